@@ -1,0 +1,12 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+// Each subcommand of the sqguitar command line lives in its own source file
+// and adds itself to the root application here. A command reports failure by
+// throwing CLI::RuntimeError(exitCode) after printing its one-line message.
+namespace sqg::cli {
+
+void AddChartCommand(CLI::App& root);
+
+}  // namespace sqg::cli

@@ -1,0 +1,21 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/commands/Commands.hpp"
+#include "sqg/BuildInfo.hpp"
+
+int main(int argc, char** argv) {
+  CLI::App app{"sqguitar: a three-string guitar rhythm game"};
+  app.set_version_flag("--version", std::string("sqguitar ") + sqg::build::kAppVersion);
+  app.require_subcommand(0, 1);
+
+  sqg::cli::AddChartCommand(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return 0;
+}

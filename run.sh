@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds sqguitar in release mode and starts the game. Extra arguments go to
+# the game (see `build/release/bin/sqguitar --help`).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+JOBS="${JOBS:-$(nproc)}"
+GEN=()
+command -v ninja >/dev/null 2>&1 && GEN=(-G Ninja)
+cmake -S . -B build/release "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j"$JOBS"
+
+exec build/release/bin/sqguitar "$@"
