@@ -10,7 +10,10 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("sqguitar ") + sqg::build::kAppVersion);
   app.require_subcommand(0, 1);
 
+  sqg::cli::AddAudioCommand(app);
   sqg::cli::AddChartCommand(app);
+  sqg::cli::AddSaveCommand(app);
+  sqg::cli::AddShotCommand(app);
 
   try {
     app.parse(argc, argv);

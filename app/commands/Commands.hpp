@@ -7,6 +7,9 @@
 // throwing CLI::RuntimeError(exitCode) after printing its one-line message.
 namespace sqg::cli {
 
+void AddAudioCommand(CLI::App& root);
 void AddChartCommand(CLI::App& root);
+void AddSaveCommand(CLI::App& root);
+void AddShotCommand(CLI::App& root);
 
 }  // namespace sqg::cli

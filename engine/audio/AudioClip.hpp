@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace sqg {
+
+class AudioClip;
+
+// Clips are immutable once decoded; the mixer, the analysis and any number of
+// sources share one copy of the samples through this pointer.
+using AudioClipPtr = std::shared_ptr<const AudioClip>;
+
+// Decoded audio held as 16-bit interleaved samples: a ten-minute stereo song
+// costs about 100 MB as float but 50 MB in this form, and the mixer converts
+// on the fly at no measurable cost.
+class AudioClip {
+public:
+  AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
+
+  const std::string& Name() const { return m_name; }
+  // Sample rate in Hz.
+  int Frequency() const { return m_frequency; }
+  int Channels() const { return m_channels; }
+  // Number of sample frames (one sample per channel each).
+  std::int64_t Samples() const { return m_frames; }
+  // Length in seconds, derived from the decoded frames.
+  double Length() const;
+
+  // Interleaved samples, Samples() * Channels() values.
+  std::span<const std::int16_t> Data() const { return m_samples; }
+
+  // Writes up to out.size() mono frames (the average of all channels, in
+  // -1..1) starting at frame `firstFrame`; returns how many were written.
+  // Positions outside the clip write nothing.
+  std::size_t ReadMonoFrames(std::int64_t firstFrame, std::span<float> out) const;
+
+  // Mono frames starting at a time position in seconds.
+  std::size_t ReadMonoAt(double seconds, std::span<float> out) const;
+
+private:
+  std::string m_name;
+  int m_frequency;
+  int m_channels;
+  std::int64_t m_frames;
+  std::vector<std::int16_t> m_samples;
+};
+
+}  // namespace sqg

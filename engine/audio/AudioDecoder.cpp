@@ -1,0 +1,130 @@
+#include "engine/audio/AudioDecoder.hpp"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace sqg {
+
+namespace {
+
+// Whole clips are capped at an hour of 48 kHz stereo: nothing longer is a
+// song, and a lying header must not make us reserve gigabytes.
+constexpr std::int64_t kMaxSamples = std::int64_t{48000} * 2 * 3600;
+constexpr sf_count_t kChunkFrames = 8192;
+
+// Reads from a caller-owned byte range for libsndfile's virtual I/O.
+struct MemoryStream {
+  const std::byte* data;
+  sf_count_t size;
+  sf_count_t position = 0;
+};
+
+sf_count_t MemLength(void* user) {
+  return static_cast<MemoryStream*>(user)->size;
+}
+
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+  auto* stream = static_cast<MemoryStream*>(user);
+  sf_count_t target = offset;
+  if (whence == SEEK_CUR) {
+    target = stream->position + offset;
+  } else if (whence == SEEK_END) {
+    target = stream->size + offset;
+  }
+  if (target < 0 || target > stream->size) {
+    return -1;
+  }
+  stream->position = target;
+  return target;
+}
+
+sf_count_t MemRead(void* out, sf_count_t count, void* user) {
+  auto* stream = static_cast<MemoryStream*>(user);
+  const sf_count_t n = std::clamp<sf_count_t>(stream->size - stream->position, 0, std::max<sf_count_t>(count, 0));
+  if (n > 0) {
+    std::memcpy(out, stream->data + stream->position, static_cast<std::size_t>(n));
+  }
+  stream->position += n;
+  return n;
+}
+
+sf_count_t MemWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+
+sf_count_t MemTell(void* user) {
+  return static_cast<MemoryStream*>(user)->position;
+}
+
+struct SndfileCloser {
+  void operator()(SNDFILE* file) const { sf_close(file); }
+};
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
+
+AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name) {
+  SndfileHandle file(raw);
+  if (info.channels < 1 || info.channels > AudioDecoder::kMaxChannels) {
+    throw AudioDecodeError("Unsupported channel count " + std::to_string(info.channels) + " in " + name);
+  }
+  if (info.samplerate < AudioDecoder::kMinFrequency || info.samplerate > AudioDecoder::kMaxFrequency) {
+    throw AudioDecodeError("Unsupported sample rate " + std::to_string(info.samplerate) + " in " + name);
+  }
+  // Keep float sources from wrapping around when converted to 16 bits.
+  sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+
+  const auto channels = static_cast<std::int64_t>(info.channels);
+  std::vector<std::int16_t> samples;
+  // The frame count is a hint only (unknown for some MP3s, wrong in broken
+  // headers); reading until the decoder stops is what counts.
+  if (info.frames > 0 && info.frames < kMaxSamples / channels) {
+    samples.reserve(static_cast<std::size_t>(info.frames * channels));
+  }
+  std::vector<std::int16_t> chunk(static_cast<std::size_t>(kChunkFrames * channels));
+  while (true) {
+    const sf_count_t got = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
+    if (got <= 0) {
+      break;
+    }
+    if (static_cast<std::int64_t>(samples.size()) + got * channels > kMaxSamples) {
+      throw AudioDecodeError("Audio too long: " + name);
+    }
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
+  }
+  samples.shrink_to_fit();
+  return std::make_shared<const AudioClip>(name, info.samplerate, info.channels, std::move(samples));
+}
+
+std::string OpenError(const std::string& name) {
+  return "Cannot decode " + name + ": " + sf_strerror(nullptr);
+}
+
+}  // namespace
+
+AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) {
+    throw AudioDecodeError(OpenError(path.string()));
+  }
+  return ReadAll(file, info, path.filename().string());
+}
+
+AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const std::string& name) {
+  if (data.empty()) {
+    throw AudioDecodeError("Cannot decode " + name + ": no data");
+  }
+  MemoryStream stream{data.data(), static_cast<sf_count_t>(data.size())};
+  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
+  if (file == nullptr) {
+    throw AudioDecodeError(OpenError(name));
+  }
+  return ReadAll(file, info, name);
+}
+
+}  // namespace sqg

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+
+namespace sqg {
+
+// Raised for data that is not audio we can play: unknown or broken formats,
+// absurd sample rates or channel counts, unreadable files.
+class AudioDecodeError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Turns encoded audio (WAV, FLAC, Ogg Vorbis, MP3) into a clip. The format is
+// recognised from the data itself, never from the file name. A file that
+// opens but holds no samples gives a clip of length 0, which callers reject.
+class AudioDecoder {
+public:
+  static constexpr int kMaxChannels = 8;
+  static constexpr int kMinFrequency = 1000;
+  static constexpr int kMaxFrequency = 384000;
+
+  static AudioClipPtr DecodeFile(const std::filesystem::path& path);
+  // `name` labels the clip and the error messages.
+  static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory");
+};
+
+}  // namespace sqg

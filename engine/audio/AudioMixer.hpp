@@ -1,0 +1,143 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+
+namespace sqg {
+
+// Mixes every playing voice into interleaved stereo float frames.
+//
+// Threads: the voice operations (Acquire/Release/Set*/Play*...) and Update are
+// main-thread only. Mix runs on the device's thread and never allocates, locks
+// or frees: the main thread queues commands in a single-producer ring that Mix
+// drains at the start of each block, and the voices publish their positions
+// through atomics. A clip handed to a voice is kept alive on the main thread
+// until the audio thread has seen the command that replaced it, so clip data
+// is shared without copying and never released on the audio thread.
+//
+// Resampling is cubic (Hermite) interpolation from the clip's rate to the
+// output rate; a voice's rate factor (pitch, clock nudging) scales the step.
+class AudioMixer {
+public:
+  static constexpr int kMaxVoices = 64;
+  static constexpr int kOutputChannels = 2;
+  static constexpr int kMaxBlockFrames = 1024;
+  static constexpr std::size_t kCommandCapacity = 4096;
+
+  explicit AudioMixer(int outputRate = 48000);
+  AudioMixer(const AudioMixer&) = delete;
+  AudioMixer& operator=(const AudioMixer&) = delete;
+
+  int OutputRate() const { return m_outputRate; }
+  // Only while no device is mixing (before it starts).
+  void SetOutputRate(int rate);
+  // Time from mixing a frame to hearing it; reported by the device.
+  void SetOutputLatency(double seconds) { m_outputLatency = seconds; }
+  double OutputLatency() const { return m_outputLatency; }
+  // True when Mix runs on a thread of its own (a real device). When false the
+  // main thread mixes, so a full command ring can be drained in place and
+  // positions are reported exactly as mixed.
+  void SetRealtimeThread(bool realtime) { m_realtime.store(realtime); }
+
+  // Audio thread. `out` holds frames * kOutputChannels floats and is
+  // overwritten. Any frame count works; it is mixed in blocks internally.
+  void Mix(float* out, int frames) noexcept;
+  // Output frames mixed since creation.
+  std::uint64_t MixedFrames() const { return m_mixedFrames.load(std::memory_order_acquire); }
+
+  // Main thread: releases clips the audio thread no longer reads and frees
+  // finished one-shot voices. Safe to call every frame.
+  void Update();
+
+  // Voice operations, main thread. Acquire returns -1 when every voice is busy.
+  int AcquireVoice(bool oneShot);
+  void ReleaseVoice(int voice);
+  void SetVoiceClip(int voice, AudioClipPtr clip);
+  void PlayVoice(int voice, double startSeconds);
+  void StopVoice(int voice);
+  void PauseVoice(int voice, bool paused);
+  void SeekVoice(int voice, double seconds);
+  void SetVoiceVolume(int voice, float volume);
+  void SetVoiceRate(int voice, double rate);
+  void SetVoiceLoop(int voice, bool loop);
+  // Playback position in seconds of clip time as the audio thread last
+  // mixed it (or as last requested, while a request is still queued).
+  double VoicePosition(int voice) const;
+  // True once the voice ran off the end of its clip after its last PlayVoice.
+  bool VoiceEnded(int voice) const;
+  int BusyVoices() const;
+
+private:
+  enum class CommandType : std::uint8_t { SetClip, Play, Stop, Pause, Resume, Seek, Volume, Rate, Loop };
+
+  struct Command {
+    std::uint64_t seq = 0;
+    CommandType type = CommandType::Stop;
+    int voice = 0;
+    const AudioClip* clip = nullptr;
+    double value = 0.0;
+  };
+
+  // Owned by the audio thread.
+  struct VoiceState {
+    const AudioClip* clip = nullptr;
+    double position = 0.0;  // in clip frames
+    double rate = 1.0;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playing = false;
+    bool paused = false;
+    std::uint64_t playSeq = 0;
+  };
+
+  // Written by the audio thread, read by the main thread.
+  struct VoiceReport {
+    std::atomic<double> position{0.0};  // seconds
+    std::atomic<std::uint64_t> endedSeq{0};
+  };
+
+  // Owned by the main thread.
+  struct VoiceSlot {
+    bool busy = false;
+    bool oneShot = false;
+    AudioClipPtr clip;
+    std::uint64_t playSeq = 0;
+    std::uint64_t positionSeq = 0;  // last command that set the position
+    double requestedPosition = 0.0;
+    double rate = 1.0;
+    bool running = false;  // playing and not paused, as requested
+  };
+
+  std::uint64_t Push(CommandType type, int voice, double value = 0.0, const AudioClip* clip = nullptr);
+  void ProcessCommands() noexcept;
+  void Apply(const Command& command) noexcept;
+  void MixBlock(float* out, int frames) noexcept;
+  void MixVoice(VoiceState& voice, float* out, int frames) noexcept;
+  void ReleaseRetired();
+  bool Applied(std::uint64_t seq) const { return m_processedSeq.load(std::memory_order_acquire) >= seq; }
+
+  int m_outputRate;
+  double m_outputLatency = 0.0;
+  std::atomic<bool> m_realtime{false};
+
+  std::array<Command, kCommandCapacity> m_ring{};
+  std::atomic<std::size_t> m_ringWrite{0};
+  std::atomic<std::size_t> m_ringRead{0};
+  std::uint64_t m_nextSeq = 1;
+  std::atomic<std::uint64_t> m_processedSeq{0};
+  std::atomic<std::uint64_t> m_mixedFrames{0};
+  std::atomic<std::int64_t> m_lastMixNanos{0};
+
+  std::array<VoiceState, kMaxVoices> m_voices{};
+  std::array<VoiceReport, kMaxVoices> m_reports{};
+  std::array<VoiceSlot, kMaxVoices> m_slots{};
+  std::vector<std::pair<std::uint64_t, AudioClipPtr>> m_retired;
+};
+
+}  // namespace sqg

@@ -1,0 +1,199 @@
+#include "engine/backend/sdl/SdlRenderDevice.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "engine/backend/sdl/FontLocator.hpp"
+
+namespace sqg {
+
+struct SdlRenderDevice::VertexScratch {
+  std::vector<SDL_Vertex> vertices;
+};
+
+namespace {
+
+std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+
+SDL_Surface* SurfaceOf(const render::Image& image) {
+  // SDL only borrows the pixels; the caller keeps the image alive while the surface lives.
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<render::Color*>(image.Pixels().data()), image.Width(),
+                                            image.Height(), 32, image.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height, bool software)
+    : m_renderer(renderer),
+      m_surface(surface),
+      m_width(width),
+      m_height(height),
+      m_software(software),
+      m_scratch(std::make_unique<VertexScratch>()) {
+  SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+  if (TTF_Init() != 0) spdlog::warn("Text is unavailable: {}", TTF_GetError());
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("Screen size must be positive");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) throw SdlError("Cannot create the offscreen surface");
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    throw SdlError("Cannot create the software renderer");
+  }
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, width, height, true));
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, int logicalWidth,
+                                                                  int logicalHeight, bool vsync) {
+  const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  bool software = false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+  if (!renderer) {
+    spdlog::info("No GPU renderer ({}); drawing in software", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    software = true;
+  }
+  if (!renderer) throw SdlError("Cannot create a renderer for the window");
+  // A fixed logical size keeps the portrait layout and letterboxes any other window shape.
+  SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr, logicalWidth, logicalHeight, software));
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+  for (SDL_Texture* texture : m_textures) SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(m_renderer);
+  if (m_surface) SDL_FreeSurface(m_surface);
+  TTF_Quit();
+}
+
+void SdlRenderDevice::Clear(render::Color color) {
+  SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+  SDL_RenderClear(m_renderer);
+}
+
+render::TextureInfo SdlRenderDevice::CreateTexture(const render::Image& image) {
+  SDL_Surface* surface = SurfaceOf(image);
+  if (!surface) throw SdlError("Cannot wrap a picture");
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) throw SdlError("Cannot create a texture");
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  m_textures.push_back(texture);
+  return {static_cast<int>(m_textures.size()), image.Width(), image.Height()};
+}
+
+void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex> vertices,
+                                   std::span<const int> indices) {
+  if (indices.empty()) return;
+  auto& out = m_scratch->vertices;
+  out.resize(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const render::Vertex& v = vertices[i];
+    out[i] = SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+  }
+  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size()) ? m_textures[textureId - 1] : nullptr;
+  SDL_RenderGeometry(m_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+TTF_Font* SdlRenderDevice::Font(int pixelSize, bool bold) {
+  const int key = pixelSize * 2 + (bold ? 1 : 0);
+  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+  TTF_Font* font = nullptr;
+  if (auto path = FontLocator::Find(bold)) font = TTF_OpenFont(path->c_str(), pixelSize);
+  if (!font && !m_fontMissingLogged) {
+    spdlog::warn("The DejaVu font was not found; text will not be drawn (install fonts-dejavu-core)");
+    m_fontMissingLogged = true;
+  }
+  m_fonts.emplace(key, font);
+  return font;
+}
+
+float SdlRenderDevice::LineHeight(int pixelSize, bool bold) {
+  TTF_Font* font = Font(pixelSize, bold);
+  return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
+}
+
+const render::Glyph& SdlRenderDevice::GetGlyph(char32_t codepoint, int pixelSize, bool bold) {
+  auto& glyphs = m_glyphs[pixelSize * 2 + (bold ? 1 : 0)];
+  if (auto it = glyphs.find(codepoint); it != glyphs.end()) return it->second;
+  render::Glyph glyph;
+  if (TTF_Font* font = Font(pixelSize, bold)) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+      glyph.advance = static_cast<float>(advance);
+    }
+    if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface)) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_textures.push_back(texture);
+        glyph.texture = {static_cast<int>(m_textures.size()), surface->w, surface->h};
+      }
+      SDL_FreeSurface(surface);
+    }
+  }
+  return glyphs.emplace(codepoint, glyph).first->second;
+}
+
+void SdlRenderDevice::SetClip(const render::RectF* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    return;
+  }
+  const SDL_Rect rect{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->w + 0.5f),
+                      static_cast<int>(clip->h + 0.5f)};
+  SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+render::Image SdlRenderDevice::ReadPixels() {
+  render::Image image(m_width, m_height);
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), m_width * 4) != 0) {
+    throw SdlError("Cannot read the frame back");
+  }
+  return image;
+}
+
+void SdlRenderDevice::Present() { SDL_RenderPresent(m_renderer); }
+
+void SdlRenderDevice::SavePng(const render::Image& image, const std::string& path) {
+  SDL_Surface* surface = SurfaceOf(image);
+  if (!surface) throw SdlError("Cannot wrap a picture");
+  const int result = IMG_SavePNG(surface, path.c_str());
+  SDL_FreeSurface(surface);
+  if (result != 0) throw std::runtime_error("Cannot write " + path + ": " + IMG_GetError());
+}
+
+}  // namespace sqg
+
+namespace sqg {
+
+render::Image SdlRenderDevice::LoadPng(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) throw std::runtime_error("Cannot read " + path + ": " + IMG_GetError());
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) throw SdlError("Cannot convert " + path);
+  render::Image image(rgba->w, rgba->h);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(&image.Pixels()[static_cast<std::size_t>(y) * rgba->w],
+                static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+}  // namespace sqg

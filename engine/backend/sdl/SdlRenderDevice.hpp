@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/IRenderDevice.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+typedef struct _TTF_Font TTF_Font;
+
+namespace sqg {
+
+// The render device on an SDL renderer: the GPU one of a window when there is
+// one, or SDL's software renderer drawing into a surface in memory, which
+// needs no display (tests, screenshots, benchmarks).
+class SdlRenderDevice final : public render::IRenderDevice {
+ public:
+  // Draws offscreen into a width × height picture.
+  static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
+  // Draws into a window at a logical size; the picture keeps its shape and is
+  // letterboxed. Falls back to the software renderer without a GPU.
+  static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight,
+                                                          bool vsync);
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  void Clear(render::Color color) override;
+  render::TextureInfo CreateTexture(const render::Image& image) override;
+  void DrawGeometry(int textureId, std::span<const render::Vertex> vertices, std::span<const int> indices) override;
+  const render::Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) override;
+  float LineHeight(int pixelSize, bool bold) override;
+  void SetClip(const render::RectF* clip) override;
+  render::Image ReadPixels() override;
+  void Present() override;
+
+  bool IsSoftware() const { return m_software; }
+  std::size_t TextureCount() const { return m_textures.size(); }
+  SDL_Renderer* Renderer() const { return m_renderer; }
+
+  // Writes a picture as PNG; throws with the reason when it cannot.
+  static void SavePng(const render::Image& image, const std::string& path);
+  // Reads a PNG (or any picture SDL_image knows) as RGBA; throws when it cannot.
+  static render::Image LoadPng(const std::string& path);
+
+ private:
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height, bool software);
+  TTF_Font* Font(int pixelSize, bool bold);
+
+  SDL_Renderer* m_renderer = nullptr;
+  SDL_Surface* m_surface = nullptr;  // owned only when offscreen
+  int m_width = 0;
+  int m_height = 0;
+  bool m_software = false;
+  std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]
+  struct VertexScratch;
+  std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
+  std::map<int, TTF_Font*> m_fonts;      // by pixel size × 2 + bold
+  std::map<int, std::unordered_map<char32_t, render::Glyph>> m_glyphs;
+  bool m_fontMissingLogged = false;
+};
+
+}  // namespace sqg

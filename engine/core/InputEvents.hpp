@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "engine/core/Vector2.hpp"
+
+namespace sqg {
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
+
+// One finger or the mouse. Positions are in screen pixels, origin at the
+// bottom-left corner, y up (the convention of the engine's screen space).
+struct PointerEvent {
+  int pointerId = 0;
+  Vector2 position;
+  PointerPhase phase = PointerPhase::Down;
+};
+
+// Key codes the game reacts to; Escape doubles as the phone's back key.
+enum class KeyCode : std::uint16_t {
+  None = 0,
+  Escape,  // the back key
+  Return,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  S,
+  D,
+  F,
+  J,
+  K,
+  L,
+  P,
+};
+
+struct KeyEvent {
+  KeyCode code = KeyCode::None;
+  bool down = true;
+};
+
+using InputEvent = std::variant<PointerEvent, KeyEvent>;
+
+}  // namespace sqg

@@ -1,0 +1,44 @@
+#include "engine/core/Log.hpp"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+namespace sqg {
+
+Log::Log(std::string name)
+    : m_logger(std::make_shared<spdlog::logger>(std::move(name), std::make_shared<spdlog::sinks::stderr_color_sink_st>())) {
+  m_logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+}
+
+Log::~Log() = default;
+
+void Log::Info(std::string_view message) {
+  if (m_capturing) m_captured.emplace_back(message);
+  m_logger->info("{}", message);
+}
+
+void Log::Warning(std::string_view message) {
+  if (m_capturing) m_captured.emplace_back(message);
+  m_logger->warn("{}", message);
+}
+
+void Log::Error(std::string_view message) {
+  if (m_capturing) m_captured.emplace_back(message);
+  m_logger->error("{}", message);
+}
+
+void Log::StartCapture() { m_capturing = true; }
+
+const std::vector<std::string>& Log::CapturedLines() const { return m_captured; }
+
+bool Log::HasCaptured(std::string_view message) const {
+  return std::find(m_captured.begin(), m_captured.end(), message) != m_captured.end();
+}
+
+void Log::ClearCaptured() { m_captured.clear(); }
+
+void Log::SetQuiet(bool quiet) { m_logger->set_level(quiet ? spdlog::level::off : spdlog::level::info); }
+
+}  // namespace sqg

@@ -1,0 +1,85 @@
+#include "engine/di/ProjectContext.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/di/SceneContext.hpp"
+
+namespace sqg::di {
+
+ProjectContext::ProjectContext(World& world) : m_world(world), m_container(world) {
+  m_container.BindInstance(world);
+  auto& scenes = world.Scenes();
+  m_subscriptions.emplace_back(&scenes.SceneObjectsCreated(),
+                               scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));
+  m_subscriptions.emplace_back(&scenes.SceneObjectsAwoken(),
+                               scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
+  m_subscriptions.emplace_back(&scenes.SceneUnloaded(),
+                               scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
+}
+
+ProjectContext::~ProjectContext() {
+  m_world.Shutdown();
+  for (auto& [event, token] : m_subscriptions) event->Unsubscribe(token);
+  m_sceneContainers.clear();
+}
+
+void ProjectContext::Install() {
+  for (auto& installer : m_installers) {
+    installer->SetContainer(m_container);
+    installer->InstallBindings();
+  }
+  m_container.ResolveRoots();
+  m_container.InitializeAll();
+}
+
+DiContainer* ProjectContext::ContainerOf(const Scene& scene) const {
+  const auto it = m_sceneContainers.find(scene.Handle());
+  return it == m_sceneContainers.end() ? nullptr : it->second.get();
+}
+
+DiContainer& ProjectContext::DefaultSceneParent() { return m_defaultParent != nullptr ? *m_defaultParent : m_container; }
+
+void ProjectContext::OnSceneObjectsCreated(Scene& scene) {
+  auto* context = scene.FindObjectOfType<SceneContext>(true);
+  if (context == nullptr) return;
+
+  NextSceneSettings settings;
+  if (m_hasNext) settings = std::move(m_next);
+  m_next = {};
+  m_hasNext = false;
+
+  std::vector<DiContainer*> parents = settings.parents;
+  if (parents.empty()) parents.push_back(settings.noParent ? &m_container : &DefaultSceneParent());
+
+  auto container = std::make_unique<DiContainer>(m_world, parents, &scene);
+  DiContainer& c = *container;
+  m_sceneContainers[scene.Handle()] = std::move(container);
+  context->SetContainer(&c);
+
+  if (settings.extraBindings) settings.extraBindings(c);
+  for (const auto& installer : context->Installers()) {
+    installer->SetContainer(c);
+    installer->InstallBindings();
+  }
+  if (settings.extraBindingsLate) settings.extraBindingsLate(c);
+  c.ResolveRoots();
+  for (GameObject* root : scene.GetRootGameObjects()) c.InjectGameObject(*root);
+
+  if (context->IsParentOfLaterScenes()) {
+    m_defaultParent = &c;
+    m_defaultParentScene = scene.Handle();
+  }
+}
+
+void ProjectContext::OnSceneObjectsAwoken(Scene& scene) {
+  if (DiContainer* c = ContainerOf(scene)) c->InitializeAll();
+}
+
+void ProjectContext::OnSceneUnloaded(Scene& scene) {
+  if (scene.Handle() == m_defaultParentScene) {
+    m_defaultParent = nullptr;
+    m_defaultParentScene = 0;
+  }
+  m_sceneContainers.erase(scene.Handle());
+}
+
+}  // namespace sqg::di

@@ -1,0 +1,65 @@
+#include "engine/input/KeyboardFretInput.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace sqg::input {
+
+namespace {
+
+bool SameKey(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+}  // namespace
+
+void KeyboardFretInput::SetButton(int stringIndex, ui::Widget* button) { m_buttons.at(stringIndex) = button; }
+
+void KeyboardFretInput::SetBindings(KeyBindings bindings) {
+  ReleaseAll();
+  m_bindings = std::move(bindings);
+}
+
+bool KeyboardFretInput::HandleKey(std::string_view key, bool down) {
+  const auto stringIndex = m_bindings.StringOf(key);
+  if (!stringIndex) return false;
+  const int s = *stringIndex;
+  const auto& keys = m_bindings.Keys(s);
+  const auto slot = static_cast<std::size_t>(
+      std::find_if(keys.begin(), keys.end(), [key](const std::string& k) { return SameKey(k, key); }) - keys.begin());
+  bool& isDown = m_keyDown[s][slot];
+  if (isDown == down) return true;  // key repeat, or an up we never saw go down
+  isDown = down;
+  m_heldKeys[s] += down ? 1 : -1;
+  if (down && m_heldKeys[s] == 1) Send(s, true);
+  if (!down && m_heldKeys[s] == 0) Send(s, false);
+  return true;
+}
+
+void KeyboardFretInput::ReleaseAll() {
+  for (int s = 0; s < KeyBindings::kStrings; ++s) {
+    m_keyDown[s].fill(false);
+    if (m_heldKeys[s] > 0) {
+      m_heldKeys[s] = 0;
+      Send(s, false);
+    }
+  }
+}
+
+void KeyboardFretInput::Send(int stringIndex, bool down) {
+  ui::Widget* button = m_buttons[stringIndex];
+  if (!button || !button->IsActiveInHierarchy()) return;
+  ui::PointerEventData data;
+  data.pointerId = PointerIdOf(stringIndex);
+  data.position = button->WorldRect().Center();
+  data.pressPosition = data.position;
+  if (down) {
+    button->OnPointerDown(data);
+  } else {
+    button->OnPointerUp(data);
+  }
+}
+
+}  // namespace sqg::input

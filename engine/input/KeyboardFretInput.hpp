@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/input/KeyBindings.hpp"
+#include "engine/ui/Widget.hpp"
+
+namespace sqg::input {
+
+// Plays the fret buttons from the keyboard: a string's key acts as a finger
+// pressing and lifting that string's button, so the game sees the same
+// pointer down and up as from a touch. Holding two keys of one string is one
+// press, released with the last key.
+class KeyboardFretInput {
+ public:
+  // Pointer ids of the keyboard's virtual fingers: one per string, below every real one.
+  static constexpr int PointerIdOf(int stringIndex) { return -100 - stringIndex; }
+
+  explicit KeyboardFretInput(KeyBindings bindings = KeyBindings::Defaults()) : m_bindings(std::move(bindings)) {}
+
+  void SetButton(int stringIndex, ui::Widget* button);
+  void SetBindings(KeyBindings bindings);
+  const KeyBindings& Bindings() const { return m_bindings; }
+
+  // Returns whether the key plays a string.
+  bool HandleKey(std::string_view key, bool down);
+  // Lifts every held string (focus lost, scene left).
+  void ReleaseAll();
+  bool IsHeld(int stringIndex) const { return m_heldKeys.at(stringIndex) > 0; }
+
+ private:
+  void Send(int stringIndex, bool down);
+
+  KeyBindings m_bindings;
+  std::array<ui::Widget*, KeyBindings::kStrings> m_buttons{};
+  std::array<int, KeyBindings::kStrings> m_heldKeys{};
+  // Which of a string's keys are down, so that key repeats are not counted twice.
+  std::array<std::array<bool, KeyBindings::kKeysPerString>, KeyBindings::kStrings> m_keyDown{};
+};
+
+}  // namespace sqg::input

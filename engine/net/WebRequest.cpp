@@ -1,0 +1,261 @@
+#include "engine/net/WebRequest.hpp"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+#include "engine/net/FileUrl.hpp"
+
+namespace sqg {
+
+namespace {
+
+using Result = WebResponse::Result;
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+WebResponse Failure(Result result, std::string error, long code = 0) {
+  WebResponse response;
+  response.result = result;
+  response.error = std::move(error);
+  response.responseCode = code;
+  return response;
+}
+
+// Where the body goes: memory, or a temporary file renamed into place only
+// when the transfer succeeds, so a failed download never leaves a half file
+// under the final name.
+class BodySink {
+public:
+  BodySink(WebResponse& response, const std::filesystem::path& saveTo) : m_response(response), m_saveTo(saveTo) {
+    if (!saveTo.empty()) {
+      m_partPath = saveTo;
+      m_partPath += ".part";
+      m_file.open(m_partPath, std::ios::binary | std::ios::trunc);
+    }
+  }
+
+  bool Good() const { return m_saveTo.empty() || m_file.good(); }
+
+  bool Write(const char* data, std::size_t size) {
+    if (m_saveTo.empty()) {
+      const auto* bytes = reinterpret_cast<const std::byte*>(data);
+      m_response.data.insert(m_response.data.end(), bytes, bytes + size);
+      return true;
+    }
+    m_file.write(data, static_cast<std::streamsize>(size));
+    return m_file.good();
+  }
+
+  // Returns false when the saved file could not be put in place.
+  bool Finish(bool success) {
+    if (m_saveTo.empty()) {
+      return true;
+    }
+    m_file.close();
+    std::error_code ec;
+    if (success) {
+      std::filesystem::rename(m_partPath, m_saveTo, ec);
+      if (!ec) {
+        return true;
+      }
+    }
+    std::filesystem::remove(m_partPath, ec);
+    return !success;
+  }
+
+private:
+  WebResponse& m_response;
+  std::filesystem::path m_saveTo;
+  std::filesystem::path m_partPath;
+  std::ofstream m_file;
+};
+
+WebResponse ReadFile(const std::string& url, const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                     std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded) {
+  const auto path = FileUrl::Resolve(url);
+  if (!path) {
+    return Failure(Result::ConnectionError, "Malformed file address: " + url);
+  }
+  std::ifstream in(*path, std::ios::binary);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(*path, ec);
+  if (!in || ec || std::filesystem::is_directory(*path)) {
+    return Failure(Result::ConnectionError, "Cannot open file: " + path->string());
+  }
+  WebResponse response;
+  BodySink sink(response, saveTo);
+  if (!sink.Good()) {
+    return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
+  }
+  std::vector<char> chunk(1 << 16);
+  std::uint64_t total = 0;
+  while (in) {
+    if (abort.load()) {
+      sink.Finish(false);
+      return Failure(Result::ConnectionError, "Request aborted");
+    }
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) {
+      break;
+    }
+    if (!sink.Write(chunk.data(), got)) {
+      sink.Finish(false);
+      return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
+    }
+    total += got;
+    downloaded.store(total);
+    progress.store(size > 0 ? static_cast<float>(static_cast<double>(total) / static_cast<double>(size)) : 0.0f);
+  }
+  if (in.bad()) {
+    sink.Finish(false);
+    return Failure(Result::ConnectionError, "Cannot read file: " + path->string());
+  }
+  if (!sink.Finish(true)) {
+    return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
+  }
+  response.result = Result::Success;
+  response.responseCode = 200;
+  return response;
+}
+
+struct CurlContext {
+  BodySink* sink;
+  const std::atomic<bool>* abort;
+  std::atomic<float>* progress;
+  std::atomic<std::uint64_t>* downloaded;
+  bool writeFailed = false;
+};
+
+std::size_t OnCurlWrite(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* context = static_cast<CurlContext*>(user);
+  if (!context->sink->Write(data, size * count)) {
+    context->writeFailed = true;
+    return 0;
+  }
+  return size * count;
+}
+
+int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  auto* context = static_cast<CurlContext*>(user);
+  context->downloaded->store(static_cast<std::uint64_t>(now));
+  if (total > 0) {
+    context->progress->store(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+  }
+  return context->abort->load() ? 1 : 0;
+}
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+WebResponse Download(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
+                     const std::atomic<bool>& abort, std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded) {
+  InitCurlOnce();
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) {
+    return Failure(Result::ConnectionError, "Cannot start a web request");
+  }
+  WebResponse response;
+  BodySink sink(response, saveTo);
+  if (!sink.Good()) {
+    return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
+  }
+  CurlContext context{&sink, &abort, &progress, &downloaded};
+  char errorText[CURL_ERROR_SIZE] = {};
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  // Only web addresses, also after redirects: a server must not be able to
+  // send us to file:// or other schemes.
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnCurlWrite);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, "sqguitar");
+
+  const CURLcode code = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  if (code != CURLE_OK) {
+    sink.Finish(false);
+    if (context.writeFailed) {
+      return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string(), status);
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+      return Failure(Result::ConnectionError, "Request timeout", status);
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+      return Failure(Result::ConnectionError, "Request aborted", status);
+    }
+    return Failure(Result::ConnectionError, errorText[0] != '\0' ? errorText : curl_easy_strerror(code), status);
+  }
+  if (status >= 400) {
+    sink.Finish(false);
+    return Failure(Result::ProtocolError, "HTTP/1.1 " + std::to_string(status), status);
+  }
+  if (!sink.Finish(true)) {
+    return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string(), status);
+  }
+  response.result = Result::Success;
+  response.responseCode = status;
+  return response;
+}
+
+}  // namespace
+
+WebRequest::WebRequest(std::string url, double timeoutSeconds, std::filesystem::path saveTo)
+    : m_url(std::move(url)), m_timeout(timeoutSeconds), m_saveTo(std::move(saveTo)) {}
+
+WebRequest::~WebRequest() {
+  m_abort.store(true);
+  if (m_worker.joinable()) {
+    m_worker.join();
+  }
+}
+
+void WebRequest::SendWebRequest() {
+  if (m_worker.joinable() || IsDone()) {
+    return;
+  }
+  m_worker = std::thread([this] {
+    m_response = Perform(m_url, m_timeout, m_saveTo, m_abort, m_progress, m_downloaded);
+    m_done.store(true, std::memory_order_release);
+  });
+}
+
+WebResponse WebRequest::Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
+                                const std::atomic<bool>& abort, std::atomic<float>& progress,
+                                std::atomic<std::uint64_t>& downloaded) {
+  if (FileUrl::IsFileUrl(url)) {
+    return ReadFile(url, saveTo, abort, progress, downloaded);
+  }
+  if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
+    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded);
+  }
+  return Failure(Result::ConnectionError, "Unsupported address: " + url);
+}
+
+}  // namespace sqg

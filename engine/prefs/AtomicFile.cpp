@@ -1,0 +1,108 @@
+#include "engine/prefs/AtomicFile.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace sqg {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void ThrowErrno(const std::string& what, const fs::path& path) {
+  throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+}
+
+// Closes the descriptor on every path out of Write.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : m_fd(fd) {}
+  ~FileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
+
+ private:
+  int m_fd;
+};
+
+void WriteAll(int fd, std::string_view contents, const fs::path& path) {
+  const char* data = contents.data();
+  std::size_t left = contents.size();
+  while (left > 0) {
+    const ssize_t written = ::write(fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("write failed", path);
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+// Makes the rename itself durable: without this the folder entry may still
+// point at the old file after a power cut.
+void SyncFolder(const fs::path& folder) {
+  FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY));
+  if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+void KeepBackup(const fs::path& target, const fs::path& backup) {
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return;
+  const fs::path staging = backup.string() + ".tmp";
+  fs::remove(staging, ec);
+  // A hard link costs nothing and shares the already-synced data; fall back to
+  // a copy on file systems without links. Renaming the staged link over the old
+  // backup keeps a valid backup at every moment.
+  fs::create_hard_link(target, staging, ec);
+  if (ec) fs::copy_file(target, staging, fs::copy_options::overwrite_existing);
+  fs::rename(staging, backup);
+}
+
+}  // namespace
+
+void AtomicFile::Write(const fs::path& target, std::string_view contents, const fs::path& backup) {
+  const fs::path folder = target.parent_path();
+  const fs::path temporary = target.string() + ".tmp";
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) ThrowErrno("cannot create file", temporary);
+  try {
+    WriteAll(fd.Get(), contents, temporary);
+    if (::fsync(fd.Get()) != 0) ThrowErrno("fsync failed", temporary);
+    if (::close(fd.Release()) != 0) ThrowErrno("close failed", temporary);
+    if (!backup.empty()) KeepBackup(target, backup);
+    fs::rename(temporary, target);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
+  }
+  SyncFolder(folder);
+}
+
+std::string AtomicFile::Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    throw fs::filesystem_error("cannot open file", path, std::make_error_code(std::errc::io_error));
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    throw fs::filesystem_error("cannot read file", path, std::make_error_code(std::errc::io_error));
+  }
+  return buffer.str();
+}
+
+}  // namespace sqg

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <span>
+
+#include "engine/render/Color.hpp"
+#include "engine/render/Glyph.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/RectF.hpp"
+#include "engine/render/TextureInfo.hpp"
+#include "engine/render/Vertex.hpp"
+
+namespace sqg::render {
+
+// What drawing needs from a backend. Everything above it (sprites, lines,
+// particles, text, widgets) turns into textured triangles through this one seam.
+class IRenderDevice {
+ public:
+  virtual ~IRenderDevice() = default;
+
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  virtual void Clear(Color color) = 0;
+  // Uploads a picture; textures live as long as the device.
+  virtual TextureInfo CreateTexture(const Image& image) = 0;
+  // Triangles of one texture (id 0 for untextured), three indices each.
+  virtual void DrawGeometry(int textureId, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+  // A character of the game's font, rasterised once per size and weight and
+  // kept, so that changing labels (a score) never create textures once warm.
+  virtual const Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) = 0;
+  // Height of a line of the font at that size.
+  virtual float LineHeight(int pixelSize, bool bold) = 0;
+  // Limits drawing to a rectangle of the screen; nullptr draws everywhere.
+  virtual void SetClip(const RectF* clip) = 0;
+  // Reads the frame drawn so far.
+  virtual Image ReadPixels() = 0;
+  virtual void Present() = 0;
+};
+
+}  // namespace sqg::render

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/render/Vec3.hpp"
+
+namespace sqg::render {
+
+// What the play scene looks like in one frame, read from gameplay state:
+// the neck view draws exactly this and decides nothing.
+struct NeckFrame {
+  enum class NoteKind { Tap, Star, Hold, ChainHead };
+
+  struct Note {
+    int stringIndex = 0;
+    float y = 0.0f;           // world units along the neck from the buttons
+    NoteKind kind = NoteKind::Tap;
+    float holdLength = 0.0f;  // trail length in world units (holds)
+    float scale = 1.0f;       // pulse and fade-out of the note's image
+    float alpha = 1.0f;       // blinking after a lost song
+    bool showImage = true;    // chain followers show only their line
+    int chainIndex = -1;      // index into `chains` for a chain head
+  };
+
+  float scroll = 0.0f;  // track time × note speed: how far the neck has moved
+  float time = 0.0f;    // seconds since the scene loaded, for waves
+  std::vector<Note> notes;
+  std::vector<std::vector<Vec3>> chains;  // world points of each chain's line
+  std::array<bool, 3> pressed{};          // a finger or key on the button
+  std::array<bool, 3> holding{};          // a hold or chain is being played there
+  bool specialMode = false;
+};
+
+}  // namespace sqg::render

@@ -1,0 +1,284 @@
+#include "engine/render/NeckView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/ProceduralTextures.hpp"
+
+namespace sqg::render {
+
+namespace {
+
+// Drawing order of the layers, back to front.
+enum Layer : int {
+  kBackground = -100,
+  kNeck = -60,
+  kFrets = -55,
+  kStrings = -50,
+  kTrails = -40,
+  kChains = -35,
+  kButtonGlow = -31,
+  kButtons = -30,
+  kNotes = -20,
+  kSparks = -10,
+};
+
+constexpr int kStringPoints = 48;
+
+// Things fade in over the last stretch of the neck instead of popping up.
+float DistanceFade(float y) {
+  constexpr float kFadeLength = 6.0f;
+  return std::clamp((NeckView::kFarY - y) / kFadeLength, 0.0f, 1.0f);
+}
+
+ParticleSystem::Settings SparkSettings(std::uint32_t seed) {
+  ParticleSystem::Settings s;
+  s.startSize = 0.32f;
+  s.startSpeed = 2.4f;
+  s.lifetime = 0.45f;
+  s.emissionRate = 40.0f;
+  s.gravity = {0.0f, -1.0f, -5.0f};
+  s.maxParticles = 48;
+  s.seed = seed;
+  return s;
+}
+
+}  // namespace
+
+NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
+    : m_device(device),
+      m_textures(textures),
+      m_sparks{ParticleSystem(SparkSettings(11)), ParticleSystem(SparkSettings(23)), ParticleSystem(SparkSettings(37))} {
+  m_glow = m_textures.Get("fx.glow", [] { return ProceduralTextures::Glow(64); });
+  for (int i = 0; i < 3; ++i) {
+    m_strings[i].points.resize(kStringPoints);
+    m_strings[i].sortingOrder = kStrings;
+    m_strings[i].width = 0.06f + 0.02f * static_cast<float>(i);
+    m_sparks[i].textureId = m_glow.id;
+    m_sparks[i].sortingOrder = kSparks;
+    m_sparks[i].position = {StringX(i), 0.0f, 0.1f};
+  }
+  SetSkin(0);
+  SetScreenSize(device.Width(), device.Height());
+}
+
+TextureInfo NeckView::Sprite(const char* file) const {
+  const std::string path = std::string(SkinLibrary::kNames[static_cast<std::size_t>(m_skin)]) + "/" + file;
+  return m_textures.Get(path, [&path] { return SkinLibrary::Paint(path); });
+}
+
+void NeckView::SetSkin(int skinIndex) {
+  m_skin = std::clamp(skinIndex, 0, 3);
+  m_skinTextures = {{Sprite("note_0"), Sprite("note_1"), Sprite("note_2")},
+                    Sprite("noteStar"),
+                    Sprite("noteSpecialMode"),
+                    {Sprite("button_0"), Sprite("button_1"), Sprite("button_2")},
+                    Sprite("btnSpecialMode")};
+  const auto& palette = SkinLibrary::PaletteOf(m_skin);
+  m_stringColors = palette.notes;
+  m_specialColor = palette.special;
+  for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(m_stringColors[i]);
+}
+
+void NeckView::SetColors(const std::array<Color, 3>& strings, Color special) {
+  m_stringColors = strings;
+  m_specialColor = special;
+  for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(strings[i]);
+}
+
+void NeckView::SetScreenSize(int width, int height) {
+  // The widest 9:16 area that fits, centred; the rest is letterbox.
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  const float safeW = std::min(w, h * 9.0f / 16.0f);
+  const float safeH = safeW * 16.0f / 9.0f;
+  m_safeArea = {(w - safeW) * 0.5f, (h - safeH) * 0.5f, safeW, safeH};
+  m_camera.SetViewport(m_safeArea);
+  m_camera.SetFieldOfView(58.0f);
+  m_camera.LookAt({0.0f, -5.0f, 4.4f}, {0.0f, 7.0f, 0.0f});
+}
+
+RectF NeckView::ButtonScreenRect(int stringIndex) const {
+  const float x = StringX(stringIndex);
+  const float half = kStringSpacing * 0.5f;
+  const Vec2 a = m_camera.ToScreen({x - half, half * 1.2f, 0.0f});
+  const Vec2 b = m_camera.ToScreen({x + half, -half * 1.2f, 0.0f});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+Color NeckView::NoteColor(int stringIndex, bool special) const {
+  return special ? m_specialColor : m_stringColors[static_cast<std::size_t>(std::clamp(stringIndex, 0, 2))];
+}
+
+void NeckView::Update(float deltaTime, const NeckFrame& frame) {
+  for (int i = 0; i < 3; ++i) {
+    m_sparks[i].SetStartColor(NoteColor(i, frame.specialMode));
+    if (frame.pressed[i] && !m_wasPressed[i]) m_sparks[i].Emit(14);
+    if (frame.holding[i]) {
+      m_sparks[i].Play();
+    } else {
+      m_sparks[i].Stop();
+    }
+    m_wasPressed[i] = frame.pressed[i];
+    m_sparks[i].Update(deltaTime);
+  }
+}
+
+void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
+  m_linesUsed = 0;
+  DrawBackground(queue);
+  DrawNeck(queue, frame);
+  DrawStrings(queue, frame);
+  DrawButtons(queue, frame);
+  DrawNotes(queue, frame);
+  for (const auto& sparks : m_sparks) sparks.Draw(queue, m_camera);
+}
+
+void NeckView::DrawBackground(RenderQueue& queue) {
+  const auto& p = SkinLibrary::PaletteOf(m_skin);
+  const RectF r = m_safeArea;
+  const Vertex v[4] = {{r.x, r.y, p.backgroundTop, 0, 0},
+                       {r.x + r.w, r.y, p.backgroundTop, 0, 0},
+                       {r.x + r.w, r.y + r.h, p.backgroundBottom, 0, 0},
+                       {r.x, r.y + r.h, p.backgroundBottom, 0, 0}};
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
+  queue.AddTriangles(kBackground, 0, v, idx);
+  // A soft light behind the far end of the neck.
+  const Vec2 far = m_camera.ToScreen({0.0f, kFarY, 0.0f});
+  const float glow = r.w * 0.9f;
+  queue.AddRect(kBackground, m_glow.id, {far.x - glow * 0.5f, far.y - glow * 0.35f, glow, glow * 0.7f},
+                p.fret.WithAlpha(0.18f));
+}
+
+void NeckView::DrawNeck(RenderQueue& queue, const NeckFrame& frame) {
+  const auto& p = SkinLibrary::PaletteOf(m_skin);
+  // The neck in bands along its length so that its colour and fade follow the distance.
+  constexpr int kBands = 12;
+  Vertex v[(kBands + 1) * 4];
+  int idx[kBands * 18];
+  int n = 0;
+  int k = 0;
+  for (int b = 0; b <= kBands; ++b) {
+    const float y = kNearY + (kFarY - kNearY) * static_cast<float>(b) / kBands;
+    const float t = static_cast<float>(b) / kBands;
+    Color body = Color::Lerp(p.neckNear, p.neckFar, t).WithAlpha(DistanceFade(y));
+    Color rail = p.fret.WithAlpha(0.8f * DistanceFade(y));
+    const Vec2 l = m_camera.ToScreen({-kNeckHalfWidth, y, 0.0f});
+    const Vec2 r = m_camera.ToScreen({kNeckHalfWidth, y, 0.0f});
+    const Vec2 lo = m_camera.ToScreen({-kNeckHalfWidth - 0.12f, y, 0.0f});
+    const Vec2 ro = m_camera.ToScreen({kNeckHalfWidth + 0.12f, y, 0.0f});
+    v[n++] = {l.x, l.y, body, 0, 0};
+    v[n++] = {r.x, r.y, body, 0, 0};
+    v[n++] = {lo.x, lo.y, rail, 0, 0};
+    v[n++] = {ro.x, ro.y, rail, 0, 0};
+    if (b == 0) continue;
+    const int c = (b - 1) * 4;  // previous band's first vertex
+    const int d = b * 4;
+    for (int i : {c, c + 1, d + 1, c, d + 1, d}) idx[k++] = i;              // body
+    for (int i : {c + 2, c, d, c + 2, d, d + 2}) idx[k++] = i;              // left rail
+    for (int i : {c + 1, c + 3, d + 3, c + 1, d + 3, d + 1}) idx[k++] = i;  // right rail
+  }
+  queue.AddTriangles(kNeck, 0, std::span<const Vertex>(v, n), std::span<const int>(idx, k));
+
+  // Frets scroll towards the player with the notes.
+  const float phase = std::fmod(frame.scroll, kFretSpacing);
+  for (float y = -phase; y < kFarY; y += kFretSpacing) {
+    if (y < kNearY) continue;
+    const float hw = 0.035f;
+    const Color c = p.fret.WithAlpha(0.55f * DistanceFade(y));
+    queue.AddQuad(kFrets, 0,
+                  {m_camera.ToScreen({-kNeckHalfWidth, y + hw, 0.0f}), m_camera.ToScreen({kNeckHalfWidth, y + hw, 0.0f}),
+                   m_camera.ToScreen({kNeckHalfWidth, y - hw, 0.0f}), m_camera.ToScreen({-kNeckHalfWidth, y - hw, 0.0f})},
+                  c);
+  }
+}
+
+void NeckView::DrawStrings(RenderQueue& queue, const NeckFrame& frame) {
+  const auto& p = SkinLibrary::PaletteOf(m_skin);
+  for (int i = 0; i < 3; ++i) {
+    LineRenderer& line = m_strings[i];
+    const bool vibrating = frame.pressed[i] || frame.holding[i];
+    const float x = StringX(i);
+    for (int k = 0; k < kStringPoints; ++k) {
+      const float u = static_cast<float>(k) / (kStringPoints - 1);
+      const float y = kNearY + u * (kFarY - 2.0f - kNearY);
+      // A played string shivers, most strongly near the buttons.
+      const float amp = vibrating ? 0.07f * std::clamp(1.0f - y / 8.0f, 0.0f, 1.0f) : 0.0f;
+      line.points[k] = {x + amp * std::sin(y * 2.2f * 6.2831853f + frame.time * 40.0f), y, 0.02f};
+    }
+    line.color = vibrating ? Color::Lerp(p.string, NoteColor(i, frame.specialMode), 0.6f) : p.string.WithAlpha(0.75f);
+    line.Draw(queue, m_camera);
+  }
+}
+
+void NeckView::DrawButtons(RenderQueue& queue, const NeckFrame& frame) {
+  for (int i = 0; i < 3; ++i) {
+    const bool down = frame.pressed[i] || frame.holding[i];
+    m_sprite = {};
+    m_sprite.position = {StringX(i), 0.0f, 0.0f};
+    m_sprite.flat = true;
+    if (down) {
+      m_sprite.texture = m_glow;
+      m_sprite.size = {2.2f, 2.2f};
+      m_sprite.tint = NoteColor(i, frame.specialMode).WithAlpha(0.75f);
+      m_sprite.sortingOrder = kButtonGlow;
+      m_sprite.Draw(queue, m_camera);
+    }
+    m_sprite.texture = frame.specialMode ? m_skinTextures.buttonSpecial : m_skinTextures.buttons[i];
+    m_sprite.size = {1.2f, 1.2f};
+    m_sprite.scale = down ? 1.1f : 1.0f;
+    m_sprite.tint = Color::White();
+    m_sprite.sortingOrder = kButtons;
+    m_sprite.Draw(queue, m_camera);
+  }
+}
+
+LineRenderer& NeckView::NextLine() {
+  if (m_linesUsed == m_lines.size()) m_lines.emplace_back();
+  return m_lines[m_linesUsed++];
+}
+
+void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
+  // Farthest first, so that nearer notes cover the ones behind them.
+  for (auto it = frame.notes.rbegin(); it != frame.notes.rend(); ++it) {
+    const auto& note = *it;
+    const float x = StringX(note.stringIndex);
+    const float fade = DistanceFade(note.y) * std::clamp(note.alpha, 0.0f, 1.0f);
+    if (fade <= 0.0f || note.y > kFarY || note.y + note.holdLength < kNearY) continue;
+    const bool star = note.kind == NeckFrame::NoteKind::Star;
+    const Color color = NoteColor(note.stringIndex, frame.specialMode || star);
+    if (note.kind == NeckFrame::NoteKind::Hold && note.holdLength > 0.0f) {
+      LineRenderer& trail = NextLine();
+      trail.points.resize(2);
+      trail.points[0] = {x, std::max(note.y, kNearY), 0.01f};
+      trail.points[1] = {x, std::min(note.y + note.holdLength, kFarY), 0.01f};
+      trail.width = 0.38f;
+      trail.color = color.WithAlpha(0.7f * fade);
+      trail.sortingOrder = kTrails;
+      trail.Draw(queue, m_camera);
+    }
+    if (note.kind == NeckFrame::NoteKind::ChainHead && note.chainIndex >= 0 &&
+        note.chainIndex < static_cast<int>(frame.chains.size())) {
+      LineRenderer& chain = NextLine();
+      chain.points = frame.chains[static_cast<std::size_t>(note.chainIndex)];
+      chain.width = 0.3f;
+      chain.color = color.WithAlpha(0.8f * fade);
+      chain.sortingOrder = kChains;
+      chain.Draw(queue, m_camera);
+    }
+    if (!note.showImage || note.scale <= 0.0f) continue;
+    m_sprite = {};
+    m_sprite.texture = frame.specialMode ? m_skinTextures.special
+                       : star            ? m_skinTextures.star
+                                         : m_skinTextures.notes[static_cast<std::size_t>(std::clamp(note.stringIndex, 0, 2))];
+    m_sprite.position = {x, note.y, 0.05f};
+    m_sprite.size = {1.0f, 1.0f};
+    m_sprite.scale = note.scale;
+    m_sprite.alpha = fade;
+    m_sprite.sortingOrder = kNotes;
+    m_sprite.Draw(queue, m_camera);
+  }
+}
+
+}  // namespace sqg::render

@@ -1,0 +1,28 @@
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace sqg::render {
+
+void SpriteRenderer::Draw(RenderQueue& queue, const IProjector& projector) const {
+  if (!enabled || alpha <= 0.0f || scale <= 0.0f) return;
+  const float hw = size.x * scale * 0.5f;
+  const float hh = size.y * scale * 0.5f;
+  const Color color = tint.ScaleAlpha(alpha);
+  if (flat) {
+    // Far edge (larger y) is the top of the picture.
+    queue.AddQuad(sortingOrder, texture.id,
+                  {projector.ToScreen({position.x - hw, position.y + hh, position.z}),
+                   projector.ToScreen({position.x + hw, position.y + hh, position.z}),
+                   projector.ToScreen({position.x + hw, position.y - hh, position.z}),
+                   projector.ToScreen({position.x - hw, position.y - hh, position.z})},
+                  color);
+    return;
+  }
+  const Vec2 c = projector.ToScreen(position);
+  const float ppu = projector.PixelsPerUnit(position);
+  const float sx = hw * ppu;
+  const float sy = hh * ppu;
+  queue.AddQuad(sortingOrder, texture.id, {Vec2{c.x - sx, c.y - sy}, {c.x + sx, c.y - sy}, {c.x + sx, c.y + sy}, {c.x - sx, c.y + sy}},
+                color);
+}
+
+}  // namespace sqg::render

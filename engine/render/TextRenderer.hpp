@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "engine/render/IRenderDevice.hpp"
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/RichText.hpp"
+
+namespace sqg::render {
+
+// Lays out styled runs in lines and queues one quad per run. Every run is a
+// cached white texture from the device, tinted with its colour.
+class TextRenderer {
+ public:
+  enum class Align { Left, Center, Right };
+
+  struct Style {
+    int pixelSize = 32;
+    Color color = Color::White();
+    Align align = Align::Center;
+    int sortingOrder = 0;
+  };
+
+  // Draws inside `box`: lines stacked from its vertical centre, aligned
+  // horizontally; returns the size of the text.
+  static Vec2 Draw(RenderQueue& queue, IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
+                   const Style& style);
+};
+
+}  // namespace sqg::render

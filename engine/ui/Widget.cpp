@@ -1,0 +1,46 @@
+#include "engine/ui/Widget.hpp"
+
+namespace sqg::ui {
+
+Widget::Widget(std::string widgetName) : name(std::move(widgetName)) {}
+
+Widget* Widget::Find(const std::string& childName) {
+  for (auto& child : m_children) {
+    if (child->name == childName) return child.get();
+    if (Widget* found = child->Find(childName)) return found;
+  }
+  return nullptr;
+}
+
+bool Widget::IsActiveInHierarchy() const {
+  for (const Widget* w = this; w; w = w->m_parent) {
+    if (!w->m_active) return false;
+  }
+  return true;
+}
+
+void Widget::Layout(render::RectF parentRect) {
+  m_worldRect = rect.Resolve(parentRect);
+  for (auto& child : m_children) child->Layout(m_worldRect);
+}
+
+void Widget::DrawTree(UiDrawContext& ctx) {
+  if (!m_active) return;
+  Draw(ctx);
+  BeginChildren(ctx);
+  for (auto& child : m_children) child->DrawTree(ctx);
+  EndChildren(ctx);
+}
+
+Widget* Widget::Raycast(render::Vec2 point) {
+  if (!m_active) return nullptr;
+  if (!ClipsChildren() || m_worldRect.Contains(point)) {
+    // Later children are drawn on top, so they are asked first.
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
+      if (Widget* hit = (*it)->Raycast(point)) return hit;
+    }
+  }
+  return raycastTarget && HitTest(point) ? this : nullptr;
+}
+
+}  // namespace sqg::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+namespace sqg {
+
+// A keyframed curve: cubic Hermite between neighbouring keys, using the left
+// key's out-tangent and the right key's in-tangent; held at the first or last
+// key's value outside their range. An empty curve evaluates to 0.
+class AnimationCurve {
+ public:
+  struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+    bool operator==(const Keyframe&) const = default;
+  };
+
+  AnimationCurve() = default;
+  // Keys are sorted by time; for equal times the later key wins on the right.
+  explicit AnimationCurve(std::vector<Keyframe> keys);
+
+  float Evaluate(float time) const;
+
+  const std::vector<Keyframe>& Keys() const { return m_keys; }
+  bool operator==(const AnimationCurve&) const = default;
+
+ private:
+  std::vector<Keyframe> m_keys;
+};
+
+}  // namespace sqg

@@ -1,0 +1,175 @@
+#include "framework/save/SaveData.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/prefs/Preferences.hpp"
+#include "framework/session/Session.hpp"
+
+namespace sqg {
+namespace {
+
+std::string ToLower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+SaveData::SaveData(SaveDataSettings settings, SaveDataServices services)
+    : m_settings(std::move(settings)),
+      m_services(std::move(services)),
+      m_file(m_settings.dataFolder, m_settings.passPhrase, m_settings.developmentBuild, m_services.log) {}
+
+void SaveData::Load() {
+  auto loaded = m_file.Load();
+  const bool isNew = !loaded.has_value();
+  if (loaded) {
+    m_playerValues = std::move(*loaded);
+    m_playerValues.firstRun = false;
+  } else {
+    m_playerValues = MakeNewRecord();
+  }
+
+  const bool migrated = m_services.preferences != nullptr &&
+                        m_services.preferences->GetInt(kSongsFinishedMigratedKey, 0) != 0;
+  if (migrated) {
+    // An existing file is not rewritten just for being loaded.
+    if (isNew) Save();
+  } else {
+    MigrateSongsFinished();
+  }
+
+  if (m_services.applyEffects) m_services.applyEffects(m_playerValues.effectsEnabled);
+  Log("SaveData constructor");
+}
+
+sqg::PlayerValues SaveData::MakeNewRecord() const {
+  sqg::PlayerValues values;
+  values.effectsEnabled = true;
+  values.vibratorEnabled = true;
+  values.skynSelected = m_settings.skinDefault;
+  values.speedSlider = m_settings.speedDefault;
+  values.DifficultySelected(0);
+  values.firstRun = true;
+  const DateTime now = m_services.clock();
+  values.FirstRunDate(now);
+  values.LastRunDate(now);
+  return values;
+}
+
+// Earlier versions kept the songs-finished count as a preference; it moves
+// into the record once, replacing whatever the record held.
+void SaveData::MigrateSongsFinished() {
+  Preferences* preferences = m_services.preferences;
+  m_playerValues.songsFinished = preferences ? preferences->GetInt(kSongsFinishedKey, 0) : 0;
+  if (preferences) {
+    preferences->SetInt(kSongsFinishedMigratedKey, 1);
+    try {
+      preferences->Save();
+    } catch (const std::filesystem::filesystem_error& error) {
+      Log(std::string("Preferences not saved: ") + error.what());
+    }
+  }
+  Save();
+}
+
+void SaveData::AddNewSession() {
+  if (m_sessionCounted) return;
+  Log("New session counted");
+  m_sessionCounted = true;
+  m_playerValues.totalSessions += 1;
+
+  const DateTime now = m_services.clock();
+  const TimeSpan elapsed = DateTicks::DatePart(now) - DateTicks::DatePart(m_playerValues.LastRunDate());
+  if (m_services.session) m_services.session->Data().timeElapsedFromLastSession = elapsed;
+  // A day change in either direction (a clock set back too) starts a new day.
+  if (DateTicks::WholeDays(elapsed) != 0) {
+    m_playerValues.todaySessions = 1;
+    m_playerValues.daysWithSessions += 1;
+  } else {
+    m_playerValues.todaySessions += 1;
+  }
+  m_playerValues.LastRunDate(now);
+  Save();
+}
+
+void SaveData::AddLocalSong(const LocalSongSaveData& song) {
+  if (!m_playerValues.lstLocalSongs) m_playerValues.lstLocalSongs.emplace();
+  m_playerValues.lstLocalSongs->push_back(song);
+}
+
+LocalSongSaveData* SaveData::GetLocalSong(const std::string& path, const std::string& title) {
+  if (!m_playerValues.lstLocalSongs) return nullptr;
+  Log("GetLocalSong params path: " + path + " title: " + title);
+  auto& songs = *m_playerValues.lstLocalSongs;
+  for (const auto& song : songs) Log("Songs: song.path: " + song.path + " song.name: " + song.name);
+  const auto it = std::find_if(songs.begin(), songs.end(), [&](const LocalSongSaveData& song) {
+    return song.path == path || (!title.empty() && song.name == title);
+  });
+  return it == songs.end() ? nullptr : &*it;
+}
+
+void SaveData::Save() {
+  try {
+    m_file.Write(m_playerValues);
+  } catch (const std::filesystem::filesystem_error& error) {
+    // The record stays in memory; the next save writes it again.
+    Log(std::string("Save failed: ") + error.what());
+    if (m_services.showToast) {
+      m_services.showToast(m_services.localize ? m_services.localize(kDiskFullKey) : kDiskFullKey);
+    }
+  }
+}
+
+void SaveData::AddCoins(int amount) {
+  m_playerValues.coins += amount;
+  if (m_services.reportCurrencyEarned) m_services.reportCurrencyEarned(amount);
+  Save();
+}
+
+void SaveData::SpendCoins(int amount) {
+  m_playerValues.coins -= amount;
+  if (m_services.reportCurrencySpent) m_services.reportCurrencySpent(amount);
+  Save();
+}
+
+void SaveData::AddScore(int score) {
+  m_playerValues.score += score;
+  if (m_services.reportScore) m_services.reportScore(score);
+  Save();
+}
+
+void SaveData::SaveTrackInfo(const SongInfo& songInfo) {
+  if (SongInfo* stored = GetPersistedTrackInfo(songInfo.code)) {
+    stored->score = songInfo.score;
+    stored->stars = songInfo.stars;
+    stored->hitrate = songInfo.hitrate;
+  } else {
+    if (!m_playerValues.songsInfo) m_playerValues.songsInfo.emplace();
+    m_playerValues.songsInfo->push_back(songInfo);
+  }
+  Save();
+}
+
+SongInfo* SaveData::GetPersistedTrackInfo(const std::string& songCode) {
+  if (!m_playerValues.songsInfo) return nullptr;
+  const std::string wanted = ToLower(songCode);
+  auto& songs = *m_playerValues.songsInfo;
+  const auto it = std::find_if(songs.begin(), songs.end(), [&](const SongInfo& info) { return ToLower(info.code) == wanted; });
+  return it == songs.end() ? nullptr : &*it;
+}
+
+void SaveData::AddAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
+                            const std::string& adType) {
+  if (microUnits <= 0) return;
+  m_playerValues.adsMicroRevenue += microUnits;
+  m_onAdRevenueChanged.Raise(currency, precision, microUnits, m_playerValues.adsMicroRevenue, adType);
+  Save();
+}
+
+void SaveData::Log(const std::string& message) const {
+  if (m_services.log) m_services.log(message);
+}
+
+}  // namespace sqg

@@ -1,0 +1,76 @@
+#include "framework/scenes/AsyncManager.hpp"
+
+#include <algorithm>
+
+namespace sqg {
+namespace {
+
+void RemoveOne(std::vector<IAsyncComponent*>& list, IAsyncComponent* component) {
+  const auto it = std::find(list.begin(), list.end(), component);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+AsyncManager::AsyncManager(LogSink log) : m_log(std::move(log)) {}
+
+// Components unregister themselves before they die, and the manager outlives
+// them (it is bound first, at project level), so nothing is unsubscribed here:
+// a component may already be gone when the manager is destroyed.
+AsyncManager::~AsyncManager() = default;
+
+bool AsyncManager::AreAllComponentsLoaded() const { return m_asyncComponentsToLoad.empty(); }
+
+void AsyncManager::AddAsyncComponent(IAsyncComponent& component) {
+  const EventToken token =
+      component.OnLoaded().Subscribe([this](IAsyncComponent& loaded) { HandleLoaded(loaded); });
+  m_subscriptions.emplace_back(&component, token);
+  m_asyncComponents.push_back(&component);
+  File(component);
+}
+
+bool AsyncManager::AreComponentsAdded(const std::vector<std::string>& names) const {
+  const auto found = std::count_if(m_asyncComponents.begin(), m_asyncComponents.end(), [&](IAsyncComponent* c) {
+    return std::find(names.begin(), names.end(), c->Name()) != names.end();
+  });
+  return static_cast<std::size_t>(found) == names.size();
+}
+
+bool AsyncManager::IsComponentAdded(const std::string& name) const { return GetAsyncComponent(name) != nullptr; }
+
+void AsyncManager::RemoveAsyncComponent(IAsyncComponent& component) {
+  const auto it = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
+                               [&](const auto& entry) { return entry.first == &component; });
+  if (it != m_subscriptions.end()) {
+    component.OnLoaded().Unsubscribe(it->second);
+    m_subscriptions.erase(it);
+  }
+  RemoveOne(m_asyncComponents, &component);
+  RemoveOne(m_asyncComponentsToLoad, &component);
+  RemoveOne(m_asyncComponentsLoaded, &component);
+}
+
+IAsyncComponent* AsyncManager::GetAsyncComponent(const std::string& name) const {
+  const auto it = std::find_if(m_asyncComponents.begin(), m_asyncComponents.end(),
+                               [&](IAsyncComponent* c) { return c->Name() == name; });
+  return it == m_asyncComponents.end() ? nullptr : *it;
+}
+
+void AsyncManager::File(IAsyncComponent& component) {
+  if (component.IsLoaded()) {
+    RemoveOne(m_asyncComponentsToLoad, &component);
+    m_asyncComponentsLoaded.push_back(&component);
+  } else {
+    RemoveOne(m_asyncComponentsLoaded, &component);
+    m_asyncComponentsToLoad.push_back(&component);
+  }
+}
+
+void AsyncManager::HandleLoaded(IAsyncComponent& component) {
+  if (m_log) m_log("AsyncComponent " + component.Name() + " loaded");
+  File(component);
+  m_onComponentLoaded.Raise(component);
+  if (AreAllComponentsLoaded()) m_onAllComponentsLoaded.Raise();
+}
+
+}  // namespace sqg

@@ -1,0 +1,1 @@
+#include "framework/scenes/AsyncProcessor.hpp"

@@ -1,0 +1,53 @@
+#include "gameplay/charts/NoteData.hpp"
+
+#include <cctype>
+#include <stdexcept>
+
+namespace sqg {
+
+NoteData::~NoteData() {
+  // Release a long chain one link at a time instead of recursing through
+  // every NoteChild destructor, which could exhaust the stack.
+  std::shared_ptr<NoteData> next = std::move(NoteChild);
+  while (next && next.use_count() == 1) {
+    std::shared_ptr<NoteData> after = std::move(next->NoteChild);
+    next = std::move(after);
+  }
+}
+
+sqg::NoteAttribute NoteData::NoteAttribute() const {
+  if (auto member = ParseNoteAttribute(attribute)) return *member;
+  throw std::invalid_argument("Unknown note attribute: " + attribute);
+}
+
+bool NoteData::TypeIs(const char* lowerText) const {
+  const std::string& text = type.Value();
+  std::size_t i = 0;
+  for (; i < text.size() && lowerText[i] != '\0'; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lowerText[i]) return false;
+  }
+  return i == text.size() && lowerText[i] == '\0';
+}
+
+bool NoteData::isNormalNote() const { return TypeIs("normal") && noteIdTo == 0 && noteParentId == 0; }
+bool NoteData::isLargeNote() const { return TypeIs("large"); }
+bool NoteData::isStarNote() const { return TypeIs("star"); }
+// Built from the other predicates, so a normal-typed chain member is not
+// countable while linked star and large notes are.
+bool NoteData::IsCountableNote() const { return isStarNote() || isNormalNote() || isLargeNote(); }
+
+bool NoteData::IsChildInOtherString() const {
+  if (noteIdTo == 0) return false;
+  if (!NoteChild) throw std::logic_error("Note " + std::to_string(id) + " links to " + std::to_string(noteIdTo) + " but has no child");
+  return NoteChild->stringPos != stringPos;
+}
+
+std::vector<std::shared_ptr<NoteData>> NoteData::GetChildsInOrder() const {
+  std::vector<std::shared_ptr<NoteData>> childs;
+  for (auto next = NoteChild; next && next.get() != this; next = next->NoteChild) {
+    childs.push_back(next);
+  }
+  return childs;
+}
+
+}  // namespace sqg

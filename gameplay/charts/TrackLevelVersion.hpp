@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gameplay/charts/NoteData.hpp"
+#include "gameplay/charts/TextRecord.hpp"
+
+namespace sqg {
+
+// One chart: the notes of a track at one difficulty. `Notes` holds only the
+// chain heads and unconnected notes, in ascending time; followers hang off
+// their head through NoteChild. A generated chart grows at its end while the
+// play scene reads it, so readers index it afresh every frame.
+struct TrackLevelVersion {
+  TextRecord VersionName;
+  std::vector<std::shared_ptr<NoteData>> Notes;
+
+  // Appends without sorting or checking; the generator adds in time order.
+  void AddNote(std::shared_ptr<NoteData> note) { Notes.push_back(std::move(note)); }
+};
+
+}  // namespace sqg

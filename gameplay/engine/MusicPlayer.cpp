@@ -1,0 +1,81 @@
+#include "gameplay/engine/MusicPlayer.hpp"
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Time.hpp"
+#include "framework/config/IGameConfig.hpp"
+
+namespace sqg {
+
+MusicPlayer::MusicPlayer(const Time& time, AudioSource* source) : m_time(time), audioSource(source) {}
+
+void MusicPlayer::Construct(const IGameConfig& config) { SetVolume(config.MusicGameVolume()); }
+
+void MusicPlayer::SetTime(float value) {
+  if (audioSource != nullptr) audioSource->SetTime(value);
+  internalTime = value;
+}
+
+float MusicPlayer::Length() const { return m_clip ? static_cast<float>(m_clip->Length()) : 0.0F; }
+
+float MusicPlayer::Tempo() const { return audioSource != nullptr ? audioSource->Pitch() : m_tempo; }
+
+void MusicPlayer::SetTempo(float tempo) {
+  m_tempo = tempo;
+  if (audioSource != nullptr) audioSource->SetPitch(tempo);
+}
+
+void MusicPlayer::SetVolume(float volume) {
+  if (audioSource != nullptr) audioSource->SetVolume(volume);
+}
+
+void MusicPlayer::Play(std::shared_ptr<const AudioClip> clip) {
+  if (_isPlaying) return;
+  internalTime = 0.0F;
+  m_clip = std::move(clip);
+  if (audioSource != nullptr) {
+    audioSource->Stop();
+    audioSource->SetClip(m_clip);
+    audioSource->Play();
+  }
+  if (onClipLoaded) onClipLoaded();
+  _isPlaying = true;
+}
+
+void MusicPlayer::Pause() {
+  if (audioSource != nullptr) audioSource->Pause();
+  _isPlaying = false;
+}
+
+void MusicPlayer::Resume() {
+  if (audioSource != nullptr) audioSource->UnPause();
+  _isPlaying = true;
+}
+
+void MusicPlayer::Stop() {
+  if (audioSource != nullptr) audioSource->Stop();
+  internalTime = 0.0F;
+  _isPlaying = false;
+}
+
+void MusicPlayer::Dispose() {
+  _isPlaying = false;
+  Stop();
+}
+
+void MusicPlayer::Update() {
+  if (!_isPlaying) return;
+  internalTime += static_cast<float>(m_time.DeltaTime());
+  if (audioSource != nullptr) audioSource->FollowClock(internalTime);
+}
+
+void MusicPlayer::OnApplicationPause(bool paused) {
+  if (!m_handleApplicationPause) return;
+  if (paused && _isPlaying) {
+    Pause();
+  } else if (!paused && !_isPlaying) {
+    Resume();
+  }
+}
+
+}  // namespace sqg

@@ -1,0 +1,280 @@
+#include "songs/analysis/BeatDetector.hpp"
+
+#include <aubio/aubio.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace sqg {
+
+namespace {
+
+struct PvocDeleter {
+  void operator()(aubio_pvoc_t* p) const { del_aubio_pvoc(p); }
+};
+struct FvecDeleter {
+  void operator()(fvec_t* v) const { del_fvec(v); }
+};
+struct CvecDeleter {
+  void operator()(cvec_t* v) const { del_cvec(v); }
+};
+
+// A candidate peak of one band, waiting to be merged with the peaks of the
+// other bands that belong to the same onset.
+struct Candidate {
+  double time = 0.0;
+  BeatKind kind = BeatKind::Energy;
+  // How far the peak rose above its threshold (1 = just at it).
+  double strength = 0.0;
+};
+
+}  // namespace
+
+struct BeatDetector::Band {
+  BeatKind kind = BeatKind::Energy;
+  BandSettings settings;
+  std::size_t firstBin = 0;
+  std::size_t endBin = 0;
+  // Onset function of the last three frames (oldest first) with the running
+  // mean as it stood before each of them.
+  double odf[3] = {0.0, 0.0, 0.0};
+  double meanBefore[3] = {0.0, 0.0, 0.0};
+  double mean = 0.0;
+  double lastPeakTime = -1.0e9;
+  // Onset function of recent frames, newest last, for the local checks.
+  std::deque<double> recent;
+};
+
+struct BeatDetector::Analysis {
+  int sampleRate = 0;
+  std::size_t window = 0;
+  std::size_t hop = 0;
+  std::unique_ptr<aubio_pvoc_t, PvocDeleter> pvoc;
+  std::unique_ptr<fvec_t, FvecDeleter> input;
+  std::unique_ptr<cvec_t, CvecDeleter> spectrum;
+  std::vector<double> logMagnitude;
+  // Earlier spectra, newest first; the flux compares with the one `fluxLag`
+  // hops back.
+  std::deque<std::vector<double>> history;
+  std::size_t recentFrames = 0;
+  std::vector<double> widened;
+  std::vector<Band> bands;
+  double meanAlpha = 0.0;
+  std::int64_t hopsDone = 0;
+  bool reachedEnd = false;
+  // Hops of silence analysed after the end so that the last onsets finish.
+  int tailHops = 0;
+  std::vector<Candidate> cluster;
+};
+
+BeatDetector::BeatDetector() : BeatDetector(Settings{}) {}
+
+BeatDetector::BeatDetector(Settings settings) : m_settings(settings) {}
+
+BeatDetector::~BeatDetector() = default;
+
+void BeatDetector::SetCallback(Callback callback) { m_callback = std::move(callback); }
+
+void BeatDetector::Start(SampleReader reader, int sampleRate) {
+  if (sampleRate <= 0) throw std::invalid_argument("BeatDetector: sample rate must be positive");
+  Stop();
+  auto analysis = std::make_unique<Analysis>();
+  analysis->sampleRate = sampleRate;
+  // Keep the window near 23 ms whatever the rate, as a power of two.
+  const double scale = sampleRate / 44100.0;
+  const auto wanted = static_cast<std::size_t>(std::max(64.0, m_settings.windowSize * scale));
+  analysis->window = std::bit_floor(wanted + wanted / 3);
+  analysis->hop = std::max<std::size_t>(16, analysis->window * m_settings.hopSize / m_settings.windowSize);
+  analysis->pvoc.reset(new_aubio_pvoc(static_cast<uint_t>(analysis->window), static_cast<uint_t>(analysis->hop)));
+  analysis->input.reset(new_fvec(static_cast<uint_t>(analysis->hop)));
+  analysis->spectrum.reset(new_cvec(static_cast<uint_t>(analysis->window)));
+  if (!analysis->pvoc || !analysis->input || !analysis->spectrum) throw std::runtime_error("BeatDetector: analysis setup failed");
+  const std::size_t bins = analysis->window / 2 + 1;
+  analysis->logMagnitude.assign(bins, 0.0);
+  analysis->history.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)), std::vector<double>(bins, 0.0));
+  const double hopSeconds = static_cast<double>(analysis->hop) / sampleRate;
+  analysis->recentFrames = static_cast<std::size_t>(
+      std::ceil(std::max(m_settings.preMaxSeconds, m_settings.localMeanSeconds) / hopSeconds)) + 1;
+  analysis->meanAlpha = static_cast<double>(analysis->hop) / (sampleRate * m_settings.meanSeconds);
+
+  const double binHz = static_cast<double>(sampleRate) / static_cast<double>(analysis->window);
+  auto addBand = [&](BeatKind kind, const BandSettings& band) {
+    Band b;
+    b.kind = kind;
+    b.settings = band;
+    b.firstBin = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(band.lowHz / binHz)), 1, bins - 1);
+    b.endBin = std::clamp<std::size_t>(static_cast<std::size_t>(std::floor(band.highHz / binHz)) + 1, b.firstBin + 1, bins);
+    analysis->bands.push_back(b);
+  };
+  addBand(BeatKind::Energy, m_settings.energy);
+  addBand(BeatKind::Kick, m_settings.kick);
+  addBand(BeatKind::Snare, m_settings.snare);
+  addBand(BeatKind::HiHat, m_settings.hihat);
+
+  m_analysis = std::move(analysis);
+  m_reader = std::move(reader);
+  m_ready.clear();
+  m_lastSourceTime = 0.0;
+  m_lastFrameDelta = 0.0;
+  m_running = true;
+}
+
+void BeatDetector::Stop() {
+  m_running = false;
+  m_analysis.reset();
+  m_reader = nullptr;
+  m_ready.clear();
+}
+
+double BeatDetector::ReadAhead() const {
+  // Half a window until a frame is centred on the onset, one hop to see that
+  // the frame is a peak, and the merge span plus a hop to close the event.
+  const double rate = m_analysis ? m_analysis->sampleRate : 44100.0;
+  const double window = m_analysis ? static_cast<double>(m_analysis->window) : m_settings.windowSize;
+  const double hop = m_analysis ? static_cast<double>(m_analysis->hop) : m_settings.hopSize;
+  return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds + std::max(0.0, -m_settings.timeOffset);
+}
+
+void BeatDetector::Update(double sourceTime) {
+  if (!m_running) return;
+  m_lastFrameDelta = std::max(0.0, sourceTime - m_lastSourceTime);
+  m_lastSourceTime = sourceTime;
+  // An onset is raised in the frame whose time is nearest to it: events up to
+  // half a frame ahead are due now, since waiting would make them half a
+  // frame late on average.
+  const double horizon = sourceTime + m_lastFrameDelta / 2.0;
+  const double limitSeconds = horizon + ReadAhead();
+  AnalyseUntil(static_cast<std::int64_t>(std::ceil(limitSeconds * m_analysis->sampleRate)));
+  EmitDue(horizon);
+}
+
+void BeatDetector::AnalyseUntil(std::int64_t frameLimit) {
+  Analysis& a = *m_analysis;
+  const auto hop = static_cast<std::int64_t>(a.hop);
+  constexpr int kTailHops = 8;
+  while ((a.hopsDone + 1) * hop <= frameLimit && a.tailHops < kTailHops) {
+    AnalyseHop();
+  }
+  if (a.tailHops >= kTailHops) CloseClustersBefore(1.0e12);
+}
+
+void BeatDetector::AnalyseHop() {
+  Analysis& a = *m_analysis;
+  std::span<float> samples(a.input->data, a.hop);
+  std::size_t got = 0;
+  if (!a.reachedEnd) {
+    got = m_reader(a.hopsDone * static_cast<std::int64_t>(a.hop), samples);
+    if (got < a.hop) a.reachedEnd = true;
+  }
+  if (a.reachedEnd) ++a.tailHops;
+  std::fill(samples.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), samples.end(), 0.0f);
+  aubio_pvoc_do(a.pvoc.get(), a.input.get(), a.spectrum.get());
+  ++a.hopsDone;
+
+  a.history.push_front(a.logMagnitude);
+  a.history.pop_back();
+  for (std::size_t k = 0; k < a.logMagnitude.size(); ++k) {
+    a.logMagnitude[k] = std::log1p(m_settings.compression * static_cast<double>(a.spectrum->norm[k]));
+  }
+  const std::vector<double>* earlierSpectrum = &a.history.back();
+  if (m_settings.maxFilterBins > 0) {
+    const auto reach = static_cast<std::size_t>(m_settings.maxFilterBins);
+    const std::vector<double>& source = a.history.back();
+    a.widened.resize(source.size());
+    for (std::size_t k = 0; k < source.size(); ++k) {
+      const std::size_t lo = k > reach ? k - reach : 0;
+      const std::size_t hi = std::min(source.size(), k + reach + 1);
+      a.widened[k] = *std::max_element(source.begin() + static_cast<std::ptrdiff_t>(lo),
+                                       source.begin() + static_cast<std::ptrdiff_t>(hi));
+    }
+    earlierSpectrum = &a.widened;
+  }
+  const std::vector<double>& earlier = *earlierSpectrum;
+
+  // Centre of the window that ends with this hop.
+  const double frameTime =
+      (static_cast<double>(a.hopsDone * static_cast<std::int64_t>(a.hop)) - static_cast<double>(a.window) / 2.0) / a.sampleRate +
+      m_settings.timeOffset;
+  const double previousFrameTime = frameTime - static_cast<double>(a.hop) / a.sampleRate;
+
+  for (Band& band : a.bands) {
+    double flux = 0.0;
+    for (std::size_t k = band.firstBin; k < band.endBin; ++k) {
+      flux += std::max(0.0, a.logMagnitude[k] - earlier[k]);
+    }
+    flux /= static_cast<double>(band.endBin - band.firstBin);
+    band.odf[0] = band.odf[1];
+    band.odf[1] = band.odf[2];
+    band.odf[2] = flux;
+    band.meanBefore[0] = band.meanBefore[1];
+    band.meanBefore[1] = band.meanBefore[2];
+    band.meanBefore[2] = band.mean;
+    band.mean += a.meanAlpha * (flux - band.mean);
+    if (a.hopsDone >= 3) CollectPeak(band, 1, previousFrameTime);
+    band.recent.push_back(band.odf[1]);
+    if (band.recent.size() > a.recentFrames) band.recent.pop_front();
+  }
+  CloseClustersBefore(previousFrameTime - m_settings.mergeSeconds);
+}
+
+void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
+  const double value = band.odf[index];
+  if (!(value > band.odf[index - 1] && value >= band.odf[index + 1])) return;
+  const double threshold = std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
+  if (value <= threshold || time - band.lastPeakTime < m_settings.minInterval) return;
+  // Local checks against the frames before the candidate (band.recent ends
+  // with the frame before it).
+  const double hopSeconds = static_cast<double>(m_analysis->hop) / m_analysis->sampleRate;
+  const auto span = [&](double seconds) {
+    return std::min(band.recent.size(), static_cast<std::size_t>(std::round(seconds / hopSeconds)));
+  };
+  const std::size_t preMax = span(m_settings.preMaxSeconds);
+  for (std::size_t i = band.recent.size() - preMax; i < band.recent.size(); ++i) {
+    if (band.recent[i] > value) return;
+  }
+  const std::size_t localCount = span(m_settings.localMeanSeconds);
+  if (localCount > 0) {
+    double sum = 0.0;
+    for (std::size_t i = band.recent.size() - localCount; i < band.recent.size(); ++i) sum += band.recent[i];
+    if (value <= m_settings.localRatio * sum / static_cast<double>(localCount)) return;
+  }
+  band.lastPeakTime = time;
+
+  auto& cluster = m_analysis->cluster;
+  if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
+  cluster.push_back(Candidate{time, band.kind, value / threshold});
+}
+
+void BeatDetector::CloseClustersBefore(double time) {
+  auto& cluster = m_analysis->cluster;
+  if (cluster.empty() || cluster.front().time >= time) return;
+  // The onset sounds where the full-band peak is when there is one; its kind
+  // is the drum band that stood out most, else plain energy.
+  std::optional<double> energyTime;
+  const Candidate* strongestDrum = nullptr;
+  for (const Candidate& c : cluster) {
+    if (c.kind == BeatKind::Energy) {
+      if (!energyTime) energyTime = c.time;
+    } else if (!strongestDrum || c.strength > strongestDrum->strength) {
+      strongestDrum = &c;
+    }
+  }
+  BeatEvent event;
+  event.time = std::max(0.0, energyTime.value_or(cluster.front().time));
+  event.kind = strongestDrum ? strongestDrum->kind : BeatKind::Energy;
+  m_ready.push_back(event);
+  cluster.clear();
+}
+
+void BeatDetector::EmitDue(double horizon) {
+  while (m_running && !m_ready.empty() && m_ready.front().time <= horizon) {
+    const BeatEvent event = m_ready.front();
+    m_ready.pop_front();
+    if (m_callback) m_callback(event);
+  }
+}
+
+}  // namespace sqg

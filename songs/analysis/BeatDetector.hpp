@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "songs/analysis/BeatEvent.hpp"
+
+namespace sqg {
+
+// Finds onsets in a song while it plays and reports them as energy, kick,
+// snare or hi-hat events.
+//
+// The detector follows a playback position rather than owning one: every
+// frame the caller passes the analysis source's current time, the detector
+// reads the samples between its last position and that time (plus a short,
+// fixed read-ahead that covers the analysis window and the peak check) and
+// raises, from inside Update, every event whose onset the playback has
+// reached. Events therefore arrive in the frame in which the onset sounds,
+// with no analysis delay added on top.
+//
+// Four onset functions run on one short-time spectrum: a full-band one for
+// energy events and one per drum band. Each is a log-compressed spectral flux
+// with an adaptive threshold; peaks of different bands that belong to the
+// same onset are merged into a single event whose kind is the band that rose
+// furthest above its own threshold.
+class BeatDetector {
+public:
+  struct BandSettings {
+    double lowHz = 0.0;
+    double highHz = 0.0;
+    // A peak must exceed `ratio` times the band's recent mean flux...
+    double ratio = 1.0;
+    // ...and this absolute floor (per analysed bin), which keeps silence and
+    // faint noise quiet.
+    double floor = 0.0;
+  };
+
+  struct Settings {
+    // Analysis window and hop at 44.1/48 kHz; other rates scale them.
+    int windowSize = 1024;
+    int hopSize = 256;
+    // Time constant of the running mean the thresholds follow, seconds.
+    double meanSeconds = 1.5;
+    // Peaks closer than this to the previous event of the same band are the
+    // same onset ringing on.
+    double minInterval = 0.05;
+    // A peak must be the largest value of its band over this span before it.
+    double preMaxSeconds = 0.03;
+    // ...and exceed the band's mean over this span before it by `localRatio`.
+    double localMeanSeconds = 0.1;
+    double localRatio = 1.0;
+    // Spectra compared for the flux are this many hops apart; two make the
+    // rise of a soft attack count in one frame.
+    int fluxLag = 1;
+    // Magnitudes are compressed as log(1 + compression * |X|).
+    double compression = 1.0;
+    // The earlier spectrum is widened by this many bins on each side (a
+    // maximum filter), so that sounds gliding in pitch add no flux.
+    int maxFilterBins = 0;
+    // Peaks of several bands within this span form one event.
+    double mergeSeconds = 0.012;
+    // Constant shift of the reported onset against the spectrum frame time,
+    // measured on synthesised clicks.
+    double timeOffset = 0.0;
+    BandSettings energy{30.0, 16000.0, 1.6, 0.02};
+    BandSettings kick{30.0, 130.0, 2.0, 0.05};
+    BandSettings snare{180.0, 3500.0, 2.0, 0.03};
+    BandSettings hihat{7000.0, 16000.0, 2.0, 0.02};
+  };
+
+  // Writes mono frames starting at `firstFrame` into `out` and returns how
+  // many were written; fewer than asked means the end of the audio.
+  using SampleReader = std::function<std::size_t(std::int64_t firstFrame, std::span<float> out)>;
+  using Callback = std::function<void(const BeatEvent&)>;
+
+  BeatDetector();
+  explicit BeatDetector(Settings settings);
+  ~BeatDetector();
+  BeatDetector(const BeatDetector&) = delete;
+  BeatDetector& operator=(const BeatDetector&) = delete;
+
+  // The single listener; replaces any previous one.
+  void SetCallback(Callback callback);
+
+  // Begins a new analysis of audio at `sampleRate` from its first frame.
+  void Start(SampleReader reader, int sampleRate);
+  // Ends the analysis; Update does nothing until the next Start.
+  void Stop();
+  bool IsRunning() const { return m_running; }
+
+  // Per-frame work. `sourceTime` is the playback position in seconds; it
+  // only grows during an analysis.
+  void Update(double sourceTime);
+
+  // How far past the playback position the analysis reads, in seconds.
+  double ReadAhead() const;
+
+  const Settings& GetSettings() const { return m_settings; }
+
+private:
+  struct Band;
+  struct Analysis;
+
+  void AnalyseUntil(std::int64_t frameLimit);
+  void AnalyseHop();
+  void CollectPeak(Band& band, std::size_t index, double time);
+  void CloseClustersBefore(double time);
+  void EmitDue(double sourceTime);
+
+  Settings m_settings;
+  Callback m_callback;
+  SampleReader m_reader;
+  std::unique_ptr<Analysis> m_analysis;
+  std::deque<BeatEvent> m_ready;
+  bool m_running = false;
+  double m_lastSourceTime = 0.0;
+  double m_lastFrameDelta = 0.0;
+};
+
+}  // namespace sqg

@@ -1,0 +1,34 @@
+#include "songs/analysis/OfflineAnalysis.hpp"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sqg {
+
+OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Options& options) {
+  if (!(options.fps > 0.0) || options.fps > 10000.0) throw std::invalid_argument("Frame rate must be between 0 and 10000");
+  Result result;
+  BeatNoteGenerator generator(options.seed);
+  generator.Start(options.difficulty);
+  BeatDetector detector(options.detector);
+
+  float sourceTime = 0.0f;
+  detector.SetCallback([&](const BeatEvent& event) {
+    result.events.push_back(event);
+    generator.OnBeat(static_cast<int>(event.kind), [&] { return sourceTime; },
+                     [&](const GeneratedNote& note) { result.notes.push_back(note); });
+  });
+  detector.Start([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+                 clip.Frequency());
+
+  // The source stops at the end of the clip; the last frame sees that time.
+  const double length = clip.Length();
+  const auto frames = static_cast<std::int64_t>(std::ceil(length * options.fps));
+  for (std::int64_t k = 0; k <= frames; ++k) {
+    sourceTime = static_cast<float>(std::min(length, static_cast<double>(k) / options.fps));
+    detector.Update(sourceTime);
+  }
+  return result;
+}
+
+}  // namespace sqg

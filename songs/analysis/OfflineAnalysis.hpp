@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "songs/analysis/BeatDetector.hpp"
+#include "songs/analysis/BeatNoteGenerator.hpp"
+
+namespace sqg {
+
+// Runs the detector and the note rules over a whole clip on a virtual clock,
+// as fast as the machine allows. Frame k of the run sees the playback time
+// k / fps, exactly as a play at a steady `fps` would, so a run and a play
+// with the same seed and frame rate make the same chart.
+class OfflineAnalysis {
+public:
+  struct Options {
+    int difficulty = 0;
+    std::uint32_t seed = 1;
+    double fps = 60.0;
+    BeatDetector::Settings detector{};
+  };
+
+  struct Result {
+    std::vector<BeatEvent> events;
+    std::vector<GeneratedNote> notes;
+  };
+
+  static Result Run(const AudioClip& clip, const Options& options);
+};
+
+}  // namespace sqg

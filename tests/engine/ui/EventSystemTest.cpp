@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/ToggleGroup.hpp"
+
+namespace sqg::ui {
+namespace {
+
+using render::Vec2;
+
+// Three fret buttons side by side along the bottom of a canvas shown at its
+// reference size, each logging what it is told as "<event><button>:<pointer>".
+class FretButtonsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i) {
+      auto& b = canvas.Root().AddChild<Button>("fret" + std::to_string(i));
+      b.rect = RectTransform::At({0.0f, 1.0f}, {360.0f, 400.0f}, {360.0f * static_cast<float>(i), 0.0f});
+      b.rect.pivot = {0.0f, 1.0f};
+      auto tag = [this, i](const char* what) {
+        return [this, i, what](const PointerEventData& e) {
+          log.push_back(std::string(what) + std::to_string(i) + ":" + std::to_string(e.pointerId));
+        };
+      };
+      b.PointerDown().Subscribe(tag("down"));
+      b.PointerUp().Subscribe(tag("up"));
+      b.PointerEnter().Subscribe(tag("enter"));
+      b.PointerExit().Subscribe(tag("exit"));
+      b.OnClick().Subscribe([this, i] { log.push_back("click" + std::to_string(i)); });
+      buttons.push_back(&b);
+    }
+    canvas.Layout();
+    events.AddCanvas(&canvas);
+  }
+
+  static Vec2 Over(int button) { return {180.0f + 360.0f * static_cast<float>(button), 1720.0f}; }
+
+  Canvas canvas;
+  EventSystem events;
+  std::vector<Button*> buttons;
+  std::vector<std::string> log;
+};
+
+TEST_F(FretButtonsTest, FingerSlidingAcrossButtonsLeavesOneAndEntersTheNext) {
+  events.PointerDown(0, Over(0));
+  events.PointerMove(0, Over(1));
+  events.PointerUp(0, Over(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "exit0:0", "enter1:0", "up0:0", "exit1:0"}));
+}
+
+TEST_F(FretButtonsTest, TwoFingersOnTwoStringsAreTrackedApart) {
+  events.PointerDown(0, Over(0));
+  events.PointerDown(1, Over(2));
+  events.PointerUp(0, Over(0));
+  EXPECT_TRUE(buttons[2]->IsPressed());
+  EXPECT_FALSE(buttons[0]->IsPressed());
+  events.PointerUp(1, Over(2));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "enter2:1", "down2:1", "up0:0", "click0", "exit0:0",
+                                           "up2:1", "click2", "exit2:1"}));
+}
+
+TEST_F(FretButtonsTest, ReleaseOutsideEveryButtonLiftsThePressedOneWithoutAClick) {
+  events.PointerDown(3, Over(1));
+  events.PointerMove(3, {540.0f, 300.0f});
+  events.PointerUp(3, {540.0f, 300.0f});
+  EXPECT_EQ(log, (std::vector<std::string>{"enter1:3", "down1:3", "exit1:3", "up1:3"}));
+  EXPECT_FALSE(buttons[1]->IsPressed());
+}
+
+TEST_F(FretButtonsTest, CancelledTouchLiftsWithoutAClickAndEngineEventsAreTurnedOver) {
+  // The engine's pointer events count y upwards from the bottom of the screen.
+  events.HandleEvent({5, {Over(2).x, 1920.0f - Over(2).y}, PointerPhase::Down}, 1920.0f);
+  events.HandleEvent({5, {}, PointerPhase::Cancel}, 1920.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter2:5", "down2:5", "up2:5", "exit2:5"}));
+}
+
+TEST_F(FretButtonsTest, MouseKeepsHoveringAfterReleaseAndMapsThroughTheCanvasScale) {
+  canvas.SetScreenSize(540.0f, 960.0f);  // half size: screen pixels are two canvas units
+  events.PointerDown(kMousePointerId, Over(1) * 0.5f);
+  events.PointerUp(kMousePointerId, Over(1) * 0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter1:-1", "down1:-1", "up1:-1", "click1"}));
+  EXPECT_EQ(events.Hovered(kMousePointerId), buttons[1]);
+}
+
+TEST_F(FretButtonsTest, InactiveButtonsAndHigherCanvasesTakePrecedenceRightly) {
+  buttons[0]->SetActive(false);
+  Canvas popup;
+  popup.sortingOrder = 10;
+  auto& blocker = popup.Root().AddChild<Image>("blocker");
+  blocker.rect = RectTransform::Stretch();
+  blocker.raycastTarget = true;
+  popup.Layout();
+  events.AddCanvas(&popup);
+  events.PointerDown(0, Over(1));
+  events.PointerUp(0, Over(1));
+  EXPECT_TRUE(log.empty());  // the popup's blocker swallowed the touch
+  events.RemoveCanvas(&popup);
+  events.PointerDown(0, Over(0));
+  events.PointerUp(0, Over(0));
+  EXPECT_TRUE(log.empty());  // the inactive button is not hit
+}
+
+TEST(ScrollViewRouting, DragStartingOnAButtonScrollsInsteadOfClicking) {
+  Canvas canvas;
+  EventSystem events;
+  auto& scroll = canvas.Root().AddChild<ScrollView>("list");
+  scroll.rect = RectTransform::At({0.5f, 0.5f}, {1000.0f, 1000.0f});
+  scroll.Content().rect.sizeDelta.y = 3000.0f;
+  auto& item = scroll.Content().AddChild<Button>("item");
+  item.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 200.0f}};
+  int clicks = 0;
+  item.OnClick().Subscribe([&] { ++clicks; });
+  canvas.Layout();
+  events.AddCanvas(&canvas);
+  EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1.0f);
+
+  events.PointerDown(0, {540.0f, 520.0f});
+  events.PointerMove(0, {540.0f, 420.0f});
+  events.PointerMove(0, {540.0f, 20.0f});  // above the view: still dragging
+  events.PointerUp(0, {540.0f, 20.0f});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 1.0f - 500.0f / 2000.0f, 1e-4);
+
+  events.Scroll({540.0f, 960.0f}, -100.0f);  // far past the end stops at the bottom
+  EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0.0f);
+  // Content scrolled out of the view cannot be touched through the view's edge.
+  EXPECT_EQ(canvas.Raycast({540.0f, 300.0f}), nullptr);
+}
+
+TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {
+  Canvas canvas;
+  ToggleGroup group;
+  auto& a = canvas.Root().AddChild<Toggle>("a");
+  auto& b = canvas.Root().AddChild<Toggle>("b");
+  a.SetGroup(&group);
+  b.SetGroup(&group);
+  std::vector<std::string> changes;
+  a.OnValueChanged().Subscribe([&](bool on) { changes.push_back(std::string("a") + (on ? "1" : "0")); });
+  b.OnValueChanged().Subscribe([&](bool on) { changes.push_back(std::string("b") + (on ? "1" : "0")); });
+  const PointerEventData click;
+
+  a.OnPointerClick(click);
+  b.OnPointerClick(click);
+  b.OnPointerClick(click);  // the on member of a strict group stays on
+  EXPECT_EQ(changes, (std::vector<std::string>{"a1", "a0", "b1"}));
+  EXPECT_EQ(group.ActiveToggles(), std::vector<Toggle*>{&b});
+
+  group.allowSwitchOff = true;
+  b.OnPointerClick(click);
+  EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+}  // namespace
+}  // namespace sqg::ui

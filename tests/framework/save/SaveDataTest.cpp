@@ -1,0 +1,319 @@
+#include "framework/save/SaveData.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/Preferences.hpp"
+#include "framework/save/ITagReader.hpp"
+#include "tests/framework/save/SaveTestFolder.hpp"
+
+namespace sqg {
+namespace {
+
+using testing::SaveTestFolder;
+
+DateTime At(int year, unsigned month, unsigned day, int hour = 12) {
+  using namespace std::chrono;
+  return time_point_cast<Ticks>(sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day))) + hours(hour));
+}
+
+// One start of the game: preferences and save data over the same folder,
+// with hooks that record what the service reported.
+struct GameStart {
+  GameStart(const std::filesystem::path& folder, bool developmentBuild = true, DateTime now = At(2026, 3, 1))
+      : preferences(folder) {
+    SaveDataSettings settings;
+    settings.dataFolder = folder;
+    settings.developmentBuild = developmentBuild;
+    settings.skinDefault = 2;
+    settings.speedDefault = 0.25f;
+    SaveDataServices services;
+    services.preferences = &preferences;
+    services.log = [this](const std::string& line) { logs.push_back(line); };
+    services.showToast = [this](const std::string& text) { toasts.push_back(text); };
+    services.localize = [](const std::string& key) { return "[" + key + "]"; };
+    services.applyEffects = [this](bool on) { effectsApplied.push_back(on); };
+    services.reportCurrencyEarned = [this](int amount) { reports.push_back("earned " + std::to_string(amount)); };
+    services.reportCurrencySpent = [this](int amount) { reports.push_back("spent " + std::to_string(amount)); };
+    services.reportScore = [this](int amount) { reports.push_back("score " + std::to_string(amount)); };
+    services.clock = [this] { return clockNow; };
+    clockNow = now;
+    saveData = std::make_unique<SaveData>(settings, services);
+    saveData->Load();
+  }
+
+  PlayerValues& Values() { return saveData->PlayerValues(); }
+
+  Preferences preferences;
+  DateTime clockNow;
+  std::vector<std::string> logs, toasts, reports;
+  std::vector<bool> effectsApplied;
+  std::unique_ptr<SaveData> saveData;
+};
+
+class SaveDataTest : public ::testing::Test {
+ protected:
+  SaveTestFolder folder;
+};
+
+TEST_F(SaveDataTest, FirstStartMakesANewRecordAndMigratesTheOldCount) {
+  {
+    Preferences old(folder.Path());
+    old.SetInt("SongsFinished", 17);
+    old.Save();
+  }
+  GameStart start(folder.Path());
+  auto& v = start.Values();
+  EXPECT_TRUE(v.firstRun);
+  EXPECT_EQ(v.songsFinished, 17);
+  EXPECT_EQ(v.skynSelected, 2);
+  EXPECT_FLOAT_EQ(v.speedSlider, 0.25f);
+  EXPECT_TRUE(v.effectsEnabled && v.vibratorEnabled);
+  EXPECT_EQ(v.FirstRunDate(), At(2026, 3, 1));
+  EXPECT_EQ(v.LastRunDate(), At(2026, 3, 1));
+  EXPECT_EQ(start.preferences.GetInt("SongsFinishedMigrated"), 1);
+  EXPECT_EQ(Preferences(folder.Path()).GetInt("SongsFinishedMigrated"), 1) << "the marker is flushed to disk";
+  EXPECT_EQ(start.effectsApplied, std::vector<bool>{true});
+  EXPECT_EQ(start.logs.back(), "SaveData constructor");
+
+  const auto stored = nlohmann::json::parse(folder.Read("prefs.json"));
+  EXPECT_EQ(stored["songsFinished"], 17);
+  EXPECT_TRUE(stored["firstRun"].get<bool>());
+}
+
+TEST_F(SaveDataTest, SecondStartReadsTheFileWithoutRewritingIt) {
+  { GameStart first(folder.Path()); first.Values().coins = 40; first.saveData->Save(); }
+  const auto before = std::filesystem::last_write_time(folder.Path() / "prefs.json");
+  const std::string text = folder.Read("prefs.json");
+
+  GameStart second(folder.Path());
+  EXPECT_FALSE(second.Values().firstRun);
+  EXPECT_EQ(second.Values().coins, 40);
+  EXPECT_EQ(folder.Read("prefs.json"), text);
+  EXPECT_EQ(std::filesystem::last_write_time(folder.Path() / "prefs.json"), before);
+}
+
+TEST_F(SaveDataTest, NewRecordIsSavedAtOnceEvenWhenAlreadyMigrated) {
+  {
+    Preferences old(folder.Path());
+    old.SetInt("SongsFinishedMigrated", 1);
+    old.SetInt("SongsFinished", 9);
+    old.Save();
+  }
+  GameStart start(folder.Path());
+  EXPECT_EQ(start.Values().songsFinished, 0) << "an already moved count is not taken again";
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.json"));
+}
+
+TEST_F(SaveDataTest, KeysAreWrittenInRecordOrder) {
+  GameStart start(folder.Path());
+  const auto stored = nlohmann::ordered_json::parse(folder.Read("prefs.json"));
+  std::vector<std::string> keys;
+  for (const auto& item : stored.items()) keys.push_back(item.key());
+  const std::vector<std::string> expected = {
+      "legacyValuesRecovered", "coins", "score", "skynSelected", "effectsEnabled", "vibratorEnabled", "adsDisabled",
+      "speedSlider", "difficultySelected", "classicModeDifficultySelected", "userAlreadyRated",
+      "userAlreadyFollowInInstagram", "popupInstagramLastDateShowedTicks", "firstRunDateTicks", "lastRunDateTicks",
+      "countToShowRatePopup", "localListInnited", "firstRun", "songsInfo", "lstLocalSongs", "playCounter",
+      "songsFinished", "totalSessions", "todaySessions", "daysWithSessions", "adsMicroRevenue"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(stored["firstRunDateTicks"].get<std::int64_t>(), DateTicks::ToTicks(At(2026, 3, 1)));
+  EXPECT_EQ(DateTicks::ToTicks(At(2026, 3, 1)), 639'079'632'000'000'000LL) << "ticks count from year 1";
+}
+
+TEST_F(SaveDataTest, UnknownKeysAreDroppedAndWrongTypesFallBackPerField) {
+  folder.Write("prefs.json", R"({"coins":"lots","score":250,"oldFlag":true,"effectsEnabled":false,
+    "speedSlider":0.75,"songsInfo":{"not":"a list"},"difficultySelected":1.5,
+    "lstLocalSongs":[{"code":"a","path":"/m/a.mp3","duration":"long","name":"A"}, 7],
+    "adsMicroRevenue":12345678901234})");
+  GameStart start(folder.Path());
+  auto& v = start.Values();
+  EXPECT_EQ(v.coins, 0);
+  EXPECT_EQ(v.score, 250);
+  EXPECT_FALSE(v.effectsEnabled);
+  EXPECT_FLOAT_EQ(v.speedSlider, 0.75f);
+  EXPECT_FALSE(v.songsInfo.has_value());
+  EXPECT_EQ(v.difficultySelected, 0);
+  ASSERT_TRUE(v.lstLocalSongs.has_value());
+  ASSERT_EQ(v.lstLocalSongs->size(), 1u);
+  EXPECT_EQ(v.lstLocalSongs->front().name, "A");
+  EXPECT_FLOAT_EQ(v.lstLocalSongs->front().duration, 0.0f);
+  EXPECT_EQ(v.adsMicroRevenue, 12345678901234);
+  EXPECT_EQ(start.effectsApplied, std::vector<bool>{false});
+
+  start.saveData->Save();
+  EXPECT_EQ(folder.Read("prefs.json").find("oldFlag"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, CoinsScoreAndRevenueSaveAndReport) {
+  GameStart start(folder.Path());
+  int revenueEvents = 0;
+  std::int64_t lastTotal = 0;
+  start.saveData->OnAdRevenueChanged().Subscribe(
+      [&](const std::string& currency, const std::string&, std::int64_t micros, std::int64_t total, const std::string& type) {
+        ++revenueEvents;
+        lastTotal = total;
+        EXPECT_EQ(currency, "USD");
+        EXPECT_EQ(micros, 1500);
+        EXPECT_EQ(type, "banner");
+      });
+  start.saveData->AddCoins(100);
+  start.saveData->SpendCoins(130);
+  start.saveData->AddScore(900);
+  start.saveData->AddAdRevenue("USD", "exact", 0, "banner");
+  start.saveData->AddAdRevenue("USD", "exact", -5, "banner");
+  EXPECT_EQ(revenueEvents, 0);
+  start.saveData->AddAdRevenue("USD", "exact", 1500, "banner");
+  EXPECT_EQ(start.saveData->GetCoins(), -30) << "spending never checks the balance";
+  EXPECT_EQ(start.saveData->GetScore(), 900);
+  EXPECT_EQ(revenueEvents, 1);
+  EXPECT_EQ(lastTotal, 1500);
+  EXPECT_EQ(start.reports, (std::vector<std::string>{"earned 100", "spent 130", "score 900"}));
+
+  GameStart next(folder.Path());
+  EXPECT_EQ(next.saveData->GetCoins(), -30);
+  EXPECT_EQ(next.Values().adsMicroRevenue, 1500);
+}
+
+TEST_F(SaveDataTest, TrackInfoIsFoundIgnoringCaseAndKeepsItsUnlockFlag) {
+  GameStart start(folder.Path());
+  EXPECT_EQ(start.saveData->GetPersistedTrackInfo("Rock_01"), nullptr);
+  SongInfo unlocked("Rock_01");
+  unlocked.IsUnlocked(true);
+  start.saveData->SaveTrackInfo(unlocked);
+
+  SongInfo result("rock_01");
+  result.score = {0, 5000, 0};
+  result.stars = {0, 2, 0};
+  result.hitrate = {0, 88.0f, 0};
+  start.saveData->SaveTrackInfo(result);
+
+  SongInfo* stored = start.saveData->GetPersistedTrackInfo("ROCK_01");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->code, "Rock_01");
+  EXPECT_TRUE(stored->isUnlocked);
+  EXPECT_EQ(stored->TotalScore(), 5000);
+  EXPECT_EQ(start.Values().songsInfo->size(), 1u);
+
+  GameStart next(folder.Path());
+  ASSERT_NE(next.saveData->GetPersistedTrackInfo("rock_01"), nullptr);
+  EXPECT_EQ(next.saveData->GetPersistedTrackInfo("rock_01")->Stars()[1], 2);
+}
+
+TEST(SongInfoTest, AnyResultUnlocks) {
+  SongInfo info("x");
+  EXPECT_FALSE(info.HasData());
+  EXPECT_FALSE(info.IsUnlocked());
+  info.hitrate[2] = 0.5f;
+  EXPECT_TRUE(info.HasData());
+  EXPECT_TRUE(info.IsUnlocked());
+}
+
+TEST_F(SaveDataTest, LocalSongsMatchByPathOrTitle) {
+  GameStart start(folder.Path());
+  EXPECT_EQ(start.saveData->GetLocalSong("/music/a.mp3", ""), nullptr);
+  start.saveData->AddLocalSong(LocalSongSaveData("/music/a.mp3", "Alpha", "Rock", 100.0f));
+  start.saveData->AddLocalSong(LocalSongSaveData("/music/b.mp3", "Beta", "Pop", 90.0f));
+
+  const struct {
+    const char* path;
+    const char* title;
+    const char* expectedName;
+  } cases[] = {
+      {"/music/b.mp3", "", "Beta"},
+      {"/elsewhere/b.mp3", "Alpha", "Alpha"},
+      {"/elsewhere/b.mp3", "", nullptr},
+      {"/elsewhere/b.mp3", "alpha", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " / " + c.title);
+    const LocalSongSaveData* found = start.saveData->GetLocalSong(c.path, c.title);
+    if (c.expectedName == nullptr) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(found->name, c.expectedName);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "prefs.json") &&
+               folder.Read("prefs.json").find("Alpha") != std::string::npos)
+      << "adding a local song does not save";
+}
+
+class FakeTagReader : public ITagReader {
+ public:
+  std::string title;
+  bool failOnGenre = false;
+  std::string Title(const std::string&) const override { return title; }
+  std::string FirstGenre(const std::string&) const override {
+    if (failOnGenre) throw std::runtime_error("corrupt tag");
+    return "Metal";
+  }
+  float Duration(const std::string&) const override { return 215.5f; }
+};
+
+TEST(LocalSongSaveDataTest, NamesComeFromTagsOrThePath) {
+  const LocalSongSaveData blank("/sdcard%2FMusic%2FMy Song.mp3", "  ", "Pop", 10.0f);
+  EXPECT_EQ(blank.name, "My Song");
+  EXPECT_EQ(blank.code, "/sdcard%2FMusic%2FMy_Song.mp3");
+
+  FakeTagReader tags;
+  const LocalSongSaveData untitled("/sdcard%2FMusic%2FTrack.MP3", tags);
+  EXPECT_EQ(untitled.name, "sdcard%2FMusic%2FTrack") << "only \"/\" separates folders here";
+  EXPECT_EQ(untitled.style, "Metal");
+  EXPECT_FLOAT_EQ(untitled.duration, 215.5f);
+
+  tags.title = "Real Title";
+  tags.failOnGenre = true;
+  const LocalSongSaveData broken("/m/x y.mp3", tags);
+  EXPECT_EQ(broken.name, "/m/x y.mp3") << "a failed read names the song by its path";
+  EXPECT_EQ(broken.code, "/m/x_y.mp3");
+  EXPECT_EQ(broken.style, "");
+}
+
+TEST_F(SaveDataTest, AnInputOutputErrorShowsTheDiskFullToastAndKeepsTheRecord) {
+  folder.Write("blocker", "a file where the data folder should be");
+  GameStart start(folder.Path() / "blocker" / "data");
+  EXPECT_EQ(start.toasts, std::vector<std::string>{"[DiskFull]"});
+  start.saveData->AddCoins(5);
+  EXPECT_EQ(start.toasts.size(), 2u);
+  EXPECT_EQ(start.saveData->GetCoins(), 5);
+}
+
+TEST_F(SaveDataTest, ReleaseBuildsStoreTheEncipheredForm) {
+  { GameStart first(folder.Path(), false); first.saveData->AddCoins(77); }
+  const std::string stored = folder.Read("prefs.json");
+  EXPECT_EQ(stored.find("coins"), std::string::npos);
+  GameStart second(folder.Path(), false);
+  EXPECT_EQ(second.saveData->GetCoins(), 77);
+  GameStart development(folder.Path(), true);
+  EXPECT_EQ(development.saveData->GetCoins(), 77) << "a development build still reads an enciphered file";
+}
+
+TEST_F(SaveDataTest, ADamagedFileFallsBackToTheBackupAndIsKeptAside) {
+  { GameStart first(folder.Path()); first.saveData->AddCoins(10); first.saveData->AddCoins(20); }
+  // The backup holds the save before the last one.
+  folder.Write("prefs.json", "{\"coins\": 30, trunc");
+  GameStart second(folder.Path());
+  EXPECT_EQ(second.saveData->GetCoins(), 10);
+  EXPECT_FALSE(second.Values().firstRun);
+  EXPECT_EQ(folder.CountStartingWith("prefs.json.unreadable-"), 1);
+  EXPECT_NE(std::find_if(second.logs.begin(), second.logs.end(),
+                         [](const std::string& l) { return l.find("unreadable") != std::string::npos; }),
+            second.logs.end());
+
+  // Both damaged: a new record, and both bad files kept.
+  folder.Write("prefs.json", "garbage");
+  folder.Write("prefs.json.bak", "more garbage");
+  GameStart third(folder.Path());
+  EXPECT_TRUE(third.Values().firstRun);
+  EXPECT_EQ(folder.CountStartingWith("prefs.json.unreadable-"), 3);
+}
+
+}  // namespace
+}  // namespace sqg

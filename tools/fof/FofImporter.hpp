@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "tools/fof/FofSong.hpp"
+#include "tools/fof/MidiFile.hpp"
+
+namespace sqg {
+
+class FofImportError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads song folders laid out as song.ini + notes.mid + song.ogg (with
+// optional guitar.ogg and rhythm.ogg stems) and turns the guitar part into
+// three-string charts.
+//
+// The pack's easy, medium and hard guitar tracks (keys 60, 72 and 84 and the
+// four above each) become our easy, medium and hard; the expert track (96)
+// only serves to derive a hard chart that the pack lacks. Five frets are
+// folded onto three strings so that a change of fret stays a change of string
+// and a chord stays two notes; sustains become large notes and notes inside
+// star-power phrases (key 103 or 116) become star notes.
+class FofImporter {
+public:
+  // Notes held at least this long become large notes.
+  static constexpr double kMinSustainSeconds = 0.4;
+  // Notes starting this close together form one chord.
+  static constexpr double kChordSeconds = 0.010;
+
+  static FofSong ImportFolder(const std::filesystem::path& folder);
+
+  // The three charts from a song's notes; `delay` (seconds) shifts every
+  // note later.
+  static std::array<ImportedChart, 3> ChartsFromMidi(const MidiFile& midi, double delay);
+
+  // Keys of the [song] section of a song.ini, lower-cased.
+  static std::map<std::string, std::string> ReadIni(const std::filesystem::path& path);
+
+  // A content code from a folder name: lower case letters, digits and '_'.
+  static std::string CodeFromName(const std::string& name);
+};
+
+}  // namespace sqg
