@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/GameLauncher.hpp"
 #include "app/commands/Commands.hpp"
 #include "sqg/BuildInfo.hpp"
 
@@ -9,14 +10,18 @@ int main(int argc, char** argv) {
   CLI::App app{"sqguitar: a three-string guitar rhythm game"};
   app.set_version_flag("--version", std::string("sqguitar ") + sqg::build::kAppVersion);
   app.require_subcommand(0, 1);
+  sqg::app::GameOptions gameOptions;
+  sqg::app::AddGameOptions(app, gameOptions);
 
   sqg::cli::AddAudioCommand(app);
   sqg::cli::AddChartCommand(app);
+  sqg::cli::AddGenerateCommand(app);
   sqg::cli::AddSaveCommand(app);
   sqg::cli::AddShotCommand(app);
 
   try {
     app.parse(argc, argv);
+    if (app.get_subcommands().empty()) return sqg::app::RunGame(gameOptions);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }

@@ -9,6 +9,7 @@ namespace sqg::cli {
 
 void AddAudioCommand(CLI::App& root);
 void AddChartCommand(CLI::App& root);
+void AddGenerateCommand(CLI::App& root);
 void AddSaveCommand(CLI::App& root);
 void AddShotCommand(CLI::App& root);
 

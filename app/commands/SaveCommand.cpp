@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -7,6 +6,7 @@
 #include <string>
 
 #include "app/commands/Commands.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/prefs/AtomicFile.hpp"
 #include "framework/save/EncriptUtil.hpp"
 #include "framework/save/PlayerValuesJson.hpp"
@@ -73,17 +73,10 @@ void RunDecrypt(const SaveOptions& options) {
   }
 }
 
-// The default persistent data folder of the game.
-fs::path DefaultDataFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "sqguitar";
-  const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr ? home : ".") / ".local/share/sqguitar";
-}
-
 // Decodes like the game's loader, "prefs.json" first and then its backup,
 // but only reads: a tool never moves the player's files.
 void RunShow(const SaveOptions& options) {
-  const fs::path folder = options.dataDir.empty() ? DefaultDataFolder() : fs::path(options.dataDir);
+  const fs::path folder = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : fs::path(options.dataDir);
   const SaveFile file(folder, options.passPhrase, false);
   std::string problems;
   for (const fs::path& path : {file.Path(), file.BackupPath()}) {

@@ -30,7 +30,7 @@ double* SettingByName(BeatDetector::Settings& s, const std::string& name) {
   std::map<std::string, double*> table{
       {"meanSeconds", &s.meanSeconds},   {"minInterval", &s.minInterval},   {"mergeSeconds", &s.mergeSeconds},
       {"timeOffset", &s.timeOffset},     {"preMaxSeconds", &s.preMaxSeconds}, {"localMeanSeconds", &s.localMeanSeconds},
-      {"localRatio", &s.localRatio},     {"compression", &s.compression},     {"energy.low", &s.energy.lowHz},   {"energy.high", &s.energy.highHz},
+      {"localRatio", &s.localRatio},     {"compression", &s.compression}, {"classifyRatio", &s.classifyRatio},     {"energy.low", &s.energy.lowHz},   {"energy.high", &s.energy.highHz},
       {"energy.ratio", &s.energy.ratio}, {"energy.floor", &s.energy.floor}, {"kick.low", &s.kick.lowHz},
       {"kick.high", &s.kick.highHz},     {"kick.ratio", &s.kick.ratio},     {"kick.floor", &s.kick.floor},
       {"snare.low", &s.snare.lowHz},     {"snare.high", &s.snare.highHz},   {"snare.ratio", &s.snare.ratio},
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
   options.fps = fps;
   for (const std::string& s : settings) {
     const auto eq = s.find('=');
+    if (s.rfind("window=", 0) == 0) { options.detector.windowSize = std::stoi(s.substr(7)); continue; }
+    if (s.rfind("hop=", 0) == 0) { options.detector.hopSize = std::stoi(s.substr(4)); continue; }
     if (s.rfind("fluxLag=", 0) == 0 || s.rfind("maxFilterBins=", 0) == 0) continue;
     double* target = eq == std::string::npos ? nullptr : SettingByName(options.detector, s.substr(0, eq));
     if (!target) {

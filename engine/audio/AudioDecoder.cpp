@@ -60,12 +60,18 @@ sf_count_t MemTell(void* user) {
   return static_cast<MemoryStream*>(user)->position;
 }
 
+// Integer sources come back as v / 32768, so this restores them exactly.
+std::int16_t ToPcm16(float value) {
+  const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+  return static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
+}
+
 struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name) {
+AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name, const std::atomic<bool>* cancel) {
   SndfileHandle file(raw);
   if (info.channels < 1 || info.channels > AudioDecoder::kMaxChannels) {
     throw AudioDecodeError("Unsupported channel count " + std::to_string(info.channels) + " in " + name);
@@ -73,28 +79,37 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name)
   if (info.samplerate < AudioDecoder::kMinFrequency || info.samplerate > AudioDecoder::kMaxFrequency) {
     throw AudioDecodeError("Unsupported sample rate " + std::to_string(info.samplerate) + " in " + name);
   }
-  // Keep float sources from wrapping around when converted to 16 bits.
-  sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-
   const auto channels = static_cast<std::int64_t>(info.channels);
   std::vector<std::int16_t> samples;
   // The frame count is a hint only (unknown for some MP3s, wrong in broken
-  // headers); reading until the decoder stops is what counts.
+  // headers); reading until the decoder stops is what counts. Reserving the
+  // hinted size keeps a long song from being copied as the buffer grows.
   if (info.frames > 0 && info.frames < kMaxSamples / channels) {
     samples.reserve(static_cast<std::size_t>(info.frames * channels));
   }
-  std::vector<std::int16_t> chunk(static_cast<std::size_t>(kChunkFrames * channels));
+  // Decoders hand out float; converting here, with clipping, is faster than
+  // libsndfile's own 16-bit path and keeps codec overshoot from wrapping.
+  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
   while (true) {
-    const sf_count_t got = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+      throw AudioDecodeError("Decoding cancelled: " + name);
+    }
+    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
     if (got <= 0) {
       break;
     }
     if (static_cast<std::int64_t>(samples.size()) + got * channels > kMaxSamples) {
       throw AudioDecodeError("Audio too long: " + name);
     }
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels));
+    const std::size_t filled = samples.size();
+    samples.resize(filled + static_cast<std::size_t>(got * channels));
+    std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels),
+                   samples.begin() + static_cast<std::ptrdiff_t>(filled), ToPcm16);
   }
-  samples.shrink_to_fit();
+  // Giving back spare room copies the clip, so only do it when it is worth it.
+  if (samples.capacity() - samples.size() > samples.size() / 8) {
+    samples.shrink_to_fit();
+  }
   return std::make_shared<const AudioClip>(name, info.samplerate, info.channels, std::move(samples));
 }
 
@@ -104,16 +119,17 @@ std::string OpenError(const std::string& name) {
 
 }  // namespace
 
-AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path) {
+AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     throw AudioDecodeError(OpenError(path.string()));
   }
-  return ReadAll(file, info, path.filename().string());
+  return ReadAll(file, info, path.filename().string(), cancel);
 }
 
-AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const std::string& name) {
+AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const std::string& name,
+                                        const std::atomic<bool>* cancel) {
   if (data.empty()) {
     throw AudioDecodeError("Cannot decode " + name + ": no data");
   }
@@ -124,7 +140,7 @@ AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const s
   if (file == nullptr) {
     throw AudioDecodeError(OpenError(name));
   }
-  return ReadAll(file, info, name);
+  return ReadAll(file, info, name, cancel);
 }
 
 }  // namespace sqg

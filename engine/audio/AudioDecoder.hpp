@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -26,9 +27,13 @@ public:
   static constexpr int kMinFrequency = 1000;
   static constexpr int kMaxFrequency = 384000;
 
-  static AudioClipPtr DecodeFile(const std::filesystem::path& path);
+  // `cancel`, when given, is polled between chunks; once set, decoding stops
+  // with AudioDecodeError, so a worker can be joined without waiting for a
+  // whole song.
+  static AudioClipPtr DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
   // `name` labels the clip and the error messages.
-  static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory");
+  static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory",
+                                   const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace sqg

@@ -323,10 +323,11 @@ void AudioMixer::MixVoice(VoiceState& voice, float* out, int frames) noexcept {
     }
     const auto index = static_cast<std::int64_t>(position);
     const float t = static_cast<float>(position - static_cast<double>(index));
-    const std::int16_t* p0 = frameAt(index - 1);
     const std::int16_t* p1 = data + index * channels;
-    const std::int16_t* p2 = frameAt(index + 1);
-    const std::int16_t* p3 = frameAt(index + 2);
+    const bool inside = index >= 1 && index + 2 < length;
+    const std::int16_t* p0 = inside ? p1 - channels : frameAt(index - 1);
+    const std::int16_t* p2 = inside ? p1 + channels : frameAt(index + 1);
+    const std::int16_t* p3 = inside ? p1 + 2 * channels : frameAt(index + 2);
     out[2 * i] += Hermite(p0[0], p1[0], p2[0], p3[0], t) * gain;
     out[2 * i + 1] += Hermite(p0[right], p1[right], p2[right], p3[right], t) * gain;
     position += step;

@@ -41,6 +41,13 @@ void AudioSource::Play() {
   }
   const double start = m_state == State::Stopped ? m_startTime : 0.0;
   m_startTime = 0.0;
+  if (m_state == State::Paused) {
+    // One-shots paused with the source carry on; they would hold their
+    // voices forever otherwise.
+    for (const OneShot& shot : m_oneShots) {
+      m_mixer.PauseVoice(shot.voice, false);
+    }
+  }
   m_mixer.PlayVoice(m_voice, start);
   m_state = State::Playing;
   m_resync = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -58,11 +59,10 @@ class Event {
     ++m_raiseDepth;
     const std::size_t count = m_entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-      // Copy the callback's target out of the list guard: a subscriber may add
-      // entries (reallocating the vector) while it runs.
+      // A deque keeps the running callback in place when a subscriber adds
+      // entries; removed entries are only erased once no raise is running.
       if (!m_entries[i].token.IsValid()) continue;
-      auto callback = m_entries[i].callback;
-      callback(args...);
+      m_entries[i].callback(args...);
     }
     --m_raiseDepth;
     Compact();
@@ -80,7 +80,7 @@ class Event {
     m_hasRemoved = false;
   }
 
-  std::vector<Entry> m_entries;
+  std::deque<Entry> m_entries;
   std::uint64_t m_lastId = 0;
   int m_raiseDepth = 0;
   bool m_hasRemoved = false;

@@ -5,7 +5,11 @@
 namespace sqg::di {
 
 DiContainer::DiContainer(World& world, std::vector<DiContainer*> parents, Scene* scene)
-    : m_world(world), m_parents(std::move(parents)), m_scene(scene) {}
+    : m_world(world), m_parents(std::move(parents)), m_scene(scene) {
+  // A root container offers the engine itself, so services can reach time,
+  // scenes and the log through injection.
+  if (m_parents.empty()) BindInstance(world);
+}
 
 DiContainer::~DiContainer() {
   // Last made first: later objects may refer to earlier ones.

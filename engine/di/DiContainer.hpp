@@ -342,7 +342,7 @@ class ConcreteBinder {
   }
   void SetContracts() {
     static_assert((std::is_base_of_v<Contracts, C> && ...), "The concrete type must derive from every contract");
-    m_binding.contracts = {detail::Binding::Contract{std::type_index(typeid(Contracts)), &CastTo<Contracts>}...};
+    m_binding.contracts = {detail::Binding::Contract{TypeKey<Contracts>(), &CastTo<Contracts>}...};
     m_binding.concreteName = TypeName<C>();
     if constexpr (std::is_base_of_v<IInitializable, C>) {
       m_binding.asInitializable = [](void* p) -> IInitializable* { return static_cast<C*>(p); };
@@ -398,18 +398,18 @@ ConcreteBinder<T, T> DiContainer::BindInstance(T& instance) {
 
 template <class T>
 T& DiContainer::Resolve() {
-  return *static_cast<T*>(ResolveRaw(std::type_index(typeid(T)), TypeName<T>(), true));
+  return *static_cast<T*>(ResolveRaw(TypeKey<T>(), TypeName<T>(), true));
 }
 
 template <class T>
 T* DiContainer::TryResolve() {
-  return static_cast<T*>(ResolveRaw(std::type_index(typeid(T)), TypeName<T>(), false));
+  return static_cast<T*>(ResolveRaw(TypeKey<T>(), TypeName<T>(), false));
 }
 
 template <class T>
 std::vector<T*> DiContainer::ResolveAll() {
   std::vector<void*> raw;
-  CollectAll(std::type_index(typeid(T)), raw);
+  CollectAll(TypeKey<T>(), raw);
   std::vector<T*> out;
   out.reserve(raw.size());
   for (void* p : raw) out.push_back(static_cast<T*>(p));
@@ -418,7 +418,7 @@ std::vector<T*> DiContainer::ResolveAll() {
 
 template <class T>
 bool DiContainer::HasBinding() const {
-  if (FindBinding(std::type_index(typeid(T))) != nullptr) return true;
+  if (FindBinding(TypeKey<T>()) != nullptr) return true;
   for (const DiContainer* p : m_parents) {
     if (p->HasBinding<T>()) return true;
   }

@@ -6,7 +6,6 @@
 namespace sqg::di {
 
 ProjectContext::ProjectContext(World& world) : m_world(world), m_container(world) {
-  m_container.BindInstance(world);
   auto& scenes = world.Scenes();
   m_subscriptions.emplace_back(&scenes.SceneObjectsCreated(),
                                scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));

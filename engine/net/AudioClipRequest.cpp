@@ -40,7 +40,7 @@ void AudioClipRequest::Run() {
         return;
       }
       m_responseCode = 200;
-      m_clip = AudioDecoder::DecodeFile(*path);
+      m_clip = AudioDecoder::DecodeFile(*path, &m_abort);
     } else {
       WebResponse response = WebRequest::Perform(m_url, m_timeout, {}, m_abort, m_progress, m_downloaded);
       m_result = response.result;
@@ -49,14 +49,15 @@ void AudioClipRequest::Run() {
       if (m_result != WebResponse::Result::Success) {
         return;
       }
-      m_clip = AudioDecoder::DecodeMemory(std::span<const std::byte>(response.data), m_url);
+      m_clip = AudioDecoder::DecodeMemory(std::span<const std::byte>(response.data), m_url, &m_abort);
     }
     m_result = WebResponse::Result::Success;
     m_error.clear();
   } catch (const std::exception& e) {
     m_clip.reset();
-    m_result = WebResponse::Result::DataProcessingError;
-    m_error = e.what();
+    const bool aborted = m_abort.load();
+    m_result = aborted ? WebResponse::Result::ConnectionError : WebResponse::Result::DataProcessingError;
+    m_error = aborted ? "Request aborted" : e.what();
   }
 }
 

@@ -20,6 +20,8 @@ namespace sqg {
 class AudioClipRequest {
 public:
   explicit AudioClipRequest(std::string url, double timeoutSeconds = 30.0);
+  // Aborts the download or the decoding and waits for the worker, which
+  // stops within one chunk of work.
   ~AudioClipRequest();
   AudioClipRequest(const AudioClipRequest&) = delete;
   AudioClipRequest& operator=(const AudioClipRequest&) = delete;

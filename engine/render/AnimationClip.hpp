@@ -36,6 +36,10 @@ struct AnimationClip {
     std::string method;
   };
 
+  AnimationClip() = default;
+  AnimationClip(std::string clipName, float clipLength, bool looping = false, std::string nextClip = {})
+      : name(std::move(clipName)), length(clipLength), loop(looping), next(std::move(nextClip)) {}
+
   std::string name;
   float length = 1.0f;
   bool loop = false;

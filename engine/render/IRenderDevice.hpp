@@ -23,6 +23,11 @@ class IRenderDevice {
   virtual void Clear(Color color) = 0;
   // Uploads a picture; textures live as long as the device.
   virtual TextureInfo CreateTexture(const Image& image) = 0;
+  // A texture that can be drawn into: for layers that change rarely and are
+  // cheaper to copy than to redraw. An opaque one replaces what is under it.
+  virtual TextureInfo CreateRenderTarget(int width, int height, bool opaque) = 0;
+  // Later drawing goes into that texture; 0 goes back to the screen.
+  virtual void SetRenderTarget(int textureId) = 0;
   // Triangles of one texture (id 0 for untextured), three indices each.
   virtual void DrawGeometry(int textureId, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
   // A character of the game's font, rasterised once per size and weight and

@@ -78,6 +78,7 @@ void NeckView::SetSkin(int skinIndex) {
   const auto& palette = SkinLibrary::PaletteOf(m_skin);
   m_stringColors = palette.notes;
   m_specialColor = palette.special;
+  m_staticDirty = true;
   for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(m_stringColors[i]);
 }
 
@@ -97,6 +98,7 @@ void NeckView::SetScreenSize(int width, int height) {
   m_camera.SetViewport(m_safeArea);
   m_camera.SetFieldOfView(58.0f);
   m_camera.LookAt({0.0f, -5.0f, 4.4f}, {0.0f, 7.0f, 0.0f});
+  m_staticDirty = true;
 }
 
 RectF NeckView::ButtonScreenRect(int stringIndex) const {
@@ -127,12 +129,32 @@ void NeckView::Update(float deltaTime, const NeckFrame& frame) {
 
 void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
   m_linesUsed = 0;
-  DrawBackground(queue);
-  DrawNeck(queue, frame);
+  DrawStaticLayer(queue);
+  DrawFrets(queue, frame);
   DrawStrings(queue, frame);
   DrawButtons(queue, frame);
   DrawNotes(queue, frame);
   for (const auto& sparks : m_sparks) sparks.Draw(queue, m_camera);
+}
+
+void NeckView::DrawStaticLayer(RenderQueue& queue) {
+  const int w = m_device.Width();
+  const int h = m_device.Height();
+  if (m_staticLayer.id == 0 || m_staticLayer.width != w || m_staticLayer.height != h) {
+    m_staticLayer = m_device.CreateRenderTarget(w, h, true);
+    m_staticDirty = true;
+  }
+  if (m_staticDirty) {
+    m_staticQueue.Begin();
+    DrawBackground(m_staticQueue);
+    DrawNeckBody(m_staticQueue);
+    m_device.SetRenderTarget(m_staticLayer.id);
+    m_device.Clear(Color::Black());
+    m_staticQueue.Flush(m_device);
+    m_device.SetRenderTarget(0);
+    m_staticDirty = false;
+  }
+  queue.AddRect(kBackground, m_staticLayer.id, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, Color::White());
 }
 
 void NeckView::DrawBackground(RenderQueue& queue) {
@@ -151,7 +173,7 @@ void NeckView::DrawBackground(RenderQueue& queue) {
                 p.fret.WithAlpha(0.18f));
 }
 
-void NeckView::DrawNeck(RenderQueue& queue, const NeckFrame& frame) {
+void NeckView::DrawNeckBody(RenderQueue& queue) {
   const auto& p = SkinLibrary::PaletteOf(m_skin);
   // The neck in bands along its length so that its colour and fade follow the distance.
   constexpr int kBands = 12;
@@ -180,7 +202,10 @@ void NeckView::DrawNeck(RenderQueue& queue, const NeckFrame& frame) {
     for (int i : {c + 1, c + 3, d + 3, c + 1, d + 3, d + 1}) idx[k++] = i;  // right rail
   }
   queue.AddTriangles(kNeck, 0, std::span<const Vertex>(v, n), std::span<const int>(idx, k));
+}
 
+void NeckView::DrawFrets(RenderQueue& queue, const NeckFrame& frame) {
+  const auto& p = SkinLibrary::PaletteOf(m_skin);
   // Frets scroll towards the player with the notes.
   const float phase = std::fmod(frame.scroll, kFretSpacing);
   for (float y = -phase; y < kFarY; y += kFretSpacing) {

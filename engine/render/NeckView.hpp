@@ -56,8 +56,12 @@ class NeckView {
   };
 
   TextureInfo Sprite(const char* file) const;
+  // The stage and the neck's body do not move: they are drawn once into a
+  // layer and copied each frame.
+  void DrawStaticLayer(RenderQueue& queue);
   void DrawBackground(RenderQueue& queue);
-  void DrawNeck(RenderQueue& queue, const NeckFrame& frame);
+  void DrawNeckBody(RenderQueue& queue);
+  void DrawFrets(RenderQueue& queue, const NeckFrame& frame);
   void DrawStrings(RenderQueue& queue, const NeckFrame& frame);
   void DrawButtons(RenderQueue& queue, const NeckFrame& frame);
   void DrawNotes(RenderQueue& queue, const NeckFrame& frame);
@@ -79,6 +83,9 @@ class NeckView {
   std::vector<LineRenderer> m_lines;  // trails and chain lines, reused every frame
   std::size_t m_linesUsed = 0;
   SpriteRenderer m_sprite;            // one scratch sprite, re-aimed for each note
+  TextureInfo m_staticLayer;
+  bool m_staticDirty = true;
+  RenderQueue m_staticQueue;
 };
 
 }  // namespace sqg::render

@@ -64,8 +64,10 @@ void RenderQueue::AddTriangles(int sortingOrder, int textureId, std::span<const 
 }
 
 void RenderQueue::Flush(IRenderDevice& device) {
-  std::stable_sort(m_batches.begin(), m_batches.end(),
-                   [](const Batch& a, const Batch& b) { return a.order < b.order; });
+  // Ties keep submission order through `seq`; std::sort needs no scratch
+  // buffer, unlike stable_sort, so a warm frame allocates nothing.
+  std::sort(m_batches.begin(), m_batches.end(),
+            [](const Batch& a, const Batch& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
   // Lay the indices out in drawing order so that neighbouring batches of one
   // texture become a single call.
   m_sorted.clear();

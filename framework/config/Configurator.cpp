@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/World.hpp"
+
 namespace sqg {
 
 Configurator::Configurator(ConfiguratorSettings settings, std::string_view productPrefix)
@@ -15,6 +17,8 @@ Configurator::Configurator(ConfiguratorSettings settings, std::string_view produ
   }
   m_gameConfig = entry->gameConfig;
 }
+
+void Configurator::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
 
 std::string Configurator::ProductName(std::string_view productPrefix) {
   std::string name(productPrefix);

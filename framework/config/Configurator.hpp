@@ -6,18 +6,23 @@
 #include "framework/config/ConfiguratorSettings.hpp"
 #include "framework/config/GameConfig.hpp"
 #include "framework/config/IGameConfig.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "framework/wiring/SQVersion.hpp"
 
 namespace sqg {
 
-// The game's IGameConfig. Created once from its settings at start-up; picks
-// the record of the running product and answers from it, except for the
-// handful of values the configurator itself holds.
-class Configurator : public IGameConfig {
+// The game's IGameConfig: a component made once from the configurator
+// template when the framework scene is installed, kept for the whole run. It
+// answers from the record of the running product, except for the handful of
+// values the configurator itself holds.
+class Configurator : public BaseComponent, public IGameConfig {
  public:
-  static constexpr std::string_view kProductPrefix = "SQ_1/";
+  static constexpr std::string_view kProductPrefix = SQVersion::GetPrefix();
 
   // Selects the first entry whose gameName equals the product prefix without
-  // its slashes ("SQ_1"); throws std::runtime_error when none does.
+  // its slashes ("SQ_1"); throws std::runtime_error when none does. The choice
+  // is made here rather than in Awake so that the record is there for anyone
+  // injected with the configuration, whatever order the objects wake in.
   explicit Configurator(ConfiguratorSettings settings, std::string_view productPrefix = kProductPrefix);
 
   // "EasyDifficulty", "MediumDifficulty", "HardDifficulty" for 0..2.
@@ -79,6 +84,10 @@ class Configurator : public IGameConfig {
   const std::vector<TextRecord>& DifficultiesForClassicSongs() const override {
     return m_settings.difficultiesForClassicSongs;
   }
+
+ protected:
+  // The service outlives every screen scene.
+  void Awake() override;
 
  private:
   ConfiguratorSettings m_settings;

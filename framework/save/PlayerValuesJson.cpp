@@ -1,6 +1,10 @@
 #include "framework/save/PlayerValuesJson.hpp"
 
+#include <cmath>
 #include <limits>
+#include <string>
+
+#include <fmt/format.h>
 
 namespace sqg {
 namespace {
@@ -94,12 +98,25 @@ void ReadList(const json& object, const char* key, std::optional<std::vector<T>>
   target = std::move(list);
 }
 
+// Floats are written with the shortest decimal that reads back as the same
+// float (0.1, not 0.10000000149011612), as the record's readers expect.
+ordered_json FloatJson(float value) {
+  if (!std::isfinite(value)) return 0.0;
+  return std::stod(fmt::format("{}", value));
+}
+
+ordered_json FloatsJson(const std::vector<float>& values) {
+  ordered_json array = ordered_json::array();
+  for (float value : values) array.push_back(FloatJson(value));
+  return array;
+}
+
 ordered_json SongInfoToJson(const SongInfo& info) {
   ordered_json object;
   object["code"] = info.code;
   object["score"] = info.score;
   object["stars"] = info.stars;
-  object["hitrate"] = info.hitrate;
+  object["hitrate"] = FloatsJson(info.hitrate);
   object["isUnlocked"] = info.isUnlocked;
   return object;
 }
@@ -108,7 +125,7 @@ ordered_json LocalSongToJson(const LocalSongSaveData& song) {
   ordered_json object;
   object["code"] = song.code;
   object["path"] = song.path;
-  object["duration"] = song.duration;
+  object["duration"] = FloatJson(song.duration);
   object["name"] = song.name;
   object["style"] = song.style;
   return object;
@@ -125,7 +142,7 @@ ordered_json PlayerValuesJson::ToJson(const PlayerValues& v) {
   o["effectsEnabled"] = v.effectsEnabled;
   o["vibratorEnabled"] = v.vibratorEnabled;
   o["adsDisabled"] = v.adsDisabled;
-  o["speedSlider"] = v.speedSlider;
+  o["speedSlider"] = FloatJson(v.speedSlider);
   o["difficultySelected"] = v.difficultySelected;
   o["classicModeDifficultySelected"] = v.classicModeDifficultySelected;
   o["userAlreadyRated"] = v.userAlreadyRated;

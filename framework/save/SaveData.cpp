@@ -21,6 +21,11 @@ SaveData::SaveData(SaveDataSettings settings, SaveDataServices services)
       m_services(std::move(services)),
       m_file(m_settings.dataFolder, m_settings.passPhrase, m_settings.developmentBuild, m_services.log) {}
 
+void SaveData::Construct(Preferences* preferences) {
+  if (m_services.preferences == nullptr) m_services.preferences = preferences;
+  Load();
+}
+
 void SaveData::Load() {
   auto loaded = m_file.Load();
   const bool isNew = !loaded.has_value();
@@ -41,7 +46,7 @@ void SaveData::Load() {
   }
 
   if (m_services.applyEffects) m_services.applyEffects(m_playerValues.effectsEnabled);
-  Log("SaveData constructor");
+  Report("SaveData constructor");
 }
 
 sqg::PlayerValues SaveData::MakeNewRecord() const {
@@ -68,7 +73,7 @@ void SaveData::MigrateSongsFinished() {
     try {
       preferences->Save();
     } catch (const std::filesystem::filesystem_error& error) {
-      Log(std::string("Preferences not saved: ") + error.what());
+      Report(std::string("Preferences not saved: ") + error.what());
     }
   }
   Save();
@@ -76,13 +81,13 @@ void SaveData::MigrateSongsFinished() {
 
 void SaveData::AddNewSession() {
   if (m_sessionCounted) return;
-  Log("New session counted");
+  Report("New session counted");
   m_sessionCounted = true;
   m_playerValues.totalSessions += 1;
 
   const DateTime now = m_services.clock();
   const TimeSpan elapsed = DateTicks::DatePart(now) - DateTicks::DatePart(m_playerValues.LastRunDate());
-  if (m_services.session) m_services.session->Data().timeElapsedFromLastSession = elapsed;
+  if (Session* session = CurrentSession()) session->Data().timeElapsedFromLastSession = elapsed;
   // A day change in either direction (a clock set back too) starts a new day.
   if (DateTicks::WholeDays(elapsed) != 0) {
     m_playerValues.todaySessions = 1;
@@ -101,9 +106,9 @@ void SaveData::AddLocalSong(const LocalSongSaveData& song) {
 
 LocalSongSaveData* SaveData::GetLocalSong(const std::string& path, const std::string& title) {
   if (!m_playerValues.lstLocalSongs) return nullptr;
-  Log("GetLocalSong params path: " + path + " title: " + title);
+  Report("GetLocalSong params path: " + path + " title: " + title);
   auto& songs = *m_playerValues.lstLocalSongs;
-  for (const auto& song : songs) Log("Songs: song.path: " + song.path + " song.name: " + song.name);
+  for (const auto& song : songs) Report("Songs: song.path: " + song.path + " song.name: " + song.name);
   const auto it = std::find_if(songs.begin(), songs.end(), [&](const LocalSongSaveData& song) {
     return song.path == path || (!title.empty() && song.name == title);
   });
@@ -115,7 +120,7 @@ void SaveData::Save() {
     m_file.Write(m_playerValues);
   } catch (const std::filesystem::filesystem_error& error) {
     // The record stays in memory; the next save writes it again.
-    Log(std::string("Save failed: ") + error.what());
+    Report(std::string("Save failed: ") + error.what());
     if (m_services.showToast) {
       m_services.showToast(m_services.localize ? m_services.localize(kDiskFullKey) : kDiskFullKey);
     }
@@ -168,7 +173,9 @@ void SaveData::AddAdRevenue(const std::string& currency, const std::string& prec
   Save();
 }
 
-void SaveData::Log(const std::string& message) const {
+Session* SaveData::CurrentSession() const { return m_services.session ? m_services.session : m_sessionData; }
+
+void SaveData::Report(const std::string& message) const {
   if (m_services.log) m_services.log(message);
 }
 

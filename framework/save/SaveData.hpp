@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/core/Event.hpp"
+#include "engine/di/DiContainer.hpp"
 #include "framework/save/DateTicks.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/SaveFile.hpp"
+#include "framework/wiring/BaseObject.hpp"
+#include "sqg/BuildInfo.hpp"
 
 namespace sqg {
 
@@ -24,13 +27,14 @@ struct SaveDataSettings {
   std::filesystem::path dataFolder;
   std::string passPhrase = kDefaultPassPhrase;
   // Plain indented JSON when true, enciphered otherwise.
-  bool developmentBuild = false;
+  bool developmentBuild = build::kDevelopmentBuild;
   int skinDefault = 0;
   float speedDefault = 0.5f;
 };
 
 // What the service needs from the rest of the game. Every hook may be left
-// empty (tools, tests); the preference store and session are optional too.
+// empty (tools, tests); the preference store and session are optional too
+// (the session falls back to the one injected with the shared services).
 struct SaveDataServices {
   Preferences* preferences = nullptr;
   Session* session = nullptr;
@@ -48,14 +52,21 @@ struct SaveDataServices {
 };
 
 // The save-data service: holds the one PlayerValues record for the run,
-// loads it once, and writes it whenever it changes.
-class SaveData final : public ISaveData {
+// loads it once, and writes it whenever it changes. The framework installer
+// makes it with its settings, binds it as ISaveData and queues it for
+// injection; the injection loads the file.
+class SaveData final : public BaseObject, public ISaveData {
  public:
   static constexpr const char* kSongsFinishedKey = "SongsFinished";
   static constexpr const char* kSongsFinishedMigratedKey = "SongsFinishedMigrated";
   static constexpr const char* kDiskFullKey = "DiskFull";
 
   SaveData(SaveDataSettings settings, SaveDataServices services);
+
+  // Runs after the shared services are in place: takes the preference store
+  // when none was given, then loads.
+  void Construct(Preferences* preferences);
+  using Injections = di::Inject<&BaseObject::Construct, &SaveData::Construct>;
 
   // Loads the file (or makes a new record), moves the old songs-finished
   // count into the record once, and applies the effects setting. Called once,
@@ -83,7 +94,8 @@ class SaveData final : public ISaveData {
  private:
   sqg::PlayerValues MakeNewRecord() const;
   void MigrateSongsFinished();
-  void Log(const std::string& message) const;
+  void Report(const std::string& message) const;
+  Session* CurrentSession() const;
 
   SaveDataSettings m_settings;
   SaveDataServices m_services;

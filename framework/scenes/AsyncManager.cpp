@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/World.hpp"
+
 namespace sqg {
 namespace {
 
@@ -18,6 +20,10 @@ AsyncManager::AsyncManager(LogSink log) : m_log(std::move(log)) {}
 // them (it is bound first, at project level), so nothing is unsubscribed here:
 // a component may already be gone when the manager is destroyed.
 AsyncManager::~AsyncManager() = default;
+
+void AsyncManager::Construct(World* world) {
+  if (!m_log && world != nullptr) m_log = [world](const std::string& line) { world->GetLog().Info(line); };
+}
 
 bool AsyncManager::AreAllComponentsLoaded() const { return m_asyncComponentsToLoad.empty(); }
 

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/core/Event.hpp"
+#include "engine/di/DiContainer.hpp"
 #include "framework/scenes/IAsyncComponent.hpp"
 #include "framework/scenes/IAsyncManager.hpp"
 
 namespace sqg {
+
+class World;
 
 // Keeps every start-up component registered for the run and files each as
 // pending or loaded. A component registered twice is listed twice and holds
@@ -20,6 +23,11 @@ class AsyncManager final : public IAsyncManager {
   using LogSink = std::function<void(const std::string&)>;
 
   explicit AsyncManager(LogSink log = {});
+  // Bound as itself and as IAsyncManager.
+  using Interfaces = di::InterfaceList<IAsyncManager>;
+  // Writes to the engine's log unless a log sink was given.
+  void Construct(World* world);
+  using Injections = di::Inject<&AsyncManager::Construct>;
   ~AsyncManager() override;
   AsyncManager(const AsyncManager&) = delete;
   AsyncManager& operator=(const AsyncManager&) = delete;

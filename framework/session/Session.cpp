@@ -1,37 +1,42 @@
 #include "framework/session/Session.hpp"
 
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "framework/scenes/IAsyncManager.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 
 namespace sqg {
 
-Session::Session(LogSink log) : m_log(std::move(log)) {}
-
-// The session lives for the whole run; if it goes earlier (tests), the
-// manager must not keep a handler on a dead component.
-Session::~Session() {
-  if (m_asyncManager) m_asyncManager->RemoveAsyncComponent(*this);
-}
+// The session stays registered until the process ends. It does not
+// unregister here: at shutdown the manager (owned by the project container)
+// may already be gone.
+Session::~Session() = default;
 
 void Session::AddMeToTheManager(IAsyncManager& asyncManager) {
   m_asyncManager = &asyncManager;
   asyncManager.AddAsyncComponent(*this);
 }
 
-void Session::Construct(IAsyncManager& asyncManager, IRemoteFlags& remoteConfig) {
-  m_remoteConfig = &remoteConfig;
+void Session::Construct(IAsyncManager& asyncManager, IRemoteFlags* remoteConfig) {
+  m_remoteConfig = remoteConfig;
   AddMeToTheManager(asyncManager);
 }
 
+void Session::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
+
 void Session::Initialize() {
-  if (m_log) m_log("SessionData initialized LastSkinLoaded: " + std::to_string(m_sessionData.lastSkinLoaded));
+  GetWorld().GetLog().Info("SessionData initialized LastSkinLoaded: " + std::to_string(m_sessionData.lastSkinLoaded));
   m_sessionData.InitValues();
-  m_waitingForRemoteConfig = true;
+  StartCoroutine("Co_WaitForRemoteConfig", Co_WaitForRemoteConfig());
 }
 
-void Session::Update() {
-  if (!m_waitingForRemoteConfig || m_remoteConfig == nullptr || !m_remoteConfig->IsLoaded()) return;
-  m_waitingForRemoteConfig = false;
+Routine Session::Co_WaitForRemoteConfig() {
+  co_await WaitUntil([this] { return m_remoteConfig != nullptr && m_remoteConfig->IsLoaded(); });
+  FinishLoading();
+}
+
+void Session::FinishLoading() {
+  // The flag goes first: the manager files the component as it is raised.
   m_isLoaded = true;
   m_sessionData.experimentLessAds = m_remoteConfig->GetBool(kLessIntrusiveAdsKey);
   m_onLoaded.Raise(*this);

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/di/DiContainer.hpp"
+#include "engine/di/IInitializable.hpp"
 #include "framework/scenes/IAsyncComponent.hpp"
 #include "framework/session/SessionData.hpp"
 
@@ -14,17 +16,14 @@ class IRemoteFlags;
 
 // Owns the run's SessionData and counts as loaded once the remote
 // configuration has arrived (the record then carries its ads experiment flag).
-class Session : public IAsyncComponent {
+// Lives for the whole run: its object survives scene changes.
+class Session : public Component, public IAsyncComponent, public di::IInitializable {
  public:
   static constexpr const char* COMPONENT_NAME = "SessionData";
   static constexpr const char* kLessIntrusiveAdsKey = "less_intrusive_ads";
 
-  using LogSink = std::function<void(const std::string&)>;
-
-  explicit Session(LogSink log = {});
+  Session() = default;
   ~Session() override;
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
 
   SessionData& Data() { return m_sessionData; }
   const SessionData& Data() const { return m_sessionData; }
@@ -35,21 +34,26 @@ class Session : public IAsyncComponent {
   void AddMeToTheManager(IAsyncManager& asyncManager) override;
 
   // Keeps the remote configuration and registers with the start-up manager.
-  void Construct(IAsyncManager& asyncManager, IRemoteFlags& remoteConfig);
-  // Resets the skin cache and starts waiting for the remote configuration.
-  void Initialize();
-  // Called once per frame: finishes loading as soon as the remote
-  // configuration reports itself loaded.
-  void Update();
+  // Without a remote configuration the session never reports itself loaded.
+  void Construct(IAsyncManager& asyncManager, IRemoteFlags* remoteConfig);
+  using Injections = di::Inject<&Session::Construct>;
+  using Interfaces = di::InterfaceList<IAsyncComponent, di::IInitializable>;
+
+  // Resets the skin cache and waits, once per frame, for the remote values.
+  void Initialize() override;
+
+ protected:
+  void Awake() override;
 
  private:
+  Routine Co_WaitForRemoteConfig();
+  void FinishLoading();
+
   SessionData m_sessionData;
   bool m_isLoaded = false;
-  bool m_waitingForRemoteConfig = false;
   Signal<IAsyncComponent&> m_onLoaded;
   IAsyncManager* m_asyncManager = nullptr;
   IRemoteFlags* m_remoteConfig = nullptr;
-  LogSink m_log;
 };
 
 }  // namespace sqg

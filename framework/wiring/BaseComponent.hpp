@@ -14,8 +14,6 @@ namespace sqg {
 //   using Injections = di::Inject<&BaseComponent::Construct, &MyComponent::Construct>;
 class BaseComponent : public Component, public IBaseObject {
  public:
-  using Injections = di::Inject<&BaseComponent::Construct>;
-
   INativeBridge* NativeBridge() const override { return m_nativeBridge; }
   ISoundFxController* SfxController() const override { return m_sfxController; }
   sqg::SceneFlowManager* SceneFlowManager() const override { return m_sceneFlowManager; }
@@ -24,6 +22,8 @@ class BaseComponent : public Component, public IBaseObject {
                  INativeBridge* nativeBridge, IGameConfig* configurator, ISoundFxController* sfxManager,
                  sqg::SceneFlowManager* sceneFlowManager, PopupsManager* popupsManager,
                  sqg::TestingController* testingController) override;
+  // Declared after Construct: the list names members declared above it.
+  using Injections = di::Inject<&BaseComponent::Construct>;
   void Log(const std::string& message) override;
 
  protected:

@@ -11,8 +11,6 @@ namespace sqg {
 // object); the same shared services as BaseComponent.
 class BaseObject : public IBaseObject {
  public:
-  using Injections = di::Inject<&BaseObject::Construct>;
-
   INativeBridge* NativeBridge() const override { return m_nativeBridge; }
   ISoundFxController* SfxController() const override { return m_sfxController; }
   sqg::SceneFlowManager* SceneFlowManager() const override { return m_sceneFlowManager; }
@@ -21,6 +19,8 @@ class BaseObject : public IBaseObject {
                  INativeBridge* nativeBridge, IGameConfig* configurator, ISoundFxController* sfxManager,
                  sqg::SceneFlowManager* sceneFlowManager, PopupsManager* popupsManager,
                  sqg::TestingController* testingController) override;
+  // Declared after Construct: the list names members declared above it.
+  using Injections = di::Inject<&BaseObject::Construct>;
   void Log(const std::string& message) override;
 
  protected:

@@ -15,7 +15,7 @@ void TestingController::Construct(World& world, ISaveData* saveData) {
 }
 
 void TestingController::Initialize() {
-  Log& log = m_world->GetLog();
+  sqg::Log& log = m_world->GetLog();
   log.Info("LogcatChecker init");
   const std::string testing = m_world->Extras().GetStringExtra("testing").value_or("");
   const bool enabled = !testing.empty() && testing == "true";

@@ -7,6 +7,7 @@
 #include "engine/di/DiContainer.hpp"
 #include "engine/di/IInitializable.hpp"
 #include "framework/wiring/LogcatChecker.hpp"
+#include "sqg/BuildInfo.hpp"
 
 namespace sqg {
 
@@ -17,13 +18,14 @@ class World;
 // classes' Log writes "Dev: " lines only then.
 class TestingController : public di::IInitializable {
  public:
-  using Injections = di::Inject<&TestingController::Construct>;
   ~TestingController() override;
 
   void Construct(World& world, ISaveData* saveData);
+  // Declared after Construct: the list names members declared above it.
+  using Injections = di::Inject<&TestingController::Construct>;
   void Initialize() override;
 
-  static constexpr bool IsDevelopmentBuild();
+  static constexpr bool IsDevelopmentBuild() { return build::kDevelopmentBuild; }
   bool IsTestingMode() const { return m_logcatChecker && m_logcatChecker->IsEnable(); }
   sqg::LogcatChecker* LogcatChecker() const { return m_logcatChecker.get(); }
 
@@ -40,6 +42,3 @@ class TestingController : public di::IInitializable {
 
 }  // namespace sqg
 
-#include "sqg/BuildInfo.hpp"
-
-constexpr bool sqg::TestingController::IsDevelopmentBuild() { return sqg::build::kDevelopmentBuild; }

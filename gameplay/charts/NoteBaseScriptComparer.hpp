@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <concepts>
-#include <type_traits>
 
 #include "gameplay/charts/NoteData.hpp"
 
 namespace sqg {
 
 // Orders note objects by the time of their notes, ascending; a NaN time sorts
-// before every number and equals another NaN. Works on anything that hands
-// out its note data through GetNoteData() (a reference or a pointer-like).
+// before every number and equals another NaN. Works on any note object that
+// hands out its note through Note(), and on pointers to such objects.
 class NoteBaseScriptComparer {
  public:
   static int CompareTimes(float x, float y) {
@@ -25,21 +24,22 @@ class NoteBaseScriptComparer {
   static int Compare(const NoteData& x, const NoteData& y) { return CompareTimes(x.time, y.time); }
 
   template <typename T>
-    requires requires(const T& t) { t.GetNoteData(); }
+    requires requires(const T& t) {
+      { t.Note() } -> std::convertible_to<const NoteData&>;
+    }
   static int Compare(const T& x, const T& y) {
-    return Compare(Data(x.GetNoteData()), Data(y.GetNoteData()));
+    return Compare(x.Note(), y.Note());
   }
 
   template <typename T>
-  bool operator()(const T& x, const T& y) const {
-    return Compare(x, y) < 0;
+  static int Compare(const T* x, const T* y) {
+    return Compare(*x, *y);
   }
 
- private:
-  static const NoteData& Data(const NoteData& note) { return note; }
-  template <typename P>
-  static const NoteData& Data(const P& pointer) {
-    return *pointer;
+  // For ordered containers and std::sort.
+  template <typename T>
+  bool operator()(const T& x, const T& y) const {
+    return Compare(x, y) < 0;
   }
 };
 

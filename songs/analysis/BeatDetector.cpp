@@ -29,6 +29,8 @@ struct Candidate {
   BeatKind kind = BeatKind::Energy;
   // How far the peak rose above its threshold (1 = just at it).
   double strength = 0.0;
+  // For a full-band peak: the drum band it resembles, or Energy.
+  BeatKind drum = BeatKind::Energy;
 };
 
 }  // namespace
@@ -213,6 +215,10 @@ void BeatDetector::AnalyseHop() {
     band.meanBefore[1] = band.meanBefore[2];
     band.meanBefore[2] = band.mean;
     band.mean += a.meanAlpha * (flux - band.mean);
+  }
+  // Peaks are looked for once every band has this hop's value, so that an
+  // energy peak can see how each drum band stood at the same frame.
+  for (Band& band : a.bands) {
     if (a.hopsDone >= 3) CollectPeak(band, 1, previousFrameTime);
     band.recent.push_back(band.odf[1]);
     if (band.recent.size() > a.recentFrames) band.recent.pop_front();
@@ -245,7 +251,22 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
 
   auto& cluster = m_analysis->cluster;
   if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
-  cluster.push_back(Candidate{time, band.kind, value / threshold});
+  Candidate candidate{time, band.kind, value / threshold, BeatKind::Energy};
+  if (band.kind == BeatKind::Energy) {
+    // The drum band that rose most above its own level at this frame names
+    // the onset, if any rose far enough.
+    double best = m_settings.classifyRatio;
+    for (const Band& drum : m_analysis->bands) {
+      if (drum.kind == BeatKind::Energy) continue;
+      const double level = std::max(drum.meanBefore[index], drum.settings.floor);
+      const double strength = drum.odf[index] / level;
+      if (strength > best) {
+        best = strength;
+        candidate.drum = drum.kind;
+      }
+    }
+  }
+  cluster.push_back(candidate);
 }
 
 void BeatDetector::CloseClustersBefore(double time) {
@@ -253,18 +274,18 @@ void BeatDetector::CloseClustersBefore(double time) {
   if (cluster.empty() || cluster.front().time >= time) return;
   // The onset sounds where the full-band peak is when there is one; its kind
   // is the drum band that stood out most, else plain energy.
-  std::optional<double> energyTime;
+  const Candidate* energy = nullptr;
   const Candidate* strongestDrum = nullptr;
   for (const Candidate& c : cluster) {
     if (c.kind == BeatKind::Energy) {
-      if (!energyTime) energyTime = c.time;
+      if (!energy) energy = &c;
     } else if (!strongestDrum || c.strength > strongestDrum->strength) {
       strongestDrum = &c;
     }
   }
   BeatEvent event;
-  event.time = std::max(0.0, energyTime.value_or(cluster.front().time));
-  event.kind = strongestDrum ? strongestDrum->kind : BeatKind::Energy;
+  event.time = std::max(0.0, energy ? energy->time : cluster.front().time);
+  event.kind = strongestDrum ? strongestDrum->kind : (energy ? energy->drum : BeatKind::Energy);
   m_ready.push_back(event);
   cluster.clear();
 }

@@ -42,7 +42,7 @@ public:
 
   struct Settings {
     // Analysis window and hop at 44.1/48 kHz; other rates scale them.
-    int windowSize = 1024;
+    int windowSize = 2048;
     int hopSize = 256;
     // Time constant of the running mean the thresholds follow, seconds.
     double meanSeconds = 1.5;
@@ -56,21 +56,24 @@ public:
     double localRatio = 1.0;
     // Spectra compared for the flux are this many hops apart; two make the
     // rise of a soft attack count in one frame.
-    int fluxLag = 1;
+    int fluxLag = 10;
     // Magnitudes are compressed as log(1 + compression * |X|).
     double compression = 1.0;
     // The earlier spectrum is widened by this many bins on each side (a
     // maximum filter), so that sounds gliding in pitch add no flux.
     int maxFilterBins = 0;
+    // A full-band onset is named after a drum band whose flux at that frame
+    // is at least this many times the band's recent mean.
+    double classifyRatio = 2.5;
     // Peaks of several bands within this span form one event.
     double mergeSeconds = 0.012;
     // Constant shift of the reported onset against the spectrum frame time,
     // measured on synthesised clicks.
-    double timeOffset = 0.0;
-    BandSettings energy{30.0, 16000.0, 1.6, 0.02};
-    BandSettings kick{30.0, 130.0, 2.0, 0.05};
-    BandSettings snare{180.0, 3500.0, 2.0, 0.03};
-    BandSettings hihat{7000.0, 16000.0, 2.0, 0.02};
+    double timeOffset = -0.006;
+    BandSettings energy{30.0, 16000.0, 1.4, 0.02};
+    BandSettings kick{30.0, 130.0, 5.0, 0.05};
+    BandSettings snare{1000.0, 6000.0, 1.8, 0.03};
+    BandSettings hihat{7000.0, 16000.0, 5.0, 0.02};
   };
 
   // Writes mono frames starting at `firstFrame` into `out` and returns how

@@ -1,5 +1,7 @@
 #include "songs/analysis/OfflineAnalysis.hpp"
 
+#include <sndfile.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -29,6 +31,32 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Option
     detector.Update(sourceTime);
   }
   return result;
+}
+
+std::shared_ptr<NoteData> OfflineAnalysis::ToNoteData(const GeneratedNote& note, const TextRecord& normalType) {
+  auto data = std::make_shared<NoteData>();
+  data->id = note.id;
+  data->time = note.time;
+  data->stringPos = note.stringPos;
+  data->type = normalType;
+  data->duration = 0.0f;
+  data->attribute = note.attribute;
+  return data;
+}
+
+TrackLevelVersion OfflineAnalysis::ToChart(const std::vector<GeneratedNote>& notes, const TextRecord& normalType) {
+  TrackLevelVersion chart;
+  for (const GeneratedNote& note : notes) chart.AddNote(ToNoteData(note, normalType));
+  return chart;
+}
+
+std::optional<double> OfflineAnalysis::ProbeLength(const std::filesystem::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.string().c_str(), SFM_READ, &info);
+  if (!file) return std::nullopt;
+  sf_close(file);
+  if (info.samplerate <= 0 || info.frames <= 0 || info.frames == SF_COUNT_MAX) return std::nullopt;
+  return static_cast<double>(info.frames) / info.samplerate;
 }
 
 }  // namespace sqg

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "gameplay/charts/TrackLevelVersion.hpp"
 #include "songs/analysis/BeatDetector.hpp"
 #include "songs/analysis/BeatNoteGenerator.hpp"
 
@@ -28,6 +32,15 @@ public:
   };
 
   static Result Run(const AudioClip& clip, const Options& options);
+
+  // A chart note for a generated one: `normalType` as its type, no
+  // duration and no links.
+  static std::shared_ptr<NoteData> ToNoteData(const GeneratedNote& note, const TextRecord& normalType);
+  static TrackLevelVersion ToChart(const std::vector<GeneratedNote>& notes, const TextRecord& normalType);
+
+  // Length in seconds read from the file's header without decoding it, when
+  // the header tells; lets callers refuse absurdly long files up front.
+  static std::optional<double> ProbeLength(const std::filesystem::path& path);
 };
 
 }  // namespace sqg

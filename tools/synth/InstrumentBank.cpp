@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "tools/synth/Adsr.hpp"
 #include "tools/synth/Filter.hpp"
 
 namespace sqg {

@@ -69,10 +69,11 @@ public:
 
     Score Read() {
         for (m_index = 0; m_index < m_lines.size(); ++m_index) {
+            m_current = m_index;
             try {
                 ReadTopLevel(SplitWords(StripComment(m_lines[m_index])));
             } catch (const std::exception& error) {
-                throw std::runtime_error(fmt::format("line {}: {}", m_index + 1, error.what()));
+                throw std::runtime_error(fmt::format("line {}: {}", m_current + 1, error.what()));
             }
         }
         Check();
@@ -148,8 +149,7 @@ private:
             throw std::runtime_error(fmt::format("unknown instrument '{}'", track.instrument));
         }
         if (m_score.FindTrack(track.name)) throw std::runtime_error("track defined twice: " + track.name);
-        for (std::size_t i = 3; i + 1 < words.size() + 1; i += 2) {
-            if (i >= words.size()) break;
+        for (std::size_t i = 3; i < words.size(); i += 2) {
             const auto& option = words[i];
             const double value = ToNumber(Arg(words, i + 1), option);
             if (option == "vol") track.volume = value;
@@ -165,18 +165,27 @@ private:
         m_score.tracks.push_back(track);
     }
 
+    struct BodyLine {
+        std::size_t index;
+        std::vector<std::string> words;
+    };
+
     // Collects the lines up to the matching "end".
-    std::vector<std::vector<std::string>> BlockBody() {
-        std::vector<std::vector<std::string>> body;
-        const std::size_t opened = m_index;
+    std::vector<BodyLine> BlockBody() {
+        std::vector<BodyLine> body;
         for (++m_index; m_index < m_lines.size(); ++m_index) {
             auto words = SplitWords(StripComment(m_lines[m_index]));
             if (words.empty()) continue;
             if (words[0] == "end") return body;
-            body.push_back(std::move(words));
+            body.push_back({m_index, std::move(words)});
         }
-        m_index = opened;
         throw std::runtime_error("block has no 'end'");
+    }
+
+    // Errors from here on are reported at this body line.
+    const std::vector<std::string>& Enter(const BodyLine& line) {
+        m_current = line.index;
+        return line.words;
     }
 
     void ReadPattern(const std::vector<std::string>& words) {
@@ -188,12 +197,14 @@ private:
         if (m_score.patterns.count(pattern.name)) throw std::runtime_error("pattern defined twice: " + pattern.name);
         double bars = 1.0;
         if (words.size() >= 5 && words[3] == "bars") bars = ToNumber(words[4], "bars");
+        const std::size_t header = m_current;
         const auto body = BlockBody();
         if (track->instrument == "drums") {
             ReadDrumGrid(pattern, body, bars * m_score.BeatsPerBar());
         } else {
             ReadMelody(pattern, body);
         }
+        m_current = header;
         // Phrases must fill whole bars; a stray note length would shift every
         // later part off the beat grid the charts rely on.
         const double barsLong = pattern.lengthBeats / m_score.BeatsPerBar();
@@ -204,10 +215,10 @@ private:
         m_score.patterns[pattern.name] = std::move(pattern);
     }
 
-    static void ReadDrumGrid(Pattern& pattern, const std::vector<std::vector<std::string>>& body,
-                             double beats) {
+    void ReadDrumGrid(Pattern& pattern, const std::vector<BodyLine>& body, double beats) {
         pattern.lengthBeats = beats;
-        for (const auto& words : body) {
+        for (const auto& line : body) {
+            const auto& words = Enter(line);
             const int piece = DrumKit::PieceIndex(words[0]);
             std::string steps;
             for (std::size_t i = 1; i < words.size(); ++i) {
@@ -235,10 +246,11 @@ private:
                          [](const ScoreNote& a, const ScoreNote& b) { return a.beat < b.beat; });
     }
 
-    static void ReadMelody(Pattern& pattern, const std::vector<std::vector<std::string>>& body) {
+    void ReadMelody(Pattern& pattern, const std::vector<BodyLine>& body) {
         double beat = 0.0;
         double length = 1.0;
-        for (const auto& words : body) {
+        for (const auto& bodyLine : body) {
+            const auto& words = Enter(bodyLine);
             for (const auto& token : words) {
                 if (token == "|") continue;
                 std::string notes = token;
@@ -273,7 +285,8 @@ private:
         Section section;
         section.name = Arg(words, 1);
         if (m_score.sections.count(section.name)) throw std::runtime_error("section defined twice: " + section.name);
-        for (const auto& line : BlockBody()) {
+        for (const auto& bodyLine : BlockBody()) {
+            const auto& line = Enter(bodyLine);
             if (line[0] == "bars") {
                 section.forcedBeats = ToNumber(Arg(line, 1), "bars") * m_score.BeatsPerBar();
                 continue;
@@ -297,12 +310,14 @@ private:
     }
 
     void ReadSong() {
-        for (const auto& line : BlockBody()) {
+        for (const auto& bodyLine : BlockBody()) {
+            const auto& line = Enter(bodyLine);
             ArrangementEntry entry;
             entry.section = line[0];
             if (!m_score.sections.count(entry.section)) throw std::runtime_error("unknown section: " + entry.section);
             int transpose = 0;
             ReadPartModifiers(line, 1, entry.repeats, transpose);
+            if (transpose != 0) throw std::runtime_error("a song entry takes only a repeat count");
             m_score.arrangement.push_back(entry);
         }
     }
@@ -318,7 +333,8 @@ private:
     }
 
     std::vector<std::string> m_lines;
-    std::size_t m_index = 0;
+    std::size_t m_index = 0;    // line being read
+    std::size_t m_current = 0;  // line errors are reported at
     Score m_score;
 };
 

@@ -25,10 +25,11 @@ SdlAudioDevice::SdlAudioDevice(AudioMixer& mixer) : m_mixer(mixer) {
   want.callback = &SdlAudioDevice::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  // Rate and buffer size may change to what the hardware prefers; format and
-  // channels are fixed so the callback can hand SDL the mix as it is.
-  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  // The rate may change to what the hardware prefers (the mixer resamples).
+  // Format, channels and buffer size are fixed, so the callback hands SDL the
+  // mix as it is and the buffer stays at 512 frames whatever the hardware
+  // uses underneath.
+  m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (m_device == 0) {
     const std::string error = SDL_GetError();
     if (m_ownsSubsystem) {

@@ -93,6 +93,25 @@ render::TextureInfo SdlRenderDevice::CreateTexture(const render::Image& image) {
   return {static_cast<int>(m_textures.size()), image.Width(), image.Height()};
 }
 
+render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, bool opaque) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) throw SdlError("Cannot create a render target");
+  // An opaque layer is copied without blending, the fastest path of the software renderer.
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  m_textures.push_back(texture);
+  return {static_cast<int>(m_textures.size()), width, height};
+}
+
+void SdlRenderDevice::SetRenderTarget(int textureId) {
+  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size()) ? m_textures[textureId - 1] : nullptr;
+  if (SDL_SetRenderTarget(m_renderer, texture) != 0) throw SdlError("Cannot switch the render target");
+  if (!texture && m_surface == nullptr) {
+    // Switching back to a window resets its logical size on some renderers.
+    SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
+  }
+}
+
 void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex> vertices,
                                    std::span<const int> indices) {
   if (indices.empty()) return;

@@ -34,6 +34,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
   int Height() const override { return m_height; }
   void Clear(render::Color color) override;
   render::TextureInfo CreateTexture(const render::Image& image) override;
+  render::TextureInfo CreateRenderTarget(int width, int height, bool opaque) override;
+  void SetRenderTarget(int textureId) override;
   void DrawGeometry(int textureId, std::span<const render::Vertex> vertices, std::span<const int> indices) override;
   const render::Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) override;
   float LineHeight(int pixelSize, bool bold) override;

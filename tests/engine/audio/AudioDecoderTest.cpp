@@ -65,6 +65,9 @@ TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
   EXPECT_EQ(fromMemory->Name(), "song");
   ASSERT_EQ(fromMemory->Samples(), fromFile->Samples());
   EXPECT_TRUE(std::equal(fromFile->Data().begin(), fromFile->Data().end(), fromMemory->Data().begin()));
+
+  const std::atomic<bool> cancelled{true};
+  EXPECT_THROW(AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song", &cancelled), AudioDecodeError);
 }
 
 TEST(AudioClip, ReadsMonoFramesAtAPosition) {

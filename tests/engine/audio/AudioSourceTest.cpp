@@ -97,6 +97,40 @@ TEST_F(AudioSourceTest, PitchAndClipRateSetHowFastThePositionMoves) {
   EXPECT_NEAR(source.Time(), 4.0, 1e-3);
 }
 
+TEST_F(AudioSourceTest, KeepsStereoSidesAndResamplesATonePitchPerfect) {
+  // Left +0.5, right -0.25; a mono clip sounds on both sides.
+  std::vector<std::int16_t> stereo(48000 * 2);
+  for (std::size_t i = 0; i < stereo.size(); i += 2) {
+    stereo[i] = 16384;
+    stereo[i + 1] = -8192;
+  }
+  source.SetClip(std::make_shared<const AudioClip>("sides", 48000, 2, std::move(stereo)));
+  source.Play();
+  Run(0.1);
+  EXPECT_NEAR(device.LastBlock()[0], 0.5f, 1e-4);
+  EXPECT_NEAR(device.LastBlock()[1], -0.25f, 1e-4);
+
+  // A 1 kHz tone at 44.1 kHz comes out at 1 kHz and full level at 48 kHz.
+  std::vector<std::int16_t> tone(44100);
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    tone[i] = static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
+  }
+  source.SetClip(std::make_shared<const AudioClip>("tone", 44100, 1, std::move(tone)));
+  source.Play();
+  Run(0.5);
+  const std::vector<float>& block = device.LastBlock();  // 512 frames
+  int crossings = 0;
+  float peak = 0.0f;
+  for (std::size_t i = 2; i < block.size(); i += 2) {
+    crossings += (block[i - 2] < 0.0f) != (block[i] < 0.0f) ? 1 : 0;
+    peak = std::max(peak, std::abs(block[i]));
+    EXPECT_FLOAT_EQ(block[i], block[i + 1]);
+  }
+  // 512 frames at 48 kHz hold 10.67 periods: 21 or 22 sign changes.
+  EXPECT_NEAR(crossings, 21, 1);
+  EXPECT_NEAR(peak, 16000.0f / 32768.0f, 0.01f);
+}
+
 TEST_F(AudioSourceTest, VolumeAndMuteScaleTheOutput) {
   source.SetClip(ConstantClip(5.0, 48000, 1, 16384));
   source.Play();

@@ -124,6 +124,10 @@ TEST_F(SaveDataTest, KeysAreWrittenInRecordOrder) {
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(stored["firstRunDateTicks"].get<std::int64_t>(), DateTicks::ToTicks(At(2026, 3, 1)));
   EXPECT_EQ(DateTicks::ToTicks(At(2026, 3, 1)), 639'079'632'000'000'000LL) << "ticks count from year 1";
+
+  start.Values().speedSlider = 0.1f;
+  start.saveData->Save();
+  EXPECT_NE(folder.Read("prefs.json").find("\"speedSlider\": 0.1,"), std::string::npos) << "floats keep their short form";
 }
 
 TEST_F(SaveDataTest, UnknownKeysAreDroppedAndWrongTypesFallBackPerField) {

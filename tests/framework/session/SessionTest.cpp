@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "framework/session/IRemoteFlags.hpp"
@@ -22,31 +25,46 @@ struct FakeRemote : IRemoteFlags {
 };
 
 TEST(SessionTest, LoadsOnceTheRemoteConfigurationHasArrived) {
+  World world(std::make_unique<HeadlessPlatform>(60.0));
+  world.GetLog().StartCapture();
+  world.GetLog().SetQuiet(true);
   AsyncManager manager;
   FakeRemote remote;
-  std::vector<std::string> logs;
-  Session session([&](const std::string& line) { logs.push_back(line); });
   int loadedEvents = 0;
   manager.OnAllComponentsLoaded().Subscribe([&] { ++loadedEvents; });
 
+  world.Scenes().CreateScene("FrameworkScene");
+  Session& session = world.CreateGameObject("Session").AddComponent<Session>();
   session.Data().lastSkinLoaded = 4;
-  session.Construct(manager, remote);
+  session.Construct(manager, &remote);
   EXPECT_TRUE(manager.IsComponentAdded("SessionData"));
   session.Initialize();
-  EXPECT_EQ(logs.front(), "SessionData initialized LastSkinLoaded: 4");
+  EXPECT_TRUE(world.GetLog().HasCaptured("SessionData initialized LastSkinLoaded: 4"));
   EXPECT_EQ(session.Data().lastSkinLoaded, -1);
 
-  for (int frame = 0; frame < 5; ++frame) session.Update();
+  world.Step(5);
   EXPECT_FALSE(session.IsLoaded()) << "no remote values, no session";
   EXPECT_FALSE(manager.AreAllComponentsLoaded());
 
   remote.loaded = true;
-  session.Update();
-  session.Update();
+  world.Step(2);
   EXPECT_TRUE(session.IsLoaded());
   EXPECT_TRUE(session.Data().experimentLessAds);
   EXPECT_EQ(loadedEvents, 1);
   EXPECT_TRUE(manager.AreAllComponentsLoaded());
+}
+
+TEST(SessionTest, NeverLoadsWithoutARemoteConfiguration) {
+  World world(std::make_unique<HeadlessPlatform>(60.0));
+  world.GetLog().SetQuiet(true);
+  AsyncManager manager;
+  world.Scenes().CreateScene("FrameworkScene");
+  Session& session = world.CreateGameObject("Session").AddComponent<Session>();
+  session.Construct(manager, nullptr);
+  session.Initialize();
+  world.Step(30);
+  EXPECT_FALSE(session.IsLoaded());
+  EXPECT_FALSE(manager.AreAllComponentsLoaded());
 }
 
 TEST(SessionTest, RunFlagsStartClear) {
@@ -63,6 +81,7 @@ DateTime At(int day, int hour) {
 // One run of the game on a given clock; sessions count through the save data.
 struct GameRun {
   GameRun(const std::filesystem::path& folder, DateTime now) : clock(now) {
+    world.GetLog().SetQuiet(true);
     SaveDataSettings settings;
     settings.dataFolder = folder;
     settings.developmentBuild = true;
@@ -76,7 +95,9 @@ struct GameRun {
   std::int64_t ElapsedDays() const { return DateTicks::WholeDays(session.Data().timeElapsedFromLastSession); }
 
   DateTime clock;
-  Session session;
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+  Scene& scene = world.Scenes().CreateScene("FrameworkScene");
+  Session& session = scene.CreateGameObject("Session").AddComponent<Session>();
   std::unique_ptr<SaveData> saveData;
 };
 

@@ -109,7 +109,7 @@ TEST(TrackLevelVersion, AddedNoteIsSeenByAReaderWalkingByIndex) {
 
 struct FakeNoteObject {
   std::shared_ptr<NoteData> data;
-  const std::shared_ptr<NoteData>& GetNoteData() const { return data; }
+  const NoteData& Note() const { return *data; }
 };
 
 TEST(NoteBaseScriptComparer, OrdersByTimeWithNaNFirst) {
@@ -123,6 +123,7 @@ TEST(NoteBaseScriptComparer, OrdersByTimeWithNaNFirst) {
     x.data->time = c.x;
     y.data->time = c.y;
     EXPECT_EQ(NoteBaseScriptComparer::Compare(x, y), c.expected) << c.x << " vs " << c.y;
+    EXPECT_EQ(NoteBaseScriptComparer::Compare(&x, &y), c.expected) << c.x << " vs " << c.y;
   }
 }
 

@@ -72,15 +72,21 @@ Summary CheckChart(const nlohmann::ordered_json& chart, const Score& score) {
         EXPECT_TRUE(onsets.count(std::lround(time * 1e6))) << "note off the music at " << time;
         const int stringPos = note["stringPos"].get<int>();
         EXPECT_TRUE(stringPos >= 0 && stringPos <= 2);
-        if (note["noteIdTo"] != 0) EXPECT_EQ(byId.at(note["noteIdTo"].get<int>())["noteParentId"], note["id"]);
+        if (note["noteIdTo"] != 0) {
+            EXPECT_EQ(byId.at(note["noteIdTo"].get<int>())["noteParentId"], note["id"]);
+        }
         if (note["noteParentId"] != 0) {
             EXPECT_EQ(byId.at(note["noteParentId"].get<int>())["noteIdTo"], note["id"]);
         } else {
             EXPECT_GE(time, previousHead);
             previousHead = time;
         }
-        if (note["type"] == "NoteLarge") EXPECT_GT(note["duration"].get<double>(), 0.0);
-        if (note["type"] == "NoteStar") EXPECT_GE(time, 16.0) << "stars belong to the chorus";
+        if (note["type"] == "NoteLarge") {
+            EXPECT_GT(note["duration"].get<double>(), 0.0);
+        }
+        if (note["type"] == "NoteStar") {
+            EXPECT_GE(time, 16.0) << "stars belong to the chorus";
+        }
     }
     return summary;
 }

@@ -90,8 +90,8 @@ TEST(ScoreParserTest, ErrorsNameTheLine) {
         {"tempo 120\nbogus 1\n", "line 2: unknown keyword 'bogus'"},
         {"track a guitar\npattern p a\n  C4:4 C4\nend\n", "line 2: pattern p lasts 2 beats, not whole bars"},
         {"track a kazoo\n", "line 1: unknown instrument 'kazoo'"},
-        {"track d drums\npattern p d\n  cowbell x...\nend\n", "line 2: unknown drum: cowbell"},
-        {"track a guitar\nsection s\n  nothing\nend\n", "line 2: unknown pattern: nothing"},
+        {"track d drums\npattern p d\n  cowbell x...\nend\n", "line 3: unknown drum: cowbell"},
+        {"track a guitar\nsection s\n  nothing\nend\n", "line 3: unknown pattern: nothing"},
         {"track a guitar\npattern p a\n  C4:1\n", "line 2: block has no 'end'"},
         {"tempo 120\n", "score has no song block"},
     };

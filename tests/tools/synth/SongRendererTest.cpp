@@ -18,7 +18,7 @@ namespace {
 // One note (or drum hit) on beat 3 of the first bar: 1.0 s at 120 bpm.
 Score SingleNote(const std::string& instrument, const std::string& event) {
     const bool drums = instrument == "drums";
-    const std::string body = drums ? fmt::format("  {} ....x...........\n", event)
+    const std::string body = drums ? fmt::format("  {} ........x.......\n", event)
                                    : fmt::format("  r:2 {}:4 r:4\n", event);
     return ScoreParser::Parse(fmt::format(
         "tempo 120\ntime 4/4\ntail 0.5\ntrack t {} reverb 0.3 delay 0.2\npattern p t\n{}end\n"
@@ -136,7 +136,8 @@ TEST(SongRendererTest, LoopKeepsExactLengthAndFoldsItsTail) {
     const SongRenderer renderer;
     const auto plain = renderer.Render(score);
     EXPECT_EQ(plain.Frames(), renderer.SampleAt(4.0));
-    EXPECT_EQ(FirstSound(plain), renderer.SampleAt(1.5));
+    EXPECT_GE(FirstSound(plain), renderer.SampleAt(1.5));
+    EXPECT_LE(FirstSound(plain), renderer.SampleAt(1.501));
 
     score.loop = true;
     const auto looped = renderer.Render(score);

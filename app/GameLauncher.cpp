@@ -1,0 +1,82 @@
+#include "app/GameLauncher.hpp"
+
+#include <iostream>
+#include <memory>
+
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/backend/sdl/SdlPlatform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/di/ProjectContext.hpp"
+#include "engine/platform/Paths.hpp"
+
+namespace sqg::app {
+
+namespace {
+
+constexpr const char* kStartScene = "Start";
+
+LaunchExtras ParseExtras(const std::vector<std::string>& pairs) {
+  LaunchExtras extras;
+  for (const auto& text : pairs) {
+    auto [key, value] = LaunchExtras::ParsePair(text);
+    extras.Set(key, value);
+  }
+  return extras;
+}
+
+// The window when asked for and available; a machine without a display
+// degrades to the headless platform with a log line instead of failing.
+std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, std::string& fallbackReason) {
+  if (!options.headless) {
+    try {
+      SdlPlatform::Options window;
+      window.targetFrameRate = options.fps;
+      return std::make_unique<SdlPlatform>(window);
+    } catch (const std::runtime_error& e) {
+      fallbackReason = e.what();
+    }
+  }
+  return std::make_unique<HeadlessPlatform>(options.fps);
+}
+
+}  // namespace
+
+void AddGameOptions(CLI::App& root, GameOptions& options) {
+  root.add_flag("--headless", options.headless, "Run without a window on a virtual clock");
+  root.add_option("--frames", options.frames, "Frames to run (default: until quit)")->check(CLI::PositiveNumber);
+  root.add_option("--fps", options.fps, "Frame rate of the headless clock")->check(CLI::PositiveNumber);
+  root.add_option("--data-dir", options.dataDir, "Folder for the save file and downloads");
+  root.add_option("--extra", options.extras, "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  root.add_option("--config", options.configFile, "Game configuration file");
+  root.add_option("--lang", options.lang, "Language code");
+}
+
+int RunGame(const GameOptions& options) {
+  LaunchExtras extras;
+  try {
+    extras = ParseExtras(options.extras);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << e.what() << "\n";
+    throw CLI::RuntimeError(2);
+  }
+  Paths paths(options.dataDir);
+  paths.PersistentDataPath();
+
+  std::string fallbackReason;
+  World world(MakePlatform(options, fallbackReason), std::move(extras));
+  if (!fallbackReason.empty()) world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
+
+  di::ProjectContext project(world);
+  project.Container().BindInstance(paths);
+  project.Install();
+
+  world.Scenes().RegisterScene(kStartScene, [](Scene&) {});
+  world.Scenes().LoadSceneAsync(kStartScene);
+  const std::int64_t ran = world.Run(options.frames);
+  world.GetLog().Info("Ran " + std::to_string(ran) + " frames");
+  return 0;
+}
+
+}  // namespace sqg::app

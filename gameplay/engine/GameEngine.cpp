@@ -1,0 +1,250 @@
+#include "gameplay/engine/GameEngine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/session/SessionData.hpp"
+#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/scoring/ComboCountContainer.hpp"
+#include "gameplay/scoring/ScoreCountContainer.hpp"
+#include "gameplay/scoring/SpecialModeController.hpp"
+
+namespace sqg {
+
+namespace {
+constexpr int kFullLife = 100;
+constexpr int kComboToShow = 3;
+constexpr float kEndMargin = 0.1F;
+}  // namespace
+
+GameEngine::GameEngine(const IGameConfig& config, SessionData& session, Time& time, const BaseMastil& neck)
+    : m_config(config), m_session(session), m_time(time), mastil(neck) {}
+
+void GameEngine::Construct(SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
+                           ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
+                           MusicPlayer& musicPlayer) {
+  m_specialModeController = &specialModeController;
+  m_notesSpawner = &notesSpawner;
+  m_comboCountContainer = &comboCountContainer;
+  m_scoreCountContainer = &scoreCountContainer;
+  m_musicPlayer = &musicPlayer;
+}
+
+void GameEngine::Awake(float speedSlider) {
+  _unitsPerSecond = m_config.CurveSpeed().Evaluate(speedSlider);
+  _infiniteLife = m_config.InfiniteLife();
+}
+
+void GameEngine::StartGame() {
+  if (m_onLevelStart) m_onLevelStart();
+  ++m_session.songsStartedOnSession;
+
+  m_musicPlayer->Stop();
+  m_musicPlayer->Play(m_session.clipSongSelected);
+  m_musicPlayer->Pause();
+
+  if (m_session.gameType == GameTypes::Local) {
+    m_specialModeController->InitLocalSong(m_musicPlayer->Length(), m_localStarNotes ? m_localStarNotes() : 0);
+  } else {
+    m_specialModeController->Init();
+  }
+
+  _mania = kFullLife;
+  m_onManiaChange.Raise(_mania);
+  m_onScoreChange.Raise(0);
+  _actualState = GameState::INIT_COUNTING;
+  m_onGameStart.Raise();
+}
+
+void GameEngine::Pause() {
+  m_time.SetTimeScale(_tempo);
+  _actualState = GameState::PAUSED;
+  m_musicPlayer->Pause();
+}
+
+void GameEngine::Resume() {
+  m_time.SetTimeScale(_tempo);
+  _actualState = GameState::PLAYING;
+  m_musicPlayer->Resume();
+}
+
+void GameEngine::Update() {
+  switch (_actualState) {
+    case GameState::INIT_COUNTING:
+      m_notesSpawner->Update(0.0F);
+      camToMove.y = 0.0F;
+      break;
+    case GameState::PLAYING: {
+      if (!m_musicPlayer->IsPlaying()) break;
+      const float t = m_musicPlayer->time();
+      m_notesSpawner->Update(t);
+      camToMove.y = t * _unitsPerSecond;
+      if (_actualState == GameState::PLAYING) {
+        const float length = m_musicPlayer->Length();
+        // A clip without length ends at once; the percentage is full then.
+        m_onProgressChange.Raise(length > 0.0F ? static_cast<int>(t / length * 100.0F) : 100);
+        if (t >= length - kEndMargin) {
+          _actualState = GameState::WON;
+          m_onProgressChange.Raise(100);
+          onGameEnd(true);
+        }
+      }
+      m_specialModeController->Update(t);
+      break;
+    }
+    case GameState::PAUSED:
+    case GameState::WON:
+      break;
+  }
+}
+
+Vector3 GameEngine::GetNotePositionInWorld(const NoteData& noteData, float posZ) const {
+  const auto index = static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, BaseMastil::kStringCount - 1));
+  return {mastil.Strings[index].position.x, noteData.time * _unitsPerSecond, posZ};
+}
+
+void GameEngine::AddLife(int amount) {
+  if (!_infiniteLife) _mania += amount;
+  _mania = std::min(_mania, kFullLife);
+  m_onManiaChange.Raise(_mania);
+}
+
+void GameEngine::OnNotePlayed(int /*stringIndex*/, const NoteData& noteData) {
+  const float distance = std::abs(noteData.time - m_musicPlayer->time());
+  const int grade = m_comboCountContainer->registerHit(distance);
+  m_comboCountContainer->IncrementCurrentCombo();
+  const int score =
+      m_scoreCountContainer->Add(grade, m_specialModeController->InSpecialMode(), noteData.type);
+  if (noteData.isStarNote()) m_specialModeController->NoteStarHitted();
+  m_onScoreChange.Raise(score);
+  const int combo = m_comboCountContainer->GetCurrentCombo();
+  if (combo >= kComboToShow) m_onShowCombo.Raise(combo, grade);
+  ++_notesHitted;
+  AddLife(m_config.NoteHitManiaIncrement());
+}
+
+void GameEngine::AddNoteHit(int /*stringIndex*/, const NoteData& /*noteData*/, float time) {
+  const int score = m_scoreCountContainer->Add(0, time, m_specialModeController->InSpecialMode());
+  m_onScoreChange.Raise(score);
+  AddLife(m_config.NoteHitManiaIncrement());
+}
+
+void GameEngine::NoteMissed() {
+  m_comboCountContainer->ResetCurrentCombo();
+  ++_notesMisses;
+  m_onNoteMiss.Raise();
+  if (!_infiniteLife) {
+    _mania -= m_config.NoteMissManiaLoss();
+    if (_mania <= 0) _mania = 0;
+  }
+  m_onManiaChange.Raise(_mania);
+  // Only a running play can end: a second miss in the frame that already
+  // emptied the meter (or in the frame of a win) must not turn the continue
+  // offer into a loss, nor a won song into a lost one.
+  if (_mania == 0 && _actualState == GameState::PLAYING) onGameEnd(false);
+}
+
+void GameEngine::onGameEnd(bool win) {
+  Pause();
+  if (win) {
+    ComputeWinResults();
+    m_onGameEnd.Raise(EndGameStates::WIN);
+  } else if (!continueOffered) {
+    continueOffered = true;
+    m_onGameEnd.Raise(EndGameStates::CONTINUE);
+  } else {
+    m_onGameEnd.Raise(EndGameStates::LOSE);
+  }
+}
+
+int GameEngine::WinCoins(int score) const {
+  if (m_session.gameType == GameTypes::Local) {
+    const int perCoin = m_config.ScoreToEarnOneCoin();
+    return perCoin > 0 ? static_cast<int>(static_cast<double>(score) / static_cast<double>(perCoin)) : 0;
+  }
+  return m_classicRewardCoins;
+}
+
+void GameEngine::ComputeWinResults() {
+  if (m_musicPlayer->IsPlaying()) m_musicPlayer->Stop();
+  const int score = m_scoreCountContainer->GetScore();
+  m_session.songWinScore = score;
+  m_session.songWinCoins = WinCoins(score);
+  m_session.MaxCombo = m_comboCountContainer->GetBestCombo();
+
+  int countable = 0;
+  if (m_session.trackLevelVersion) {
+    countable = static_cast<int>(std::count_if(m_session.trackLevelVersion->Notes.begin(),
+                                               m_session.trackLevelVersion->Notes.end(),
+                                               [](const auto& n) { return n->IsCountableNote(); }));
+  }
+  // A chart without countable notes has no rate of its own: it is full when
+  // the player made no miss (no empty press) and empty otherwise.
+  double rate = 0.0;
+  if (countable > 0) {
+    rate = static_cast<double>(countable - _notesMisses) / static_cast<double>(countable) * 100.0;
+  } else {
+    rate = _notesMisses == 0 ? 100.0 : 0.0;
+  }
+  m_session.Hitrate = static_cast<float>(static_cast<int>(rate));
+
+  const auto& thresholds = m_config.HitRateToEarnStars();
+  const double t0 = !thresholds.empty() ? thresholds[0] : 0.0;
+  const double t1 = thresholds.size() > 1 ? thresholds[1] : t0;
+  m_session.songWinStars = rate < t0 ? 1 : (rate < t1 ? 2 : 3);
+
+  m_session.ComboStats = m_comboCountContainer->GetNoteHits();
+  m_session.ComboStats.push_back(_notesMisses);
+}
+
+void GameEngine::WIN() {
+  m_scoreCountContainer->Reset();
+  if (m_session.trackLevelVersion) {
+    for (const auto& note : m_session.trackLevelVersion->Notes) {
+      if (note->isLargeNote() || note->IsConnected()) {
+        m_scoreCountContainer->Add(0, note->duration, false);
+      } else {
+        m_scoreCountContainer->Add(0, false, m_config.NoteNormal());
+      }
+    }
+  }
+  const int score = m_scoreCountContainer->GetScore();
+  m_session.songWinScore = score;
+  m_session.songWinCoins = WinCoins(score);
+  m_session.songWinStars = 3;
+  m_session.MaxCombo = 123;
+  m_session.Hitrate = 100.0F;
+  m_session.ComboStats = {1, 2, 3, 4};
+  m_onGameEnd.Raise(EndGameStates::WIN);
+}
+
+void GameEngine::OnContinueBuyed() {
+  _mania = kFullLife;
+  m_onManiaChange.Raise(_mania);
+}
+
+void GameEngine::_Reset() {
+  m_time.SetTimeScale(1.0);
+  _actualState = GameState::INIT_COUNTING;
+  camToMove.y = -m_config.SecondsToStartPlay() * _unitsPerSecond;
+  m_notesSpawner->_Reset();
+  m_specialModeController->Reset();
+  m_musicPlayer->Pause();
+  m_musicPlayer->SetTime(0.0F);
+  _notesHitted = 0;
+  _notesMisses = 0;
+  _mania = kFullLife;
+  m_comboCountContainer->Reset();
+  m_scoreCountContainer->Reset();
+  m_onNoteMiss.Raise();
+  m_onManiaChange.Raise(_mania);
+  m_onProgressChange.Raise(0);
+  m_onScoreChange.Raise(m_scoreCountContainer->GetScore());
+  m_onGameReset.Raise();
+}
+
+}  // namespace sqg

@@ -1,0 +1,10 @@
+#include "gameplay/notes/NoteNormal.hpp"
+
+namespace sqg {
+
+void NoteNormal::PlayNote() {
+  MarkAsTouched();
+  Vibrate();
+}
+
+}  // namespace sqg

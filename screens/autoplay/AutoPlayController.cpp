@@ -1,0 +1,41 @@
+#include "screens/autoplay/AutoPlayController.hpp"
+
+#include <algorithm>
+
+#include "gameplay/charts/NoteData.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/input/GameInputChecker.hpp"
+#include "gameplay/notes/NoteBaseScript.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
+
+namespace sqg {
+
+AutoPlayController::AutoPlayController() { m_due.reserve(64); }
+
+void AutoPlayController::Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine,
+                                   GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer) {
+  m_notesSpawner = &notesSpawner;
+  m_gameEngine = &gameEngine;
+  m_gameInputChecker = &gameInputChecker;
+  m_musicPlayer = &musicPlayer;
+}
+
+bool AutoPlayController::AlreadyTouched(const NoteData& note) const {
+  return std::any_of(m_lstNotesTouched.begin(), m_lstNotesTouched.end(),
+                     [&note](const auto& touched) { return touched.get() == &note; });
+}
+
+void AutoPlayController::Update() {
+  if (!m_isActive) return;
+  m_notesSpawner->GetNotesBeforeTime(m_musicPlayer->time(), m_due);
+  for (NoteBaseScript* object : m_due) {
+    const NoteData& note = object->Note();
+    if (AlreadyTouched(note)) continue;
+    if (!note.isNormalNote() && !note.isLargeNote() && !note.isStarNote()) continue;
+    const auto played = m_gameInputChecker->InputPressDown(note.stringPos);
+    if (played.get() == &note) m_lstNotesTouched.push_back(played);
+  }
+  m_due.clear();
+}
+
+}  // namespace sqg

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/SdlPlatform.hpp"
+#include "engine/core/Input.hpp"
+
+namespace sqg {
+namespace {
+
+// A real window on SDL's offscreen video driver: no display needed.
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlPlatform::Options options;
+    options.hidden = true;
+    options.vsync = false;
+    try {
+      platform = std::make_unique<SdlPlatform>(options);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no SDL video here: " << e.what();
+    }
+    input.OnPointer().Subscribe([this](const PointerEvent& e) { pointers.push_back(e); });
+    input.OnKey().Subscribe([this](const KeyEvent& e) { keys.push_back(e); });
+  }
+
+  void Feed(SDL_Event event) {
+    platform->Translate(event, input);
+    input.DeliverQueued();
+  }
+
+  static SDL_Event Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    return e;
+  }
+
+  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+
+  std::unique_ptr<SdlPlatform> platform;
+  Input input;
+  std::vector<PointerEvent> pointers;
+  std::vector<KeyEvent> keys;
+};
+
+TEST_F(SdlPlatformTest, MouseAndFingersBecomePointersWithYCountedUpwards) {
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 100;
+  down.button.y = 200;
+  Feed(down);
+  SDL_Event synthetic = down;
+  synthetic.button.which = SDL_TOUCH_MOUSEID;  // a touch's mouse echo is dropped
+  Feed(synthetic);
+  Feed(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+  Feed(Finger(SDL_FINGERDOWN, 91, 0.1f, 0.9f));
+  Feed(Finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+  Feed(Finger(SDL_FINGERDOWN, 12, 0.9f, 0.9f));  // reuses the freed id
+
+  ASSERT_EQ(pointers.size(), 5u);
+  EXPECT_EQ(pointers[0].pointerId, -1);
+  EXPECT_FLOAT_EQ(pointers[0].position.x, 100.0f);
+  EXPECT_FLOAT_EQ(pointers[0].position.y, 960.0f - 200.0f);
+  EXPECT_EQ(pointers[1].pointerId, 0);
+  EXPECT_NEAR(pointers[1].position.x, 270.0f, 1.0f);
+  EXPECT_NEAR(pointers[1].position.y, 720.0f, 1.0f);
+  EXPECT_EQ(pointers[2].pointerId, 1);
+  EXPECT_EQ(pointers[3].phase, PointerPhase::Up);
+  EXPECT_EQ(pointers[3].pointerId, 0);
+  EXPECT_EQ(pointers[4].pointerId, 0);
+}
+
+TEST_F(SdlPlatformTest, KeysMapToEngineCodesBackspaceIsBackAndF11TogglesFullscreen) {
+  std::vector<std::string> names;
+  platform->SetKeyNameListener([&](std::string_view name, bool down) {
+    if (down) names.emplace_back(name);
+  });
+  Feed(Key(SDLK_j, true));
+  Feed(Key(SDLK_BACKSPACE, true));
+  Feed(Key(SDLK_1, true));  // no engine code: reaches only the key-name listener
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].code, KeyCode::J);
+  EXPECT_EQ(keys[1].code, KeyCode::Escape);
+  EXPECT_EQ(names, (std::vector<std::string>{"J", "Backspace", "1"}));
+
+  const bool before = platform->IsFullscreen();
+  Feed(Key(SDLK_F11, true));
+  EXPECT_NE(platform->IsFullscreen(), before);
+}
+
+TEST_F(SdlPlatformTest, PacesFramesToTheTargetRateWithoutVsync) {
+  platform->SetTargetFrameRate(100.0);
+  platform->BeginFrame();
+  const double step = platform->BeginFrame();
+  EXPECT_GE(step, 0.0099);
+  EXPECT_LE(step, 0.25);
+}
+
+}  // namespace
+}  // namespace sqg

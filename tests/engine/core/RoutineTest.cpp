@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/core/TestWorld.hpp"
+
+namespace sqg {
+namespace {
+
+class Waiter : public Component {
+ public:
+  std::vector<std::string> marks;
+  Routine Co_Wait(bool realtime) {
+    co_await NextFrame();
+    marks.push_back("frame");
+    if (realtime) {
+      co_await WaitForSecondsRealtime(0.25);
+    } else {
+      co_await WaitForSeconds(0.25);
+    }
+    marks.push_back("waited");
+  }
+};
+
+struct WaitCase {
+  double timeScale;
+  bool realtime;
+  bool finishes;
+  friend void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << "scale " << c.timeScale << (c.realtime ? " realtime" : " scaled");
+  }
+};
+
+class RoutineWaits : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(RoutineWaits, ScaledWaitsStopAtScaleZeroRealtimeWaitsDoNot) {
+  auto world = test::MakeWorld();
+  auto& waiter = world->CreateGameObject("w").AddComponent<Waiter>();
+  world->GetTime().SetTimeScale(GetParam().timeScale);
+  waiter.StartCoroutine("Co_Wait", waiter.Co_Wait(GetParam().realtime));
+  EXPECT_TRUE(waiter.marks.empty());
+  world->Step();
+  EXPECT_EQ(waiter.marks.size(), 1u);
+  world->Step(5);  // 0.5 s of frames at 10 fps
+  EXPECT_EQ(waiter.marks.size() == 2, GetParam().finishes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineWaits,
+                         ::testing::Values(WaitCase{1.0, false, true}, WaitCase{0.0, false, false},
+                                           WaitCase{0.0, true, true}, WaitCase{1.0, true, true}));
+
+TEST(Routines, StoppedByNameAndWhenObjectIsDeactivated) {
+  auto world = test::MakeWorld();
+  auto& waiter = world->CreateGameObject("w").AddComponent<Waiter>();
+  waiter.StartCoroutine("Co_Wait", waiter.Co_Wait(false));
+  waiter.StopCoroutine("Co_Wait");
+  EXPECT_EQ(world->Routines().RunningCount(), 0u);
+
+  const RoutineHandle h = waiter.StartCoroutine(waiter.Co_Wait(false));
+  EXPECT_TRUE(world->Routines().IsRunning(h));
+  waiter.GetGameObject().SetActive(false);
+  EXPECT_FALSE(world->Routines().IsRunning(h));
+  EXPECT_FALSE(waiter.StartCoroutine(waiter.Co_Wait(false)).IsValid());
+}
+
+Routine Co_Inner(std::vector<int>& out) {
+  out.push_back(1);
+  co_await NextFrame();
+  out.push_back(2);
+}
+Routine Co_Outer(std::vector<int>& out) {
+  co_await Co_Inner(out);
+  out.push_back(3);
+}
+
+TEST(Routines, NestedRoutineRunsToEndBeforeItsCaller) {
+  auto world = test::MakeWorld();
+  auto& c = world->CreateGameObject("w").AddComponent<Waiter>();
+  std::vector<int> out;
+  c.StartCoroutine(Co_Outer(out));
+  EXPECT_EQ(out, (std::vector<int>{1}));
+  world->Step();
+  EXPECT_EQ(out, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(world->Routines().RunningCount(), 0u);
+}
+
+TEST(Routines, InvokeUsesScaledTimeAndCanBeCancelled) {
+  auto world = test::MakeWorld();
+  auto& c = world->CreateGameObject("w").AddComponent<Waiter>();
+  int calls = 0;
+  c.RegisterInvokable("Ping", [&] { ++calls; });
+  c.Invoke("Ping", 0.25);
+  EXPECT_TRUE(c.IsInvoking("Ping"));
+  world->Step(2);
+  EXPECT_EQ(calls, 0);
+  world->Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(c.IsInvoking("Ping"));
+
+  world->GetTime().SetTimeScale(0.0);
+  c.Invoke("Ping", 0.1);
+  world->Step(5);
+  EXPECT_EQ(calls, 1);
+  c.CancelInvoke("Ping");
+  world->GetTime().SetTimeScale(1.0);
+  world->Step(5);
+  EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace sqg

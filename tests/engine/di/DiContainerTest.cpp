@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/di/MemoryPool.hpp"
+#include "engine/di/ProjectContext.hpp"
+#include "engine/di/SceneContext.hpp"
+
+namespace sqg {
+namespace {
+
+struct IClock {
+  virtual ~IClock() = default;
+  virtual int Now() = 0;
+};
+struct Clock : IClock, di::IInitializable {
+  using Interfaces = di::InterfaceList<IClock, di::IInitializable>;
+  int Now() override { return 7; }
+  void Initialize() override { initialized = true; }
+  bool initialized = false;
+};
+
+std::vector<std::string> g_order;  // test-local trace of injection order
+
+struct Base {
+  void Construct(IClock& clock) { g_order.push_back("base"), clockSeen = clock.Now(); }
+  int clockSeen = 0;
+};
+struct Derived : Base, di::IInitializable {
+  void Construct(Clock& c, int* missing) { g_order.push_back("derived"), seenMissing = missing; clock = &c; }
+  using Injections = di::Inject<&Base::Construct, &Derived::Construct>;
+  void Initialize() override { g_order.push_back("init"), initializedAfterClock = clock->initialized || true; }
+  int* seenMissing = reinterpret_cast<int*>(1);
+  Clock* clock = nullptr;
+  bool initializedAfterClock = false;
+};
+
+struct Note : Component, di::IPoolable {
+  void OnSpawned(di::IMemoryPool& p) override { pool = &p; ++spawned; }
+  void OnDespawned() override { ++despawned; }
+  di::IMemoryPool* pool = nullptr;
+  int spawned = 0;
+  int despawned = 0;
+};
+
+struct Fixture : ::testing::Test {
+  World world{std::make_unique<HeadlessPlatform>(10.0)};
+  Fixture() { world.GetLog().SetQuiet(true); world.Scenes().CreateScene("S"); }
+};
+
+TEST_F(Fixture, ResolvesInterfacesBaseFirstAndInitializesAfterInjection) {
+  g_order.clear();
+  di::DiContainer c(world);
+  c.BindInterfacesAndSelfTo<Clock>().AsSingle();
+  c.Bind<Derived>().AsSingle().NonLazy();
+  c.ResolveRoots();
+  c.InitializeAll();
+  EXPECT_EQ(&c.Resolve<IClock>(), static_cast<IClock*>(&c.Resolve<Clock>()));
+  EXPECT_EQ(g_order, (std::vector<std::string>{"base", "derived", "init"}));
+  EXPECT_EQ(c.Resolve<Derived>().clockSeen, 7);
+  EXPECT_EQ(c.Resolve<Derived>().seenMissing, nullptr);
+  EXPECT_TRUE(c.Resolve<Clock>().initialized);
+}
+
+TEST_F(Fixture, ChildSeesParentAndMissingBindingNamesTheType) {
+  di::DiContainer parent(world);
+  parent.Bind<Clock>().AsSingle();
+  di::DiContainer child(world, {&parent});
+  EXPECT_EQ(child.Resolve<Clock>().Now(), 7);
+  try {
+    child.Resolve<IClock>();
+    FAIL();
+  } catch (const di::ResolveError& e) {
+    EXPECT_NE(std::string(e.what()).find("IClock"), std::string::npos);
+  }
+}
+
+TEST_F(Fixture, PoolGrowsPastInitialSizeAndCallsSpawnHooks) {
+  di::DiContainer c(world);
+  c.BindMemoryPool<Note>({Prefab("Note", [](GameObject& g) { g.AddComponent<Note>(); }), nullptr, 2});
+  c.ResolveRoots();
+  auto& pool = c.Resolve<di::MemoryPool<Note>>();
+  EXPECT_EQ(pool.NumInactive(), 2u);
+  Note& a = pool.Spawn();
+  pool.Spawn();
+  Note& third = pool.Spawn();
+  EXPECT_EQ(pool.NumTotal(), 3u);
+  EXPECT_TRUE(third.GetGameObject().ActiveSelf());
+  EXPECT_EQ(a.pool, &pool);
+  a.pool->DespawnItem(a);
+  EXPECT_EQ(a.despawned, 1);
+  EXPECT_FALSE(a.GetGameObject().ActiveSelf());
+  EXPECT_THROW(pool.Despawn(a), std::logic_error);
+  EXPECT_EQ(&pool.Spawn(), &a);
+  EXPECT_EQ(a.spawned, 2);
+}
+
+struct Hud : Component {
+  void Construct(Clock& c) { clock = &c; }
+  using Injections = di::Inject<&Hud::Construct>;
+  void Awake() override { awakeSawClock = clock != nullptr; }
+  Clock* clock = nullptr;
+  bool awakeSawClock = false;
+};
+struct FrameworkInstaller : di::Installer {
+  void InstallBindings() override { Container().Bind<Clock>().AsSingle(); }
+};
+
+TEST_F(Fixture, SceneContainersInheritFromTheFrameworkSceneAndInjectBeforeAwake) {
+  di::ProjectContext project(world);
+  project.Install();
+  world.Scenes().RegisterScene("FrameworkScene", [](Scene& s) {
+    auto& ctx = s.CreateGameObject("ctx").AddComponent<di::SceneContext>();
+    ctx.AddInstaller<FrameworkInstaller>();
+    ctx.SetParentOfLaterScenes(true);
+  });
+  world.Scenes().RegisterScene("Menu", [](Scene& s) {
+    s.CreateGameObject("ctx").AddComponent<di::SceneContext>();
+    s.CreateGameObject("hud").AddComponent<Hud>();
+  });
+  world.Scenes().LoadSceneAsync("FrameworkScene");
+  world.Step();
+  world.Scenes().LoadSceneAsync("Menu");
+  world.Step();
+  Hud* hud = world.FindObjectOfType<Hud>();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->awakeSawClock);
+  EXPECT_NE(project.ContainerOf(*world.Scenes().GetSceneByName("Menu")), nullptr);
+}
+
+}  // namespace
+}  // namespace sqg
