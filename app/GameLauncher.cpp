@@ -3,7 +3,10 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/backend/headless/audio/NullAudioDevice.hpp"
+#include "engine/backend/sdl/SdlAudioDevice.hpp"
 #include "engine/backend/sdl/SdlPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
@@ -68,8 +71,17 @@ int RunGame(const GameOptions& options) {
   World world(MakePlatform(options, fallbackReason), std::move(extras));
   if (!fallbackReason.empty()) world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
 
+  // A window gets real sound; headless runs mix into nothing on the frame clock.
+  const bool windowed = world.Platform().Name() != "headless";
+  AudioSystem audio(world, [windowed](AudioMixer& mixer) -> std::unique_ptr<IAudioDevice> {
+    if (windowed) return SdlAudioDevice::OpenOrFallback(mixer);
+    return std::make_unique<NullAudioDevice>(mixer);
+  });
+
   di::ProjectContext project(world);
   project.Container().BindInstance(paths);
+  project.Container().BindInstance(audio);
+  project.Container().BindInstance(audio.Mixer());
   project.Install();
 
   world.Scenes().RegisterScene(kStartScene, [](Scene&) {});

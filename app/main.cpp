@@ -16,8 +16,10 @@ int main(int argc, char** argv) {
   sqg::cli::AddAudioCommand(app);
   sqg::cli::AddChartCommand(app);
   sqg::cli::AddGenerateCommand(app);
+  sqg::cli::AddContentCommand(app);
   sqg::cli::AddSaveCommand(app);
   sqg::cli::AddShotCommand(app);
+  sqg::cli::AddSimulateCommand(app);
 
   try {
     app.parse(argc, argv);

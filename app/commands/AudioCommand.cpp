@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,11 +16,39 @@ namespace sqg::cli {
 
 namespace {
 
+// The MP3 decoder inside libsndfile and TagLib print notes on stderr for
+// damaged data; the command's contract is one line of error, so they are
+// muted while decoding and reading tags. Safe here because the command line runs on one thread.
+class QuietStderr {
+public:
+  QuietStderr() : m_saved(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, STDERR_FILENO);
+      ::close(null);
+    }
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+      ::dup2(m_saved, STDERR_FILENO);
+      ::close(m_saved);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+  int m_saved;
+};
+
 // Decodes the file as the game would and prints what it found as one JSON
 // object; the tag fields come from the tag reader, independently of decoding.
 void RunInfo(const std::string& file) {
   AudioClipPtr clip;
   try {
+    const QuietStderr quiet;
     clip = AudioDecoder::DecodeFile(file);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
@@ -27,7 +58,10 @@ void RunInfo(const std::string& file) {
   out["sampleRate"] = clip->Frequency();
   out["channels"] = clip->Channels();
   out["length"] = clip->Length();
-  const auto tags = TagReader().Read(file);
+  const auto tags = [&] {
+    const QuietStderr quiet;
+    return TagReader().Read(file);
+  }();
   out["title"] = tags ? tags->title : "";
   out["genre"] = tags ? tags->genre : "";
   // Millisecond precision is what the tag reader measures; keep float noise out.

@@ -9,8 +9,10 @@ namespace sqg::cli {
 
 void AddAudioCommand(CLI::App& root);
 void AddChartCommand(CLI::App& root);
+void AddContentCommand(CLI::App& root);
 void AddGenerateCommand(CLI::App& root);
 void AddSaveCommand(CLI::App& root);
 void AddShotCommand(CLI::App& root);
+void AddSimulateCommand(CLI::App& root);
 
 }  // namespace sqg::cli

@@ -35,6 +35,7 @@ struct ShotOptions {
   float speed = 6.0f;
   int skin = 0;
   std::string lang = "en";
+  bool special = false;
 };
 
 [[noreturn]] void Fail(const std::string& message, int code = 1) {
@@ -194,6 +195,7 @@ void RunShot(const ShotOptions& options) {
     } else {
       frame = DemoFrame(options.at);
     }
+    frame.specialMode = options.special;
     neck.SetSkin(options.skin);
     // A few frames of sparks so that the picture shows them under way.
     for (int i = 0; i < 6; ++i) neck.Update(1.0f / 60.0f, frame);
@@ -227,7 +229,9 @@ void AddShotCommand(CLI::App& root) {
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
   cmd->add_option("--speed", options->speed, "Note speed in neck units per second")->capture_default_str();
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
-  cmd->add_option("--lang", options->lang, "Language code of the texts")->capture_default_str();
+  cmd->add_option("--lang", options->lang, "Language code of the texts (the shot's own texts are fixed for now)")
+      ->capture_default_str();
+  cmd->add_flag("--special", options->special, "Show the play scene in the special mode");
   cmd->callback([options] { RunShot(*options); });
 }
 

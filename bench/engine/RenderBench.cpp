@@ -79,7 +79,14 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   life.rect = sqg::ui::RectTransform::At({0.5f, 0.1f}, {900.0f, 36.0f});
   life.SetValueWithoutNotify(0.8f);
   canvas.Layout();
-  const NeckFrame frame = BusyFrame();
+  // Argument 1 is the whole frame; 0 leaves out the notes and the buttons'
+  // play (glows, sparks, vibrating strings), to show what the neck alone costs.
+  NeckFrame frame = BusyFrame();
+  if (state.range(0) == 0) {
+    frame.notes.clear();
+    frame.pressed = {};
+    frame.holding = {};
+  }
 
   auto renderFrame = [&] {
     neck.Update(1.0f / 60.0f, frame);
@@ -104,7 +111,7 @@ void BM_PlaySceneFrame(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(queue.TriangleCount());
   state.counters["draw_calls"] = queue.DrawCalls();
 }
-BENCHMARK(BM_PlaySceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -61,7 +62,11 @@ sf_count_t MemTell(void* user) {
 }
 
 // Integer sources come back as v / 32768, so this restores them exactly.
+// Float files may hold NaN, which has no 16-bit value: it becomes silence.
 std::int16_t ToPcm16(float value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
   const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
   return static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
 }
@@ -114,12 +119,24 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
 }
 
 std::string OpenError(const std::string& name) {
-  return "Cannot decode " + name + ": " + sf_strerror(nullptr);
+  std::string message = "Cannot decode " + name + ": unsupported or damaged audio data";
+  // libsndfile's own text helps for broken headers, but after trying every
+  // format on junk it claims the (existing) file is "not a regular file",
+  // which only misleads.
+  const std::string detail = sf_strerror(nullptr);
+  if (sf_error(nullptr) != SF_ERR_SYSTEM && detail.find("not a regular file") == std::string::npos) {
+    message += " (" + detail + ")";
+  }
+  return message;
 }
 
 }  // namespace
 
 AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw AudioDecodeError("Cannot open audio file: " + path.string());
+  }
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 
@@ -111,7 +112,9 @@ void AudioMixer::SetVoiceClip(int voice, AudioClipPtr clip) {
   const std::uint64_t seq = Push(CommandType::SetClip, voice, 0.0, clip.get());
   slot.positionSeq = seq;
   if (slot.clip) {
-    m_retired.emplace_back(seq, std::move(slot.clip));
+    // A dropped command (seq 0) leaves the old clip with the audio thread for
+    // good, so it must never be released.
+    m_retired.emplace_back(seq != 0 ? seq : std::numeric_limits<std::uint64_t>::max(), std::move(slot.clip));
   }
   slot.clip = std::move(clip);
   ReleaseRetired();

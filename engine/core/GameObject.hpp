@@ -114,6 +114,12 @@ class GameObject {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
+  // Another object entered this object's trigger area: every active and
+  // enabled component of this object gets OnTriggerEnter(other).
+  void SendTriggerEnter(GameObject& other) {
+    for (std::size_t i = 0; i < m_components.size(); ++i) m_components[i]->SendTriggerEnter(other);
+  }
+
  private:
   friend class World;
   friend class Scene;

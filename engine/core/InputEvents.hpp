@@ -35,6 +35,9 @@ enum class KeyCode : std::uint16_t {
   K,
   L,
   P,
+  Alpha1,  // the number row's 1, 2, 3: one of the fret-key layouts
+  Alpha2,
+  Alpha3,
 };
 
 struct KeyEvent {

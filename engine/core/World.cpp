@@ -39,6 +39,7 @@ void World::Shutdown() {
 // Drawing (IPlatform::Present) follows in Step and only reads.
 void World::RunFrame(double unscaledDelta) {
   m_time.BeginFrame(unscaledDelta);
+  m_frameBegun.Raise(unscaledDelta);
   m_input.DeliverQueued();
   RunStarts();
 
@@ -58,6 +59,7 @@ void World::RunFrame(double unscaledDelta) {
     if (c != nullptr && c->m_started) c->LateUpdate();
   }
   --m_iterating;
+  m_frameUpdated.Raise();
 
   ProcessDestroyQueue();
   m_scenes.ApplyPending();
@@ -167,6 +169,10 @@ void World::RegisterCreated(GameObject& object) {
 void World::OnAttached(Component& component) {
   GameObject& go = component.GetGameObject();
   if (go.m_underConstruction || !go.ActiveInHierarchy() || go.m_destroyed) return;
+  if (m_constructionDepth > 0) {
+    m_deferredComponents.push_back(&component);
+    return;
+  }
   if (!component.m_awoken) {
     component.m_awoken = true;
     component.Awake();
@@ -235,9 +241,14 @@ void World::EndConstruction() {
   if (--m_constructionDepth > 0) return;
   std::vector<GameObject*> built;
   built.swap(m_underConstruction);
+  std::vector<Component*> added;
+  added.swap(m_deferredComponents);
   for (GameObject* go : built) go->m_underConstruction = false;
   for (GameObject* go : built) {
     if (!go->m_destroyed && go->m_activeInHierarchy) WakeUp(*go);
+  }
+  for (Component* c : added) {
+    if (c != nullptr && !c->m_destroyed) OnAttached(*c);
   }
 }
 
@@ -295,6 +306,7 @@ void World::DestroyComponentNow(Component& component) {
   m_routines.CancelInvokes(&component);
   if (component.m_awoken) component.OnDestroy();
   std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), &component, static_cast<Component*>(nullptr));
+  std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), &component, static_cast<Component*>(nullptr));
   auto& list = component.GetGameObject().m_components;
   std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -313,6 +325,7 @@ void World::DestroyNow(GameObject& object) {
       m_routines.StopAll(c.get());
       m_routines.CancelInvokes(c.get());
       std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), c.get(), static_cast<Component*>(nullptr));
+      std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), c.get(), static_cast<Component*>(nullptr));
       if (c->m_awoken) {
         c->m_awoken = false;
         c->OnDestroy();

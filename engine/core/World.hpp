@@ -109,6 +109,15 @@ class World {
   // this before freeing them.
   void Shutdown();
   Event<>& ShuttingDown() { return m_shuttingDown; }
+  // Raised once per frame right after time has advanced (with the unscaled
+  // delta), before input and per-frame calls: services that keep a clock of
+  // their own, such as the audio device, step it here so every component of the
+  // frame reads the same position.
+  Event<double>& FrameBegun() { return m_frameBegun; }
+  // Raised once per frame after the after-frame calls, before destroys and
+  // scene switches: services that flush what components asked for this frame
+  // (the audio mixer's command queue) do it here.
+  Event<>& FrameUpdated() { return m_frameUpdated; }
 
   std::size_t LiveComponentCount() const;
 
@@ -147,6 +156,9 @@ class World {
   std::vector<Component*> m_live;
   std::vector<Component*> m_pendingStart;
   std::vector<GameObject*> m_underConstruction;
+  // Components added to existing objects while a construction scope is open
+  // (a container adding one to an object it was given): woken with the rest.
+  std::vector<Component*> m_deferredComponents;
   std::vector<GameObject*> m_destroyObjects;
   std::vector<Component*> m_destroyComponents;
   int m_constructionDepth = 0;
@@ -154,6 +166,8 @@ class World {
   bool m_liveHasHoles = false;
   bool m_shutDown = false;
   Signal<> m_shuttingDown;
+  Signal<double> m_frameBegun;
+  Signal<> m_frameUpdated;
   SceneManager m_scenes;  // last: its scenes' objects refer to the members above
 };
 

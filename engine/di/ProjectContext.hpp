@@ -63,6 +63,7 @@ class ProjectContext {
   DiContainer& Container() { return m_container; }
   // The container of a loaded scene, or nullptr when it has none.
   DiContainer* ContainerOf(const Scene& scene) const;
+  std::size_t SceneContainerCount() const { return m_sceneContainers.size(); }
   // The parent of later scene containers: the marked scene's, else the project's.
   DiContainer& DefaultSceneParent();
   void SetNextSceneSettings(NextSceneSettings settings) { m_next = std::move(settings); m_hasNext = true; }

@@ -15,6 +15,31 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string_view KeyboardFretInput::NameOf(KeyCode code) {
+  switch (code) {
+    case KeyCode::None: return "";
+    case KeyCode::Escape: return "Escape";
+    case KeyCode::Return: return "Return";
+    case KeyCode::Space: return "Space";
+    case KeyCode::Left: return "Left";
+    case KeyCode::Right: return "Right";
+    case KeyCode::Up: return "Up";
+    case KeyCode::Down: return "Down";
+    case KeyCode::A: return "A";
+    case KeyCode::S: return "S";
+    case KeyCode::D: return "D";
+    case KeyCode::F: return "F";
+    case KeyCode::J: return "J";
+    case KeyCode::K: return "K";
+    case KeyCode::L: return "L";
+    case KeyCode::P: return "P";
+    case KeyCode::Alpha1: return "1";
+    case KeyCode::Alpha2: return "2";
+    case KeyCode::Alpha3: return "3";
+  }
+  return "";
+}
+
 void KeyboardFretInput::SetButton(int stringIndex, ui::Widget* button) { m_buttons.at(stringIndex) = button; }
 
 void KeyboardFretInput::SetBindings(KeyBindings bindings) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/InputEvents.hpp"
 #include "engine/input/KeyBindings.hpp"
 #include "engine/ui/Widget.hpp"
 
@@ -25,6 +26,10 @@ class KeyboardFretInput {
 
   // Returns whether the key plays a string.
   bool HandleKey(std::string_view key, bool down);
+  // The same for an engine key event (subscribe to Input::OnKey).
+  bool HandleEvent(const KeyEvent& event) { return HandleKey(NameOf(event.code), event.down); }
+  // The platform's name of an engine key code ("1", "J", "Left"); empty for None.
+  static std::string_view NameOf(KeyCode code);
   // Lifts every held string (focus lost, scene left).
   void ReleaseAll();
   bool IsHeld(int stringIndex) const { return m_heldKeys.at(stringIndex) > 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/render/ProceduralTextures.hpp"
@@ -68,6 +69,21 @@ TextureInfo NeckView::Sprite(const char* file) const {
   return m_textures.Get(path, [&path] { return SkinLibrary::Paint(path); });
 }
 
+TextureInfo NeckView::GlowOf(Color color) {
+  char name[32];
+  std::snprintf(name, sizeof name, "fx.glow.%02x%02x%02x%02x", color.r, color.g, color.b, color.a);
+  return m_textures.Get(name, [color] {
+    Image img = ProceduralTextures::Glow(96);
+    for (auto& px : img.Pixels()) px = color.ScaleAlpha(static_cast<float>(px.a) / 255.0f);
+    return img;
+  });
+}
+
+void NeckView::PaintGlows() {
+  for (int i = 0; i < 3; ++i) m_buttonGlows[i] = GlowOf(m_stringColors[i].WithAlpha(0.75f));
+  m_specialGlow = GlowOf(m_specialColor.WithAlpha(0.75f));
+}
+
 void NeckView::SetSkin(int skinIndex) {
   m_skin = std::clamp(skinIndex, 0, 3);
   m_skinTextures = {{Sprite("note_0"), Sprite("note_1"), Sprite("note_2")},
@@ -79,12 +95,14 @@ void NeckView::SetSkin(int skinIndex) {
   m_stringColors = palette.notes;
   m_specialColor = palette.special;
   m_staticDirty = true;
+  PaintGlows();
   for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(m_stringColors[i]);
 }
 
 void NeckView::SetColors(const std::array<Color, 3>& strings, Color special) {
   m_stringColors = strings;
   m_specialColor = special;
+  PaintGlows();
   for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(strings[i]);
 }
 
@@ -242,11 +260,10 @@ void NeckView::DrawButtons(RenderQueue& queue, const NeckFrame& frame) {
     const bool down = frame.pressed[i] || frame.holding[i];
     m_sprite = {};
     m_sprite.position = {StringX(i), 0.0f, 0.0f};
-    m_sprite.flat = true;
+    m_sprite.projection = SpriteRenderer::Projection::Foreshortened;
     if (down) {
-      m_sprite.texture = m_glow;
-      m_sprite.size = {2.2f, 2.2f};
-      m_sprite.tint = NoteColor(i, frame.specialMode).WithAlpha(0.75f);
+      m_sprite.texture = frame.specialMode ? m_specialGlow : m_buttonGlows[i];
+      m_sprite.size = {2.0f, 2.0f};
       m_sprite.sortingOrder = kButtonGlow;
       m_sprite.Draw(queue, m_camera);
     }
@@ -298,6 +315,7 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
                        : star            ? m_skinTextures.star
                                          : m_skinTextures.notes[static_cast<std::size_t>(std::clamp(note.stringIndex, 0, 2))];
     m_sprite.position = {x, note.y, 0.05f};
+    m_sprite.projection = SpriteRenderer::Projection::Foreshortened;
     m_sprite.size = {1.0f, 1.0f};
     m_sprite.scale = note.scale;
     m_sprite.alpha = fade;

@@ -56,6 +56,9 @@ class NeckView {
   };
 
   TextureInfo Sprite(const char* file) const;
+  // A glow painted in its colour, so that it is copied untinted.
+  TextureInfo GlowOf(Color color);
+  void PaintGlows();
   // The stage and the neck's body do not move: they are drawn once into a
   // layer and copied each frame.
   void DrawStaticLayer(RenderQueue& queue);
@@ -75,6 +78,8 @@ class NeckView {
   int m_skin = 0;
   SkinTextures m_skinTextures;
   TextureInfo m_glow;
+  std::array<TextureInfo, 3> m_buttonGlows;  // per string, painted in its colour
+  TextureInfo m_specialGlow;
   std::array<Color, 3> m_stringColors;
   Color m_specialColor;
   std::array<LineRenderer, 3> m_strings;

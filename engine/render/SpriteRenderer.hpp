@@ -7,10 +7,17 @@
 
 namespace sqg::render {
 
-// A tinted picture at a world position. A flat sprite lies on the neck's
-// surface and foreshortens with it; otherwise it faces the viewer.
+// A tinted picture at a world position, drawn one of three ways.
 class SpriteRenderer {
  public:
+  enum class Projection {
+    Flat,           // lies on the neck's surface: its four corners are projected
+    Foreshortened,  // stays upright on screen, sized by the projection of its
+                    // width and length on the neck: looks flat, and the software
+                    // renderer copies upright pictures much faster
+    Billboard,      // faces the viewer at its projected size
+  };
+
   TextureInfo texture;
   Vec3 position;
   Vec2 size{1.0f, 1.0f};
@@ -18,7 +25,7 @@ class SpriteRenderer {
   Color tint = Color::White();
   float alpha = 1.0f;
   int sortingOrder = 0;
-  bool flat = true;
+  Projection projection = Projection::Flat;
   bool enabled = true;
 
   void Draw(RenderQueue& queue, const IProjector& projector) const;

@@ -25,11 +25,26 @@ void Widget::Layout(render::RectF parentRect) {
 }
 
 void Widget::DrawTree(UiDrawContext& ctx) {
-  if (!m_active) return;
-  Draw(ctx);
-  BeginChildren(ctx);
-  for (auto& child : m_children) child->DrawTree(ctx);
-  EndChildren(ctx);
+  if (!m_active || alpha <= 0.0f || scale <= 0.0f) return;
+  const bool animated = alpha != 1.0f || scale != 1.0f || offset.x != 0.0f || offset.y != 0.0f;
+  if (!animated) {
+    Draw(ctx);
+    BeginChildren(ctx);
+    for (auto& child : m_children) child->DrawTree(ctx);
+    EndChildren(ctx);
+    return;
+  }
+  // Scale about the widget's centre in pixels: p' = c + (p - c) * scale.
+  UiDrawContext local = ctx;
+  const render::RectF px = ctx.ToPixels(m_worldRect);
+  const render::Vec2 c = px.Center() + offset * ctx.scale;
+  local.scale = ctx.scale * scale;
+  local.offset = c * (1.0f - scale) + (ctx.offset + offset * ctx.scale) * scale;
+  local.alpha = ctx.alpha * alpha;
+  Draw(local);
+  BeginChildren(local);
+  for (auto& child : m_children) child->DrawTree(local);
+  EndChildren(local);
 }
 
 Widget* Widget::Raycast(render::Vec2 point) {

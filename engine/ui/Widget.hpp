@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Event.hpp"
+#include "engine/render/AnimationClip.hpp"
 #include "engine/ui/PointerEventData.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiDrawContext.hpp"
@@ -28,6 +29,18 @@ class Widget {
   // Only raycast targets are hit by pointers; interactive widgets are by default.
   bool raycastTarget = false;
   bool interactable = true;
+  // Animated look of the widget and its children: alpha multiplies, scale
+  // grows about the widget's centre, offset moves it (canvas units). They do
+  // not change layout or where pointers hit.
+  float alpha = 1.0f;
+  float scale = 1.0f;
+  render::Vec2 offset;
+  // Takes an animator's sampled values (count-in numbers, popups, stars).
+  void Apply(const render::AnimatedValues& values) {
+    alpha = values.alpha;
+    scale = values.scale;
+    offset = {values.offsetX, values.offsetY};
+  }
 
   template <class T, class... Args>
   T& AddChild(Args&&... args) {

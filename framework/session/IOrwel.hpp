@@ -10,7 +10,7 @@ class IOrwel {
   virtual ~IOrwel() = default;
   // Time since the last counted session.
   virtual TimeSpan CurrentSessionTime() const = 0;
-  virtual void LogMetrics() const = 0;
+  virtual void LogMetrics() = 0;
 };
 
 }  // namespace sqg

@@ -20,25 +20,31 @@ std::string FormatSpan(TimeSpan span) {
 
 }  // namespace
 
-Orwel::Orwel(ISaveData& saveData, Session& session, LogSink log, UtcClock clock)
-    : m_saveData(saveData), m_session(session), m_log(std::move(log)), m_clock(std::move(clock)) {}
+Orwel::Orwel(UtcClock clock, LogSink log) : m_clock(std::move(clock)), m_log(std::move(log)) {}
 
-TimeSpan Orwel::CurrentSessionTime() const { return m_clock() - m_saveData.PlayerValues().LastRunDate(); }
+TimeSpan Orwel::CurrentSessionTime() const { return m_clock() - m_saveData->PlayerValues().LastRunDate(); }
 
-void Orwel::LogMetrics() const {
-  if (!m_log) return;
-  const auto& values = m_saveData.PlayerValues();
-  const auto& data = m_session.Data();
-  m_log("LastRunDate " + DateTicks::Format(values.LastRunDate()));
-  m_log(fmt::format("TodaySessions {}", values.todaySessions));
-  m_log(fmt::format("TotalSessions {}", values.totalSessions));
-  m_log(fmt::format("daysWithSessions {}", values.daysWithSessions));
-  m_log(fmt::format("songsFinished {}", values.songsFinished));
-  m_log(fmt::format("playCounter {}", values.playCounter));
-  m_log(fmt::format("songsFinishedOnSession {}", data.songsFinishedOnSession));
-  m_log(fmt::format("songsStartedOnSession {}", data.songsStartedOnSession));
-  m_log("daysElapsedFromLastSession " + FormatSpan(data.timeElapsedFromLastSession));
-  m_log("CurrentSessionTime " + FormatSpan(CurrentSessionTime()));
+void Orwel::LogMetrics() {
+  const auto& values = m_saveData->PlayerValues();
+  const auto& data = m_sessionData->Data();
+  Write("LastRunDate " + DateTicks::Format(values.LastRunDate()));
+  Write(fmt::format("TodaySessions {}", values.todaySessions));
+  Write(fmt::format("TotalSessions {}", values.totalSessions));
+  Write(fmt::format("daysWithSessions {}", values.daysWithSessions));
+  Write(fmt::format("songsFinished {}", values.songsFinished));
+  Write(fmt::format("playCounter {}", values.playCounter));
+  Write(fmt::format("songsFinishedOnSession {}", data.songsFinishedOnSession));
+  Write(fmt::format("songsStartedOnSession {}", data.songsStartedOnSession));
+  Write("daysElapsedFromLastSession " + FormatSpan(data.timeElapsedFromLastSession));
+  Write("CurrentSessionTime " + FormatSpan(CurrentSessionTime()));
+}
+
+void Orwel::Write(const std::string& line) {
+  if (m_log) {
+    m_log(line);
+  } else {
+    Log(line);
+  }
 }
 
 }  // namespace sqg

@@ -3,32 +3,34 @@
 #include <functional>
 #include <string>
 
+#include "engine/di/DiContainer.hpp"
 #include "framework/save/DateTicks.hpp"
 #include "framework/session/IOrwel.hpp"
+#include "framework/wiring/BaseObject.hpp"
 
 namespace sqg {
 
-class ISaveData;
-class Session;
-
-// Writes the session counters to the log; used only for diagnostics.
-class Orwel final : public IOrwel {
+// Writes the session counters to the log; used only for diagnostics. Reads
+// the save data and session it receives with the shared services.
+class Orwel final : public BaseObject, public IOrwel {
  public:
   using LogSink = std::function<void(const std::string&)>;
 
-  Orwel(ISaveData& saveData, Session& session, LogSink log, UtcClock clock = DateTicks::UtcNow);
+  // Without a log sink the lines go through the testing-mode Log.
+  explicit Orwel(UtcClock clock = DateTicks::UtcNow, LogSink log = {});
 
-  // The injection hook does nothing: everything comes through the constructor.
+  // Its own injection hook does nothing.
   void Construct() {}
+  using Injections = di::Inject<&BaseObject::Construct, &Orwel::Construct>;
 
   TimeSpan CurrentSessionTime() const override;
-  void LogMetrics() const override;
+  void LogMetrics() override;
 
  private:
-  ISaveData& m_saveData;
-  Session& m_session;
-  LogSink m_log;
+  void Write(const std::string& line);
+
   UtcClock m_clock;
+  LogSink m_log;
 };
 
 }  // namespace sqg

@@ -25,7 +25,7 @@ class SessionData {
  public:
   void InitValues() { lastSkinLoaded = -1; }
 
-  std::shared_ptr<AudioClip> clipSongSelected;
+  std::shared_ptr<const AudioClip> clipSongSelected;
   int MaxCombo = 0;
   float Hitrate = 0.0f;
   // Hits per timing grade, followed by the number of misses.

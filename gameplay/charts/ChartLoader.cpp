@@ -253,60 +253,11 @@ std::string ReadText(RawNote& note, Key key, const std::string& who, const char*
   return std::move(v.text);
 }
 
-}  // namespace
-
-std::vector<TextRecord> ChartLoader::DefaultNoteTypes() {
-  return {
-      {"NoteNormal", "normal"}, {"NoteLarge", "large"}, {"NoteConnected", "connected"},
-      {"NoteNode", "node"},     {"NoteStar", "star"},
-  };
-}
-
-const TextRecord* ChartLoader::FindType(std::string_view name) const {
-  for (const auto& record : m_noteTypes) {
-    if (record.Name() == name) return &record;
-  }
-  return nullptr;
-}
-
-TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
-  RawChart raw;
-  ChartSax sax(raw);
-  if (!Json::sax_parse(text, &sax)) throw ChartError(sax.Error().empty() ? "not valid JSON" : sax.Error());
-  if (!raw.hasNotes) throw ChartError("a chart needs a 'notes' array");
-
-  TrackLevelVersion chart;
-  chart.VersionName = TextRecord(raw.versionName, raw.versionName);
-
-  // First pass: check each note on its own.
-  std::vector<std::shared_ptr<NoteData>> all;
-  all.reserve(raw.notes.size());
-  std::unordered_map<int, std::size_t> indexById;
-  indexById.reserve(raw.notes.size());
-  for (std::size_t i = 0; i < raw.notes.size(); ++i) {
-    RawNote& entry = raw.notes[i];
-    if (!entry.isObject) Fail(Who(i, nullptr), "must be a JSON object");
-    auto note = std::make_shared<NoteData>();
-    note->id = ReadInt(entry, kId, Who(i, nullptr), true);
-    const std::string who = Who(i, &note->id);
-    note->stringPos = ReadInt(entry, kStringPos, who, true);
-    if (note->stringPos < 0 || note->stringPos > 2) Fail(who, fmt::format("string {} is outside 0..2", note->stringPos));
-    note->time = ReadSeconds(entry, kTime, who, true);
-    note->duration = ReadSeconds(entry, kDuration, who, false);
-    const std::string typeName = ReadText(entry, kType, who, nullptr);
-    const TextRecord* type = FindType(typeName);
-    if (type == nullptr) Fail(who, fmt::format("unknown type '{}'", typeName));
-    note->type = *type;
-    note->attribute = ReadText(entry, kAttribute, who, "None");
-    if (!ParseNoteAttribute(note->attribute)) Fail(who, fmt::format("unknown attribute '{}'", note->attribute));
-    note->noteIdTo = ReadInt(entry, kNoteIdTo, who, false);
-    note->noteParentId = ReadInt(entry, kNoteParentId, who, false);
-    if (note->IsConnected() && note->id == 0) Fail(who, "a linked note needs a non-zero id");
-    if (!indexById.emplace(note->id, i).second) Fail(who, "duplicate id");
-    all.push_back(std::move(note));
-  }
-
-  // Second pass: every link must be matched by the note at its other end.
+// Resolves NoteChild and NoteParent, checks the links and fills the chart
+// with the heads.
+void LinkNotes(const std::vector<std::shared_ptr<NoteData>>& all, std::unordered_map<int, std::size_t>& indexById,
+               TrackLevelVersion& chart) {
+  // Every link must be matched by the note at its other end.
   auto find = [&](int id) -> NoteData* {
     auto it = indexById.find(id);
     return it == indexById.end() ? nullptr : all[it->second].get();
@@ -354,6 +305,67 @@ TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
   }
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!reached[i]) Fail(Who(i, &all[i]->id), "cyclic link: its chain has no head");
+  }
+}
+}  // namespace
+
+std::vector<TextRecord> ChartLoader::DefaultNoteTypes() {
+  return {
+      {"NoteNormal", "normal"}, {"NoteLarge", "large"}, {"NoteConnected", "connected"},
+      {"NoteNode", "node"},     {"NoteStar", "star"},
+  };
+}
+
+const TextRecord* ChartLoader::FindType(std::string_view name) const {
+  for (const auto& record : m_noteTypes) {
+    if (record.Name() == name) return &record;
+  }
+  return nullptr;
+}
+
+TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
+  RawChart raw;
+  ChartSax sax(raw);
+  if (!Json::sax_parse(text, &sax)) throw ChartError(sax.Error().empty() ? "not valid JSON" : sax.Error());
+  if (!raw.hasNotes) throw ChartError("a chart needs a 'notes' array");
+
+  TrackLevelVersion chart;
+  chart.VersionName = TextRecord(raw.versionName, raw.versionName);
+
+  // Each note on its own first; the links once all ids are known.
+  std::vector<std::shared_ptr<NoteData>> all;
+  all.reserve(raw.notes.size());
+  std::unordered_map<int, std::size_t> indexById;
+  indexById.reserve(raw.notes.size());
+  for (std::size_t i = 0; i < raw.notes.size(); ++i) {
+    RawNote& entry = raw.notes[i];
+    if (!entry.isObject) Fail(Who(i, nullptr), "must be a JSON object");
+    auto note = std::make_shared<NoteData>();
+    note->id = ReadInt(entry, kId, Who(i, nullptr), true);
+    const std::string who = Who(i, &note->id);
+    note->stringPos = ReadInt(entry, kStringPos, who, true);
+    if (note->stringPos < 0 || note->stringPos > 2) Fail(who, fmt::format("string {} is outside 0..2", note->stringPos));
+    note->time = ReadSeconds(entry, kTime, who, true);
+    note->duration = ReadSeconds(entry, kDuration, who, false);
+    const std::string typeName = ReadText(entry, kType, who, nullptr);
+    const TextRecord* type = FindType(typeName);
+    if (type == nullptr) Fail(who, fmt::format("unknown type '{}'", typeName));
+    note->type = *type;
+    note->attribute = ReadText(entry, kAttribute, who, "None");
+    if (!ParseNoteAttribute(note->attribute)) Fail(who, fmt::format("unknown attribute '{}'", note->attribute));
+    note->noteIdTo = ReadInt(entry, kNoteIdTo, who, false);
+    note->noteParentId = ReadInt(entry, kNoteParentId, who, false);
+    if (note->IsConnected() && note->id == 0) Fail(who, "a linked note needs a non-zero id");
+    if (!indexById.emplace(note->id, i).second) Fail(who, "duplicate id");
+    all.push_back(std::move(note));
+  }
+
+  try {
+    LinkNotes(all, indexById, chart);
+  } catch (const ChartError&) {
+    // A refused chart may hold a linked cycle; unlink so that its notes are freed.
+    for (const auto& note : all) note->NoteChild.reset();
+    throw;
   }
   return chart;
 }

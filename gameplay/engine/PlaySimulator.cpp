@@ -37,7 +37,7 @@ PlaySimulator::InputEvent::Action ParseAction(const std::string& text, std::size
   throw std::invalid_argument("Input " + std::to_string(index) + ": unknown action \"" + text + "\"");
 }
 
-std::shared_ptr<const AudioClip> SilentClip(double seconds) {
+std::shared_ptr<AudioClip> SilentClip(double seconds) {
   const auto frames = static_cast<std::size_t>(std::max(0.0, std::round(seconds * kSilenceRate)));
   return std::make_shared<AudioClip>("silence", kSilenceRate, 1, std::vector<std::int16_t>(frames, 0));
 }

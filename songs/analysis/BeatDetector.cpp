@@ -12,14 +12,11 @@ namespace sqg {
 
 namespace {
 
-struct PvocDeleter {
-  void operator()(aubio_pvoc_t* p) const { del_aubio_pvoc(p); }
+struct FftDeleter {
+  void operator()(aubio_fft_t* p) const { del_aubio_fft(p); }
 };
 struct FvecDeleter {
   void operator()(fvec_t* v) const { del_fvec(v); }
-};
-struct CvecDeleter {
-  void operator()(cvec_t* v) const { del_cvec(v); }
 };
 
 // A candidate peak of one band, waiting to be merged with the peaks of the
@@ -27,7 +24,7 @@ struct CvecDeleter {
 struct Candidate {
   double time = 0.0;
   BeatKind kind = BeatKind::Energy;
-  // How far the peak rose above its threshold (1 = just at it).
+  // How far the peak rose above the band's recent level.
   double strength = 0.0;
   // For a full-band peak: the drum band it resembles, or Energy.
   BeatKind drum = BeatKind::Energy;
@@ -54,15 +51,22 @@ struct BeatDetector::Analysis {
   int sampleRate = 0;
   std::size_t window = 0;
   std::size_t hop = 0;
-  std::unique_ptr<aubio_pvoc_t, PvocDeleter> pvoc;
-  std::unique_ptr<fvec_t, FvecDeleter> input;
-  std::unique_ptr<cvec_t, CvecDeleter> spectrum;
-  std::vector<double> logMagnitude;
-  // Earlier spectra, newest first; the flux compares with the one `fluxLag`
-  // hops back.
-  std::deque<std::vector<double>> history;
+  // Only magnitudes are needed, so the transform is run directly rather
+  // than through a phase vocoder, which would also work out every phase.
+  std::unique_ptr<aubio_fft_t, FftDeleter> fft;
+  std::unique_ptr<fvec_t, FvecDeleter> taper;
+  std::unique_ptr<fvec_t, FvecDeleter> frame;
+  std::unique_ptr<fvec_t, FvecDeleter> complexSpectrum;
+  // The last `window` samples, oldest first.
+  std::vector<float> samples;
+  // The last fluxLag + 1 log spectra as a ring; the flux compares the newest
+  // with the oldest, `fluxLag` hops back.
+  std::vector<std::vector<float>> spectra;
+  std::size_t newest = 0;
+  // Bins above every band are never looked at.
+  std::size_t usedBins = 0;
   std::size_t recentFrames = 0;
-  std::vector<double> widened;
+  std::vector<float> widened;
   std::vector<Band> bands;
   double meanAlpha = 0.0;
   std::int64_t hopsDone = 0;
@@ -90,13 +94,18 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   const auto wanted = static_cast<std::size_t>(std::max(64.0, m_settings.windowSize * scale));
   analysis->window = std::bit_floor(wanted + wanted / 3);
   analysis->hop = std::max<std::size_t>(16, analysis->window * m_settings.hopSize / m_settings.windowSize);
-  analysis->pvoc.reset(new_aubio_pvoc(static_cast<uint_t>(analysis->window), static_cast<uint_t>(analysis->hop)));
-  analysis->input.reset(new_fvec(static_cast<uint_t>(analysis->hop)));
-  analysis->spectrum.reset(new_cvec(static_cast<uint_t>(analysis->window)));
-  if (!analysis->pvoc || !analysis->input || !analysis->spectrum) throw std::runtime_error("BeatDetector: analysis setup failed");
+  const auto windowSize = static_cast<uint_t>(analysis->window);
+  analysis->fft.reset(new_aubio_fft(windowSize));
+  char windowType[] = "hanningz";
+  analysis->taper.reset(new_aubio_window(windowType, windowSize));
+  analysis->frame.reset(new_fvec(windowSize));
+  analysis->complexSpectrum.reset(new_fvec(windowSize));
+  if (!analysis->fft || !analysis->taper || !analysis->frame || !analysis->complexSpectrum) {
+    throw std::runtime_error("BeatDetector: analysis setup failed");
+  }
+  analysis->samples.assign(analysis->window, 0.0f);
   const std::size_t bins = analysis->window / 2 + 1;
-  analysis->logMagnitude.assign(bins, 0.0);
-  analysis->history.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)), std::vector<double>(bins, 0.0));
+  analysis->spectra.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)) + 1, std::vector<float>(bins, 0.0f));
   const double hopSeconds = static_cast<double>(analysis->hop) / sampleRate;
   analysis->recentFrames = static_cast<std::size_t>(
       std::ceil(std::max(m_settings.preMaxSeconds, m_settings.localMeanSeconds) / hopSeconds)) + 1;
@@ -116,6 +125,7 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::Snare, m_settings.snare);
   addBand(BeatKind::HiHat, m_settings.hihat);
 
+  for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
   m_analysis = std::move(analysis);
   m_reader = std::move(reader);
   m_ready.clear();
@@ -146,8 +156,9 @@ void BeatDetector::Update(double sourceTime) {
   m_lastSourceTime = sourceTime;
   // An onset is raised in the frame whose time is nearest to it: events up to
   // half a frame ahead are due now, since waiting would make them half a
-  // frame late on average.
-  const double horizon = sourceTime + m_lastFrameDelta / 2.0;
+  // frame late on average. A long hitch frame does not pull events early.
+  constexpr double kLongestFrame = 1.0 / 30.0;
+  const double horizon = sourceTime + std::min(m_lastFrameDelta, kLongestFrame) / 2.0;
   const double limitSeconds = horizon + ReadAhead();
   AnalyseUntil(static_cast<std::int64_t>(std::ceil(limitSeconds * m_analysis->sampleRate)));
   EmitDue(horizon);
@@ -165,26 +176,37 @@ void BeatDetector::AnalyseUntil(std::int64_t frameLimit) {
 
 void BeatDetector::AnalyseHop() {
   Analysis& a = *m_analysis;
-  std::span<float> samples(a.input->data, a.hop);
+  // Slide the window by one hop and read the new samples into its end.
+  std::copy(a.samples.begin() + static_cast<std::ptrdiff_t>(a.hop), a.samples.end(), a.samples.begin());
+  std::span<float> incoming(a.samples.data() + (a.window - a.hop), a.hop);
   std::size_t got = 0;
   if (!a.reachedEnd) {
-    got = m_reader(a.hopsDone * static_cast<std::int64_t>(a.hop), samples);
+    got = m_reader(a.hopsDone * static_cast<std::int64_t>(a.hop), incoming);
     if (got < a.hop) a.reachedEnd = true;
   }
   if (a.reachedEnd) ++a.tailHops;
-  std::fill(samples.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), samples.end(), 0.0f);
-  aubio_pvoc_do(a.pvoc.get(), a.input.get(), a.spectrum.get());
+  std::fill(incoming.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), incoming.end(), 0.0f);
+  for (std::size_t i = 0; i < a.window; ++i) a.frame->data[i] = a.samples[i] * a.taper->data[i];
+  aubio_fft_do_complex(a.fft.get(), a.frame.get(), a.complexSpectrum.get());
   ++a.hopsDone;
 
-  a.history.push_front(a.logMagnitude);
-  a.history.pop_back();
-  for (std::size_t k = 0; k < a.logMagnitude.size(); ++k) {
-    a.logMagnitude[k] = std::log1p(m_settings.compression * static_cast<double>(a.spectrum->norm[k]));
+  a.newest = (a.newest + 1) % a.spectra.size();
+  std::vector<float>& current = a.spectra[a.newest];
+  const auto compression = static_cast<float>(m_settings.compression);
+  // Real parts sit at 0..n/2 and imaginary parts from the end backwards.
+  const float* spectrum = a.complexSpectrum->data;
+  for (std::size_t k = 0; k < a.usedBins; ++k) {
+    const float re = spectrum[k];
+    const float im = (k == 0 || k == a.window / 2) ? 0.0f : spectrum[a.window - k];
+    // logf is several times cheaper than log1pf, and the precision lost
+    // near zero does not matter for a flux.
+    current[k] = std::log(1.0f + compression * std::sqrt(re * re + im * im));
   }
-  const std::vector<double>* earlierSpectrum = &a.history.back();
+  const std::vector<float>& oldest = a.spectra[(a.newest + 1) % a.spectra.size()];
+  const std::vector<float>* earlierSpectrum = &oldest;
   if (m_settings.maxFilterBins > 0) {
     const auto reach = static_cast<std::size_t>(m_settings.maxFilterBins);
-    const std::vector<double>& source = a.history.back();
+    const std::vector<float>& source = oldest;
     a.widened.resize(source.size());
     for (std::size_t k = 0; k < source.size(); ++k) {
       const std::size_t lo = k > reach ? k - reach : 0;
@@ -194,7 +216,7 @@ void BeatDetector::AnalyseHop() {
     }
     earlierSpectrum = &a.widened;
   }
-  const std::vector<double>& earlier = *earlierSpectrum;
+  const std::vector<float>& earlier = *earlierSpectrum;
 
   // Centre of the window that ends with this hop.
   const double frameTime =
@@ -203,11 +225,9 @@ void BeatDetector::AnalyseHop() {
   const double previousFrameTime = frameTime - static_cast<double>(a.hop) / a.sampleRate;
 
   for (Band& band : a.bands) {
-    double flux = 0.0;
-    for (std::size_t k = band.firstBin; k < band.endBin; ++k) {
-      flux += std::max(0.0, a.logMagnitude[k] - earlier[k]);
-    }
-    flux /= static_cast<double>(band.endBin - band.firstBin);
+    float sum = 0.0f;
+    for (std::size_t k = band.firstBin; k < band.endBin; ++k) sum += std::max(0.0f, current[k] - earlier[k]);
+    const double flux = static_cast<double>(sum) / static_cast<double>(band.endBin - band.firstBin);
     band.odf[0] = band.odf[1];
     band.odf[1] = band.odf[2];
     band.odf[2] = flux;
@@ -251,7 +271,9 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
 
   auto& cluster = m_analysis->cluster;
   if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
-  Candidate candidate{time, band.kind, value / threshold, BeatKind::Energy};
+  // Bands are compared by how far each rose above its own recent level; the
+  // thresholds differ per band and would bias the comparison.
+  Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy};
   if (band.kind == BeatKind::Energy) {
     // The drum band that rose most above its own level at this frame names
     // the onset, if any rose far enough.

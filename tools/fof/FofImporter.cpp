@@ -1,5 +1,7 @@
 #include "tools/fof/FofImporter.hpp"
 
+#include "gameplay/charts/ChartLoader.hpp"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -215,6 +217,36 @@ std::map<std::string, std::string> FofImporter::ReadIni(const std::filesystem::p
     values[Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
   }
   return values;
+}
+
+TrackLevelVersion FofImporter::ToChart(const ImportedChart& chart, int difficulty) {
+  static const std::array<const char*, 3> kVersionNames{"EasyDifficulty", "MediumDifficulty", "HardDifficulty"};
+  static const std::array<const char*, 3> kVersionValues{"easy", "medium", "hard"};
+  const auto types = ChartLoader::DefaultNoteTypes();
+  auto type = [&](const char* name) {
+    for (const TextRecord& record : types) {
+      if (record.Name() == name) return record;
+    }
+    throw FofImportError(std::string("No note type ") + name);
+  };
+  const TextRecord normal = type("NoteNormal");
+  const TextRecord large = type("NoteLarge");
+  const TextRecord star = type("NoteStar");
+  const auto d = static_cast<std::size_t>(std::clamp(difficulty, 0, 2));
+  TrackLevelVersion out;
+  out.VersionName = TextRecord(kVersionNames[d], kVersionValues[d]);
+  int id = 1;
+  for (const ImportedNote& note : chart.notes) {
+    auto data = std::make_shared<NoteData>();
+    data->id = id++;
+    data->stringPos = note.stringPos;
+    data->time = static_cast<float>(note.time);
+    data->duration = static_cast<float>(note.duration);
+    data->attribute = note.attribute;
+    data->type = note.kind == ImportedNoteKind::Large ? large : (note.kind == ImportedNoteKind::Star ? star : normal);
+    out.AddNote(std::move(data));
+  }
+  return out;
 }
 
 std::string FofImporter::CodeFromName(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "gameplay/charts/TrackLevelVersion.hpp"
 #include "tools/fof/FofSong.hpp"
 #include "tools/fof/MidiFile.hpp"
 
@@ -41,6 +42,10 @@ public:
 
   // Keys of the [song] section of a song.ini, lower-cased.
   static std::map<std::string, std::string> ReadIni(const std::filesystem::path& path);
+
+  // The chart records of an imported chart, with ids counting from 1 and the
+  // shipped note types; `difficulty` (0..2) names its version.
+  static TrackLevelVersion ToChart(const ImportedChart& chart, int difficulty);
 
   // A content code from a folder name: lower case letters, digits and '_'.
   static std::string CodeFromName(const std::string& name);

@@ -289,6 +289,7 @@ private:
             const auto& line = Enter(bodyLine);
             if (line[0] == "bars") {
                 section.forcedBeats = ToNumber(Arg(line, 1), "bars") * m_score.BeatsPerBar();
+                if (section.forcedBeats <= 0) throw std::runtime_error("a section lasts at least part of a bar");
                 continue;
             }
             SectionPart part;
@@ -297,6 +298,7 @@ private:
                 part.track = Arg(line, 1);
                 if (!m_score.FindTrack(part.track)) throw std::runtime_error("rest for an unknown track: " + part.track);
                 part.restBeats = ToNumber(Arg(line, 2), "rest bars") * m_score.BeatsPerBar();
+                if (part.restBeats <= 0) throw std::runtime_error("a rest lasts at least part of a bar");
                 section.parts.push_back(part);
                 continue;
             }

@@ -35,6 +35,9 @@ KeyCode ToKeyCode(SDL_Keycode key) {
     case SDLK_k: return KeyCode::K;
     case SDLK_l: return KeyCode::L;
     case SDLK_p: return KeyCode::P;
+    case SDLK_1: return KeyCode::Alpha1;
+    case SDLK_2: return KeyCode::Alpha2;
+    case SDLK_3: return KeyCode::Alpha3;
     default: return KeyCode::None;
   }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/audio/AudioDecoder.hpp"
 #include "tests/engine/audio/AudioFixtures.hpp"
@@ -54,6 +56,24 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClickTrackDecode,
                          ::testing::Values(FormatCase{"click.wav", test::kWav, 2}, FormatCase{"click.flac", test::kFlac, 2},
                                            FormatCase{"click.ogg", test::kOgg, 48}, FormatCase{"click.mp3", test::kMp3, 48}),
                          [](const auto& param) { return std::string(param.param.file).substr(6); });
+
+// Players' MP3s come from other encoders than libsndfile's; lame writes the
+// same gapless header, so its delay is removed too.
+TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
+  if (std::system("command -v lame >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "lame not installed";
+  }
+  TempDir dir;
+  const ClickTrack track;
+  test::WriteClickTrack(dir / "click.wav", test::kWav, track);
+  const std::string command = "lame --quiet '" + (dir / "click.wav").string() + "' '" + (dir / "click.mp3").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const AudioClipPtr clip = AudioDecoder::DecodeFile(dir / "click.mp3");
+  EXPECT_NEAR(clip->Length(), track.seconds, 0.002);
+  for (double at : track.clicks) {
+    EXPECT_NEAR(FindOnset(*clip, at - 0.1), static_cast<std::int64_t>(at * track.frequency), 48) << "click at " << at;
+  }
+}
 
 TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
   TempDir dir;
@@ -159,6 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"AbsurdRate", [](const TempDir&) { return WithSamples(WavHeader(0x7fffffff, 1, 4000), 4000); }},
         BadInput{"ZeroRate", [](const TempDir&) { return WithSamples(WavHeader(0, 1, 4000), 4000); }},
         BadInput{"AbsurdChannels", [](const TempDir&) { return WithSamples(WavHeader(44100, 1000, 4000), 4000); }},
+        BadInput{"FloatWavFullOfNaN",
+                 [](const TempDir& dir) {
+                   SF_INFO format{};
+                   format.samplerate = 8000;
+                   format.channels = 1;
+                   format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+                   SNDFILE* file = sf_open((dir / "nan.wav").c_str(), SFM_WRITE, &format);
+                   const std::vector<float> nan(800, std::numeric_limits<float>::quiet_NaN());
+                   sf_writef_float(file, nan.data(), static_cast<sf_count_t>(nan.size()));
+                   sf_close(file);
+                   return test::ReadBytes(dir / "nan.wav");
+                 }},
         BadInput{"HeaderClaimsHugeData", [](const TempDir&) { return WithSamples(WavHeader(44100, 2, 0xfffffff0u), 400); }}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/di/Factory.hpp"
 #include "engine/di/MemoryPool.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/di/SceneContext.hpp"
 
 namespace sqg {
 namespace {
+
+using di::DiContainer;
 
 struct IClock {
   virtual ~IClock() = default;
@@ -94,6 +97,28 @@ TEST_F(Fixture, PoolGrowsPastInitialSizeAndCallsSpawnHooks) {
   EXPECT_EQ(a.spawned, 2);
 }
 
+struct Widget {
+  void Construct(const Clock& c) { clock = &c; }
+  using Injections = di::Inject<&Widget::Construct>;
+  const Clock* clock = nullptr;
+};
+
+TEST_F(Fixture, InstancesAreInjectedOnlyWhenQueuedAndFactoriesInject) {
+  di::DiContainer c(world);
+  c.Bind<Clock>().AsSingle();
+  Widget bound;
+  Widget queued;
+  c.Bind<Widget>().FromInstance(bound);
+  c.QueueForInject(queued);
+  c.BindFactory<Widget>();
+  c.Bind<Note>().FromComponentInNewPrefab(Prefab("N", [](GameObject& g) { g.AddComponent<Note>(); })).AsTransient();
+  c.ResolveRoots();
+  EXPECT_EQ(bound.clock, nullptr);
+  EXPECT_EQ(queued.clock, &c.Resolve<Clock>());
+  EXPECT_EQ(c.Resolve<di::Factory<Widget>>().Create()->clock, &c.Resolve<Clock>());
+  EXPECT_NE(&c.Resolve<Note>(), &c.Resolve<Note>());  // transient: a new copy each time
+}
+
 struct Hud : Component {
   void Construct(Clock& c) { clock = &c; }
   using Injections = di::Inject<&Hud::Construct>;
@@ -101,6 +126,15 @@ struct Hud : Component {
   Clock* clock = nullptr;
   bool awakeSawClock = false;
 };
+TEST_F(Fixture, ComponentAddedToAnExistingObjectIsInjectedBeforeAwake) {
+  di::DiContainer c(world);
+  c.Bind<Clock>().AsSingle();
+  GameObject& existing = world.CreateGameObject("existing");
+  c.Bind<Hud>().FromNewComponentOn(existing).AsSingle();
+  EXPECT_TRUE(c.Resolve<Hud>().awakeSawClock);
+  EXPECT_EQ(existing.GetComponent<Hud>(), &c.Resolve<Hud>());
+}
+
 struct FrameworkInstaller : di::Installer {
   void InstallBindings() override { Container().Bind<Clock>().AsSingle(); }
 };
@@ -124,7 +158,17 @@ TEST_F(Fixture, SceneContainersInheritFromTheFrameworkSceneAndInjectBeforeAwake)
   Hud* hud = world.FindObjectOfType<Hud>();
   ASSERT_NE(hud, nullptr);
   EXPECT_TRUE(hud->awakeSawClock);
-  EXPECT_NE(project.ContainerOf(*world.Scenes().GetSceneByName("Menu")), nullptr);
+  Scene& menu = *world.Scenes().GetSceneByName("Menu");
+  DiContainer* menuContainer = project.ContainerOf(menu);
+  ASSERT_NE(menuContainer, nullptr);
+  EXPECT_EQ(menuContainer->Parents().front(), project.ContainerOf(*world.Scenes().GetSceneByName("FrameworkScene")));
+
+  EXPECT_EQ(project.SceneContainerCount(), 2u);
+  world.Scenes().UnloadSceneAsync("Menu");
+  world.Scenes().UnloadSceneAsync("FrameworkScene");
+  world.Step();
+  EXPECT_EQ(project.SceneContainerCount(), 0u);
+  EXPECT_EQ(&project.DefaultSceneParent(), &project.Container());
 }
 
 }  // namespace

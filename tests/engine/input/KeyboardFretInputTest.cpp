@@ -93,5 +93,12 @@ TEST_F(KeyboardFretInputTest, KeysPressLikeFingersAndTwoKeysOfAStringAreOnePress
   EXPECT_FALSE(keys.IsHeld(1));
 }
 
+TEST_F(KeyboardFretInputTest, EngineKeyEventsPlayByTheirNames) {
+  EXPECT_TRUE(keys.HandleEvent({KeyCode::Alpha3, true}));
+  EXPECT_TRUE(keys.HandleEvent({KeyCode::Alpha3, false}));
+  EXPECT_FALSE(keys.HandleEvent({KeyCode::Escape, true}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down2:" + std::to_string(KeyboardFretInput::PointerIdOf(2)), "up2"}));
+}
+
 }  // namespace
 }  // namespace sqg::input

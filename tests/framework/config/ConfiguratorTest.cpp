@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 
@@ -67,6 +69,19 @@ TEST(Configurator, ShippedConfigurationIsUsable) {
   }
   EXPECT_EQ(config.NoteNormal().Name(), "NoteNormal");
   EXPECT_EQ(config.DifficultiesForClassicSongs().size(), 3u);
+}
+
+// A key missing from the shipped record would silently keep its initial
+// value; every field is authored on purpose.
+TEST(Configurator, ShippedFileSetsEveryKey) {
+  std::ifstream in(ConfigLoader::ShippedConfigPath());
+  const auto shipped = nlohmann::json::parse(in);
+  const auto full = nlohmann::json::parse(ConfigLoader::Write(ConfigLoader::LoadShipped()));
+  for (const auto& [key, value] : full.items()) EXPECT_TRUE(shipped.contains(key)) << key;
+  const auto& record = shipped["m_GameConfigInit"][0]["gameConfig"];
+  for (const auto& [key, value] : full["m_GameConfigInit"][0]["gameConfig"].items()) {
+    EXPECT_TRUE(record.contains(key)) << key;
+  }
 }
 
 class ConfigOverride : public testing::Test {

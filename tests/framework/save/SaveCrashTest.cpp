@@ -36,7 +36,13 @@ TEST(SaveCrashTest, KillingTheProcessDuringSavesNeverLosesTheSave) {
       saveData.Load();
       for (;;) saveData.AddCoins(1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 60));
+    // Kill only once the child has written its first save; before that there
+    // is nothing to lose, and a busy machine may start the child late.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(folder.Path() / "prefs.json") && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);

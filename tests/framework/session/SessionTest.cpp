@@ -142,7 +142,8 @@ TEST(OrwelTest, LogsTheCountersInOrder) {
   GameRun run(folder.Path(), At(2, 8));
   std::vector<std::string> lines;
   run.clock = At(2, 10);
-  Orwel orwel(*run.saveData, run.session, [&](const std::string& line) { lines.push_back(line); }, [&] { return run.clock; });
+  Orwel orwel([&] { return run.clock; }, [&](const std::string& line) { lines.push_back(line); });
+  orwel.BaseObject::Construct(run.saveData.get(), &run.session, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(orwel.CurrentSessionTime(), std::chrono::hours(2));
   orwel.LogMetrics();
   ASSERT_EQ(lines.size(), 10u);

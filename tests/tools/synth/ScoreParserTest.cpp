@@ -93,6 +93,8 @@ TEST(ScoreParserTest, ErrorsNameTheLine) {
         {"track d drums\npattern p d\n  cowbell x...\nend\n", "line 3: unknown drum: cowbell"},
         {"track a guitar\nsection s\n  nothing\nend\n", "line 3: unknown pattern: nothing"},
         {"track a guitar\npattern p a\n  C4:1\n", "line 2: block has no 'end'"},
+        {"track a guitar\nsection s\n  rest a -1\nend\n", "line 3: a rest lasts at least part of a bar"},
+        {"song\n  nowhere\nend\n", "line 2: unknown section: nowhere"},
         {"tempo 120\n", "score has no song block"},
     };
     for (const auto& c : cases) {

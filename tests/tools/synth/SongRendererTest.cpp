@@ -105,9 +105,12 @@ TEST(SongRendererTest, RendersTheSameBytesEveryTime) {
     EXPECT_GT(bytes.size(), first.Frames() * 4);
     EXPECT_EQ(bytes, ReadBytes(dir / "b.wav"));
 
-    // The mix is loud but never clips.
+    // The mix is loud but never clips, and every sample is a number.
     float peak = 0.0f;
-    for (std::size_t i = 0; i < first.Frames(); ++i) peak = std::max({peak, std::fabs(first.left[i]), std::fabs(first.right[i])});
+    for (std::size_t i = 0; i < first.Frames(); ++i) {
+        ASSERT_TRUE(std::isfinite(first.left[i]) && std::isfinite(first.right[i])) << "sample " << i;
+        peak = std::max({peak, std::fabs(first.left[i]), std::fabs(first.right[i])});
+    }
     EXPECT_GT(peak, 0.8f);
     EXPECT_LT(peak, 1.0f);
     std::filesystem::remove_all(dir);

@@ -91,11 +91,13 @@ TEST_F(SdlPlatformTest, KeysMapToEngineCodesBackspaceIsBackAndF11TogglesFullscre
   });
   Feed(Key(SDLK_j, true));
   Feed(Key(SDLK_BACKSPACE, true));
-  Feed(Key(SDLK_1, true));  // no engine code: reaches only the key-name listener
-  ASSERT_EQ(keys.size(), 2u);
+  Feed(Key(SDLK_1, true));
+  Feed(Key(SDLK_F5, true));  // no engine code: reaches only the key-name listener
+  ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[0].code, KeyCode::J);
   EXPECT_EQ(keys[1].code, KeyCode::Escape);
-  EXPECT_EQ(names, (std::vector<std::string>{"J", "Backspace", "1"}));
+  EXPECT_EQ(keys[2].code, KeyCode::Alpha1);
+  EXPECT_EQ(names, (std::vector<std::string>{"J", "Backspace", "1", "F5"}));
 
   const bool before = platform->IsFullscreen();
   Feed(Key(SDLK_F11, true));

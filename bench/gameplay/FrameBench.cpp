@@ -1,0 +1,195 @@
+// One frame of play on long charts: clock, spawner, every note object, input
+// checker and scoring, with scripted presses on every note. Reports the
+// median frame time, the notes on the neck and the allocations per frame once
+// the pools are warm (global operator new is counted in this binary).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioClip.hpp"
+#include "framework/config/ConfigLoader.hpp"
+#include "framework/config/Configurator.hpp"
+#include "framework/session/SessionData.hpp"
+#include "gameplay/charts/ChartLoader.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/input/GameUIInput.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/notes/NotePool.hpp"
+#include "gameplay/notes/NoteBaseScript.hpp"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+bool g_track = false;
+long long g_sizes[512];
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_track) ++g_sizes[size < 511 ? size : 511];
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace sqg {
+namespace {
+
+using json = nlohmann::json;
+
+struct Press {
+  float down;
+  float up;
+  int string;
+};
+
+Configurator BenchConfig() {
+  auto settings = ConfigLoader::LoadShipped();
+  const json game{{"SecondsInTheFutureToSpawnNotes", 2.0}};
+  const json doc{{"m_GameConfigInit", {{{"gameName", "SQ_1"}, {"gameConfig", game}}}}};
+  ConfigLoader::ApplyOverride(settings, doc.dump(), "bench");
+  return Configurator(settings);
+}
+
+// Ten notes a second from 3 s on: holds, stars and chains over two strings mixed in.
+std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int notes, std::vector<Press>& presses) {
+  json list = json::array();
+  int id = 1;
+  for (int i = 0; i < notes; ++i) {
+    const float t = 3.0F + 0.1F * static_cast<float>(i);
+    const int s = i % 3;
+    json note{{"id", id++}, {"stringPos", s}, {"time", t}, {"type", "NoteNormal"}, {"duration", 0},
+              {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}};
+    float hold = 0.05F;
+    if (i % 25 == 0) {
+      note["type"] = "NoteConnected";
+      note["noteIdTo"] = id;
+      list.push_back(note);
+      list.push_back({{"id", id}, {"stringPos", (s + 1) % 3}, {"time", t + 0.03F}, {"type", "NoteNode"},
+                      {"duration", 0}, {"attribute", "None"}, {"noteIdTo", id + 1}, {"noteParentId", id - 1}});
+      list.push_back({{"id", id + 1}, {"stringPos", (s + 2) % 3}, {"time", t + 0.06F}, {"type", "NoteNode"},
+                      {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", id}});
+      id += 2;
+      presses.push_back({t, t + hold, s});
+      continue;
+    }
+    if (i % 10 == 0) {
+      note["type"] = "NoteLarge";
+      note["duration"] = 0.25;
+      hold = 0.25F;
+    } else if (i % 20 == 7) {
+      note["type"] = "NoteStar";
+    }
+    list.push_back(note);
+    presses.push_back({t, t + hold, s});
+  }
+  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(),
+                            config.NoteStar()});
+  return std::make_shared<TrackLevelVersion>(
+      loader.Parse(json{{"versionName", "HardDifficulty"}, {"notes", list}}.dump()));
+}
+
+void PlayFrames(benchmark::State& state, int notes) {
+  Configurator config = BenchConfig();
+  // Misses must not end the song half-way through the measurement.
+  config.SetInfiniteLife(true);
+  std::vector<Press> presses;
+  SessionData session;
+  session.trackLevelVersion = MakeChart(config, notes, presses);
+  const double length = 3.0 + 0.1 * notes + 2.0;
+  session.clipSongSelected = std::make_shared<AudioClip>(
+      "silence", 100, 1, std::vector<std::int16_t>(static_cast<std::size_t>(length * 100.0), 0));
+
+  // Every press as a down and an up, ordered by time.
+  struct Event {
+    float t;
+    bool down;
+    int string;
+  };
+  std::vector<Event> events;
+  for (const Press& p : presses) {
+    events.push_back({p.down, true, p.string});
+    events.push_back({p.up, false, p.string});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
+
+  auto scene = std::make_unique<GameScene>(config, session, GameSceneSettings{});
+  scene->Begin();
+  std::size_t next = 0;
+  auto toPlay = [&] {
+    while (scene->Engine().ActualState() != GameEngine::GameState::PLAYING) scene->RunFrame(1.0 / 60.0);
+    next = 0;
+  };
+  toPlay();
+
+  std::vector<double> frameMicros;
+  frameMicros.reserve(1 << 20);
+  long long allocations = 0;
+  long long onNeck = 0;
+  long long frames = 0;
+  bool warm = false;
+  for (auto _ : state) {
+    if (scene->Engine().ActualState() != GameEngine::GameState::PLAYING) {
+      // The song is over: play it again (not timed). The second pass runs on warm pools.
+      state.PauseTiming();
+      scene->Flow().Restart();
+      toPlay();
+      warm = true;
+      state.ResumeTiming();
+    }
+    g_track = warm;
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    const float t = scene->GetMusicPlayer().time();
+    while (next < events.size() && events[next].t <= t) {
+      const Event& e = events[next++];
+      if (e.down) {
+        scene->UIInput().ButtonPressDown(e.string);
+      } else {
+        scene->UIInput().ButtonPressUp(e.string);
+      }
+    }
+    scene->RunFrame(1.0 / 60.0);
+    const auto end = std::chrono::steady_clock::now();
+    const double micros = std::chrono::duration<double, std::micro>(end - start).count();
+    state.SetIterationTime(micros * 1e-6);
+    if (frameMicros.size() < frameMicros.capacity()) frameMicros.push_back(micros);
+    if (warm) {
+      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      onNeck += static_cast<long long>(scene->Spawner().NotesUsed().size());
+      ++frames;
+    }
+  }
+  g_track = false;
+  fprintf(stderr, "pools %zu %zu %zu used %zu\n", scene->Pool(0).NumTotal(), scene->Pool(1).NumTotal(), scene->Pool(2).NumTotal(), scene->Spawner().NotesUsed().size());
+  for (int i = 0; i < 512; ++i) if (g_sizes[i]) fprintf(stderr, "size %d: %lld\n", i, g_sizes[i]);
+  std::sort(frameMicros.begin(), frameMicros.end());
+  state.counters["median_us"] = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
+  state.counters["warm_frames"] = static_cast<double>(frames);
+  state.counters["allocs_per_warm_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : -1.0;
+  state.counters["notes_on_neck"] = frames > 0 ? static_cast<double>(onNeck) / frames : 0.0;
+}
+
+// Five minutes, 3,000 notes; enough iterations for a warm second pass.
+void BM_PlayFrame5Min(benchmark::State& state) { PlayFrames(state, 3000); }
+BENCHMARK(BM_PlayFrame5Min)->UseManualTime()->Iterations(30000)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes, 12,000 notes: spawning goes on from the index of the next
+// note, so a frame late in the chart costs what an early one does.
+void BM_PlayFrame10Min12k(benchmark::State& state) { PlayFrames(state, 12000); }
+BENCHMARK(BM_PlayFrame10Min12k)->UseManualTime()->Iterations(72000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sqg
+
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+#include "engine/ui/CanvasComponent.hpp"
+
+namespace sqg::ui {
+
+void CanvasComponent::Construct(render::DrawRegistry* drawables, EventSystem* events) {
+  m_drawables = drawables;
+  m_events = events;
+}
+
+void CanvasComponent::OnEnable() {
+  if (m_drawables) m_drawables->Add(this);
+  if (m_events) m_events->AddCanvas(&m_canvas);
+}
+
+void CanvasComponent::OnDisable() {
+  if (m_drawables) m_drawables->Remove(this);
+  if (m_events) m_events->RemoveCanvas(&m_canvas);
+}
+
+void CanvasComponent::Draw(render::DrawContext& context) {
+  const auto width = static_cast<float>(context.device.Width());
+  const auto height = static_cast<float>(context.device.Height());
+  if (width != m_width || height != m_height) {
+    // The canvas follows the picture's size; widgets keep their reference layout.
+    m_canvas.SetScreenSize(width, height);
+    m_width = width;
+    m_height = height;
+  }
+  m_canvas.Layout();
+  m_canvas.Draw(context.queue, context.device, context.textures);
+}
+
+}  // namespace sqg::ui

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Prefab.hpp"
+#include "framework/content/ContentCache.hpp"
+#include "framework/content/ContentCatalogue.hpp"
+#include "framework/content/ContentData.hpp"
+#include "framework/content/ContentOperation.hpp"
+#include "framework/content/SceneInstance.hpp"
+#include "gameplay/charts/TrackLevelVersion.hpp"
+
+namespace sqg {
+
+class World;
+
+// Where a key lives; PrimaryKey is the entry's key.
+struct ResourceLocation {
+  std::string PrimaryKey;
+  ContentKind kind = ContentKind::Data;
+};
+
+// How each asset type is made from its checked bytes (on a worker thread).
+template <class T>
+struct ContentAssetTraits;
+template <>
+struct ContentAssetTraits<ContentData> {
+  using Result = std::shared_ptr<const ContentData>;
+  static Result Decode(ContentData data) { return std::make_shared<const ContentData>(std::move(data)); }
+};
+template <>
+struct ContentAssetTraits<AudioClip> {
+  using Result = AudioClipPtr;
+  static Result Decode(ContentData data);
+};
+template <>
+struct ContentAssetTraits<TrackLevelVersion> {
+  using Result = std::shared_ptr<TrackLevelVersion>;
+  static Result Decode(ContentData data);
+};
+
+// The addressable asset system: content by key from a catalogue, packages
+// downloaded from the content source into a cache, assets loaded from the
+// cached packages.
+//
+// The content source is a base address: "file:///dir" (or a plain directory
+// path) or "http(s)://host/path"; the catalogue is "catalogue.json" there and
+// each package is at its relative file name. Downloads go through a ".part"
+// file, are checked against the catalogue and only then take their place in
+// the cache; an interrupted or refused download leaves nothing behind and the
+// next attempt starts afresh.
+//
+// Scenes in content are small data assets, {"scene": "Store"}, naming a scene
+// registered with the engine; loading one loads that scene additively.
+// Templates are {"prefab": "Name"}, naming a template registered here.
+class AddressableSystem {
+ public:
+  static constexpr const char* kCatalogueFile = "catalogue.json";
+  static constexpr double kDefaultTimeoutSeconds = 30.0;
+
+  // `world` may be null for tools that load no scenes.
+  AddressableSystem(World* world, std::string sourceUrl, std::filesystem::path cacheDir,
+                    double timeoutSeconds = kDefaultTimeoutSeconds);
+  ~AddressableSystem();
+  AddressableSystem(const AddressableSystem&) = delete;
+  AddressableSystem& operator=(const AddressableSystem&) = delete;
+
+  // Reads (or fetches) the source's catalogue. Throws std::runtime_error when
+  // it cannot be read or parsed; until then every key is unknown.
+  void LoadCatalogue();
+  void SetCatalogue(ContentCatalogue catalogue) { m_catalogue = std::move(catalogue); }
+  const ContentCatalogue& Catalogue() const { return m_catalogue; }
+  const std::string& SourceUrl() const { return m_sourceUrl; }
+  ContentCache& Cache() { return m_cache; }
+
+  void RegisterPrefab(const std::string& name, const Prefab& prefab);
+  const Prefab* FindPrefab(const std::string& name) const;
+
+  // Entries whose key begins with `key` (callers compare PrimaryKey exactly).
+  std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>> LoadResourceLocationsAsync(const std::string& key);
+  // Bytes still to download for the key; fails for an unknown key.
+  std::shared_ptr<ContentOperation<std::int64_t>> GetDownloadSizeAsync(const std::string& key);
+  // Downloads the packages the key needs; progress is the fraction of bytes.
+  std::shared_ptr<ContentOperation<bool>> DownloadDependenciesAsync(const std::string& key);
+
+  // Loads the key as T (ContentData, AudioClip, TrackLevelVersion). Fails
+  // for an unknown key, a package not in the cache, or bytes that do not
+  // match the catalogue or do not decode.
+  template <class T>
+  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadAssetAsync(const std::string& key) {
+    using Result = typename ContentAssetTraits<T>::Result;
+    const ContentEntry* entry = m_catalogue.Find(key);
+    if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));
+    const ContentPackage* package = m_catalogue.FindPackage(entry->package);
+    if (package == nullptr || !m_cache.IsValid(*package)) {
+      return ContentOperation<Result>::Failed("Package not downloaded: " + entry->package);
+    }
+    auto path = m_cache.PathOf(package->file);
+    ContentEntry copy = *entry;
+    return std::make_shared<WorkerContentOperation<Result>>(
+        [path, copy] { return ContentAssetTraits<T>::Decode(ReadEntry(path, copy)); });
+  }
+  // Loads the key's scene additively, activated on load.
+  std::shared_ptr<ContentOperation<SceneInstance>> LoadSceneAsync(const std::string& key);
+  // Unloads a scene loaded by LoadSceneAsync; nothing for an empty instance.
+  void UnloadSceneAsync(const SceneInstance& instance);
+
+  static std::string InvalidKeyMessage(const std::string& key);
+  // The entry's bytes from its package file, checked against its size and
+  // SHA-256; throws std::runtime_error.
+  static ContentData ReadEntry(const std::filesystem::path& packagePath, const ContentEntry& entry);
+
+ private:
+  std::vector<const ContentPackage*> MissingPackages(const std::string& key);
+  std::string PackageUrl(const ContentPackage& package) const;
+
+  World* m_world;
+  std::string m_sourceUrl;
+  ContentCache m_cache;
+  double m_timeout;
+  ContentCatalogue m_catalogue;
+  std::map<std::string, const Prefab*> m_prefabs;
+};
+
+}  // namespace sqg

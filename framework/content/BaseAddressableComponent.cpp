@@ -1,0 +1,1 @@
+#include "framework/content/BaseAddressableComponent.hpp"

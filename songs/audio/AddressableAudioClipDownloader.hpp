@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Routine.hpp"
+#include "songs/audio/AudioClipCallback.hpp"
+
+namespace sqg {
+
+class AddressableSystem;
+class Component;
+class Preferences;
+
+// Downloads a built-in song's music from content and loads it. Marks the
+// music downloaded as soon as the download succeeds, even if the load then
+// fails. Stateless; the content system and the preference store are passed in.
+class AddressableAudioClipDownloader {
+ public:
+  static void GetAudioClip(AddressableSystem& system, Preferences* preferences, Component& runner,
+                           PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded);
+
+ private:
+  static Routine CheckDownloadSize(AddressableSystem& system, Preferences* preferences, Component& runner,
+                                   PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded);
+  static Routine DownloadFile(AddressableSystem& system, Preferences* preferences, PlaylistTrackData& track,
+                              ProgressCallback onProgress, AudioClipCallback onDownloaded);
+};
+
+}  // namespace sqg

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "songs/analysis/BeatDetector.hpp"
+
+namespace sqg {
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Hit {
+  double time;
+  BeatKind kind;
+};
+
+// One-pole filters are enough to push noise into a drum's band.
+std::vector<float> Synthesise(const std::vector<Hit>& hits, double seconds) {
+  std::vector<float> out(static_cast<std::size_t>(seconds * kRate), 0.0f);
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+  for (const Hit& hit : hits) {
+    const auto start = static_cast<std::size_t>(hit.time * kRate);
+    float low = 0.0f, previous = 0.0f, high = 0.0f;
+    double phase = 0.0;
+    // Long enough for every sound to die away: a cut-off tail would click.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.35 * kRate) && start + i < out.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      float v = 0.0f;
+      switch (hit.kind) {
+        case BeatKind::Kick: {  // a thump gliding from 120 Hz down to 50 Hz
+          const double freq = 50.0 + 70.0 * std::exp(-t * 30.0);
+          phase += 2.0 * std::numbers::pi * freq / kRate;
+          v = static_cast<float>(0.9 * std::sin(phase) * std::exp(-t * 18.0));
+          break;
+        }
+        case BeatKind::Snare: {  // a noise burst in the middle of the spectrum
+          const float n = noise(random);
+          high = 0.6f * (high + n - previous);  // high-pass near 2 kHz
+          previous = n;
+          low += 0.5f * (high - low);           // low-pass near 5 kHz
+          v = static_cast<float>(1.2 * low * std::exp(-t * 25.0));
+          break;
+        }
+        case BeatKind::HiHat: {  // a short tick of very high noise
+          const float n = noise(random);
+          high = 0.15f * (high + n - previous);  // high-pass near 9 kHz
+          previous = n;
+          v = static_cast<float>(3.0 * high * std::exp(-t * 90.0));
+          break;
+        }
+        case BeatKind::Energy:
+          break;
+      }
+      out[start + i] += v;
+    }
+  }
+  return out;
+}
+
+struct Detection {
+  BeatEvent event;
+  double sourceTime;
+};
+
+std::vector<Detection> Detect(const std::vector<float>& samples, double fps, std::int64_t* maxFrameRead = nullptr) {
+  BeatDetector detector;
+  std::vector<Detection> found;
+  double now = 0.0;
+  detector.SetCallback([&](const BeatEvent& e) { found.push_back({e, now}); });
+  detector.Start(
+      [&](std::int64_t first, std::span<float> out) {
+        std::size_t n = 0;
+        for (; n < out.size() && first + static_cast<std::int64_t>(n) < static_cast<std::int64_t>(samples.size()); ++n) {
+          out[n] = samples[static_cast<std::size_t>(first) + n];
+        }
+        if (maxFrameRead) *maxFrameRead = std::max(*maxFrameRead, first + static_cast<std::int64_t>(n));
+        if (maxFrameRead && n > 0) {
+          EXPECT_LE(first + static_cast<std::int64_t>(n), static_cast<std::int64_t>(std::ceil((now + 0.5 / fps + detector.ReadAhead()) * kRate)))
+              << "read past the read-ahead at " << now;
+        }
+        return n;
+      },
+      kRate);
+  const double length = static_cast<double>(samples.size()) / kRate;
+  for (int k = 0; k <= static_cast<int>(std::ceil(length * fps)); ++k) {
+    now = std::min(length, k / fps);
+    detector.Update(now);
+  }
+  return found;
+}
+
+TEST(BeatDetector, FindsAndNamesSynthesisedDrumsInTheFrameTheySound) {
+  std::vector<Hit> hits;
+  const BeatKind pattern[] = {BeatKind::Kick, BeatKind::HiHat, BeatKind::Snare, BeatKind::HiHat};
+  for (int i = 0; i < 24; ++i) hits.push_back({0.5 + 0.37 * i, pattern[i % 4]});
+  const double fps = 60.0;
+  std::int64_t maxRead = 0;
+  const auto found = Detect(Synthesise(hits, 10.0), fps, &maxRead);
+
+  ASSERT_EQ(found.size(), hits.size());
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Within two analysis hops.
+    EXPECT_NEAR(found[i].event.time, hits[i].time, 0.010);
+    EXPECT_EQ(found[i].event.kind, hits[i].kind) << BeatKindName(found[i].event.kind);
+    // Raised in the frame nearest the onset: no analysis delay on top.
+    EXPECT_NEAR(found[i].sourceTime, hits[i].time, 0.5 / fps + 0.010);
+  }
+}
+
+TEST(BeatDetector, SilenceAndFaintNoiseRaiseNothing) {
+  EXPECT_TRUE(Detect(std::vector<float>(5 * kRate, 0.0f), 60.0).empty());
+  std::vector<float> hiss(5 * kRate);
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> noise(-1e-4f, 1e-4f);
+  for (float& s : hiss) s = noise(random);
+  EXPECT_TRUE(Detect(hiss, 60.0).empty());
+}
+
+TEST(BeatDetector, StopEndsEventsAndUpdateBeforeStartIsHarmless) {
+  BeatDetector detector;
+  int calls = 0;
+  detector.SetCallback([&](const BeatEvent&) { ++calls; });
+  detector.Update(1.0);
+  const auto samples = Synthesise({{0.5, BeatKind::Kick}, {1.5, BeatKind::Kick}}, 2.0);
+  detector.Start([&](std::int64_t first, std::span<float> out) {
+    std::size_t n = 0;
+    for (; n < out.size() && static_cast<std::size_t>(first) + n < samples.size(); ++n) out[n] = samples[static_cast<std::size_t>(first) + n];
+    return n;
+  }, kRate);
+  detector.Update(1.0);
+  EXPECT_EQ(calls, 1);
+  detector.Stop();
+  detector.Update(2.0);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(detector.IsRunning());
+}
+
+}  // namespace
+}  // namespace sqg
