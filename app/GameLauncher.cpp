@@ -11,6 +11,9 @@
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/render/DrawRegistry.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UiInputRouter.hpp"
 
 namespace sqg::app {
 
@@ -29,12 +32,13 @@ LaunchExtras ParseExtras(const std::vector<std::string>& pairs) {
 
 // The window when asked for and available; a machine without a display
 // degrades to the headless platform with a log line instead of failing.
-std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, std::string& fallbackReason) {
+std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, render::DrawRegistry& drawables,
+                                        std::string& fallbackReason) {
   if (!options.headless) {
     try {
       SdlPlatform::Options window;
       window.targetFrameRate = options.fps;
-      return std::make_unique<SdlPlatform>(window);
+      return std::make_unique<SdlPlatform>(window, &drawables);
     } catch (const std::runtime_error& e) {
       fallbackReason = e.what();
     }
@@ -68,7 +72,13 @@ int RunGame(const GameOptions& options) {
   paths.PersistentDataPath();
 
   std::string fallbackReason;
-  World world(MakePlatform(options, fallbackReason), std::move(extras));
+  // Everything that draws registers here; the window draws it after each frame.
+  // It outlives the platform that holds a pointer to it.
+  render::DrawRegistry drawables;
+  World world(MakePlatform(options, drawables, fallbackReason), std::move(extras));
+  // Pointer events reach the widgets of every canvas through one event system.
+  ui::EventSystem uiEvents;
+  ui::UiInputRouter uiRouter(world.GetInput(), uiEvents);
   if (!fallbackReason.empty()) world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
 
   // A window gets real sound; headless runs mix into nothing on the frame clock.
@@ -82,6 +92,8 @@ int RunGame(const GameOptions& options) {
   project.Container().BindInstance(paths);
   project.Container().BindInstance(audio);
   project.Container().BindInstance(audio.Mixer());
+  project.Container().BindInstance(drawables);
+  project.Container().BindInstance(uiEvents);
   project.Install();
 
   world.Scenes().RegisterScene(kStartScene, [](Scene&) {});

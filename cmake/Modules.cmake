@@ -42,6 +42,9 @@ function(sqg_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE sqg_options ${B_DEPS} benchmark::benchmark)
+  # Benchmarks count allocations by replacing the global operator new with
+  # malloc/free; optimised builds misread that pairing as a mismatch.
+  target_compile_options(${name} PRIVATE -Wno-mismatched-new-delete)
 endfunction()
 
 # Adds every listed sub-folder that has a CMakeLists.txt yet; folders are

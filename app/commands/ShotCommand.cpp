@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/commands/Commands.hpp"
@@ -16,11 +18,23 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
+#include "framework/config/ConfigLoader.hpp"
+#include "framework/config/Configurator.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/input/ButtonControllerScript.hpp"
+#include "gameplay/notes/NoteBaseScript.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
 
 namespace sqg::cli {
 
@@ -47,54 +61,86 @@ std::pair<int, int> ParseSize(const std::string& text) {
   int w = 0;
   int h = 0;
   char extra = 0;
-  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+  if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 8192 ||
+      h > 8192) {
     Fail("--size must look like 540x960");
   }
   return {w, h};
 }
 
-// The neck at track time `at` with the chart's notes placed by their times:
-// notes already passed are gone, holds under way are being played.
-render::NeckFrame FrameFromChart(const TrackLevelVersion& chart, float at, float speed) {
+// What the play scene shows at this frame, read from its note objects and buttons.
+render::NeckFrame CaptureFrame(GameScene& scene, float speed) {
   render::NeckFrame frame;
-  frame.scroll = at * speed;
-  frame.time = at;
-  const float lookAhead = render::NeckView::kFarY / speed;
-  for (const auto& head : chart.Notes) {
-    const float end = head->IsConnected() && !head->GetChildsInOrder().empty()
-                          ? head->GetChildsInOrder().back()->time
-                          : head->time + head->duration;
-    if (end < at || head->time > at + lookAhead) continue;
-    const int s = std::clamp(head->stringPos, 0, 2);
+  const float t = scene.GetMusicPlayer().time();
+  frame.scroll = t * speed;
+  frame.time = t;
+  for (int i = 0; i < 3; ++i)
+    frame.pressed[static_cast<std::size_t>(i)] = scene.Button(i).IsPressed();
+  for (const NoteBaseScript* object : scene.Spawner().NotesUsed()) {
+    if (!object->IsActive()) continue;
+    const NoteData& data = object->Note();
+    const int s = std::clamp(data.stringPos, 0, 2);
     render::NeckFrame::Note note;
     note.stringIndex = s;
-    note.y = (head->time - at) * speed;
-    if (head->isStarNote()) note.kind = render::NeckFrame::NoteKind::Star;
-    if (head->isLargeNote() && head->duration > 0.0f) {
+    note.y = (data.time - t) * speed;
+    note.scale = object->ImageScale();
+    note.alpha = object->Alpha();
+    note.showImage = object->ImageVisible() && !data.isNode();
+    if (data.isStarNote()) note.kind = render::NeckFrame::NoteKind::Star;
+    if (data.isLargeNote() && data.duration > 0.0f) {
       note.kind = render::NeckFrame::NoteKind::Hold;
-      note.holdLength = head->duration * speed;
+      note.holdLength = data.duration * speed;
+      if (object->isTouched && t < data.time + data.duration) {
+        // Being held: the trail runs from the button to the hold's end.
+        note.holdLength += note.y;
+        note.y = 0.0f;
+        frame.holding[static_cast<std::size_t>(s)] = true;
+      }
     }
-    if (head->IsConnected()) {
+    if (data.isStartConnectedNode()) {
       note.kind = render::NeckFrame::NoteKind::ChainHead;
       std::vector<render::Vec3> points{{render::NeckView::StringX(s), note.y, 0.02f}};
-      for (const auto& follower : head->GetChildsInOrder()) {
-        points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)), (follower->time - at) * speed, 0.02f});
+      for (const auto& follower : data.GetChildsInOrder()) {
+        points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)),
+                          (follower->time - t) * speed, 0.02f});
       }
       note.chainIndex = static_cast<int>(frame.chains.size());
       frame.chains.push_back(std::move(points));
     }
-    if (head->time <= at) {
-      // Under way: the note sits at the buttons while its hold or chain is played.
-      note.holdLength += note.y;
-      note.y = 0.0f;
-      note.showImage = note.kind != render::NeckFrame::NoteKind::ChainHead;
-      frame.pressed[static_cast<std::size_t>(s)] = true;
-      frame.holding[static_cast<std::size_t>(s)] = true;
-    }
     frame.notes.push_back(note);
   }
-  std::sort(frame.notes.begin(), frame.notes.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+  std::sort(frame.notes.begin(), frame.notes.end(),
+            [](const auto& a, const auto& b) { return a.y < b.y; });
   return frame;
+}
+
+// Plays the chart by auto-play up to track time `at` and takes that frame.
+render::NeckFrame FrameFromPlay(const std::string& chartFile, float at, float speed, int& score) {
+  Configurator config(ConfigLoader::LoadShipped());
+  config.SetInfiniteLife(true);
+  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
+                            config.NoteNode(), config.NoteStar()});
+  auto chart = std::make_shared<TrackLevelVersion>(loader.LoadFile(chartFile));
+  PlaySimulator::Options options;
+  options.speedSlider = config.SpeedDefault();
+  const double end = PlaySimulator::ChartEnd(*chart) + 2.0;
+  if (at > end)
+    throw std::runtime_error("--at is past the end of the song (" + std::to_string(end) + " s)");
+  auto player = std::make_shared<AutoPlayController>();
+  std::optional<render::NeckFrame> captured;
+  options.attachPlayer = [&](GameScene& scene) {
+    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(),
+                      scene.GetMusicPlayer());
+    player->SetActive(true);
+    scene.Engine().OnScoreChange().Subscribe([&score](int value) { score = value; });
+    scene.AddUpdateListener([&, player] {
+      player->Update();
+      if (!captured && scene.GetMusicPlayer().time() >= at) captured = CaptureFrame(scene, speed);
+    });
+  };
+  PlaySimulator::Run(config, chart, options);
+  if (!captured) throw std::runtime_error("the play ended before --at");
+  return *captured;
 }
 
 // A few notes of every kind, for a picture without a chart.
@@ -103,25 +149,32 @@ render::NeckFrame DemoFrame(float at) {
   render::NeckFrame frame;
   frame.scroll = at * 6.0f;
   frame.time = at;
-  frame.notes = {{0, 0.0f, Kind::Hold, 5.0f},  {1, 2.5f, Kind::Tap}, {2, 4.0f, Kind::Star}, {1, 6.0f, Kind::Tap},
-                 {0, 8.0f, Kind::ChainHead, 0.0f, 1.0f, 1.0f, true, 0}, {2, 10.0f, Kind::Tap}, {1, 12.5f, Kind::Hold, 3.0f}};
-  frame.chains = {{{render::NeckView::StringX(0), 8.0f, 0.02f}, {render::NeckView::StringX(1), 9.5f, 0.02f},
+  frame.notes = {{0, 0.0f, Kind::Hold, 5.0f},
+                 {1, 2.5f, Kind::Tap},
+                 {2, 4.0f, Kind::Star},
+                 {1, 6.0f, Kind::Tap},
+                 {0, 8.0f, Kind::ChainHead, 0.0f, 1.0f, 1.0f, true, 0},
+                 {2, 10.0f, Kind::Tap},
+                 {1, 12.5f, Kind::Hold, 3.0f}};
+  frame.chains = {{{render::NeckView::StringX(0), 8.0f, 0.02f},
+                   {render::NeckView::StringX(1), 9.5f, 0.02f},
                    {render::NeckView::StringX(2), 11.0f, 0.02f}}};
   frame.pressed = {true, false, false};
   frame.holding = {true, false, false};
   return frame;
 }
 
-void BuildHud(ui::Canvas& canvas, int skin) {
+void BuildHud(ui::Canvas& canvas, int skin, int score) {
   auto& root = canvas.Root();
   auto& bar = root.AddChild<ui::Image>("HudBar");
   bar.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 170.0f}};
   bar.color = render::SkinLibrary::PaletteOf(skin).backgroundTop.WithAlpha(0.7f);
   bar.look = ui::Image::Look::Plain;
-  auto& score = bar.AddChild<ui::Text>("txtScoreCounter", "<b>12480</b>");
-  score.rect = {{0.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {-40.0f, 0.0f}};
-  score.align = render::TextRenderer::Align::Left;
-  score.fontSize = 64.0f;
+  auto& scoreLabel =
+      bar.AddChild<ui::Text>("txtScoreCounter", "<b>" + std::to_string(score) + "</b>");
+  scoreLabel.rect = {{0.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {-40.0f, 0.0f}};
+  scoreLabel.align = render::TextRenderer::Align::Left;
+  scoreLabel.fontSize = 64.0f;
   auto& progress = bar.AddChild<ui::Text>("txtProgressCounter", "42%");
   progress.rect = {{0.5f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {-40.0f, 0.0f}};
   progress.align = render::TextRenderer::Align::Right;
@@ -131,7 +184,8 @@ void BuildHud(ui::Canvas& canvas, int skin) {
   life.interactable = false;
   life.fillColor = {230, 60, 50, 255};
   life.SetValueWithoutNotify(0.8f);
-  auto& combo = root.AddChild<ui::Text>("Combo", "<color=#FFD23F><size=96><b>x4</b></size></color>\nCOMBO");
+  auto& combo =
+      root.AddChild<ui::Text>("Combo", "<color=#FFD23F><size=96><b>x4</b></size></color>\nCOMBO");
   combo.rect = ui::RectTransform::At({0.5f, 0.28f}, {600.0f, 260.0f});
   combo.fontSize = 48.0f;
 }
@@ -148,7 +202,8 @@ void BuildWidgetGallery(ui::Canvas& canvas, ui::ToggleGroup& group) {
   const char* labels[] = {"Effects", "Vibration", "<color=#7FD1FF>Skin</color>"};
   for (int i = 0; i < 3; ++i) {
     auto& toggle = root.AddChild<ui::Toggle>(std::string("Toggle") + std::to_string(i));
-    toggle.rect = ui::RectTransform::At({0.5f, 0.22f + 0.1f * static_cast<float>(i)}, {800.0f, 130.0f});
+    toggle.rect =
+        ui::RectTransform::At({0.5f, 0.22f + 0.1f * static_cast<float>(i)}, {800.0f, 130.0f});
     toggle.SetGroup(&group);
     toggle.SetIsOnWithoutNotify(i == 0);
     auto& label = toggle.AddChild<ui::Text>("Label", labels[i]);
@@ -159,11 +214,35 @@ void BuildWidgetGallery(ui::Canvas& canvas, ui::ToggleGroup& group) {
   slider.rect = ui::RectTransform::At({0.5f, 0.56f}, {800.0f, 40.0f});
   slider.SetValueWithoutNotify(0.6f);
   auto& play = root.AddChild<ui::Button>("btnPlay");
-  play.rect = ui::RectTransform::At({0.5f, 0.72f}, {600.0f, 180.0f});
+  play.rect = ui::RectTransform::At({0.5f, 0.65f}, {600.0f, 160.0f});
   play.color = {60, 170, 90, 255};
   auto& label = play.AddChild<ui::Text>("Label", "<b>PLAY</b>");
   label.rect = ui::RectTransform::Stretch();
   label.fontSize = 80.0f;
+  auto& field = root.AddChild<ui::InputField>("Search");
+  field.rect = ui::RectTransform::At({0.5f, 0.73f}, {800.0f, 110.0f});
+  field.placeholder = "Search songs…";
+  // A list scrolled part way, so that its clipping shows.
+  auto& list = root.AddChild<ui::ScrollView>("Songs");
+  list.rect = ui::RectTransform::At({0.5f, 0.95f}, {800.0f, 300.0f});
+  list.color = {40, 44, 64, 255};
+  list.look = ui::Image::Look::Panel;
+  list.Content().rect.sizeDelta.y = 6 * 120.0f;
+  for (int i = 0; i < 6; ++i) {
+    auto& row = list.Content().AddChild<ui::Button>("Song" + std::to_string(i));
+    row.rect = {{0.0f, 0.0f},
+                {1.0f, 0.0f},
+                {0.5f, 0.0f},
+                {0.0f, 120.0f * static_cast<float>(i) + 10.0f},
+                {-20.0f, 100.0f}};
+    row.color = i % 2 ? render::Color{70, 80, 120, 255} : render::Color{90, 70, 120, 255};
+    auto& name = row.AddChild<ui::Text>(
+        "Name", "Song " + std::to_string(i + 1) + " — <color=#FFD23F>★★★</color>");
+    name.rect = ui::RectTransform::Stretch(20.0f);
+    name.align = render::TextRenderer::Align::Left;
+  }
+  canvas.Layout();
+  list.SetVerticalNormalizedPosition(0.6f);
 }
 
 void RunShot(const ShotOptions& options) {
@@ -186,11 +265,13 @@ void RunShot(const ShotOptions& options) {
 
   if (options.scene == "GameScene") {
     render::NeckFrame frame;
+    int score = 12480;
     if (!options.chart.empty()) {
       try {
-        frame = FrameFromChart(ChartLoader().LoadFile(options.chart), options.at, options.speed);
+        score = 0;
+        frame = FrameFromPlay(options.chart, options.at, options.speed, score);
       } catch (const std::exception& e) {
-        Fail(std::string("cannot read the chart: ") + e.what());
+        Fail(std::string("cannot play the chart: ") + e.what());
       }
     } else {
       frame = DemoFrame(options.at);
@@ -200,7 +281,7 @@ void RunShot(const ShotOptions& options) {
     // A few frames of sparks so that the picture shows them under way.
     for (int i = 0; i < 6; ++i) neck.Update(1.0f / 60.0f, frame);
     neck.Draw(queue, frame);
-    BuildHud(canvas, options.skin);
+    BuildHud(canvas, options.skin, score);
   } else if (options.scene == "Widgets") {
     BuildWidgetGallery(canvas, group);
   } else {
@@ -224,12 +305,16 @@ void AddShotCommand(CLI::App& root) {
   CLI::App* cmd = root.add_subcommand("shot", "Render one frame offscreen and write it as a PNG");
   cmd->add_option("--out", options->out, "PNG file to write")->required();
   cmd->add_option("--size", options->size, "Picture size WxH")->capture_default_str();
-  cmd->add_option("--scene", options->scene, "Scene to draw: GameScene or Widgets")->capture_default_str();
-  cmd->add_option("--chart", options->chart, "Chart file whose notes the play scene shows")->check(CLI::ExistingFile);
+  cmd->add_option("--scene", options->scene, "Scene to draw: GameScene or Widgets")
+      ->capture_default_str();
+  cmd->add_option("--chart", options->chart, "Chart file whose notes the play scene shows")
+      ->check(CLI::ExistingFile);
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
-  cmd->add_option("--speed", options->speed, "Note speed in neck units per second")->capture_default_str();
+  cmd->add_option("--speed", options->speed, "Note speed in neck units per second")
+      ->capture_default_str();
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
-  cmd->add_option("--lang", options->lang, "Language code of the texts (the shot's own texts are fixed for now)")
+  cmd->add_option("--lang", options->lang,
+                  "Language code of the texts (the shot's own texts are fixed for now)")
       ->capture_default_str();
   cmd->add_flag("--special", options->special, "Show the play scene in the special mode");
   cmd->callback([options] { RunShot(*options); });

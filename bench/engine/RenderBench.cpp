@@ -30,8 +30,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -51,9 +55,10 @@ NeckFrame BusyFrame() {
     } else if (i % 7 == 3) {
       note.kind = NeckFrame::NoteKind::ChainHead;
       note.chainIndex = static_cast<int>(frame.chains.size());
-      frame.chains.push_back({{sqg::render::NeckView::StringX(note.stringIndex), note.y, 0.02f},
-                              {sqg::render::NeckView::StringX((note.stringIndex + 1) % 3), note.y + 1.0f, 0.02f},
-                              {sqg::render::NeckView::StringX((note.stringIndex + 2) % 3), note.y + 2.0f, 0.02f}});
+      frame.chains.push_back(
+          {{sqg::render::NeckView::StringX(note.stringIndex), note.y, 0.02f},
+           {sqg::render::NeckView::StringX((note.stringIndex + 1) % 3), note.y + 1.0f, 0.02f},
+           {sqg::render::NeckView::StringX((note.stringIndex + 2) % 3), note.y + 2.0f, 0.02f}});
     } else if (i % 9 == 0) {
       note.kind = NeckFrame::NoteKind::Star;
     }
@@ -106,12 +111,18 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(std::max(frames, 1L));
+      static_cast<double>(g_allocations.load() - allocationsBefore) /
+      static_cast<double>(std::max(frames, 1L));
   state.counters["textures_created"] = static_cast<double>(device->TextureCount() - texturesBefore);
   state.counters["triangles"] = static_cast<double>(queue.TriangleCount());
   state.counters["draw_calls"] = queue.DrawCalls();
 }
-BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlaySceneFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

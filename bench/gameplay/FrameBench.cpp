@@ -5,12 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -24,23 +20,10 @@
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
-#include "gameplay/notes/NotePool.hpp"
-#include "gameplay/notes/NoteBaseScript.hpp"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-bool g_track = false;
-long long g_sizes[512];
+namespace sqg::bench {
+long long AllocationCount();
 }
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_track) ++g_sizes[size < 511 ? size : 511];
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace sqg {
 namespace {
@@ -61,12 +44,13 @@ Configurator BenchConfig() {
   return Configurator(settings);
 }
 
-// Ten notes a second from 3 s on: holds, stars and chains over two strings mixed in.
-std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int notes, std::vector<Press>& presses) {
+// Notes `spacing` seconds apart from 3 s on: holds, stars and chains over two strings mixed in.
+std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int notes, float spacing,
+                                             std::vector<Press>& presses) {
   json list = json::array();
   int id = 1;
   for (int i = 0; i < notes; ++i) {
-    const float t = 3.0F + 0.1F * static_cast<float>(i);
+    const float t = 3.0F + spacing * static_cast<float>(i);
     const int s = i % 3;
     json note{{"id", id++}, {"stringPos", s}, {"time", t}, {"type", "NoteNormal"}, {"duration", 0},
               {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}};
@@ -85,8 +69,8 @@ std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int not
     }
     if (i % 10 == 0) {
       note["type"] = "NoteLarge";
-      note["duration"] = 0.25;
-      hold = 0.25F;
+      hold = std::min(0.25F, 2.0F * spacing);
+      note["duration"] = hold;
     } else if (i % 20 == 7) {
       note["type"] = "NoteStar";
     }
@@ -99,14 +83,14 @@ std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int not
       loader.Parse(json{{"versionName", "HardDifficulty"}, {"notes", list}}.dump()));
 }
 
-void PlayFrames(benchmark::State& state, int notes) {
+void PlayFrames(benchmark::State& state, int notes, float spacing) {
   Configurator config = BenchConfig();
   // Misses must not end the song half-way through the measurement.
   config.SetInfiniteLife(true);
   std::vector<Press> presses;
   SessionData session;
-  session.trackLevelVersion = MakeChart(config, notes, presses);
-  const double length = 3.0 + 0.1 * notes + 2.0;
+  session.trackLevelVersion = MakeChart(config, notes, spacing, presses);
+  const double length = 3.0 + static_cast<double>(spacing) * notes + 2.0;
   session.clipSongSelected = std::make_shared<AudioClip>(
       "silence", 100, 1, std::vector<std::int16_t>(static_cast<std::size_t>(length * 100.0), 0));
 
@@ -138,6 +122,8 @@ void PlayFrames(benchmark::State& state, int notes) {
   long long onNeck = 0;
   long long frames = 0;
   bool warm = false;
+  bool secondPass = false;
+  long long secondPassAllocations = 0;
   for (auto _ : state) {
     if (scene->Engine().ActualState() != GameEngine::GameState::PLAYING) {
       // The song is over: play it again (not timed). The second pass runs on warm pools.
@@ -145,10 +131,10 @@ void PlayFrames(benchmark::State& state, int notes) {
       scene->Flow().Restart();
       toPlay();
       warm = true;
+      secondPass = true;
       state.ResumeTiming();
     }
-    g_track = warm;
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     const float t = scene->GetMusicPlayer().time();
     while (next < events.size() && events[next].t <= t) {
@@ -164,30 +150,31 @@ void PlayFrames(benchmark::State& state, int notes) {
     const double micros = std::chrono::duration<double, std::micro>(end - start).count();
     state.SetIterationTime(micros * 1e-6);
     if (frameMicros.size() < frameMicros.capacity()) frameMicros.push_back(micros);
+    // The pools have grown to what the chart needs after the first seconds.
+    if (!warm && scene->GetMusicPlayer().time() > 10.0F) warm = true;
     if (warm) {
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += bench::AllocationCount() - before;
+      if (secondPass) secondPassAllocations += bench::AllocationCount() - before;
       onNeck += static_cast<long long>(scene->Spawner().NotesUsed().size());
       ++frames;
     }
   }
-  g_track = false;
-  fprintf(stderr, "pools %zu %zu %zu used %zu\n", scene->Pool(0).NumTotal(), scene->Pool(1).NumTotal(), scene->Pool(2).NumTotal(), scene->Spawner().NotesUsed().size());
-  for (int i = 0; i < 512; ++i) if (g_sizes[i]) fprintf(stderr, "size %d: %lld\n", i, g_sizes[i]);
   std::sort(frameMicros.begin(), frameMicros.end());
   state.counters["median_us"] = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
   state.counters["warm_frames"] = static_cast<double>(frames);
   state.counters["allocs_per_warm_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : -1.0;
+  state.counters["allocs_second_pass"] = secondPass ? static_cast<double>(secondPassAllocations) : -1.0;
   state.counters["notes_on_neck"] = frames > 0 ? static_cast<double>(onNeck) / frames : 0.0;
 }
 
 // Five minutes, 3,000 notes; enough iterations for a warm second pass.
-void BM_PlayFrame5Min(benchmark::State& state) { PlayFrames(state, 3000); }
+void BM_PlayFrame5Min(benchmark::State& state) { PlayFrames(state, 3000, 0.1F); }
 BENCHMARK(BM_PlayFrame5Min)->UseManualTime()->Iterations(30000)->Unit(benchmark::kMicrosecond);
 
 // Ten minutes, 12,000 notes: spawning goes on from the index of the next
 // note, so a frame late in the chart costs what an early one does.
-void BM_PlayFrame10Min12k(benchmark::State& state) { PlayFrames(state, 12000); }
-BENCHMARK(BM_PlayFrame10Min12k)->UseManualTime()->Iterations(72000)->Unit(benchmark::kMicrosecond);
+void BM_PlayFrame10Min12k(benchmark::State& state) { PlayFrames(state, 12000, 0.05F); }
+BENCHMARK(BM_PlayFrame10Min12k)->UseManualTime()->Iterations(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sqg

@@ -30,7 +30,8 @@ double* SettingByName(BeatDetector::Settings& s, const std::string& name) {
   std::map<std::string, double*> table{
       {"meanSeconds", &s.meanSeconds},   {"minInterval", &s.minInterval},   {"mergeSeconds", &s.mergeSeconds},
       {"timeOffset", &s.timeOffset},     {"preMaxSeconds", &s.preMaxSeconds}, {"localMeanSeconds", &s.localMeanSeconds},
-      {"localRatio", &s.localRatio},     {"compression", &s.compression}, {"classifyRatio", &s.classifyRatio},     {"energy.low", &s.energy.lowHz},   {"energy.high", &s.energy.highHz},
+      {"localRatio", &s.localRatio},     {"compression", &s.compression}, {"classifyRatio", &s.classifyRatio},
+      {"maskBefore", &s.maskBefore},     {"maskAfter", &s.maskAfter},       {"maskRatio", &s.maskRatio},     {"energy.low", &s.energy.lowHz},   {"energy.high", &s.energy.highHz},
       {"energy.ratio", &s.energy.ratio}, {"energy.floor", &s.energy.floor}, {"kick.low", &s.kick.lowHz},
       {"kick.high", &s.kick.highHz},     {"kick.ratio", &s.kick.ratio},     {"kick.floor", &s.kick.floor},
       {"snare.low", &s.snare.lowHz},     {"snare.high", &s.snare.highHz},   {"snare.ratio", &s.snare.ratio},
@@ -71,12 +72,14 @@ int main(int argc, char** argv) {
   double fps = 60.0;
   bool quiet = false;
   bool rawEvents = false;
+  double referenceShift = 0.0;
   app.add_option("packs", packs, "Pack folders (each holding song folders)");
   app.add_option("--sqguitar", command, "Run this sqguitar program instead of the analysis in this process");
   app.add_option("--set", settings, "Detector setting name=value (in-process runs only)");
   app.add_option("--seed", seed);
   app.add_option("--fps", fps);
   app.add_flag("--quiet", quiet, "Print the means only");
+  app.add_option("--reference-shift", referenceShift, "Seconds added to every reference note (to test a chart's calibration)");
   app.add_flag("--raw-events", rawEvents, "Score the detector's events themselves, before the note rules");
   CLI11_PARSE(app, argc, argv);
 
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
     }
     for (int d = 0; d < 3; ++d) {
       std::vector<double> human;
-      for (const ImportedNote& n : song.charts[static_cast<std::size_t>(d)].notes) human.push_back(n.time);
+      for (const ImportedNote& n : song.charts[static_cast<std::size_t>(d)].notes) human.push_back(n.time + referenceShift);
       std::vector<double> generated;
       if (command.empty()) {
         options.difficulty = d;

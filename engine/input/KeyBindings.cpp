@@ -1,7 +1,7 @@
 #include "engine/input/KeyBindings.hpp"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +14,8 @@ namespace {
 
 bool SameKey(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -22,7 +23,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 KeyBindings KeyBindings::Defaults() {
   KeyBindings b;
-  b.m_strings = {StringKeys{"1", "J", "Left"}, StringKeys{"2", "K", "Down"}, StringKeys{"3", "L", "Right"}};
+  b.m_strings = {StringKeys{"1", "J", "Left"}, StringKeys{"2", "K", "Down"},
+                 StringKeys{"3", "L", "Right"}};
   return b;
 }
 
@@ -33,11 +35,14 @@ KeyBindings KeyBindings::Load(const std::filesystem::path& file) {
   try {
     const auto json = nlohmann::json::parse(in);
     const auto& strings = json.at("strings");
-    if (!strings.is_array() || strings.size() != kStrings) throw std::runtime_error("\"strings\" needs three lists");
+    if (!strings.is_array() || strings.size() != kStrings)
+      throw std::runtime_error("\"strings\" needs three lists");
     for (int s = 0; s < kStrings; ++s) {
       const auto& keys = strings.at(s);
-      if (!keys.is_array() || keys.size() > kKeysPerString) throw std::runtime_error("up to three keys per string");
-      for (int k = 0; k < static_cast<int>(keys.size()); ++k) bindings.Bind(s, k, keys.at(k).get<std::string>());
+      if (!keys.is_array() || keys.size() > kKeysPerString)
+        throw std::runtime_error("up to three keys per string");
+      for (int k = 0; k < static_cast<int>(keys.size()); ++k)
+        bindings.Bind(s, k, keys.at(k).get<std::string>());
     }
   } catch (const std::exception& e) {
     spdlog::warn("Key bindings in {} not used ({}); using the defaults", file.string(), e.what());
@@ -78,6 +83,8 @@ std::optional<int> KeyBindings::StringOf(std::string_view key) const {
   return std::nullopt;
 }
 
-bool KeyBindings::IsBackKey(std::string_view key) { return SameKey(key, "Escape") || SameKey(key, "Backspace"); }
+bool KeyBindings::IsBackKey(std::string_view key) {
+  return SameKey(key, "Escape") || SameKey(key, "Backspace");
+}
 
 }  // namespace sqg::input

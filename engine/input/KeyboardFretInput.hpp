@@ -18,7 +18,8 @@ class KeyboardFretInput {
   // Pointer ids of the keyboard's virtual fingers: one per string, below every real one.
   static constexpr int PointerIdOf(int stringIndex) { return -100 - stringIndex; }
 
-  explicit KeyboardFretInput(KeyBindings bindings = KeyBindings::Defaults()) : m_bindings(std::move(bindings)) {}
+  explicit KeyboardFretInput(KeyBindings bindings = KeyBindings::Defaults())
+      : m_bindings(std::move(bindings)) {}
 
   void SetButton(int stringIndex, ui::Widget* button);
   void SetBindings(KeyBindings bindings);

@@ -4,10 +4,14 @@ namespace sqg::render {
 
 float& AnimatedValues::Get(AnimatedProperty p) {
   switch (p) {
-    case AnimatedProperty::Scale: return scale;
-    case AnimatedProperty::Alpha: return alpha;
-    case AnimatedProperty::OffsetX: return offsetX;
-    case AnimatedProperty::OffsetY: return offsetY;
+    case AnimatedProperty::Scale:
+      return scale;
+    case AnimatedProperty::Alpha:
+      return alpha;
+    case AnimatedProperty::OffsetX:
+      return offsetX;
+    case AnimatedProperty::OffsetY:
+      return offsetY;
   }
   return scale;
 }

@@ -37,7 +37,8 @@ struct AnimationClip {
   };
 
   AnimationClip() = default;
-  AnimationClip(std::string clipName, float clipLength, bool looping = false, std::string nextClip = {})
+  AnimationClip(std::string clipName, float clipLength, bool looping = false,
+                std::string nextClip = {})
       : name(std::move(clipName)), length(clipLength), loop(looping), next(std::move(nextClip)) {}
 
   std::string name;

@@ -10,7 +10,9 @@ void Animator::AddClip(AnimationClip clip) {
   if (first) Start(m_clips.front().name);
 }
 
-void Animator::AddTrigger(std::string trigger, std::string clip) { m_triggers[std::move(trigger)] = std::move(clip); }
+void Animator::AddTrigger(std::string trigger, std::string clip) {
+  m_triggers[std::move(trigger)] = std::move(clip);
+}
 
 void Animator::AddIntegerTransition(std::string parameter, int value, std::string clip) {
   m_integerTransitions.push_back({std::move(parameter), value, std::move(clip)});
@@ -110,13 +112,17 @@ void Animator::Update(float deltaTime) {
   clip->Sample(m_time, m_values);
 }
 
-bool Animator::IsPlaying() const { return Find(m_current) != nullptr && !m_finished; }
+bool Animator::IsPlaying() const {
+  return Find(m_current) != nullptr && !m_finished;
+}
 
 float Animator::ClipLength(const std::string& clip) const {
   const AnimationClip* c = Find(clip);
   return c ? c->length : 0.0f;
 }
 
-float Animator::FirstClipLength() const { return m_clips.empty() ? 0.0f : m_clips.front().length; }
+float Animator::FirstClipLength() const {
+  return m_clips.empty() ? 0.0f : m_clips.front().length;
+}
 
 }  // namespace sqg::render

@@ -9,7 +9,8 @@ constexpr float kReach = 10000.0f;
 constexpr float kEpsilon = 0.0001f;
 }  // namespace
 
-std::optional<Vec3> CameraCenter::Intersection(const PerspectiveCamera& cam, Vec3 leftBound, Vec3 rightBound) {
+std::optional<Vec3> CameraCenter::Intersection(const PerspectiveCamera& cam, Vec3 leftBound,
+                                               Vec3 rightBound) {
   const auto corners = cam.FarCorners();
   const Vec3 bottomLeft = corners[0];
   const Vec3 bottomRight = corners[3];

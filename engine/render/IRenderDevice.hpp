@@ -29,7 +29,8 @@ class IRenderDevice {
   // Later drawing goes into that texture; 0 goes back to the screen.
   virtual void SetRenderTarget(int textureId) = 0;
   // Triangles of one texture (id 0 for untextured), three indices each.
-  virtual void DrawGeometry(int textureId, std::span<const Vertex> vertices, std::span<const int> indices) = 0;
+  virtual void DrawGeometry(int textureId, std::span<const Vertex> vertices,
+                            std::span<const int> indices) = 0;
   // A character of the game's font, rasterised once per size and weight and
   // kept, so that changing labels (a score) never create textures once warm.
   virtual const Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) = 0;

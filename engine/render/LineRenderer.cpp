@@ -12,8 +12,10 @@ void LineRenderer::Draw(RenderQueue& queue, const IProjector& projector) const {
     // repeated points (chain corners) borrow the direction of the next segment.
     const Vec2 here = projector.ToScreen(points[i]);
     Vec2 dir{0.0f, 0.0f};
-    for (std::size_t k = i + 1; k < n && dir.Length() < 1e-3f; ++k) dir = projector.ToScreen(points[k]) - here;
-    for (std::size_t k = i; k-- > 0 && dir.Length() < 1e-3f;) dir = here - projector.ToScreen(points[k]);
+    for (std::size_t k = i + 1; k < n && dir.Length() < 1e-3f; ++k)
+      dir = projector.ToScreen(points[k]) - here;
+    for (std::size_t k = i; k-- > 0 && dir.Length() < 1e-3f;)
+      dir = here - projector.ToScreen(points[k]);
     const float len = dir.Length();
     const Vec2 side = len > 1e-3f ? Vec2{-dir.y / len, dir.x / len} : Vec2{1.0f, 0.0f};
     const float half = width * 0.5f * projector.PixelsPerUnit(points[i]);

@@ -14,7 +14,7 @@ struct NeckFrame {
 
   struct Note {
     int stringIndex = 0;
-    float y = 0.0f;           // world units along the neck from the buttons
+    float y = 0.0f;  // world units along the neck from the buttons
     NoteKind kind = NoteKind::Tap;
     float holdLength = 0.0f;  // trail length in world units (holds)
     float scale = 1.0f;       // pulse and fade-out of the note's image

@@ -50,7 +50,8 @@ ParticleSystem::Settings SparkSettings(std::uint32_t seed) {
 NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
     : m_device(device),
       m_textures(textures),
-      m_sparks{ParticleSystem(SparkSettings(11)), ParticleSystem(SparkSettings(23)), ParticleSystem(SparkSettings(37))} {
+      m_sparks{ParticleSystem(SparkSettings(11)), ParticleSystem(SparkSettings(23)),
+               ParticleSystem(SparkSettings(37))} {
   m_glow = m_textures.Get("fx.glow", [] { return ProceduralTextures::Glow(64); });
   for (int i = 0; i < 3; ++i) {
     m_strings[i].points.resize(kStringPoints);
@@ -65,7 +66,8 @@ NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
 }
 
 TextureInfo NeckView::Sprite(const char* file) const {
-  const std::string path = std::string(SkinLibrary::kNames[static_cast<std::size_t>(m_skin)]) + "/" + file;
+  const std::string path =
+      std::string(SkinLibrary::kNames[static_cast<std::size_t>(m_skin)]) + "/" + file;
   return m_textures.Get(path, [&path] { return SkinLibrary::Paint(path); });
 }
 
@@ -128,7 +130,8 @@ RectF NeckView::ButtonScreenRect(int stringIndex) const {
 }
 
 Color NeckView::NoteColor(int stringIndex, bool special) const {
-  return special ? m_specialColor : m_stringColors[static_cast<std::size_t>(std::clamp(stringIndex, 0, 2))];
+  return special ? m_specialColor
+                 : m_stringColors[static_cast<std::size_t>(std::clamp(stringIndex, 0, 2))];
 }
 
 void NeckView::Update(float deltaTime, const NeckFrame& frame) {
@@ -172,7 +175,8 @@ void NeckView::DrawStaticLayer(RenderQueue& queue) {
     m_device.SetRenderTarget(0);
     m_staticDirty = false;
   }
-  queue.AddRect(kBackground, m_staticLayer.id, {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, Color::White());
+  queue.AddRect(kBackground, m_staticLayer.id,
+                {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, Color::White());
 }
 
 void NeckView::DrawBackground(RenderQueue& queue) {
@@ -187,7 +191,8 @@ void NeckView::DrawBackground(RenderQueue& queue) {
   // A soft light behind the far end of the neck.
   const Vec2 far = m_camera.ToScreen({0.0f, kFarY, 0.0f});
   const float glow = r.w * 0.9f;
-  queue.AddRect(kBackground, m_glow.id, {far.x - glow * 0.5f, far.y - glow * 0.35f, glow, glow * 0.7f},
+  queue.AddRect(kBackground, m_glow.id,
+                {far.x - glow * 0.5f, far.y - glow * 0.35f, glow, glow * 0.7f},
                 p.fret.WithAlpha(0.18f));
 }
 
@@ -231,8 +236,10 @@ void NeckView::DrawFrets(RenderQueue& queue, const NeckFrame& frame) {
     const float hw = 0.035f;
     const Color c = p.fret.WithAlpha(0.55f * DistanceFade(y));
     queue.AddQuad(kFrets, 0,
-                  {m_camera.ToScreen({-kNeckHalfWidth, y + hw, 0.0f}), m_camera.ToScreen({kNeckHalfWidth, y + hw, 0.0f}),
-                   m_camera.ToScreen({kNeckHalfWidth, y - hw, 0.0f}), m_camera.ToScreen({-kNeckHalfWidth, y - hw, 0.0f})},
+                  {m_camera.ToScreen({-kNeckHalfWidth, y + hw, 0.0f}),
+                   m_camera.ToScreen({kNeckHalfWidth, y + hw, 0.0f}),
+                   m_camera.ToScreen({kNeckHalfWidth, y - hw, 0.0f}),
+                   m_camera.ToScreen({-kNeckHalfWidth, y - hw, 0.0f})},
                   c);
   }
 }
@@ -250,7 +257,8 @@ void NeckView::DrawStrings(RenderQueue& queue, const NeckFrame& frame) {
       const float amp = vibrating ? 0.07f * std::clamp(1.0f - y / 8.0f, 0.0f, 1.0f) : 0.0f;
       line.points[k] = {x + amp * std::sin(y * 2.2f * 6.2831853f + frame.time * 40.0f), y, 0.02f};
     }
-    line.color = vibrating ? Color::Lerp(p.string, NoteColor(i, frame.specialMode), 0.6f) : p.string.WithAlpha(0.75f);
+    line.color = vibrating ? Color::Lerp(p.string, NoteColor(i, frame.specialMode), 0.6f)
+                           : p.string.WithAlpha(0.75f);
     line.Draw(queue, m_camera);
   }
 }
@@ -311,9 +319,10 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
     }
     if (!note.showImage || note.scale <= 0.0f) continue;
     m_sprite = {};
-    m_sprite.texture = frame.specialMode ? m_skinTextures.special
-                       : star            ? m_skinTextures.star
-                                         : m_skinTextures.notes[static_cast<std::size_t>(std::clamp(note.stringIndex, 0, 2))];
+    m_sprite.texture =
+        frame.specialMode ? m_skinTextures.special
+        : star            ? m_skinTextures.star
+               : m_skinTextures.notes[static_cast<std::size_t>(std::clamp(note.stringIndex, 0, 2))];
     m_sprite.position = {x, note.y, 0.05f};
     m_sprite.projection = SpriteRenderer::Projection::Foreshortened;
     m_sprite.size = {1.0f, 1.0f};

@@ -38,7 +38,9 @@ class NeckView {
   void SetScreenSize(int width, int height);
   const PerspectiveCamera& Camera() const { return m_camera; }
 
-  static float StringX(int stringIndex) { return (static_cast<float>(stringIndex) - 1.0f) * kStringSpacing; }
+  static float StringX(int stringIndex) {
+    return (static_cast<float>(stringIndex) - 1.0f) * kStringSpacing;
+  }
   // Where a fret button is on the screen, for placing its touch area.
   RectF ButtonScreenRect(int stringIndex) const;
 
@@ -87,7 +89,7 @@ class NeckView {
   std::array<bool, 3> m_wasPressed{};
   std::vector<LineRenderer> m_lines;  // trails and chain lines, reused every frame
   std::size_t m_linesUsed = 0;
-  SpriteRenderer m_sprite;            // one scratch sprite, re-aimed for each note
+  SpriteRenderer m_sprite;  // one scratch sprite, re-aimed for each note
   TextureInfo m_staticLayer;
   bool m_staticDirty = true;
   RenderQueue m_staticQueue;

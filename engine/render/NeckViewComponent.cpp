@@ -4,7 +4,9 @@
 
 namespace sqg::render {
 
-void NeckViewComponent::Construct(DrawRegistry* drawables) { m_drawables = drawables; }
+void NeckViewComponent::Construct(DrawRegistry* drawables) {
+  m_drawables = drawables;
+}
 
 void NeckViewComponent::OnEnable() {
   if (m_drawables) m_drawables->Add(this);

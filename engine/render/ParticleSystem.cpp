@@ -16,7 +16,8 @@ void ParticleSystem::Emit(int count) {
     Particle& p = m_particles[m_alive++];
     p.position = position;
     // Sprays upwards and outwards from the neck's surface.
-    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed * 0.5f, speed * Random(0.5f, 1.2f)};
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed * 0.5f,
+                  speed * Random(0.5f, 1.2f)};
     p.age = 0.0f;
     p.color = m_settings.startColor;
   }
@@ -47,8 +48,13 @@ void ParticleSystem::Draw(RenderQueue& queue, const IProjector& projector) const
     const Particle& p = m_particles[i];
     const float life = 1.0f - p.age / m_settings.lifetime;
     const Vec2 c = projector.ToScreen(p.position);
-    const float half = m_settings.startSize * (0.4f + 0.6f * life) * 0.5f * projector.PixelsPerUnit(p.position);
-    queue.AddQuad(sortingOrder, textureId, {Vec2{c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half}, {c.x - half, c.y + half}},
+    const float half =
+        m_settings.startSize * (0.4f + 0.6f * life) * 0.5f * projector.PixelsPerUnit(p.position);
+    queue.AddQuad(sortingOrder, textureId,
+                  {Vec2{c.x - half, c.y - half},
+                   {c.x + half, c.y - half},
+                   {c.x + half, c.y + half},
+                   {c.x - half, c.y + half}},
                   p.color.ScaleAlpha(life));
   }
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr float kNearDepth = 0.01f;
 }  // namespace
 
-PerspectiveCamera::PerspectiveCamera() { LookAt(m_position, {0.0f, 8.0f, 0.0f}); }
+PerspectiveCamera::PerspectiveCamera() {
+  LookAt(m_position, {0.0f, 8.0f, 0.0f});
+}
 
 void PerspectiveCamera::LookAt(Vec3 position, Vec3 target, Vec3 up) {
   m_position = position;
@@ -30,7 +32,8 @@ Vec2 PerspectiveCamera::ToScreen(Vec3 world) const {
   const float t = TanHalfFov();
   const float ndcX = rel.Dot(m_right) / (depth * t * Aspect());
   const float ndcY = rel.Dot(m_up) / (depth * t);
-  return {m_viewport.x + (ndcX + 1.0f) * 0.5f * m_viewport.w, m_viewport.y + (1.0f - ndcY) * 0.5f * m_viewport.h};
+  return {m_viewport.x + (ndcX + 1.0f) * 0.5f * m_viewport.w,
+          m_viewport.y + (1.0f - ndcY) * 0.5f * m_viewport.h};
 }
 
 float PerspectiveCamera::PixelsPerUnit(Vec3 world) const {

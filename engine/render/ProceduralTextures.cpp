@@ -8,7 +8,9 @@ namespace sqg::render {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 // Paints every pixel with a coverage function of the pixel centre.
 template <typename Coverage>
@@ -22,7 +24,9 @@ Image Paint(int width, int height, Coverage coverage) {
   return img;
 }
 
-Color WhiteAlpha(float alpha) { return Color::White().WithAlpha(Clamp01(alpha)); }
+Color WhiteAlpha(float alpha) {
+  return Color::White().WithAlpha(Clamp01(alpha));
+}
 
 }  // namespace
 
@@ -58,7 +62,8 @@ Image ProceduralTextures::Star(int size) {
     float dy = y - r;
     float angle = std::atan2(dx, -dy);
     // Radius of the star outline at this angle: five points between an inner and outer radius.
-    float sector = std::fmod(angle + 2.0f * std::numbers::pi_v<float>, 2.0f * std::numbers::pi_v<float> / 5.0f);
+    float sector = std::fmod(angle + 2.0f * std::numbers::pi_v<float>,
+                             2.0f * std::numbers::pi_v<float> / 5.0f);
     float k = std::abs(sector / (std::numbers::pi_v<float> / 5.0f) - 1.0f);
     float edge = r * (0.45f + 0.53f * k * k);
     return WhiteAlpha(edge - std::hypot(dx, dy));

@@ -36,7 +36,8 @@ void RenderQueue::PopClip() {
   if (!m_clipStack.empty()) m_clipStack.pop_back();
 }
 
-void RenderQueue::AddQuad(int sortingOrder, int textureId, const std::array<Vec2, 4>& corners, Color tint, RectF uv) {
+void RenderQueue::AddQuad(int sortingOrder, int textureId, const std::array<Vec2, 4>& corners,
+                          Color tint, RectF uv) {
   OpenBatch(sortingOrder, textureId, 6);
   const int base = static_cast<int>(m_vertices.size());
   const float u0 = uv.x;
@@ -51,7 +52,8 @@ void RenderQueue::AddQuad(int sortingOrder, int textureId, const std::array<Vec2
 }
 
 void RenderQueue::AddRect(int sortingOrder, int textureId, RectF r, Color tint) {
-  AddQuad(sortingOrder, textureId, {Vec2{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, tint);
+  AddQuad(sortingOrder, textureId,
+          {Vec2{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}, tint);
 }
 
 void RenderQueue::AddTriangles(int sortingOrder, int textureId, std::span<const Vertex> vertices,
@@ -66,8 +68,9 @@ void RenderQueue::AddTriangles(int sortingOrder, int textureId, std::span<const 
 void RenderQueue::Flush(IRenderDevice& device) {
   // Ties keep submission order through `seq`; std::sort needs no scratch
   // buffer, unlike stable_sort, so a warm frame allocates nothing.
-  std::sort(m_batches.begin(), m_batches.end(),
-            [](const Batch& a, const Batch& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+  std::sort(m_batches.begin(), m_batches.end(), [](const Batch& a, const Batch& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
   // Lay the indices out in drawing order so that neighbouring batches of one
   // texture become a single call.
   m_sorted.clear();
@@ -77,7 +80,8 @@ void RenderQueue::Flush(IRenderDevice& device) {
     const int texture = m_batches[i].texture;
     const int clip = m_batches[i].clip;
     m_sorted.clear();
-    for (; i < m_batches.size() && m_batches[i].texture == texture && m_batches[i].clip == clip; ++i) {
+    for (; i < m_batches.size() && m_batches[i].texture == texture && m_batches[i].clip == clip;
+         ++i) {
       const auto first = m_indices.begin() + m_batches[i].firstIndex;
       m_sorted.insert(m_sorted.end(), first, first + m_batches[i].indexCount);
     }

@@ -23,7 +23,8 @@ class RenderQueue {
                RectF uv = {0.0f, 0.0f, 1.0f, 1.0f});
   void AddRect(int sortingOrder, int textureId, RectF rect, Color tint);
   // Triangles with indices relative to `vertices`.
-  void AddTriangles(int sortingOrder, int textureId, std::span<const Vertex> vertices, std::span<const int> indices);
+  void AddTriangles(int sortingOrder, int textureId, std::span<const Vertex> vertices,
+                    std::span<const int> indices);
 
   // Later submissions are clipped to `clip` until PopClip; clips do not nest
   // beyond replacing one another (a scroll view inside a scroll view clips to the inner one).

@@ -22,7 +22,8 @@ bool Open(std::string_view tag, Style& style) {
   }
   if (tag.starts_with("color=")) {
     auto value = tag.substr(6);
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+      value = value.substr(1, value.size() - 2);
     auto color = Color::Parse(value);
     if (!color) return false;
     style.color = color;

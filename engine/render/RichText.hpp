@@ -18,7 +18,7 @@ class RichText {
     std::string text;
     bool bold = false;
     std::optional<Color> color;
-    int size = 0;  // 0: the label's own size
+    int size = 0;          // 0: the label's own size
     bool newLine = false;  // this run starts a new line
     bool operator==(const Run&) const = default;
   };

@@ -15,7 +15,8 @@ namespace sqg::render {
 // told apart at a glance.
 class SkinLibrary {
  public:
-  static constexpr std::array<std::string_view, 4> kNames{"classic", "evolution", "gold", "powerful"};
+  static constexpr std::array<std::string_view, 4> kNames{"classic", "evolution", "gold",
+                                                          "powerful"};
 
   struct Palette {
     Color backgroundTop;

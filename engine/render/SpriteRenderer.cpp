@@ -15,7 +15,8 @@ void SpriteRenderer::Draw(RenderQueue& queue, const IProjector& projector) const
     const float sx = (nearRight.x - nearLeft.x) * 0.5f;
     const float top = farCentre.y;
     const float bottom = nearLeft.y;
-    queue.AddQuad(sortingOrder, texture.id, {Vec2{c.x - sx, top}, {c.x + sx, top}, {c.x + sx, bottom}, {c.x - sx, bottom}},
+    queue.AddQuad(sortingOrder, texture.id,
+                  {Vec2{c.x - sx, top}, {c.x + sx, top}, {c.x + sx, bottom}, {c.x - sx, bottom}},
                   color);
     return;
   }
@@ -33,8 +34,10 @@ void SpriteRenderer::Draw(RenderQueue& queue, const IProjector& projector) const
   const float ppu = projector.PixelsPerUnit(position);
   const float sx = hw * ppu;
   const float sy = hh * ppu;
-  queue.AddQuad(sortingOrder, texture.id, {Vec2{c.x - sx, c.y - sy}, {c.x + sx, c.y - sy}, {c.x + sx, c.y + sy}, {c.x - sx, c.y + sy}},
-                color);
+  queue.AddQuad(
+      sortingOrder, texture.id,
+      {Vec2{c.x - sx, c.y - sy}, {c.x + sx, c.y - sy}, {c.x + sx, c.y + sy}, {c.x - sx, c.y + sy}},
+      color);
 }
 
 }  // namespace sqg::render

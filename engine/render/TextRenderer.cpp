@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Utf8.hpp"
 
@@ -8,9 +9,18 @@ namespace sqg::render {
 
 namespace {
 
-struct LineSpan {
-  std::size_t first = 0;
-  std::size_t last = 0;
+// A stretch of one run laid out on one line: a word (with its trailing
+// spaces) or a whole run when not wrapping.
+struct Piece {
+  std::size_t run;
+  std::size_t begin;  // byte range in the run's text
+  std::size_t end;
+  float width;
+  float trailingSpace;  // width of the spaces at its end, not counted at a line's end
+  std::size_t line;
+};
+
+struct Line {
   float width = 0.0f;
   float height = 0.0f;
 };
@@ -19,63 +29,100 @@ int RunSize(const RichText::Run& run, const TextRenderer::Style& style) {
   return run.size > 0 ? run.size : style.pixelSize;
 }
 
-float RunWidth(IRenderDevice& device, const RichText::Run& run, int size) {
+float Width(IRenderDevice& device, const RichText::Run& run, int size, std::size_t begin,
+            std::size_t end) {
   float width = 0.0f;
-  for (std::size_t pos = 0; pos < run.text.size();) {
-    width += device.GetGlyph(NextCodePoint(run.text, pos), size, run.bold).advance;
+  const std::string_view text(run.text.data() + begin, end - begin);
+  for (std::size_t pos = 0; pos < text.size();) {
+    width += device.GetGlyph(NextCodePoint(text, pos), size, run.bold).advance;
   }
   return width;
 }
 
+// Scratch kept between calls so that drawing labels every frame allocates nothing.
+thread_local std::vector<Piece> t_pieces;
+thread_local std::vector<Line> t_lines;
+
 }  // namespace
 
-Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
-                        const Style& style) {
-  // Labels have a few lines at most; they are kept on the stack.
-  constexpr std::size_t kMaxLines = 16;
-  LineSpan lines[kMaxLines];
-  std::size_t lineCount = 0;
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (lineCount == 0 || (runs[i].newLine && lineCount < kMaxLines)) {
-      lines[lineCount++] = {i, i, 0.0f, device.LineHeight(style.pixelSize, false)};
+Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device,
+                        std::span<const RichText::Run> runs, RectF box, const Style& style) {
+  auto& pieces = t_pieces;
+  auto& lines = t_lines;
+  pieces.clear();
+  lines.clear();
+  lines.push_back({0.0f, device.LineHeight(style.pixelSize, false)});
+
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const RichText::Run& run = runs[r];
+    const int size = RunSize(run, style);
+    if (run.newLine) {
+      lines.push_back({0.0f, device.LineHeight(style.pixelSize, false)});
     }
-    LineSpan& line = lines[lineCount - 1];
-    const int size = RunSize(runs[i], style);
-    line.last = i + 1;
-    line.width += RunWidth(device, runs[i], size);
-    line.height = std::max(line.height, device.LineHeight(size, runs[i].bold));
+    std::size_t begin = 0;
+    while (begin < run.text.size()) {
+      // A word and the spaces after it; the whole rest of the run when not wrapping.
+      std::size_t end = run.text.size();
+      std::size_t wordEnd = end;
+      if (style.wrap) {
+        wordEnd = run.text.find(' ', begin);
+        if (wordEnd == std::string::npos) wordEnd = run.text.size();
+        end = run.text.find_first_not_of(' ', wordEnd);
+        if (end == std::string::npos) end = run.text.size();
+      }
+      const float word = Width(device, run, size, begin, wordEnd);
+      const float spaces = Width(device, run, size, wordEnd, end);
+      Line* line = &lines.back();
+      const bool lineHasWords = !pieces.empty() && pieces.back().line == lines.size() - 1;
+      if (style.wrap && lineHasWords && line->width + word > box.w) {
+        // The previous piece's spaces end the line and are not counted.
+        line->width -= pieces.back().trailingSpace;
+        lines.push_back({0.0f, device.LineHeight(style.pixelSize, false)});
+        line = &lines.back();
+      }
+      pieces.push_back({r, begin, end, word + spaces, spaces, lines.size() - 1});
+      line->width += word + spaces;
+      line->height = std::max(line->height, device.LineHeight(size, run.bold));
+      begin = end;
+    }
   }
+  if (!pieces.empty() && style.wrap) lines[pieces.back().line].width -= pieces.back().trailingSpace;
+
   float total = 0.0f;
   float widest = 0.0f;
-  for (std::size_t l = 0; l < lineCount; ++l) {
-    total += lines[l].height;
-    widest = std::max(widest, lines[l].width);
+  for (const Line& line : lines) {
+    total += line.height;
+    widest = std::max(widest, line.width);
   }
   const float labelAlpha = static_cast<float>(style.color.a) / 255.0f;
-  float y = box.y + (box.h - total) * 0.5f;
-  for (std::size_t l = 0; l < lineCount; ++l) {
-    const LineSpan& line = lines[l];
+  float lineTop = box.y + (box.h - total) * 0.5f;
+  std::size_t p = 0;
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const Line& line = lines[l];
     float x = box.x;
     if (style.align == Align::Center) x += (box.w - line.width) * 0.5f;
     if (style.align == Align::Right) x += box.w - line.width;
-    for (std::size_t i = line.first; i < line.last; ++i) {
-      const RichText::Run& run = runs[i];
+    for (; p < pieces.size() && pieces[p].line == l; ++p) {
+      const Piece& piece = pieces[p];
+      const RichText::Run& run = runs[piece.run];
       const int size = RunSize(run, style);
       // A run's own colour still fades with the label.
       const Color color = run.color ? run.color->ScaleAlpha(labelAlpha) : style.color;
       // Runs of different sizes share a bottom edge.
-      const float top = y + line.height - device.LineHeight(size, run.bold);
-      for (std::size_t pos = 0; pos < run.text.size();) {
-        const Glyph& glyph = device.GetGlyph(NextCodePoint(run.text, pos), size, run.bold);
+      const float top = lineTop + line.height - device.LineHeight(size, run.bold);
+      const std::string_view text(run.text.data() + piece.begin, piece.end - piece.begin);
+      for (std::size_t pos = 0; pos < text.size();) {
+        const Glyph& glyph = device.GetGlyph(NextCodePoint(text, pos), size, run.bold);
         if (glyph.texture.id != 0) {
           queue.AddRect(style.sortingOrder, glyph.texture.id,
-                        {x, top, static_cast<float>(glyph.texture.width), static_cast<float>(glyph.texture.height)},
+                        {x, top, static_cast<float>(glyph.texture.width),
+                         static_cast<float>(glyph.texture.height)},
                         color);
         }
         x += glyph.advance;
       }
     }
-    y += line.height;
+    lineTop += line.height;
   }
   return {widest, total};
 }

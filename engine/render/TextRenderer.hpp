@@ -20,12 +20,14 @@ class TextRenderer {
     Color color = Color::White();
     Align align = Align::Center;
     int sortingOrder = 0;
+    bool wrap = false;  // break lines between words to fit the box's width
   };
 
-  // Draws inside `box`: lines stacked from its vertical centre, aligned
-  // horizontally; returns the size of the text.
-  static Vec2 Draw(RenderQueue& queue, IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
-                   const Style& style);
+  // Draws inside `box`: lines (from newlines, and from wrapping when asked)
+  // stacked about its vertical centre, aligned horizontally; returns the size
+  // of the text. A word wider than the box stays whole on its own line.
+  static Vec2 Draw(RenderQueue& queue, IRenderDevice& device, std::span<const RichText::Run> runs,
+                   RectF box, const Style& style);
 };
 
 }  // namespace sqg::render

@@ -2,7 +2,9 @@
 
 namespace sqg::ui {
 
-Button::Button(std::string widgetName) : Image(std::move(widgetName)) { raycastTarget = true; }
+Button::Button(std::string widgetName) : Image(std::move(widgetName)) {
+  raycastTarget = true;
+}
 
 void Button::OnPointerDown(const PointerEventData& e) {
   ++m_pressedBy;

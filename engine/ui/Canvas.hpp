@@ -11,7 +11,8 @@ class Canvas {
  public:
   static constexpr render::Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
-  explicit Canvas(std::string widgetName = "Canvas", render::Vec2 referenceResolution = kReferenceResolution);
+  explicit Canvas(std::string widgetName = "Canvas",
+                  render::Vec2 referenceResolution = kReferenceResolution);
 
   Widget& Root() { return m_root; }
   int sortingOrder = 0;
@@ -23,10 +24,12 @@ class Canvas {
   render::Vec2 Offset() const { return m_offset; }
   render::Vec2 ScreenToCanvas(render::Vec2 screen) const;
   render::Vec2 CanvasToScreen(render::Vec2 canvas) const;
+  render::RectF ScreenToCanvas(render::RectF screen) const;
 
   // Lays out every widget; call after changing rects and before routing or drawing.
   void Layout();
-  void Draw(render::RenderQueue& queue, render::IRenderDevice& device, render::TextureCache& textures);
+  void Draw(render::RenderQueue& queue, render::IRenderDevice& device,
+            render::TextureCache& textures);
   Widget* Raycast(render::Vec2 screen);
 
  private:

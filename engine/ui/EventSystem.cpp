@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace sqg::ui {
 
@@ -31,8 +32,9 @@ const Widget* RootOf(const Widget* w) {
 void EventSystem::AddCanvas(Canvas* canvas) {
   if (std::find(m_canvases.begin(), m_canvases.end(), canvas) != m_canvases.end()) return;
   m_canvases.push_back(canvas);
-  std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+  std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder > b->sortingOrder;
+  });
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
@@ -70,8 +72,8 @@ const Canvas* EventSystem::CanvasOf(const Widget* widget) const {
   return nullptr;
 }
 
-PointerEventData EventSystem::MakeData(int pointerId, const PointerState& state, render::Vec2 screen,
-                                       const Widget* target) const {
+PointerEventData EventSystem::MakeData(int pointerId, const PointerState& state,
+                                       render::Vec2 screen, const Widget* target) const {
   PointerEventData data;
   data.pointerId = pointerId;
   const Canvas* canvas = target ? CanvasOf(target) : nullptr;
@@ -87,7 +89,8 @@ PointerEventData EventSystem::MakeData(int pointerId, const PointerState& state,
   return data;
 }
 
-void EventSystem::UpdateHover(int pointerId, PointerState& state, Widget* target, render::Vec2 screen) {
+void EventSystem::UpdateHover(int pointerId, PointerState& state, Widget* target,
+                              render::Vec2 screen) {
   if (target == state.hovered) return;
   if (Widget* old = state.hovered) {
     state.hovered = nullptr;
@@ -98,6 +101,13 @@ void EventSystem::UpdateHover(int pointerId, PointerState& state, Widget* target
 }
 
 void EventSystem::PointerDown(int pointerId, render::Vec2 screen) {
+  // A second down without an up in between (a lost release): the first press ends without a click.
+  if (auto it = m_pointers.find(pointerId); it != m_pointers.end() && it->second.pressed) {
+    PointerState& old = it->second;
+    old.clickEligible = false;
+    Widget* pressed = std::exchange(old.pressed, nullptr);
+    pressed->OnPointerUp(MakeData(pointerId, old, old.lastScreen, pressed));
+  }
   PointerState& state = m_pointers[pointerId];
   state.pressScreen = screen;
   state.lastScreen = screen;
@@ -182,10 +192,18 @@ void EventSystem::Scroll(render::Vec2 screen, float notches) {
 void EventSystem::HandleEvent(const PointerEvent& event, float screenHeight) {
   const render::Vec2 screen{event.position.x, screenHeight - event.position.y};
   switch (event.phase) {
-    case PointerPhase::Down: PointerDown(event.pointerId, screen); break;
-    case PointerPhase::Move: PointerMove(event.pointerId, screen); break;
-    case PointerPhase::Up: PointerUp(event.pointerId, screen); break;
-    case PointerPhase::Cancel: PointerCancel(event.pointerId); break;
+    case PointerPhase::Down:
+      PointerDown(event.pointerId, screen);
+      break;
+    case PointerPhase::Move:
+      PointerMove(event.pointerId, screen);
+      break;
+    case PointerPhase::Up:
+      PointerUp(event.pointerId, screen);
+      break;
+    case PointerPhase::Cancel:
+      PointerCancel(event.pointerId);
+      break;
   }
 }
 

@@ -56,7 +56,8 @@ class EventSystem {
 
   Widget* Raycast(render::Vec2 screen);
   const Canvas* CanvasOf(const Widget* widget) const;
-  PointerEventData MakeData(int pointerId, const PointerState& state, render::Vec2 screen, const Widget* target) const;
+  PointerEventData MakeData(int pointerId, const PointerState& state, render::Vec2 screen,
+                            const Widget* target) const;
   void UpdateHover(int pointerId, PointerState& state, Widget* target, render::Vec2 screen);
 
   std::vector<Canvas*> m_canvases;  // highest sorting order first

@@ -4,7 +4,9 @@
 
 namespace sqg::ui {
 
-void Image::Draw(UiDrawContext& ctx) { DrawImage(ctx, color); }
+void Image::Draw(UiDrawContext& ctx) {
+  DrawImage(ctx, color);
+}
 
 void Image::DrawImage(UiDrawContext& ctx, render::Color tint) {
   const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
@@ -31,8 +33,10 @@ void Image::DrawImage(UiDrawContext& ctx, render::Color tint) {
   int texture = 0;
   if (look == Look::Sprite) texture = sprite.id;
   if (look == Look::Panel) texture = ctx.Panel().id;
-  ctx.queue.AddQuad(ctx.sortingOrder, texture, {render::Vec2{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}},
-                    tint.ScaleAlpha(ctx.alpha), uv);
+  ctx.queue.AddQuad(
+      ctx.sortingOrder, texture,
+      {render::Vec2{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}},
+      tint.ScaleAlpha(ctx.alpha), uv);
 }
 
 }  // namespace sqg::ui

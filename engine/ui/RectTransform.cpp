@@ -19,6 +19,10 @@ RectTransform RectTransform::Stretch(float margin) {
   return {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {}, {-2.0f * margin, -2.0f * margin}};
 }
 
+RectTransform RectTransform::Covering(render::RectF r) {
+  return {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {r.x, r.y}, {r.w, r.h}};
+}
+
 RectTransform RectTransform::At(render::Vec2 anchor, render::Vec2 size, render::Vec2 offset) {
   return {anchor, anchor, anchor, offset, size};
 }

@@ -19,7 +19,12 @@ struct RectTransform {
 
   // Fills the parent, inset by `margin` on every side.
   static RectTransform Stretch(float margin = 0.0f);
-  // A fixed-size box anchored at one point of the parent (pivot at the same point).
+  // Exactly `rect` of a parent whose top-left corner is at the origin (a
+  // canvas root): for touch areas placed over something drawn in the world,
+  // such as the fret buttons on the neck.
+  static RectTransform Covering(render::RectF rect);
+  // A fixed-size box anchored at one point of the parent (pivot at the same point,
+  // so At({0.5, 1}, …) sits on the bottom edge inside the parent).
   static RectTransform At(render::Vec2 anchor, render::Vec2 size, render::Vec2 offset = {});
 };
 

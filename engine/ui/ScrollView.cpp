@@ -12,7 +12,9 @@ ScrollView::ScrollView(std::string widgetName) : Image(std::move(widgetName)) {
   m_content->rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 0.0f}};
 }
 
-float ScrollView::Range() const { return std::max(0.0f, m_content->rect.sizeDelta.y - m_worldRect.h); }
+float ScrollView::Range() const {
+  return std::max(0.0f, m_content->rect.sizeDelta.y - m_worldRect.h);
+}
 
 float ScrollView::VerticalNormalizedPosition() const {
   const float range = Range();
@@ -39,12 +41,20 @@ void ScrollView::Layout(render::RectF parentRect) {
   for (const auto& child : Children()) child->Layout(m_worldRect);
 }
 
-void ScrollView::OnDrag(const PointerEventData& e) { ScrollBy(-e.delta.y); }
+void ScrollView::OnDrag(const PointerEventData& e) {
+  ScrollBy(-e.delta.y);
+}
 
-void ScrollView::OnScroll(const PointerEventData& e) { ScrollBy(-e.scrollDelta * wheelStep); }
+void ScrollView::OnScroll(const PointerEventData& e) {
+  ScrollBy(-e.scrollDelta * wheelStep);
+}
 
-void ScrollView::BeginChildren(UiDrawContext& ctx) { ctx.queue.PushClip(ctx.ToPixels(m_worldRect)); }
+void ScrollView::BeginChildren(UiDrawContext& ctx) {
+  ctx.queue.PushClip(ctx.ToPixels(m_worldRect));
+}
 
-void ScrollView::EndChildren(UiDrawContext& ctx) { ctx.queue.PopClip(); }
+void ScrollView::EndChildren(UiDrawContext& ctx) {
+  ctx.queue.PopClip();
+}
 
 }  // namespace sqg::ui

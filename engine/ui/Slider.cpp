@@ -5,7 +5,9 @@
 
 namespace sqg::ui {
 
-Slider::Slider(std::string widgetName) : Widget(std::move(widgetName)) { raycastTarget = true; }
+Slider::Slider(std::string widgetName) : Widget(std::move(widgetName)) {
+  raycastTarget = true;
+}
 
 float Slider::Clamp(float value) const {
   value = std::clamp(value, std::min(minValue, maxValue), std::max(minValue, maxValue));
@@ -23,7 +25,9 @@ void Slider::SetValue(float value) {
   m_onValueChanged.Raise(m_value);
 }
 
-void Slider::SetValueWithoutNotify(float value) { m_value = Clamp(value); }
+void Slider::SetValueWithoutNotify(float value) {
+  m_value = Clamp(value);
+}
 
 void Slider::SetFromPosition(float x) {
   if (!interactable || m_worldRect.w <= 0.0f) return;
@@ -36,7 +40,9 @@ void Slider::OnPointerDown(const PointerEventData& e) {
   SetFromPosition(e.position.x);
 }
 
-void Slider::OnDrag(const PointerEventData& e) { SetFromPosition(e.position.x); }
+void Slider::OnDrag(const PointerEventData& e) {
+  SetFromPosition(e.position.x);
+}
 
 void Slider::Draw(UiDrawContext& ctx) {
   const render::RectF r = ctx.ToPixels(m_worldRect);
@@ -45,7 +51,10 @@ void Slider::Draw(UiDrawContext& ctx) {
   const float t = std::clamp(NormalizedValue(), 0.0f, 1.0f);
   if (t > 0.0f && fillSprite.id != 0) {
     ctx.queue.AddQuad(ctx.sortingOrder, fillSprite.id,
-                      {render::Vec2{r.x, r.y}, {r.x + r.w * t, r.y}, {r.x + r.w * t, r.y + r.h}, {r.x, r.y + r.h}},
+                      {render::Vec2{r.x, r.y},
+                       {r.x + r.w * t, r.y},
+                       {r.x + r.w * t, r.y + r.h},
+                       {r.x, r.y + r.h}},
                       fillColor.ScaleAlpha(ctx.alpha), {0.0f, 0.0f, t, 1.0f});
   } else if (t > 0.0f) {
     ctx.DrawPanel({r.x, r.y, std::max(r.w * t, r.h), r.h}, fillColor.ScaleAlpha(ctx.alpha), round);

@@ -5,7 +5,9 @@
 
 namespace sqg::ui {
 
-Text::Text(std::string widgetName, std::string text) : Widget(std::move(widgetName)) { SetText(std::move(text)); }
+Text::Text(std::string widgetName, std::string text) : Widget(std::move(widgetName)) {
+  SetText(std::move(text));
+}
 
 void Text::SetText(std::string text) {
   if (text == m_text && m_parsedRich == richText && m_pixelScale >= 0.0f) return;
@@ -38,6 +40,7 @@ void Text::Draw(UiDrawContext& ctx) {
   style.color = color.ScaleAlpha(ctx.alpha);
   style.align = align;
   style.sortingOrder = ctx.sortingOrder;
+  style.wrap = wrap;
   render::TextRenderer::Draw(ctx.queue, ctx.device, m_pixelRuns, ctx.ToPixels(m_worldRect), style);
 }
 

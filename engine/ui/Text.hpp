@@ -19,6 +19,7 @@ class Text : public Widget {
   float fontSize = 48.0f;
   render::TextRenderer::Align align = render::TextRenderer::Align::Center;
   bool richText = true;
+  bool wrap = true;  // long texts break between words to fit the width
 
   void SetText(std::string text);
   const std::string& GetText() const { return m_text; }
@@ -28,8 +29,8 @@ class Text : public Widget {
 
  private:
   std::string m_text;
-  std::vector<render::RichText::Run> m_runs;        // sizes in canvas units
-  std::vector<render::RichText::Run> m_pixelRuns;   // the same at the last drawn scale
+  std::vector<render::RichText::Run> m_runs;       // sizes in canvas units
+  std::vector<render::RichText::Run> m_pixelRuns;  // the same at the last drawn scale
   float m_pixelScale = -1.0f;
   bool m_parsedRich = true;
 };

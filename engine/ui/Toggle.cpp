@@ -23,7 +23,9 @@ void Toggle::SetGroup(ToggleGroup* group) {
   if (m_isOn) m_group->NotifyToggleOn(this);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on) { m_isOn = on; }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  m_isOn = on;
+}
 
 void Toggle::SetIsOn(bool on) {
   if (on == m_isOn) return;
@@ -46,7 +48,8 @@ void Toggle::Draw(UiDrawContext& ctx) {
     // The check mark: a white dot on the right third.
     const render::RectF r = ctx.ToPixels(m_worldRect);
     const float d = std::min(r.w, r.h) * 0.6f;
-    ctx.queue.AddRect(ctx.sortingOrder, ctx.Disc().id, {r.x + r.w - d - r.h * 0.2f, r.y + (r.h - d) * 0.5f, d, d},
+    ctx.queue.AddRect(ctx.sortingOrder, ctx.Disc().id,
+                      {r.x + r.w - d - r.h * 0.2f, r.y + (r.h - d) * 0.5f, d, d},
                       render::Color::White().ScaleAlpha(ctx.alpha));
   }
 }

@@ -28,6 +28,8 @@ class Toggle : public Image {
   void Draw(UiDrawContext& ctx) override;
 
  private:
+  friend class ToggleGroup;
+
   bool m_isOn = false;
   ToggleGroup* m_group = nullptr;
   Signal<bool> m_onValueChanged;

@@ -6,11 +6,18 @@
 
 namespace sqg::ui {
 
-void ToggleGroup::Register(Toggle* toggle) {
-  if (std::find(m_toggles.begin(), m_toggles.end(), toggle) == m_toggles.end()) m_toggles.push_back(toggle);
+ToggleGroup::~ToggleGroup() {
+  for (Toggle* toggle : m_toggles) toggle->m_group = nullptr;
 }
 
-void ToggleGroup::Unregister(Toggle* toggle) { std::erase(m_toggles, toggle); }
+void ToggleGroup::Register(Toggle* toggle) {
+  if (std::find(m_toggles.begin(), m_toggles.end(), toggle) == m_toggles.end())
+    m_toggles.push_back(toggle);
+}
+
+void ToggleGroup::Unregister(Toggle* toggle) {
+  std::erase(m_toggles, toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle) {
   for (Toggle* other : m_toggles) {
@@ -24,7 +31,8 @@ bool ToggleGroup::AnyTogglesOn() const {
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
   std::vector<Toggle*> on;
-  std::copy_if(m_toggles.begin(), m_toggles.end(), std::back_inserter(on), [](const Toggle* t) { return t->IsOn(); });
+  std::copy_if(m_toggles.begin(), m_toggles.end(), std::back_inserter(on),
+               [](const Toggle* t) { return t->IsOn(); });
   return on;
 }
 

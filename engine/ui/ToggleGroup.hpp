@@ -11,6 +11,12 @@ class ToggleGroup {
  public:
   bool allowSwitchOff = false;
 
+  ToggleGroup() = default;
+  // Members outliving their group are left without one.
+  ~ToggleGroup();
+  ToggleGroup(const ToggleGroup&) = delete;
+  ToggleGroup& operator=(const ToggleGroup&) = delete;
+
   void Register(Toggle* toggle);
   void Unregister(Toggle* toggle);
   // A member turned on: every other member goes off.

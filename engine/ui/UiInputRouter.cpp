@@ -4,9 +4,12 @@ namespace sqg::ui {
 
 UiInputRouter::UiInputRouter(Input& input, EventSystem& events, float screenHeight)
     : m_input(input), m_events(events), m_screenHeight(screenHeight) {
-  m_token = m_input.OnPointer().Subscribe([this](const PointerEvent& e) { m_events.HandleEvent(e, m_screenHeight); });
+  m_token = m_input.OnPointer().Subscribe(
+      [this](const PointerEvent& e) { m_events.HandleEvent(e, m_screenHeight); });
 }
 
-UiInputRouter::~UiInputRouter() { m_input.OnPointer().Unsubscribe(m_token); }
+UiInputRouter::~UiInputRouter() {
+  m_input.OnPointer().Unsubscribe(m_token);
+}
 
 }  // namespace sqg::ui

@@ -14,7 +14,7 @@ std::string AddressableGoCreator::TemplateKey(const std::string& path) {
   return path.find(".prefab") != std::string::npos ? path : path + ".prefab";
 }
 
-void AddressableGoCreator::Awake() {
+void AddressableGoCreator::Start() {
   if (m_adressableLoader == nullptr) return;
   m_Path = TemplateKey(m_Path);
   const std::string sceneName = GetGameObject().GetScene().Name();

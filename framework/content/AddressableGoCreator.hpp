@@ -8,7 +8,8 @@ namespace sqg {
 
 class AddressableSystem;
 
-// Puts a copy of a template from content under its own object when created:
+// Puts a copy of a template from content under its own object once it starts
+// (after injection):
 // the template key is m_Path with ".prefab" added unless already there, and
 // the content names a template registered with the content system.
 class AddressableGoCreator : public BaseAddressableComponent {
@@ -22,7 +23,7 @@ class AddressableGoCreator : public BaseAddressableComponent {
   GameObject* Created() const { return m_created; }
 
  protected:
-  void Awake() override;
+  void Start() override;
 
  private:
   std::string m_Path;

@@ -162,17 +162,19 @@ AddressableSystem::AddressableSystem(World* world, std::string sourceUrl, fs::pa
 
 AddressableSystem::~AddressableSystem() = default;
 
-void AddressableSystem::LoadCatalogue() {
+void AddressableSystem::LoadCatalogue() { m_catalogue = ContentCatalogue::Parse(FetchText(kCatalogueFile)); }
+
+std::string AddressableSystem::FetchText(const std::string& relativeFile) const {
+  if (!ContentCatalogue::IsSafeRelativePath(relativeFile)) throw std::runtime_error("Unsafe content path: " + relativeFile);
   std::atomic<bool> abort{false};
   std::atomic<float> progress{0.0f};
   std::atomic<std::uint64_t> downloaded{0};
-  const std::string url = m_sourceUrl + "/" + kCatalogueFile;
+  const std::string url = m_sourceUrl + "/" + FileUrl::PercentEncode(relativeFile);
   WebResponse response = WebRequest::Perform(url, m_timeout, {}, abort, progress, downloaded);
   if (response.result != WebResponse::Result::Success) {
-    throw std::runtime_error("Cannot read content catalogue " + url + ": " + response.error);
+    throw std::runtime_error("Cannot read " + url + ": " + response.error);
   }
-  const std::string text(reinterpret_cast<const char*>(response.data.data()), response.data.size());
-  m_catalogue = ContentCatalogue::Parse(text);
+  return std::string(reinterpret_cast<const char*>(response.data.data()), response.data.size());
 }
 
 void AddressableSystem::RegisterPrefab(const std::string& name, const Prefab& prefab) { m_prefabs[name] = &prefab; }
@@ -216,9 +218,17 @@ std::shared_ptr<ContentOperation<std::int64_t>> AddressableSystem::GetDownloadSi
 
 std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesAsync(const std::string& key) {
   try {
-    std::vector<PackageDownload::Item> items;
-    for (const ContentPackage* package : MissingPackages(key)) items.push_back({*package, PackageUrl(*package)});
-    return std::make_shared<PackageDownload>(m_cache, std::move(items), m_timeout);
+    std::erase_if(m_inFlight, [](const auto& item) { return item.second->IsDone(); });
+    const std::vector<const ContentPackage*> missing = MissingPackages(key);
+    if (missing.empty()) return ContentOperation<bool>::Done(true);
+    // Two requests for one package share its transfer: two would write the
+    // same temporary file.
+    const std::string& file = missing.front()->file;
+    if (auto it = m_inFlight.find(file); it != m_inFlight.end()) return it->second;
+    std::vector<PackageDownload::Item> items{{*missing.front(), PackageUrl(*missing.front())}};
+    auto download = std::make_shared<PackageDownload>(m_cache, std::move(items), m_timeout);
+    m_inFlight[file] = download;
+    return download;
   } catch (const std::exception& e) {
     return ContentOperation<bool>::Failed(e.what());
   }

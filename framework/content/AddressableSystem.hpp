@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ class AddressableSystem {
   // Reads (or fetches) the source's catalogue. Throws std::runtime_error when
   // it cannot be read or parsed; until then every key is unknown.
   void LoadCatalogue();
+  // A small file of the content source (the catalogues), read at once;
+  // throws std::runtime_error.
+  std::string FetchText(const std::string& relativeFile) const;
   void SetCatalogue(ContentCatalogue catalogue) { m_catalogue = std::move(catalogue); }
   const ContentCatalogue& Catalogue() const { return m_catalogue; }
   const std::string& SourceUrl() const { return m_sourceUrl; }
@@ -89,22 +93,21 @@ class AddressableSystem {
   // Downloads the packages the key needs; progress is the fraction of bytes.
   std::shared_ptr<ContentOperation<bool>> DownloadDependenciesAsync(const std::string& key);
 
-  // Loads the key as T (ContentData, AudioClip, TrackLevelVersion). Fails
-  // for an unknown key, a package not in the cache, or bytes that do not
-  // match the catalogue or do not decode.
+  // Loads the key as T (ContentData, AudioClip, TrackLevelVersion),
+  // downloading its package first when the cache lacks it. Fails for an
+  // unknown key, a failed download, or bytes that do not match the
+  // catalogue or do not decode.
   template <class T>
   std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadAssetAsync(const std::string& key) {
     using Result = typename ContentAssetTraits<T>::Result;
     const ContentEntry* entry = m_catalogue.Find(key);
     if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));
     const ContentPackage* package = m_catalogue.FindPackage(entry->package);
-    if (package == nullptr || !m_cache.IsValid(*package)) {
-      return ContentOperation<Result>::Failed("Package not downloaded: " + entry->package);
+    if (package != nullptr && !m_cache.IsValid(*package)) {
+      return std::make_shared<DownloadThenLoad<Result>>(DownloadDependenciesAsync(key),
+                                                        [this, key] { return LoadCachedAsync<T>(key); });
     }
-    auto path = m_cache.PathOf(package->file);
-    ContentEntry copy = *entry;
-    return std::make_shared<WorkerContentOperation<Result>>(
-        [path, copy] { return ContentAssetTraits<T>::Decode(ReadEntry(path, copy)); });
+    return LoadCachedAsync<T>(key);
   }
   // Loads the key's scene additively, activated on load.
   std::shared_ptr<ContentOperation<SceneInstance>> LoadSceneAsync(const std::string& key);
@@ -117,6 +120,59 @@ class AddressableSystem {
   static ContentData ReadEntry(const std::filesystem::path& packagePath, const ContentEntry& entry);
 
  private:
+  // Waits for a download, then for the load it starts.
+  template <class R>
+  class DownloadThenLoad final : public ContentOperation<R> {
+   public:
+    DownloadThenLoad(std::shared_ptr<ContentOperation<bool>> download,
+                     std::function<std::shared_ptr<ContentOperation<R>>()> startLoad)
+        : m_download(std::move(download)), m_startLoad(std::move(startLoad)) {}
+
+   protected:
+    void Poll() override {
+      if (m_download) {
+        if (!m_download->IsDone()) {
+          this->SetProgress(m_download->PercentComplete());
+          return;
+        }
+        if (!m_download->Succeeded()) {
+          this->Fail(m_download->Error());
+          return;
+        }
+        m_download.reset();
+        m_load = m_startLoad();
+      }
+      if (!m_load->IsDone()) return;
+      if (m_load->Succeeded()) {
+        this->SetResult(m_load->Result());
+        this->Succeed();
+      } else {
+        this->Fail(m_load->Error());
+      }
+      m_load.reset();
+    }
+
+   private:
+    std::shared_ptr<ContentOperation<bool>> m_download;
+    std::function<std::shared_ptr<ContentOperation<R>>()> m_startLoad;
+    std::shared_ptr<ContentOperation<R>> m_load;
+  };
+
+  template <class T>
+  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadCachedAsync(const std::string& key) {
+    using Result = typename ContentAssetTraits<T>::Result;
+    const ContentEntry* entry = m_catalogue.Find(key);
+    if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));
+    const ContentPackage* package = m_catalogue.FindPackage(entry->package);
+    if (package == nullptr || !m_cache.IsValid(*package)) {
+      return ContentOperation<Result>::Failed("Package not downloaded: " + entry->package);
+    }
+    auto path = m_cache.PathOf(package->file);
+    ContentEntry copy = *entry;
+    return std::make_shared<WorkerContentOperation<Result>>(
+        [path, copy] { return ContentAssetTraits<T>::Decode(ReadEntry(path, copy)); });
+  }
+
   std::vector<const ContentPackage*> MissingPackages(const std::string& key);
   std::string PackageUrl(const ContentPackage& package) const;
 
@@ -126,6 +182,8 @@ class AddressableSystem {
   double m_timeout;
   ContentCatalogue m_catalogue;
   std::map<std::string, const Prefab*> m_prefabs;
+  // Package transfers under way, by package file.
+  std::map<std::string, std::shared_ptr<ContentOperation<bool>>> m_inFlight;
 };
 
 }  // namespace sqg

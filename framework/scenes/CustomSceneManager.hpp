@@ -81,6 +81,8 @@ class CustomSceneManager : public Component {
   void OnDependenciesLoaded(const std::string& scene);
   Routine Co_WaitForAnalyzerThenCreate(std::string scene);
   void OnTargetLoaded(const std::shared_ptr<CustomScene>& scene);
+  void OnTargetFailed(const std::string& scene);
+  void PrepareContainer(Bindings extraBindings);
   void ReleasePreviousScenes();
   void ReleaseLoadingScene();
   std::string Localize(const std::string& key) const;
@@ -105,6 +107,8 @@ class CustomSceneManager : public Component {
   // The request whose target is being made; its dependency report is the
   // only one acted on.
   std::string m_pendingTarget;
+  Bindings m_extraBindings;
+  bool m_recovering = false;
   EventToken m_sceneLoadedToken;
   EventToken m_sceneUnloadedToken;
 };

@@ -38,6 +38,7 @@ GameScene::GameScene(const IGameConfig& config, SessionData& session, GameSceneS
                           *m_scoreCountContainer, *m_musicPlayer);
   m_gameEngine->Awake(settings.speedSlider);
   m_gameEngine->SetClassicRewardCoins(settings.classicRewardCoins);
+  m_gameEngine->SetOnLevelStart(settings.onLevelStart);
   m_gameInputChecker->Construct(*m_gameEngine, *m_notesSpawner, *m_musicPlayer);
   m_gameInputChecker->SetLogError(settings.logError);
 

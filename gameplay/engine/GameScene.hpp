@@ -45,6 +45,8 @@ struct GameSceneSettings {
   AudioSource* musicOutput = nullptr;
   std::function<void(std::string_view)> logError;
   std::function<void(long long, int)> vibrate;
+  // Called when a play starts: the analytics level start, the saved play counter.
+  std::function<void()> onLevelStart;
 };
 
 // The play scene "GameScene" assembled: the neck, the camera rig, the note

@@ -147,7 +147,7 @@ double PlaySimulator::ChartEnd(const TrackLevelVersion& chart) {
   return end;
 }
 
-json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart, const Options& options) {
+nlohmann::ordered_json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart, const Options& options) {
   if (!chart) throw std::invalid_argument("No chart to play");
   if (!(options.fps > 0.0)) throw std::invalid_argument("The frame rate must be above 0");
   const double length = options.length.value_or(ChartEnd(*chart) + kTailSeconds);
@@ -194,7 +194,7 @@ json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVer
   }
 
   GameEngine& engine = scene->Engine();
-  json out;
+  nlohmann::ordered_json out;
   const bool won = flow.GetOutcome() == PlayFlowController::Outcome::LevelWon;
   out["result"] = won ? "won" : "lost";
   if (won) {
@@ -206,8 +206,10 @@ json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVer
     out["coins"] = session.songWinCoins;
   } else {
     const int countable = Countable(*chart);
-    const double rate =
-        countable > 0 ? static_cast<double>(countable - engine.NotesMisses()) / countable * 100.0 : 0.0;
+    // The same rate a won song gets, a chart without countable notes included.
+    const double rate = countable > 0
+                            ? static_cast<double>(countable - engine.NotesMisses()) / countable * 100.0
+                            : (engine.NotesMisses() == 0 ? 100.0 : 0.0);
     std::vector<int> stats = scene->Combo().GetNoteHits();
     stats.push_back(engine.NotesMisses());
     out["score"] = scene->Score().GetScore();
@@ -222,7 +224,7 @@ json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVer
   out["life"] = engine.Mania();
   out["trackTime"] = scene->GetMusicPlayer().time();
   out["frames"] = frames;
-  if (options.trace) out["events"] = std::move(events);
+  if (options.trace) out["events"] = nlohmann::ordered_json::parse(events.dump());
   return out;
 }
 

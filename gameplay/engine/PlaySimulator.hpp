@@ -49,7 +49,8 @@ class PlaySimulator {
 
   // Throws std::runtime_error when the play neither ends nor fails within the
   // music length plus a minute of frames (a pause never left, for instance).
-  static nlohmann::json Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
+  // The fields come in the documented order.
+  static nlohmann::ordered_json Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
                             const Options& options);
 };
 

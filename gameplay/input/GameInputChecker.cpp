@@ -168,6 +168,9 @@ void GameInputChecker::CheckPassedNotes(float t) {
       m_gameEngine->NoteMissed();
       note->isMissed = true;
     }
+    // A note past the line is broadcast every frame until its object has gone;
+    // an object that is already marked ignores repeats, so they are skipped.
+    if (note->isMarkToDestroy) continue;
     if (IsTapKind(data)) {
       m_onDestroyNote.Raise(data);
     } else if (data.isLargeNote()) {

@@ -12,10 +12,16 @@
 
 namespace sqg {
 
+// Every object subscribes once, when its pool makes it, and acts only while
+// it is in the state the event concerns: re-subscribing on every spawn would
+// churn the events' storage for each note of a song.
 NoteBaseScript::~NoteBaseScript() {
-  // Pools outlive nothing they serve: the scene tears the notes down before
-  // the services, so only subscriptions of live objects remain to undo here.
-  if (m_active) UnsubscribeDestroyBroadcast();
+  if (m_services.gameEngine != nullptr) m_services.gameEngine->OnGameEnd().Unsubscribe(m_gameEndToken);
+  if (m_services.gameInputChecker != nullptr) m_services.gameInputChecker->OnDestroyNote().Unsubscribe(m_destroyToken);
+  if (m_services.specialModeController != nullptr) {
+    m_services.specialModeController->OnSpecialModeActivated().Unsubscribe(m_specialOnToken);
+    m_services.specialModeController->OnSpecialModeEnd().Unsubscribe(m_specialEndToken);
+  }
 }
 
 void NoteBaseScript::Construct(const NoteServices& services) { m_services = services; }
@@ -25,49 +31,39 @@ void NoteBaseScript::Awake() {
                            m_services.config->TimeToScaleNoteDownInButtonEffect());
   _fadeOutScale = FadeOutScale();
   _blink = BlinkAction(8.0F);
-}
-
-void NoteBaseScript::SetActive(bool active) {
-  if (active == m_active) return;
-  m_active = active;
-  if (active) {
-    SubscribeDestroyBroadcast();
-  } else {
-    UnsubscribeDestroyBroadcast();
-  }
-}
-
-void NoteBaseScript::SubscribeDestroyBroadcast() {
-  if (m_services.gameInputChecker == nullptr) return;
-  m_destroyToken =
-      m_services.gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) { OnDestroyNote(n); });
-}
-
-void NoteBaseScript::UnsubscribeDestroyBroadcast() {
-  if (m_services.gameInputChecker == nullptr || !m_destroyToken.IsValid()) return;
-  m_services.gameInputChecker->OnDestroyNote().Unsubscribe(m_destroyToken);
-  m_destroyToken = {};
-}
-
-void NoteBaseScript::OnSpawned(NotePool* pool) {
-  m_pool = pool;
+  // From OnSpawned to OnDespawned.
   m_gameEndToken = m_services.gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
-    if (state == GameEngine::EndGameStates::LOSE) _blink.Start();
+    if (m_pool != nullptr && state == GameEngine::EndGameStates::LOSE) _blink.Start();
+  });
+  // While enabled.
+  if (m_services.gameInputChecker != nullptr) {
+    m_destroyToken = m_services.gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
+      if (m_active) OnDestroyNote(n);
+    });
+  }
+  // From InitNote to DestroyNote.
+  auto& special = *m_services.specialModeController;
+  m_specialOnToken = special.OnSpecialModeActivated().Subscribe([this] {
+    if (m_listensToSpecialMode) OnSpecialModeActivated();
+  });
+  m_specialEndToken = special.OnSpecialModeEnd().Subscribe([this] {
+    if (m_listensToSpecialMode) OnSpecialModeEnd();
   });
 }
+
+void NoteBaseScript::SetActive(bool active) { m_active = active; }
+
+void NoteBaseScript::OnSpawned(NotePool* pool) { m_pool = pool; }
 
 void NoteBaseScript::OnDespawned() {
   Reset();
   m_pool = nullptr;
-  m_services.gameEngine->OnGameEnd().Unsubscribe(m_gameEndToken);
-  m_gameEndToken = {};
 }
 
 void NoteBaseScript::InitNote(std::shared_ptr<NoteData> data, std::function<void(NoteBaseScript&)> onNoteDestroyed) {
   noteData = std::move(data);
-  auto& special = *m_services.specialModeController;
-  m_specialOnToken = special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); });
-  m_specialEndToken = special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); });
+  m_listensToSpecialMode = true;
+  const auto& special = *m_services.specialModeController;
   const auto& session = *m_services.session;
   const auto lane = static_cast<std::size_t>(noteData->stringPos < 0 ? 0 : noteData->stringPos % 3);
   m_color = noteData->isStarNote() ? session.colorParticleSpecialNote : session.colorParticlesInButtons[lane];
@@ -154,16 +150,8 @@ void NoteBaseScript::TickDelayedCalls(float dt) {
   }
 }
 
-void NoteBaseScript::UnsubscribeSpecialMode() {
-  auto& special = *m_services.specialModeController;
-  special.OnSpecialModeActivated().Unsubscribe(m_specialOnToken);
-  special.OnSpecialModeEnd().Unsubscribe(m_specialEndToken);
-  m_specialOnToken = {};
-  m_specialEndToken = {};
-}
-
 void NoteBaseScript::DestroyNote() {
-  UnsubscribeSpecialMode();
+  m_listensToSpecialMode = false;
   SetActive(false);
   if (m_pool != nullptr) m_pool->Despawn(*this);
   // Copy out first: the handler may be replaced when the object is reused.

@@ -111,14 +111,11 @@ class NoteBaseScript {
   Vector3 m_localPosition;
 
  private:
-  void SubscribeDestroyBroadcast();
-  void UnsubscribeDestroyBroadcast();
-  void UnsubscribeSpecialMode();
-
   NotePool* m_pool = nullptr;
   std::function<void(NoteBaseScript&)> OnNoteDestroyed;
   std::string m_name;
   bool m_active = false;
+  bool m_listensToSpecialMode = false;
   float m_destroyDelay = -1.0F;
   EventToken m_gameEndToken;
   EventToken m_destroyToken;

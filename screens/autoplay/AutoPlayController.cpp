@@ -1,7 +1,5 @@
 #include "screens/autoplay/AutoPlayController.hpp"
 
-#include <algorithm>
-
 #include "gameplay/charts/NoteData.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
@@ -21,8 +19,7 @@ void AutoPlayController::Construct(NotesSpawner& notesSpawner, GameEngine& gameE
 }
 
 bool AutoPlayController::AlreadyTouched(const NoteData& note) const {
-  return std::any_of(m_lstNotesTouched.begin(), m_lstNotesTouched.end(),
-                     [&note](const auto& touched) { return touched.get() == &note; });
+  return m_touchedLookup.count(&note) != 0;
 }
 
 void AutoPlayController::Update() {
@@ -33,7 +30,10 @@ void AutoPlayController::Update() {
     if (AlreadyTouched(note)) continue;
     if (!note.isNormalNote() && !note.isLargeNote() && !note.isStarNote()) continue;
     const auto played = m_gameInputChecker->InputPressDown(note.stringPos);
-    if (played.get() == &note) m_lstNotesTouched.push_back(played);
+    if (played.get() == &note) {
+      m_lstNotesTouched.push_back(played);
+      m_touchedLookup.insert(played.get());
+    }
   }
   m_due.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace sqg {
@@ -36,6 +37,8 @@ class AutoPlayController {
   GameInputChecker* m_gameInputChecker = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
   std::vector<std::shared_ptr<NoteData>> m_lstNotesTouched;
+  // The same notes, for a lookup that does not grow with the song.
+  std::unordered_set<const NoteData*> m_touchedLookup;
   std::vector<NoteBaseScript*> m_due;
 };
 

@@ -10,6 +10,7 @@
 #include "framework/scenes/IAsyncComponent.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/remote_config/IRemoteConfig.hpp"
 
 namespace sqg {
 
@@ -17,6 +18,7 @@ class AsyncManager;
 class IAnalyticsManager;
 class Paths;
 class RemoteConfigClient;
+class RemoteSettings;
 
 // The values the maker can change without a new build. At start-up it waits
 // for analytics, installs the in-app defaults, fetches and activates the
@@ -29,7 +31,7 @@ class RemoteConfigClient;
 // The client is taken from the container when bound, else made from the
 // settings file config/remote_config.json of the content folder.
 class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public IRemoteFlags,
-                            public di::IInitializable {
+                            public IRemoteConfig, public di::IInitializable {
  public:
   static constexpr const char* COMPONENT_NAME = "RemoteConfig";
 
@@ -40,13 +42,13 @@ class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public
   void ConstructClient(Paths* paths, RemoteConfigClient* client);
   using Injections =
       di::Inject<&BaseComponent::Construct, &RemoteConfigManager::Construct, &RemoteConfigManager::ConstructClient>;
-  using Interfaces = di::InterfaceList<IAsyncComponent, IRemoteFlags, di::IInitializable>;
+  using Interfaces = di::InterfaceList<IAsyncComponent, IRemoteFlags, IRemoteConfig, di::IInitializable>;
 
   void Initialize() override;
 
-  std::string GetStringValue(const std::string& key) const;
-  bool GetBooleanValue(const std::string& key) const;
-  std::int64_t GetLongValue(const std::string& key) const;
+  std::string GetStringValue(const std::string& key) const override;
+  bool GetBooleanValue(const std::string& key) const override;
+  std::int64_t GetLongValue(const std::string& key) const override;
 
   bool IsLoaded() const override { return m_isLoaded; }
   std::string Name() const override { return COMPONENT_NAME; }
@@ -54,8 +56,11 @@ class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public
   void AddMeToTheManager(IAsyncManager& asyncManager) override;
   bool GetBool(const std::string& key) const override { return GetBooleanValue(key); }
 
-  // The client in use (its remote settings feed the song-list promotion).
+  // The client in use; null before Initialize.
   RemoteConfigClient* Client() const { return m_defaultInstance; }
+  // The engine's remote settings, fed by the same document (song-list
+  // promotion); null before Initialize.
+  RemoteSettings* EngineRemoteSettings() const { return m_remoteSettings.get(); }
 
  protected:
   void Awake() override;
@@ -63,12 +68,17 @@ class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public
  private:
   Routine Co_Load();
   void OnFetched();
+  void EnsureClient();
+  // The testing-mode log, from the const readers.
+  void DevLog(const std::string& message) const;
 
   IAnalyticsManager* m_analyticsManager = nullptr;
   IAsyncManager* m_asyncManager = nullptr;
   std::unique_ptr<RemoteConfigClient> m_ownClient;
   RemoteConfigClient* m_boundClient = nullptr;
   RemoteConfigClient* m_defaultInstance = nullptr;
+  Paths* m_paths = nullptr;
+  std::unique_ptr<RemoteSettings> m_remoteSettings;
   bool m_isLoaded = false;
   Signal<IAsyncComponent&> m_onLoaded;
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 
 namespace sqg {
@@ -28,9 +27,18 @@ struct Candidate {
   double strength = 0.0;
   // For a full-band peak: the drum band it resembles, or Energy.
   BeatKind drum = BeatKind::Energy;
+  // Full-band flux at the peak's frame, comparable across bands.
+  double loudness = 0.0;
 };
 
 }  // namespace
+
+// A merged onset waiting until its neighbours are known, so that masking
+// can compare it with them.
+struct BeatDetector::Onset {
+  BeatEvent event;
+  double loudness = 0.0;
+};
 
 struct BeatDetector::Band {
   BeatKind kind = BeatKind::Energy;
@@ -74,6 +82,10 @@ struct BeatDetector::Analysis {
   // Hops of silence analysed after the end so that the last onsets finish.
   int tailHops = 0;
   std::vector<Candidate> cluster;
+  // Merged onsets, oldest first: settled ones are kept for `maskBefore` so
+  // that later ones can be compared with them.
+  std::deque<Onset> onsets;
+  std::size_t released = 0;
 };
 
 BeatDetector::BeatDetector() : BeatDetector(Settings{}) {}
@@ -147,7 +159,8 @@ double BeatDetector::ReadAhead() const {
   const double rate = m_analysis ? m_analysis->sampleRate : 44100.0;
   const double window = m_analysis ? static_cast<double>(m_analysis->window) : m_settings.windowSize;
   const double hop = m_analysis ? static_cast<double>(m_analysis->hop) : m_settings.hopSize;
-  return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds + std::max(0.0, -m_settings.timeOffset);
+  return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds + std::max(0.0, -m_settings.timeOffset) +
+         MaskAfter();
 }
 
 void BeatDetector::Update(double sourceTime) {
@@ -171,7 +184,10 @@ void BeatDetector::AnalyseUntil(std::int64_t frameLimit) {
   while ((a.hopsDone + 1) * hop <= frameLimit && a.tailHops < kTailHops) {
     AnalyseHop();
   }
-  if (a.tailHops >= kTailHops) CloseClustersBefore(1.0e12);
+  if (a.tailHops >= kTailHops) {
+    CloseClustersBefore(1.0e12);
+    ReleaseSettledBefore(1.0e12);
+  }
 }
 
 void BeatDetector::AnalyseHop() {
@@ -243,7 +259,11 @@ void BeatDetector::AnalyseHop() {
     band.recent.push_back(band.odf[1]);
     if (band.recent.size() > a.recentFrames) band.recent.pop_front();
   }
-  CloseClustersBefore(previousFrameTime - m_settings.mergeSeconds);
+  // Every onset before this time is known; those far enough back that the
+  // ones masking them would be known too are settled.
+  const double knownBefore = previousFrameTime - m_settings.mergeSeconds;
+  CloseClustersBefore(knownBefore);
+  ReleaseSettledBefore(knownBefore - MaskAfter());
 }
 
 void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
@@ -273,7 +293,8 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
   // Bands are compared by how far each rose above its own recent level; the
   // thresholds differ per band and would bias the comparison.
-  Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy};
+  Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy,
+                      m_analysis->bands.front().odf[index]};
   if (band.kind == BeatKind::Energy) {
     // The drum band that rose most above its own level at this frame names
     // the onset, if any rose far enough.
@@ -298,7 +319,9 @@ void BeatDetector::CloseClustersBefore(double time) {
   // is the drum band that stood out most, else plain energy.
   const Candidate* energy = nullptr;
   const Candidate* strongestDrum = nullptr;
+  double loudness = 0.0;
   for (const Candidate& c : cluster) {
+    loudness = std::max(loudness, c.loudness);
     if (c.kind == BeatKind::Energy) {
       if (!energy) energy = &c;
     } else if (!strongestDrum || c.strength > strongestDrum->strength) {
@@ -308,8 +331,33 @@ void BeatDetector::CloseClustersBefore(double time) {
   BeatEvent event;
   event.time = std::max(0.0, energy ? energy->time : cluster.front().time);
   event.kind = strongestDrum ? strongestDrum->kind : (energy ? energy->drum : BeatKind::Energy);
-  m_ready.push_back(event);
+  m_analysis->onsets.push_back({event, loudness});
   cluster.clear();
+}
+
+void BeatDetector::ReleaseSettledBefore(double time) {
+  Analysis& a = *m_analysis;
+  while (a.released < a.onsets.size() && a.onsets[a.released].event.time < time) {
+    if (!IsMasked(a.released)) m_ready.push_back(a.onsets[a.released].event);
+    ++a.released;
+  }
+  // Settled onsets are only needed while they can still mask a later one.
+  while (a.released > 0 && a.onsets.front().event.time < a.onsets[a.released - 1].event.time - m_settings.maskBefore) {
+    a.onsets.pop_front();
+    --a.released;
+  }
+}
+
+bool BeatDetector::IsMasked(std::size_t index) const {
+  if (m_settings.maskRatio <= 0.0) return false;
+  const auto& onsets = m_analysis->onsets;
+  const Onset& onset = onsets[index];
+  for (std::size_t i = 0; i < onsets.size(); ++i) {
+    const double lead = onset.event.time - onsets[i].event.time;
+    const bool near = lead > 0.0 ? lead <= m_settings.maskBefore : -lead <= m_settings.maskAfter;
+    if (i != index && near && onset.loudness < m_settings.maskRatio * onsets[i].loudness) return true;
+  }
+  return false;
 }
 
 void BeatDetector::EmitDue(double horizon) {

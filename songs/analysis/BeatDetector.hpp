@@ -70,9 +70,19 @@ public:
     // Constant shift of the reported onset against the spectrum frame time,
     // measured on synthesised clicks.
     double timeOffset = -0.006;
-    BandSettings energy{30.0, 16000.0, 1.4, 0.02};
+    // An onset is dropped when another one within `maskBefore` seconds
+    // before it or `maskAfter` seconds after it was more than 1 / maskRatio
+    // times as strong (strength is the full-band flux at the onset): the
+    // tail of a loud chord or a pick noise just ahead of a strong attack
+    // would otherwise take the place of the real note. Looking ahead makes
+    // the detector read `maskAfter` further past the playback position.
+    // A ratio of 0 turns masking off.
+    double maskBefore = 0.0;
+    double maskAfter = 0.0;
+    double maskRatio = 0.0;
+    BandSettings energy{30.0, 16000.0, 1.35, 0.02};
     BandSettings kick{30.0, 130.0, 5.0, 0.05};
-    BandSettings snare{1000.0, 6000.0, 1.8, 0.03};
+    BandSettings snare{1000.0, 6000.0, 1.6, 0.03};
     BandSettings hihat{7000.0, 16000.0, 5.0, 0.02};
   };
 
@@ -108,11 +118,15 @@ public:
 private:
   struct Band;
   struct Analysis;
+  struct Onset;
 
   void AnalyseUntil(std::int64_t frameLimit);
   void AnalyseHop();
   void CollectPeak(Band& band, std::size_t index, double time);
   void CloseClustersBefore(double time);
+  void ReleaseSettledBefore(double time);
+  bool IsMasked(std::size_t index) const;
+  double MaskAfter() const { return m_settings.maskRatio > 0.0 ? m_settings.maskAfter : 0.0; }
   void EmitDue(double sourceTime);
 
   Settings m_settings;

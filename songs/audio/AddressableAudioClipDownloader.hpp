@@ -7,6 +7,7 @@ namespace sqg {
 
 class AddressableSystem;
 class Component;
+class Log;
 class Preferences;
 
 // Downloads a built-in song's music from content and loads it. Marks the
@@ -20,7 +21,7 @@ class AddressableAudioClipDownloader {
  private:
   static Routine CheckDownloadSize(AddressableSystem& system, Preferences* preferences, Component& runner,
                                    PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded);
-  static Routine DownloadFile(AddressableSystem& system, Preferences* preferences, PlaylistTrackData& track,
+  static Routine DownloadFile(AddressableSystem& system, Preferences* preferences, Log& log, PlaylistTrackData& track,
                               ProgressCallback onProgress, AudioClipCallback onDownloaded);
 };
 

@@ -16,8 +16,9 @@ class PlaylistTrackData {
  public:
   PlaylistTrackData(TrackListInfo trackListInfo, ISaveData* saveData);
 
-  const sqg::TrackListInfo& TrackListInfo() const { return m_trackListInfo; }
-  void TrackListInfo(sqg::TrackListInfo value) { m_trackListInfo = std::move(value); }
+  // The catalogue entry (the record's TrackListInfo property).
+  const TrackListInfo& GetTrackListInfo() const { return m_trackListInfo; }
+  void SetTrackListInfo(TrackListInfo value) { m_trackListInfo = std::move(value); }
   SongInfo& SongInfoPersisted() { return *m_songInfo; }
   const SongInfo& SongInfoPersisted() const { return *m_songInfo; }
   void SongInfoPersisted(SongInfo* value);
@@ -29,7 +30,7 @@ class PlaylistTrackData {
   void Save();
 
  private:
-  sqg::TrackListInfo m_trackListInfo;
+  TrackListInfo m_trackListInfo;
   ISaveData* m_saveData;
   SongInfo m_ownSongInfo;
   SongInfo* m_songInfo;

@@ -205,7 +205,11 @@ std::map<std::string, std::string> FofImporter::ReadIni(const std::filesystem::p
   std::map<std::string, std::string> values;
   std::string section;
   std::string line;
+  bool first = true;
   while (std::getline(in, line)) {
+    // Editors on some systems start the file with a UTF-8 byte-order mark.
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first = false;
     line = Trim(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {

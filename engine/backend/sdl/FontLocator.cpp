@@ -16,7 +16,9 @@ std::optional<std::filesystem::path> FontLocator::Find(bool bold) {
   for (const auto& root : roots) {
     std::error_code ec;
     if (fs::exists(root / fileName, ec)) return root / fileName;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator
+             it(root, fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
       if (it->path().filename() == fileName) return it->path();
     }

@@ -19,26 +19,46 @@ constexpr int kMousePointerId = -1;
 
 KeyCode ToKeyCode(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_a: return KeyCode::A;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_f: return KeyCode::F;
-    case SDLK_j: return KeyCode::J;
-    case SDLK_k: return KeyCode::K;
-    case SDLK_l: return KeyCode::L;
-    case SDLK_p: return KeyCode::P;
-    case SDLK_1: return KeyCode::Alpha1;
-    case SDLK_2: return KeyCode::Alpha2;
-    case SDLK_3: return KeyCode::Alpha3;
-    default: return KeyCode::None;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_f:
+      return KeyCode::F;
+    case SDLK_j:
+      return KeyCode::J;
+    case SDLK_k:
+      return KeyCode::K;
+    case SDLK_l:
+      return KeyCode::L;
+    case SDLK_p:
+      return KeyCode::P;
+    case SDLK_1:
+      return KeyCode::Alpha1;
+    case SDLK_2:
+      return KeyCode::Alpha2;
+    case SDLK_3:
+      return KeyCode::Alpha3;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -51,15 +71,16 @@ SdlPlatform::SdlPlatform(Options options, render::DrawRegistry* drawables)
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= m_options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              m_options.width, m_options.height, flags);
+  m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, m_options.width, m_options.height, flags);
   if (!m_window) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("Cannot open the window: " + reason);
   }
   SDL_SetWindowMinimumSize(m_window, 270, 480);
-  m_device = SdlRenderDevice::CreateForWindow(m_window, m_options.width, m_options.height, m_options.vsync);
+  m_device = SdlRenderDevice::CreateForWindow(m_window, m_options.width, m_options.height,
+                                              m_options.vsync);
   m_textures = std::make_unique<render::TextureCache>(*m_device);
   spdlog::info("Window {}x{} ({} renderer, vsync {})", m_options.width, m_options.height,
                m_device->IsSoftware() ? "software" : "GPU", m_options.vsync ? "on" : "off");
@@ -77,7 +98,9 @@ SdlPlatform::~SdlPlatform() {
 
 double SdlPlatform::BeginFrame() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - m_lastCounter) / frequency; };
+  auto elapsed = [&] {
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_lastCounter) / frequency;
+  };
   if (!m_options.vsync && m_options.targetFrameRate > 0.0) {
     // Sleep most of the remaining time, then wait out the last millisecond.
     const double frame = 1.0 / m_options.targetFrameRate;
@@ -103,33 +126,40 @@ int SdlPlatform::FingerPointer(std::int64_t fingerId, bool release) {
     id = it->second;
   } else {
     // The smallest id not held by another finger.
-    while (std::any_of(m_fingers.begin(), m_fingers.end(), [id](const auto& f) { return f.second == id; })) ++id;
+    while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                       [id](const auto& f) { return f.second == id; }))
+      ++id;
     m_fingers.emplace(fingerId, id);
   }
   if (release) m_fingers.erase(fingerId);
   return id;
 }
 
-void SdlPlatform::EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY, PointerPhase phase) {
+void SdlPlatform::EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY,
+                                 PointerPhase phase) {
   // The engine counts y upwards from the bottom of the picture.
-  input.Enqueue(PointerEvent{pointerId, {logicalX, static_cast<float>(m_options.height) - logicalY}, phase});
+  input.Enqueue(
+      PointerEvent{pointerId, {logicalX, static_cast<float>(m_options.height) - logicalY}, phase});
 }
 
 void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
   switch (event.type) {
-    case SDL_QUIT: m_quit = true; break;
+    case SDL_QUIT:
+      m_quit = true;
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as mouse events; they are handled as fingers below.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
       m_mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
-      EnqueuePointer(input, kMousePointerId, static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+      EnqueuePointer(input, kMousePointerId, static_cast<float>(event.button.x),
+                     static_cast<float>(event.button.y),
                      m_mouseDown ? PointerPhase::Down : PointerPhase::Up);
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      EnqueuePointer(input, kMousePointerId, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
-                     PointerPhase::Move);
+      EnqueuePointer(input, kMousePointerId, static_cast<float>(event.motion.x),
+                     static_cast<float>(event.motion.y), PointerPhase::Move);
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -140,12 +170,14 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
       SDL_GetWindowSize(m_window, &w, &h);
       float x = 0.0f;
       float y = 0.0f;
-      SDL_RenderWindowToLogical(m_device->Renderer(), static_cast<int>(event.tfinger.x * static_cast<float>(w)),
+      SDL_RenderWindowToLogical(m_device->Renderer(),
+                                static_cast<int>(event.tfinger.x * static_cast<float>(w)),
                                 static_cast<int>(event.tfinger.y * static_cast<float>(h)), &x, &y);
       const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                  : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                               : PointerPhase::Move;
-      EnqueuePointer(input, FingerPointer(event.tfinger.fingerId, phase == PointerPhase::Up), x, y, phase);
+      EnqueuePointer(input, FingerPointer(event.tfinger.fingerId, phase == PointerPhase::Up), x, y,
+                     phase);
       break;
     }
     case SDL_KEYDOWN:
@@ -174,7 +206,8 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
         input.Enqueue(PointerEvent{kMousePointerId, {}, PointerPhase::Cancel});
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -54,9 +54,13 @@ class SdlPlatform final : public IPlatform {
   void SetDrawRegistry(render::DrawRegistry* drawables) { m_drawables = drawables; }
   // Every key by its platform name ("1", "J", "Left", "Backspace"), down and up,
   // for rebindable keyboard play; delivered while events are polled.
-  void SetKeyNameListener(std::function<void(std::string_view, bool)> listener) { m_keyListener = std::move(listener); }
+  void SetKeyNameListener(std::function<void(std::string_view, bool)> listener) {
+    m_keyListener = std::move(listener);
+  }
   // Text typed while a text field has focus.
-  void SetTextInputListener(std::function<void(std::string_view)> listener) { m_textListener = std::move(listener); }
+  void SetTextInputListener(std::function<void(std::string_view)> listener) {
+    m_textListener = std::move(listener);
+  }
   void SetTextInputActive(bool active);
 
   // The effects setting picks vsync (smooth) or a fixed target rate.
@@ -73,7 +77,8 @@ class SdlPlatform final : public IPlatform {
   void Translate(const SDL_Event& event, Input& input);
 
  private:
-  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY, PointerPhase phase);
+  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY,
+                      PointerPhase phase);
   int FingerPointer(std::int64_t fingerId, bool release);
 
   Options m_options;

@@ -19,17 +19,21 @@ struct SdlRenderDevice::VertexScratch {
 
 namespace {
 
-std::runtime_error SdlError(const std::string& what) { return std::runtime_error(what + ": " + SDL_GetError()); }
+std::runtime_error SdlError(const std::string& what) {
+  return std::runtime_error(what + ": " + SDL_GetError());
+}
 
 SDL_Surface* SurfaceOf(const render::Image& image) {
   // SDL only borrows the pixels; the caller keeps the image alive while the surface lives.
-  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<render::Color*>(image.Pixels().data()), image.Width(),
-                                            image.Height(), 32, image.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<render::Color*>(image.Pixels().data()),
+                                            image.Width(), image.Height(), 32, image.Width() * 4,
+                                            SDL_PIXELFORMAT_RGBA32);
 }
 
 }  // namespace
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height, bool software)
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width,
+                                 int height, bool software)
     : m_renderer(renderer),
       m_surface(surface),
       m_width(width),
@@ -42,17 +46,20 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, i
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
   if (width <= 0 || height <= 0) throw std::invalid_argument("Screen size must be positive");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) throw SdlError("Cannot create the offscreen surface");
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     SDL_FreeSurface(surface);
     throw SdlError("Cannot create the software renderer");
   }
-  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, width, height, true));
+  return std::unique_ptr<SdlRenderDevice>(
+      new SdlRenderDevice(renderer, surface, width, height, true));
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window, int logicalWidth,
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* window,
+                                                                  int logicalWidth,
                                                                   int logicalHeight, bool vsync) {
   const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   bool software = false;
@@ -65,7 +72,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
   if (!renderer) throw SdlError("Cannot create a renderer for the window");
   // A fixed logical size keeps the portrait layout and letterboxes any other window shape.
   SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
-  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr, logicalWidth, logicalHeight, software));
+  return std::unique_ptr<SdlRenderDevice>(
+      new SdlRenderDevice(renderer, nullptr, logicalWidth, logicalHeight, software));
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -94,8 +102,8 @@ render::TextureInfo SdlRenderDevice::CreateTexture(const render::Image& image) {
 }
 
 render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, bool opaque) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) throw SdlError("Cannot create a render target");
   // An opaque layer is copied without blending, the fastest path of the software renderer.
   SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -104,8 +112,11 @@ render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, b
 }
 
 void SdlRenderDevice::SetRenderTarget(int textureId) {
-  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size()) ? m_textures[textureId - 1] : nullptr;
-  if (SDL_SetRenderTarget(m_renderer, texture) != 0) throw SdlError("Cannot switch the render target");
+  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size())
+                             ? m_textures[textureId - 1]
+                             : nullptr;
+  if (SDL_SetRenderTarget(m_renderer, texture) != 0)
+    throw SdlError("Cannot switch the render target");
   if (!texture && m_surface == nullptr) {
     // Switching back to a window resets its logical size on some renderers.
     SDL_RenderSetLogicalSize(m_renderer, m_width, m_height);
@@ -121,7 +132,9 @@ void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex
     const render::Vertex& v = vertices[i];
     out[i] = SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
   }
-  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size()) ? m_textures[textureId - 1] : nullptr;
+  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size())
+                             ? m_textures[textureId - 1]
+                             : nullptr;
   SDL_RenderGeometry(m_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
@@ -132,7 +145,8 @@ TTF_Font* SdlRenderDevice::Font(int pixelSize, bool bold) {
   TTF_Font* font = nullptr;
   if (auto path = FontLocator::Find(bold)) font = TTF_OpenFont(path->c_str(), pixelSize);
   if (!font && !m_fontMissingLogged) {
-    spdlog::warn("The DejaVu font was not found; text will not be drawn (install fonts-dejavu-core)");
+    spdlog::warn(
+        "The DejaVu font was not found; text will not be drawn (install fonts-dejavu-core)");
     m_fontMissingLogged = true;
   }
   m_fonts.emplace(key, font);
@@ -153,7 +167,8 @@ const render::Glyph& SdlRenderDevice::GetGlyph(char32_t codepoint, int pixelSize
     if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
       glyph.advance = static_cast<float>(advance);
     }
-    if (SDL_Surface* surface = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
+    if (SDL_Surface* surface =
+            TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
       if (SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface)) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_textures.push_back(texture);
@@ -170,20 +185,23 @@ void SdlRenderDevice::SetClip(const render::RectF* clip) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     return;
   }
-  const SDL_Rect rect{static_cast<int>(clip->x), static_cast<int>(clip->y), static_cast<int>(clip->w + 0.5f),
-                      static_cast<int>(clip->h + 0.5f)};
+  const SDL_Rect rect{static_cast<int>(clip->x), static_cast<int>(clip->y),
+                      static_cast<int>(clip->w + 0.5f), static_cast<int>(clip->h + 0.5f)};
   SDL_RenderSetClipRect(m_renderer, &rect);
 }
 
 render::Image SdlRenderDevice::ReadPixels() {
   render::Image image(m_width, m_height);
-  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), m_width * 4) != 0) {
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
+                           m_width * 4) != 0) {
     throw SdlError("Cannot read the frame back");
   }
   return image;
 }
 
-void SdlRenderDevice::Present() { SDL_RenderPresent(m_renderer); }
+void SdlRenderDevice::Present() {
+  SDL_RenderPresent(m_renderer);
+}
 
 void SdlRenderDevice::SavePng(const render::Image& image, const std::string& path) {
   SDL_Surface* surface = SurfaceOf(image);
@@ -206,9 +224,10 @@ render::Image SdlRenderDevice::LoadPng(const std::string& path) {
   render::Image image(rgba->w, rgba->h);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&image.Pixels()[static_cast<std::size_t>(y) * rgba->w],
-                static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
+    std::memcpy(
+        &image.Pixels()[static_cast<std::size_t>(y) * rgba->w],
+        static_cast<const char*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+        static_cast<std::size_t>(rgba->w) * 4);
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

@@ -24,8 +24,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
   static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
   // Draws into a window at a logical size; the picture keeps its shape and is
   // letterboxed. Falls back to the software renderer without a GPU.
-  static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight,
-                                                          bool vsync);
+  static std::unique_ptr<SdlRenderDevice> CreateForWindow(SDL_Window* window, int logicalWidth,
+                                                          int logicalHeight, bool vsync);
   ~SdlRenderDevice() override;
   SdlRenderDevice(const SdlRenderDevice&) = delete;
   SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
@@ -36,7 +36,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
   render::TextureInfo CreateTexture(const render::Image& image) override;
   render::TextureInfo CreateRenderTarget(int width, int height, bool opaque) override;
   void SetRenderTarget(int textureId) override;
-  void DrawGeometry(int textureId, std::span<const render::Vertex> vertices, std::span<const int> indices) override;
+  void DrawGeometry(int textureId, std::span<const render::Vertex> vertices,
+                    std::span<const int> indices) override;
   const render::Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) override;
   float LineHeight(int pixelSize, bool bold) override;
   void SetClip(const render::RectF* clip) override;
@@ -53,7 +54,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
   static render::Image LoadPng(const std::string& path);
 
  private:
-  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height, bool software);
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height,
+                  bool software);
   TTF_Font* Font(int pixelSize, bool bold);
 
   SDL_Renderer* m_renderer = nullptr;
@@ -64,7 +66,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]
   struct VertexScratch;
   std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
-  std::map<int, TTF_Font*> m_fonts;      // by pixel size × 2 + bold
+  std::map<int, TTF_Font*> m_fonts;          // by pixel size × 2 + bold
   std::map<int, std::unordered_map<char32_t, render::Glyph>> m_glyphs;
   bool m_fontMissingLogged = false;
 };

@@ -15,7 +15,9 @@ namespace {
 
 class TempDir {
  public:
-  TempDir() : m_path(std::filesystem::temp_directory_path() / ("sqg_keys_" + std::to_string(::getpid()))) {
+  TempDir()
+      : m_path(std::filesystem::temp_directory_path() /
+               ("sqg_keys_" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(m_path);
   }
   ~TempDir() { std::filesystem::remove_all(m_path); }
@@ -28,8 +30,9 @@ class TempDir {
 
 TEST(KeyBindings, DefaultLayoutsPlayTheirStringsAndBackKeysAreKnown) {
   const auto b = KeyBindings::Defaults();
-  const std::vector<std::pair<const char*, int>> cases{{"1", 0}, {"J", 0}, {"Left", 0}, {"2", 1}, {"k", 1},
-                                                       {"Down", 1}, {"3", 2}, {"L", 2}, {"right", 2}};
+  const std::vector<std::pair<const char*, int>> cases{{"1", 0}, {"J", 0}, {"Left", 0},
+                                                       {"2", 1}, {"k", 1}, {"Down", 1},
+                                                       {"3", 2}, {"L", 2}, {"right", 2}};
   for (const auto& [key, string] : cases) EXPECT_EQ(b.StringOf(key), string) << key;
   EXPECT_FALSE(b.StringOf("Q").has_value());
   EXPECT_TRUE(KeyBindings::IsBackKey("Escape"));
@@ -53,7 +56,8 @@ TEST(KeyBindings, RebindingMovesAKeyAndSurvivesAFileRoundTrip) {
 TEST(KeyBindings, MissingOrBrokenFilesGiveTheDefaults) {
   TempDir dir;
   EXPECT_EQ(KeyBindings::Load(dir.File("none.json")).StringOf("1"), 0);
-  for (const char* text : {"{not json", R"({"strings": [["A"]]})", R"({"strings": [[1, 2, 3], [], []]})"}) {
+  for (const char* text :
+       {"{not json", R"({"strings": [["A"]]})", R"({"strings": [[1, 2, 3], [], []]})"}) {
     dir.Write("bad.json", text);
     EXPECT_EQ(KeyBindings::Load(dir.File("bad.json")).StringOf("Left"), 0) << text;
   }
@@ -68,7 +72,8 @@ class KeyboardFretInputTest : public ::testing::Test {
       w.PointerDown().Subscribe([this, i](const ui::PointerEventData& e) {
         log.push_back("down" + std::to_string(i) + ":" + std::to_string(e.pointerId));
       });
-      w.PointerUp().Subscribe([this, i](const ui::PointerEventData&) { log.push_back("up" + std::to_string(i)); });
+      w.PointerUp().Subscribe(
+          [this, i](const ui::PointerEventData&) { log.push_back("up" + std::to_string(i)); });
       keys.SetButton(i, &w);
     }
   }
@@ -86,8 +91,9 @@ TEST_F(KeyboardFretInputTest, KeysPressLikeFingersAndTwoKeysOfAStringAreOnePress
   EXPECT_TRUE(keys.IsHeld(0));
   EXPECT_TRUE(keys.HandleKey("Left", false));
   EXPECT_FALSE(keys.HandleKey("Q", true));
-  EXPECT_EQ(log, (std::vector<std::string>{"down0:" + std::to_string(KeyboardFretInput::PointerIdOf(0)),
-                                           "down1:" + std::to_string(KeyboardFretInput::PointerIdOf(1)), "up0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "down0:" + std::to_string(KeyboardFretInput::PointerIdOf(0)),
+                     "down1:" + std::to_string(KeyboardFretInput::PointerIdOf(1)), "up0"}));
   keys.ReleaseAll();
   EXPECT_EQ(log.back(), "up1");
   EXPECT_FALSE(keys.IsHeld(1));
@@ -97,7 +103,8 @@ TEST_F(KeyboardFretInputTest, EngineKeyEventsPlayByTheirNames) {
   EXPECT_TRUE(keys.HandleEvent({KeyCode::Alpha3, true}));
   EXPECT_TRUE(keys.HandleEvent({KeyCode::Alpha3, false}));
   EXPECT_FALSE(keys.HandleEvent({KeyCode::Escape, true}));
-  EXPECT_EQ(log, (std::vector<std::string>{"down2:" + std::to_string(KeyboardFretInput::PointerIdOf(2)), "up2"}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "down2:" + std::to_string(KeyboardFretInput::PointerIdOf(2)), "up2"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/RichText.hpp"
+#include "engine/render/TextRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
 
 namespace sqg::render {
@@ -28,8 +29,12 @@ class RecordingDevice final : public IRenderDevice {
   int Width() const override { return 100; }
   int Height() const override { return 100; }
   void Clear(Color) override {}
-  TextureInfo CreateTexture(const Image& image) override { return {++created, image.Width(), image.Height()}; }
-  TextureInfo CreateRenderTarget(int width, int height, bool) override { return {++created, width, height}; }
+  TextureInfo CreateTexture(const Image& image) override {
+    return {++created, image.Width(), image.Height()};
+  }
+  TextureInfo CreateRenderTarget(int width, int height, bool) override {
+    return {++created, width, height};
+  }
   void SetRenderTarget(int) override {}
   void DrawGeometry(int textureId, std::span<const Vertex>, std::span<const int> indices) override {
     calls.push_back({textureId, indices.size() / 3, clipped});
@@ -84,10 +89,12 @@ struct RichCase {
 
 class RichTextCases : public ::testing::TestWithParam<RichCase> {};
 
-TEST_P(RichTextCases, ParsesIntoStyledRuns) { EXPECT_EQ(RichText::Parse(GetParam().markup), GetParam().runs); }
+TEST_P(RichTextCases, ParsesIntoStyledRuns) {
+  EXPECT_EQ(RichText::Parse(GetParam().markup), GetParam().runs);
+}
 
-RichText::Run R(std::string text, bool bold = false, std::optional<Color> color = std::nullopt, int size = 0,
-                bool newLine = false) {
+RichText::Run R(std::string text, bool bold = false, std::optional<Color> color = std::nullopt,
+                int size = 0, bool newLine = false) {
   return {std::move(text), bold, color, size, newLine};
 }
 
@@ -97,18 +104,43 @@ const Color kHalfBlue{0, 0, 255, 128};
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextCases,
     ::testing::Values(
-        RichCase{"plain", {R("plain")}},
-        RichCase{"a<b>b</b>c", {R("a"), R("b", true), R("c")}},
-        RichCase{"<color=#FF0000>r<size=40>R</size></color>", {R("r", false, kRed), R("R", false, kRed, 40)}},
+        RichCase{"plain", {R("plain")}}, RichCase{"a<b>b</b>c", {R("a"), R("b", true), R("c")}},
+        RichCase{"<color=#FF0000>r<size=40>R</size></color>",
+                 {R("r", false, kRed), R("R", false, kRed, 40)}},
         RichCase{"<color=#0000FF80><b>x</b></color>", {R("x", true, kHalfBlue)}},
         RichCase{"<color=red>1\n2</color>", {R("1", false, kRed), R("2", false, kRed, 0, true)}},
         // Unknown, malformed and unbalanced tags stay as text.
         RichCase{"<i>x</i>", {R("<i>x</i>")}},
         RichCase{"<size=big>x</size>", {R("<size=big>x</size>")}},
-        RichCase{"<b>x</color>", {R("x</color>", true)}},
-        RichCase{"1 < 2", {R("1 < 2")}}));
+        RichCase{"<b>x</color>", {R("x</color>", true)}}, RichCase{"1 < 2", {R("1 < 2")}}));
 
-TEST(RichText, PlainDropsTheMarkup) { EXPECT_EQ(RichText::Plain("<b>Hola</b>\n<color=#00FF00>Мир</color>"), "Hola\nМир"); }
+TEST(RichText, PlainDropsTheMarkup) {
+  EXPECT_EQ(RichText::Plain("<b>Hola</b>\n<color=#00FF00>Мир</color>"), "Hola\nМир");
+}
+
+TEST(TextRenderer, WrapsBetweenWordsToFitTheBoxAndKeepsLongWordsWhole) {
+  RecordingDevice device;  // every glyph 10 px wide, lines as tall as the size
+  RenderQueue queue;
+  const auto runs = RichText::Parse("aaa bbb ccc");
+  struct Case {
+    bool wrap;
+    float boxWidth;
+    Vec2 size;
+  };
+  for (const Case& c : {Case{false, 75.0f, {110.0f, 20.0f}}, Case{true, 75.0f, {70.0f, 40.0f}},
+                        Case{true, 20.0f, {30.0f, 60.0f}}, Case{true, 500.0f, {110.0f, 20.0f}}}) {
+    TextRenderer::Style style;
+    style.pixelSize = 20;
+    style.wrap = c.wrap;
+    const Vec2 size = TextRenderer::Draw(queue, device, runs, {0, 0, c.boxWidth, 100}, style);
+    EXPECT_EQ(size, c.size) << c.wrap << " " << c.boxWidth;
+  }
+  // Newlines always break; sizes from markup set the line's height.
+  TextRenderer::Style style;
+  style.pixelSize = 20;
+  const auto twoLines = RichText::Parse("ab\n<size=30>c</size>");
+  EXPECT_EQ(TextRenderer::Draw(queue, device, twoLines, {0, 0, 500, 100}, style), (Vec2{20.0f, 50.0f}));
+}
 
 TEST(ParticleSystem, BurstsLiveTheirLifetimeAndEmissionFollowsPlayAndStop) {
   ParticleSystem::Settings s;

@@ -18,10 +18,13 @@ class BoundsDevice final : public render::IRenderDevice {
   int Width() const override { return 1080; }
   int Height() const override { return 1920; }
   void Clear(render::Color) override {}
-  render::TextureInfo CreateTexture(const render::Image& image) override { return {1, image.Width(), image.Height()}; }
+  render::TextureInfo CreateTexture(const render::Image& image) override {
+    return {1, image.Width(), image.Height()};
+  }
   render::TextureInfo CreateRenderTarget(int w, int h, bool) override { return {2, w, h}; }
   void SetRenderTarget(int) override {}
-  void DrawGeometry(int, std::span<const render::Vertex> vertices, std::span<const int> indices) override {
+  void DrawGeometry(int, std::span<const render::Vertex> vertices,
+                    std::span<const int> indices) override {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (int i : indices) {
       x0 = std::min(x0, vertices[i].x);

@@ -22,7 +22,8 @@ class FretButtonsTest : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       auto& b = canvas.Root().AddChild<Button>("fret" + std::to_string(i));
-      b.rect = RectTransform::At({0.0f, 1.0f}, {360.0f, 400.0f}, {360.0f * static_cast<float>(i), 0.0f});
+      b.rect =
+          RectTransform::At({0.0f, 1.0f}, {360.0f, 400.0f}, {360.0f * static_cast<float>(i), 0.0f});
       b.rect.pivot = {0.0f, 1.0f};
       auto tag = [this, i](const char* what) {
         return [this, i, what](const PointerEventData& e) {
@@ -52,7 +53,8 @@ TEST_F(FretButtonsTest, FingerSlidingAcrossButtonsLeavesOneAndEntersTheNext) {
   events.PointerDown(0, Over(0));
   events.PointerMove(0, Over(1));
   events.PointerUp(0, Over(1));
-  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "exit0:0", "enter1:0", "up0:0", "exit1:0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "exit0:0", "enter1:0", "up0:0",
+                                           "exit1:0"}));
 }
 
 TEST_F(FretButtonsTest, TwoFingersOnTwoStringsAreTrackedApart) {
@@ -62,8 +64,8 @@ TEST_F(FretButtonsTest, TwoFingersOnTwoStringsAreTrackedApart) {
   EXPECT_TRUE(buttons[2]->IsPressed());
   EXPECT_FALSE(buttons[0]->IsPressed());
   events.PointerUp(1, Over(2));
-  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "enter2:1", "down2:1", "up0:0", "click0", "exit0:0",
-                                           "up2:1", "click2", "exit2:1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "enter2:1", "down2:1", "up0:0",
+                                           "click0", "exit0:0", "up2:1", "click2", "exit2:1"}));
 }
 
 TEST_F(FretButtonsTest, ReleaseOutsideEveryButtonLiftsThePressedOneWithoutAClick) {
@@ -79,6 +81,15 @@ TEST_F(FretButtonsTest, CancelledTouchLiftsWithoutAClickAndEngineEventsAreTurned
   events.HandleEvent({5, {Over(2).x, 1920.0f - Over(2).y}, PointerPhase::Down}, 1920.0f);
   events.HandleEvent({5, {}, PointerPhase::Cancel}, 1920.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"enter2:5", "down2:5", "up2:5", "exit2:5"}));
+}
+
+TEST_F(FretButtonsTest, ASecondDownWithoutAnUpEndsTheFirstPress) {
+  events.PointerDown(0, Over(0));
+  events.PointerDown(0, Over(1));
+  EXPECT_FALSE(buttons[0]->IsPressed());
+  EXPECT_TRUE(buttons[1]->IsPressed());
+  EXPECT_EQ(log, (std::vector<std::string>{"enter0:0", "down0:0", "up0:0", "exit0:0", "enter1:0",
+                                           "down1:0"}));
 }
 
 TEST_F(FretButtonsTest, MouseKeepsHoveringAfterReleaseAndMapsThroughTheCanvasScale) {
@@ -105,6 +116,19 @@ TEST_F(FretButtonsTest, InactiveButtonsAndHigherCanvasesTakePrecedenceRightly) {
   events.PointerDown(0, Over(0));
   events.PointerUp(0, Over(0));
   EXPECT_TRUE(log.empty());  // the inactive button is not hit
+}
+
+TEST(TouchAreas, AWidgetCoveringAScreenRectIsHitThereAtAnyScreenSize) {
+  Canvas canvas;
+  canvas.SetScreenSize(540.0f, 1200.0f);  // taller than 9:16: letterboxed above and below
+  const render::RectF onScreen{100.0f, 800.0f, 120.0f, 80.0f};
+  auto& area = canvas.Root().AddChild<Button>("fret0");
+  area.rect = RectTransform::Covering(canvas.ScreenToCanvas(onScreen));
+  canvas.Layout();
+  EXPECT_EQ(canvas.Raycast({101.0f, 801.0f}), &area);
+  EXPECT_EQ(canvas.Raycast({219.0f, 879.0f}), &area);
+  EXPECT_EQ(canvas.Raycast({221.0f, 879.0f}), nullptr);
+  EXPECT_EQ(canvas.Raycast({150.0f, 799.0f}), nullptr);
 }
 
 TEST(ScrollViewRouting, DragStartingOnAButtonScrollsInsteadOfClicking) {
@@ -142,8 +166,10 @@ TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {
   a.SetGroup(&group);
   b.SetGroup(&group);
   std::vector<std::string> changes;
-  a.OnValueChanged().Subscribe([&](bool on) { changes.push_back(std::string("a") + (on ? "1" : "0")); });
-  b.OnValueChanged().Subscribe([&](bool on) { changes.push_back(std::string("b") + (on ? "1" : "0")); });
+  a.OnValueChanged().Subscribe(
+      [&](bool on) { changes.push_back(std::string("a") + (on ? "1" : "0")); });
+  b.OnValueChanged().Subscribe(
+      [&](bool on) { changes.push_back(std::string("b") + (on ? "1" : "0")); });
   const PointerEventData click;
 
   a.OnPointerClick(click);
@@ -155,6 +181,19 @@ TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {
   group.allowSwitchOff = true;
   b.OnPointerClick(click);
   EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+TEST(ToggleGroupRules, TogglesMayOutliveTheirGroup) {
+  Canvas canvas;
+  Toggle* toggle = nullptr;
+  {
+    ToggleGroup group;
+    toggle = &canvas.Root().AddChild<Toggle>("t");
+    toggle->SetGroup(&group);
+  }
+  EXPECT_EQ(toggle->Group(), nullptr);
+  toggle->OnPointerClick({});
+  EXPECT_TRUE(toggle->IsOn());
 }
 
 }  // namespace

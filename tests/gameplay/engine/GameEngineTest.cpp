@@ -4,6 +4,7 @@
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
+#include "gameplay/engine/PlaySimulator.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {
@@ -139,6 +140,42 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, HitRateTest,
                          ::testing::Values(RateCase{0, 0, 100.0F, 3}, RateCase{1, 0, 90.0F, 3},
                                            RateCase{2, 0, 80.0F, 2}, RateCase{3, 0, 70.0F, 2},
                                            RateCase{4, 0, 60.0F, 1}, RateCase{10, 2, -20.0F, 1}));
+
+struct BadInput {
+  const char* text;
+  const char* message;
+};
+
+class ParseInputsTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(ParseInputsTest, NamesTheBrokenEntry) {
+  try {
+    PlaySimulator::ParseInputs(GetParam().text);
+    FAIL() << "accepted " << GetParam().text;
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ParseInputsTest,
+    ::testing::Values(BadInput{R"({"t": 1})", "The inputs must be a JSON array"},
+                      BadInput{R"([{"action": "down", "string": 0}])", "Input 0: needs a number \"t\" and an \"action\""},
+                      BadInput{R"([{"t": 1, "action": "back"}, {"t": 2, "action": "tap", "string": 0}])",
+                               "Input 1: unknown action \"tap\""},
+                      BadInput{R"([{"t": 1, "action": "down"}])", "Input 0: needs a \"string\" 0..2"},
+                      BadInput{R"([{"t": 1, "action": "up", "string": 3}])", "Input 0: string out of range 0..2"}));
+
+TEST(GameEngineTest, StartGameCountsThePlayAndFillsTheMeter) {
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
+  int starts = 0;
+  GameSceneSettings settings;
+  settings.onLevelStart = [&] { ++starts; };
+  play.Start(settings);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(play.session.songsStartedOnSession, 1);
+  EXPECT_EQ(play.Engine().Mania(), 100);
+}
 
 TEST(GameEngineTest, TestWinReportsMaximalResults) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},

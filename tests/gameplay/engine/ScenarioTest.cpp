@@ -101,7 +101,7 @@ TEST_P(ScenarioTest, Replays) {
     options.inputs = PlaySimulator::ParseInputs(scenario.value("inputs", json::array()).dump());
   }
 
-  const json result = PlaySimulator::Run(config, chart, options);
+  const json result = json::parse(PlaySimulator::Run(config, chart, options).dump());
   for (const auto& [key, expected] : scenario.at("expect").items()) {
     EXPECT_EQ(result.at(key), expected) << "field " << key;
   }

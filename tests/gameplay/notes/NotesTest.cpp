@@ -202,3 +202,34 @@ TEST(FretsSpawnerTest, CreatesAheadAndRecyclesBehind) {
 
 }  // namespace
 }  // namespace sqg
+
+#include "gameplay/notes/Pools.hpp"
+
+namespace sqg {
+namespace {
+
+struct Pooled : utilities::IPooleable {
+  int value = 0;
+  void Reset() override { value = 0; }
+};
+struct Other {};
+
+TEST(UtilityPoolsTest, RegistryHandsBackResetObjectsAndRefusesMisuse) {
+  utilities::Pools::Clear();
+  auto pool = utilities::Pools::get<Pooled>();
+  EXPECT_EQ(pool->FreeCount(), 32U);
+  auto object = pool->obtain();
+  object->value = 7;
+  utilities::Pools::free(object);
+  EXPECT_EQ(pool->FreeCount(), 32U);
+  EXPECT_EQ(pool->get()->value, 0);
+  EXPECT_THROW(utilities::Pools::set(std::make_shared<utilities::Pool<Pooled>>()), std::invalid_argument);
+  EXPECT_THROW(utilities::Pools::free(std::shared_ptr<Pooled>()), std::invalid_argument);
+  EXPECT_THROW(utilities::Pools::freeAll<Pooled>(nullptr), std::invalid_argument);
+  EXPECT_THROW(pool->free(std::make_shared<Other>(), typeid(Other)), std::bad_cast);
+  utilities::Pools::free(std::make_shared<Other>());  // no pool for it: ignored
+  utilities::Pools::Clear();
+}
+
+}  // namespace
+}  // namespace sqg

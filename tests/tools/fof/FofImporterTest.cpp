@@ -80,7 +80,7 @@ protected:
   void SetUp() override {
     m_dir = std::filesystem::temp_directory_path() / ("sqg-fof-" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir / "My Song!");
-    std::ofstream(m_dir / "My Song!" / "song.ini") << "[song]\nname = My Song\nartist = Someone\ngenre = rock\ndelay = 250\n";
+    std::ofstream(m_dir / "My Song!" / "song.ini") << "\xEF\xBB\xBF[Song]\nname = My Song\nartist = Someone\ngenre = rock\ndelay = 250\n";
     std::ofstream(m_dir / "My Song!" / "song.ogg") << "not really audio";
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }

@@ -28,16 +28,21 @@ render::Image RenderReferenceScene(int skin) {
   NeckFrame frame;
   frame.scroll = 3.0f;
   frame.time = 0.5f;
-  frame.notes = {{0, 0.0f, NeckFrame::NoteKind::Hold, 4.0f}, {1, 3.0f}, {2, 5.0f, NeckFrame::NoteKind::Star},
-                 {0, 8.0f, NeckFrame::NoteKind::ChainHead, 0.0f, 1.0f, 1.0f, true, 0}, {1, 12.0f}};
-  frame.chains = {{{render::NeckView::StringX(0), 8.0f, 0.02f}, {render::NeckView::StringX(2), 11.0f, 0.02f}}};
+  frame.notes = {{0, 0.0f, NeckFrame::NoteKind::Hold, 4.0f},
+                 {1, 3.0f},
+                 {2, 5.0f, NeckFrame::NoteKind::Star},
+                 {0, 8.0f, NeckFrame::NoteKind::ChainHead, 0.0f, 1.0f, 1.0f, true, 0},
+                 {1, 12.0f}};
+  frame.chains = {
+      {{render::NeckView::StringX(0), 8.0f, 0.02f}, {render::NeckView::StringX(2), 11.0f, 0.02f}}};
   frame.pressed = {true, false, false};
   frame.holding = {true, false, false};
   for (int i = 0; i < 4; ++i) neck.Update(1.0f / 60.0f, frame);
 
   ui::Canvas canvas;
   canvas.SetScreenSize(270.0f, 480.0f);
-  auto& score = canvas.Root().AddChild<ui::Text>("score", "<b>9870</b> <color=#FFD23F>Счёт</color>");
+  auto& score =
+      canvas.Root().AddChild<ui::Text>("score", "<b>9870</b> <color=#FFD23F>Счёт</color>");
   score.rect = ui::RectTransform::At({0.5f, 0.05f}, {1000.0f, 120.0f});
   score.fontSize = 80.0f;
   auto& bar = canvas.Root().AddChild<ui::Slider>("life");
@@ -73,15 +78,20 @@ TEST_P(GoldenImage, ReferenceSceneMatchesTheGoldenWithinTolerance) {
     SdlRenderDevice::SavePng(actual, golden.string());
     GTEST_SKIP() << "golden written to " << golden;
   }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
   const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
   ASSERT_EQ(expected.Width(), actual.Width());
   ASSERT_EQ(expected.Height(), actual.Height());
   const double difference = render::Image::MeanDifference(expected, actual);
-  if (difference >= 2.0) SdlRenderDevice::SavePng(actual, (std::filesystem::temp_directory_path() / golden.filename()).string());
-  EXPECT_LT(difference, 2.0) << "the actual picture is in " << std::filesystem::temp_directory_path();
+  if (difference >= 2.0)
+    SdlRenderDevice::SavePng(actual,
+                             (std::filesystem::temp_directory_path() / golden.filename()).string());
+  EXPECT_LT(difference, 2.0) << "the actual picture is in "
+                             << std::filesystem::temp_directory_path();
   // The check has teeth: an empty frame is far from the golden.
-  EXPECT_GT(render::Image::MeanDifference(expected, render::Image(actual.Width(), actual.Height(), render::Color::Black())),
+  EXPECT_GT(render::Image::MeanDifference(
+                expected, render::Image(actual.Width(), actual.Height(), render::Color::Black())),
             10.0);
 }
 
@@ -96,7 +106,8 @@ TEST(SkinsLook, TheFourSkinsAreVisiblyDifferent) {
 
 TEST(OffscreenDevice, RejectsBadSizesAndReportsUnwritablePng) {
   EXPECT_THROW(SdlRenderDevice::CreateOffscreen(0, 10), std::invalid_argument);
-  EXPECT_THROW(SdlRenderDevice::SavePng(render::Image(2, 2), "/nonexistent-dir/x.png"), std::runtime_error);
+  EXPECT_THROW(SdlRenderDevice::SavePng(render::Image(2, 2), "/nonexistent-dir/x.png"),
+               std::runtime_error);
   EXPECT_THROW(SdlRenderDevice::LoadPng("/nonexistent-dir/x.png"), std::runtime_error);
 }
 

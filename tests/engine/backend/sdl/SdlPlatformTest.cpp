@@ -12,11 +12,12 @@
 namespace sqg {
 namespace {
 
-// A real window on SDL's offscreen video driver: no display needed.
+// A real window on SDL's dummy video driver: no display needed.
 class SdlPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The dummy driver draws into memory and loads no GPU libraries.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlPlatform::Options options;
     options.hidden = true;
     options.vsync = false;

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/di/DiContainer.hpp"
+
+namespace sqg {
+
+class AsyncManager;
+class CustomSceneManager;
+class IAdsImplementation;
+class ILocalizationManager;
+class IRemoteFlags;
+class ISaveData;
+class LoadingPrefabController;
+
+// The first loading screen: shows the scene manager's progress while the
+// online services start, may show a start-up ad (never holding the game
+// more than kAdTimeOutSeconds), and opens "Menu" once every start-up
+// component has loaded. Without a component that loads, it stays up.
+class LoadingFirstTimeController : public Component {
+ public:
+  static constexpr double kAdTimeOutSeconds = 15.0;
+  static constexpr const char* kHideOnFirstRunKey = "hide_interfirstloading_on_first_run";
+  static constexpr const char* kLessIntrusiveAdsKey = "less_intrusive_ads";
+  static constexpr const char* kMenuScene = "Menu";
+
+  LoadingFirstTimeController();
+  ~LoadingFirstTimeController() override;
+
+  void Construct(ILocalizationManager* localization, AsyncManager* asyncManager, CustomSceneManager* sceneManager,
+                 IAdsImplementation* adsImplementation, IRemoteFlags* remoteConfig, ISaveData* saveData);
+  using Injections = di::Inject<&LoadingFirstTimeController::Construct>;
+
+  bool TimeOutFired() const { return m_timeOutFired; }
+  bool MenuRequested() const { return m_menuRequested; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  Routine Co_ShowAd();
+  Routine Co_StartTimeoutAd();
+  Routine Co_LoadMainMenuScene();
+  bool ServicesReady() const;
+  bool TryShowStartupAd();
+  void OnAdClosed();
+  void GoToMenu();
+  void SetMessage(const std::string& text);
+  void Info(const std::string& line);
+
+  LoadingPrefabController* m_loadingComponent = nullptr;
+  ILocalizationManager* m_localizationManager = nullptr;
+  AsyncManager* m_asyncManager = nullptr;
+  CustomSceneManager* m_sceneManager = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+  IRemoteFlags* m_remoteConfig = nullptr;
+  ISaveData* m_saveData = nullptr;
+  RoutineHandle m_timeOutRoutine;
+  bool m_timeOutFired = false;
+  bool m_menuRequested = false;
+  EventToken m_progressToken;
+  // Ad answers can arrive after the screen has gone.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace sqg

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/di/DiContainer.hpp"
+
+namespace sqg {
+
+class CustomSceneManager;
+class IAdsImplementation;
+
+// Every screen asks here for the next one. Leaving "LevelWon" may show an
+// interstitial first (when the ads service has one due); every other change
+// loads the target at once, in single mode, through the scene manager.
+//
+//   m_sceneFlowManager->ChangeScene("Menu");
+//
+// The operations are virtual so that screen tests can record the requests.
+class SceneFlowManager {
+ public:
+  static constexpr const char* kLevelWonScene = "LevelWon";
+
+  virtual ~SceneFlowManager() = default;
+
+  void Construct(CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation);
+  using Injections = di::Inject<&SceneFlowManager::Construct>;
+
+  virtual std::string CurrentScene() const;
+  virtual std::string PreviousScene() const;
+
+  virtual void ChangeScene(const std::string& to);
+  // With showITT false the target loads at once, even from "LevelWon".
+  virtual void ChangeScene(const std::string& to, bool showITT);
+  virtual void LoadScene(const std::string& to);
+  virtual void GoToLastScene();
+
+ private:
+  CustomSceneManager* m_sceneManager = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+};
+
+}  // namespace sqg

@@ -1,0 +1,48 @@
+#include "gameplay/results/ContinuePopupController.hpp"
+
+#include "engine/ui/Text.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "services/rewards/CoinsIndicatorController.hpp"
+
+namespace sqg {
+
+void ContinuePopupController::Construct(CoinsIndicatorController* coinsIndicatorController,
+                                        IGameConfig* configurator) {
+  m_coinsIndicatorController = coinsIndicatorController;
+  m_gameConfig = configurator;
+}
+
+int ContinuePopupController::Price() const {
+  if (m_gameConfig != nullptr) return m_gameConfig->CoinsToBuyContinue();
+  return m_configurator != nullptr ? m_configurator->CoinsToBuyContinue() : 0;
+}
+
+void ContinuePopupController::Start() {
+  if (m_TxtCoins != nullptr) m_TxtCoins->SetText(std::to_string(Price()));
+}
+
+bool ContinuePopupController::CanAfford() const { return m_saveData != nullptr && m_saveData->GetCoins() >= Price(); }
+
+void ContinuePopupController::Show() {
+  // Without the coins there is nothing to offer: the offer ends at once.
+  if (!CanAfford()) {
+    ContinueDeclined();
+    return;
+  }
+  ContinuePopupBaseController::Show();
+}
+
+void ContinuePopupController::btnYes_Click() {
+  if (!IsCounting()) return;
+  if (!CanAfford()) {
+    btnNo_Click();
+    return;
+  }
+  m_saveData->SpendCoins(Price());
+  m_saveData->Save();
+  if (m_coinsIndicatorController != nullptr) m_coinsIndicatorController->UpdateCoins();
+  ContinuePopupBaseController::btnYes_Click();
+}
+
+}  // namespace sqg

@@ -1,0 +1,249 @@
+#include "gameplay/results/LevelWonScene.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/di/SceneContext.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/InputField.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/localization/LocalizedText.hpp"
+#include "gameplay/results/BottomButtonsController.hpp"
+#include "gameplay/results/CoinAnimationHolderSQ1.hpp"
+#include "gameplay/results/CollectCoinsLevelWonController.hpp"
+#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
+#include "gameplay/results/ScoreAnimatorSQ1.hpp"
+#include "gameplay/results/StarLevelWonController.hpp"
+#include "gameplay/results/StarsLevelWonController.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "screens/social/RatePopupController.hpp"
+#include "screens/social/RatePopupStars.hpp"
+#include "screens/social/StarToggle.hpp"
+#include "services/rewards/PopupInterRewardedController.hpp"
+
+namespace sqg {
+
+namespace {
+
+using ui::RectTransform;
+
+void Localize(GameObject& owner, const char* key, ui::Text* text) {
+  if (text != nullptr) owner.AddComponent<LocalizedText>(key, text);
+}
+
+ui::Text& Value(ui::Widget& parent, const char* name, render::Vec2 anchor, float fontSize = 64.0F) {
+  auto& text = ScreenLayout::Label(parent, name, "0", anchor, {300.0F, 90.0F}, fontSize);
+  text.richText = false;
+  return text;
+}
+
+ui::Widget& Panel(ui::Widget& root, const char* name, float anchorY, float height) {
+  auto& panel = root.AddChild<ui::Image>(name);
+  panel.rect = RectTransform::At({0.5F, anchorY}, {980.0F, height});
+  panel.color = {40, 34, 76, 230};
+  return panel;
+}
+
+void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
+  auto& holder = scene.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
+  for (int i = 0; i < 3; ++i) {
+    auto& image = root.AddChild<ui::Image>("Star" + std::to_string(i));
+    image.rect = RectTransform::At({0.3F + 0.2F * static_cast<float>(i), 0.17F}, {170.0F, 170.0F});
+    image.color = {255, 205, 60, 255};
+    auto& star = scene.CreateGameObject("Star" + std::to_string(i)).AddComponent<StarLevelWonController>();
+    star.image = &image;
+    holder.stars[static_cast<std::size_t>(i)] = &star;
+  }
+  controller.starsController = &holder;
+}
+
+void BuildCounters(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
+  auto& scoreLabel = ScreenLayout::Label(root, "ScoreLabel", "Score", {0.3F, 0.27F}, {400.0F, 70.0F}, 48.0F);
+  Localize(screen, "Score", &scoreLabel);
+  auto& score = screen.AddComponent<ScoreAnimatorSQ1>();
+  score.txtScore = &Value(root, "Score", {0.3F, 0.32F}, 80.0F);
+  controller.scoreAnimator = &score;
+  auto& coinsLabel = ScreenLayout::Label(root, "CoinsLabel", "Coins", {0.7F, 0.27F}, {400.0F, 70.0F}, 48.0F);
+  Localize(screen, "Coins", &coinsLabel);
+  auto& coins = screen.AddComponent<CoinAnimationHolderSQ1>();
+  coins.txtCoinCounter = &Value(root, "Coins", {0.7F, 0.32F}, 80.0F);
+  controller.coinAnimator = &coins;
+}
+
+void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
+  ui::Widget& combo = Panel(root, "ComboStats", 0.45F, 300.0F);
+  static constexpr const char* kGrades[4] = {"Perfect", "Good", "Bad", "Miss"};
+  ui::Text** targets[4] = {&controller.txtComboPerfect, &controller.txtComboGood, &controller.txtComboBad,
+                           &controller.txtComboMiss};
+  for (int i = 0; i < 4; ++i) {
+    const float x = 0.125F + 0.25F * static_cast<float>(i);
+    Localize(screen, kGrades[i],
+             &ScreenLayout::Label(combo, std::string(kGrades[i]) + "Label", kGrades[i], {x, 0.3F}, {240.0F, 70.0F}, 44.0F));
+    *targets[i] = &Value(combo, kGrades[i], {x, 0.68F});
+  }
+  controller.ComboStatsAnimator = &combo;
+
+  ui::Widget& stats = Panel(root, "Stats", 0.6F, 220.0F);
+  Localize(screen, "MaxCombo", &ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.25F, 0.3F}, {440.0F, 70.0F}, 44.0F));
+  controller.txtMaxCombo = &Value(stats, "MaxCombo", {0.25F, 0.7F});
+  Localize(screen, "HitRate", &ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.75F, 0.3F}, {440.0F, 70.0F}, 44.0F));
+  controller.txtHitRate = &Value(stats, "HitRate", {0.75F, 0.7F});
+  controller.StatsAnimator = &stats;
+}
+
+void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
+  auto& buttons = root.AddChild<ui::Widget>("Buttons");
+  buttons.rect = RectTransform::At({0.5F, 0.82F}, {1080.0F, 560.0F});
+  controller.ButtonsAnimator = &buttons;
+  screen.AddComponent<BottomButtonsController>();
+  struct Entry {
+    const char* name;
+    const char* key;
+    render::Vec2 anchor;
+    render::Vec2 size;
+    void (LevelWonUIController::*handler)();
+  };
+  const Entry entries[] = {
+      {"Next", "NextSong", {0.5F, 0.12F}, {760.0F, 140.0F}, &LevelWonUIController::PlayNextSongOnClick},
+      {"Restart", "Restart", {0.28F, 0.42F}, {440.0F, 130.0F}, &LevelWonUIController::RestartGame},
+      {"Menu", "Menu", {0.72F, 0.42F}, {440.0F, 130.0F}, &LevelWonUIController::GoToMenu},
+      {"Like", "Like", {0.2F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnLike_Click},
+      {"Follow", "Follow", {0.5F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnFollow_Click},
+      {"Share", "Share", {0.8F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnShare_Click},
+  };
+  auto& facebook = buttons.AddChild<ui::Widget>("FacebookButtons");
+  facebook.rect = RectTransform::Stretch();
+  controller.FacebookButtonsContainer = &facebook;
+  for (const Entry& e : entries) {
+    auto& parent = e.anchor.y > 0.6F ? facebook : buttons;
+    auto& button = ScreenLayout::Button(parent, e.name, e.key, e.anchor, e.size);
+    Localize(screen, e.key, ScreenLayout::LabelOf(button));
+    button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); });
+  }
+}
+
+CollectCoinsLevelWonController& BuildCollectPopup(Scene& scene) {
+  auto& object = scene.CreateGameObject("CollectCoinsPopup");
+  auto& canvas = object.AddComponent<ui::CanvasComponent>("CollectCoinsPopup");
+  canvas.GetCanvas().sortingOrder = 20;
+  auto& popup = object.AddComponent<CollectCoinsLevelWonController>();
+  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
+  Localize(object, "YouWon", &ScreenLayout::Label(panel, "Title", "You won", {0.5F, 0.14F}, {820.0F, 120.0F}, 64.0F));
+  popup.m_TxtCoins = &Value(panel, "Coins", {0.5F, 0.33F}, 110.0F);
+  auto& collect = ScreenLayout::Button(panel, "Collect", "Collect", {0.5F, 0.58F});
+  Localize(object, "Collect", ScreenLayout::LabelOf(collect));
+  collect.OnClick().Subscribe([&popup] { popup.btnCollect_Click(); });
+  auto& twice = ScreenLayout::Button(panel, "DoubleCollect", "x2", {0.5F, 0.82F}, {760.0F, 140.0F}, {50, 130, 210, 255});
+  Localize(object, "DoubleCoins", ScreenLayout::LabelOf(twice));
+  twice.OnClick().Subscribe([&popup] { popup.btnDoubleCollect_Click(); });
+  object.SetActive(false);
+  return popup;
+}
+
+ui::Widget& RatePanel(ui::Widget& root, const char* name) {
+  auto& panel = root.AddChild<ui::Image>(name);
+  panel.rect = RectTransform::Stretch();
+  panel.color = {48, 40, 86, 255};
+  panel.SetActive(false);
+  return panel;
+}
+
+RatePopupController& BuildRatePopup(Scene& scene) {
+  auto& object = scene.CreateGameObject("RatePopup");
+  auto& canvas = object.AddComponent<ui::CanvasComponent>("RatePopup");
+  canvas.GetCanvas().sortingOrder = 25;
+  auto& popup = object.AddComponent<RatePopupController>();
+  ui::Widget& frame = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {960.0F, 900.0F});
+  auto button = [&object](ui::Widget& parent, const char* name, const char* key, float y, auto onClick) {
+    auto& b = ScreenLayout::Button(parent, name, key, {0.5F, y});
+    Localize(object, key, ScreenLayout::LabelOf(b));
+    b.OnClick().Subscribe(onClick);
+    return &b;
+  };
+
+  ui::Widget& stars = RatePanel(frame, "PutStars");
+  Localize(object, "RateQuestion",
+           &ScreenLayout::Label(stars, "Question", "Do you like the game?", {0.5F, 0.15F}, {880.0F, 160.0F}, 60.0F));
+  auto& starsComponent = object.AddComponent<RatePopupStars>();
+  for (int i = 0; i < 5; ++i) {
+    auto& image = stars.AddChild<ui::Image>("Star" + std::to_string(i));
+    image.rect = RectTransform::At({0.14F + 0.18F * static_cast<float>(i), 0.45F}, {150.0F, 150.0F});
+    auto& star = object.AddComponent<StarToggle>();
+    star.image = &image;
+    star.SwitchOff();
+    starsComponent.stars.push_back(&star);
+  }
+  starsComponent.BtnAccept = button(stars, "Accept", "Accept", 0.8F, [&popup] {
+    popup.PlayButtonSound();
+    popup.EvaluateRate();
+  });
+  popup.stars = &starsComponent;
+  popup.PutStarsPopup = &stars;
+
+  ui::Widget& store = RatePanel(frame, "RateOnStore");
+  Localize(object, "RateOnStore",
+           &ScreenLayout::Label(store, "Message", "Rate us in the store", {0.5F, 0.25F}, {880.0F, 200.0F}, 60.0F));
+  button(store, "RateNow", "RateNow", 0.6F, [&popup] {
+    popup.PlayButtonSound();
+    popup.OnRateNow();
+  });
+  button(store, "Later", "Later", 0.82F, [&popup] {
+    popup.PlayButtonSound();
+    popup.Hide();
+  });
+  popup.RateOnStorePopup = &store;
+
+  ui::Widget& comment = RatePanel(frame, "SendComment");
+  Localize(object, "TellUs", &ScreenLayout::Label(comment, "Message", "Tell us how to do better", {0.5F, 0.12F},
+                                                  {880.0F, 140.0F}, 56.0F));
+  auto& input = comment.AddChild<ui::InputField>("Comment");
+  input.rect = RectTransform::At({0.5F, 0.42F}, {860.0F, 300.0F});
+  input.characterLimit = 500;
+  popup.TxtComment = &input;
+  button(comment, "Send", "Send", 0.78F, [&popup] {
+    popup.PlayButtonSound();
+    popup.OnCommentSend();
+  });
+  popup.SendCommentPopup = &comment;
+
+  ui::Widget& thanks = RatePanel(frame, "Thanks");
+  Localize(object, "Thanks", &ScreenLayout::Label(thanks, "Message", "Thank you!", {0.5F, 0.35F}, {880.0F, 200.0F}, 72.0F));
+  button(thanks, "Close", "Close", 0.75F, [&popup] {
+    popup.PlayButtonSound();
+    popup.Hide();
+  });
+  popup.ThanksPopup = &thanks;
+  return popup;
+}
+
+PopupInterRewardedController& BuildInterRewarded(Scene& scene) {
+  auto& object = scene.CreateGameObject("PopupInterRewarded");
+  auto& canvas = object.AddComponent<ui::CanvasComponent>("PopupInterRewarded");
+  canvas.GetCanvas().sortingOrder = 30;
+  auto& popup = object.AddComponent<PopupInterRewardedController>();
+  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 560.0F});
+  popup.TxtMessage = &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.35F}, {820.0F, 200.0F}, 58.0F);
+  popup.TxtCountDown = &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.75F}, {820.0F, 120.0F}, 64.0F);
+  object.SetActive(false);
+  return popup;
+}
+
+}  // namespace
+
+void LevelWonScene::Build(Scene& scene) {
+  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
+  auto& screen = scene.CreateGameObject("Canvas");
+  auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  ui::Widget& root = canvas.GetCanvas().Root();
+  ScreenLayout::Background(root);
+  auto& controller = screen.AddComponent<LevelWonUIControllerSQ1>();
+  controller.songTitle = &ScreenLayout::Title(root, "", 0.06F);
+  BuildStars(scene, root, controller);
+  BuildCounters(screen, root, controller);
+  BuildStats(screen, root, controller);
+  BuildButtons(screen, root, controller);
+  controller.m_CollectCoinsPopup = &BuildCollectPopup(scene);
+  controller.ratePopupController = &BuildRatePopup(scene);
+  controller.m_PopupRewardedInter = &BuildInterRewarded(scene);
+}
+
+}  // namespace sqg

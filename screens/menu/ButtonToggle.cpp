@@ -1,0 +1,66 @@
+#include "screens/menu/ButtonToggle.hpp"
+
+#include "engine/ui/Button.hpp"
+#include "screens/menu/ButtonToggleGroup.hpp"
+
+namespace sqg {
+
+void ButtonToggle::Awake() {
+  if (m_button) m_clickToken = m_button->OnClick().Subscribe([this] { OnPointerClick(); });
+}
+
+void ButtonToggle::OnDestroy() {
+  if (m_button) m_button->OnClick().Unsubscribe(m_clickToken);
+}
+
+void ButtonToggle::IsSelected(bool value) {
+  if (value) {
+    SwitchOn(false);
+  } else {
+    SwitchOff(false);
+  }
+}
+
+void ButtonToggle::ShowLook(const Look& look) {
+  if (image == nullptr || !image->IsActiveSelf()) return;
+  if (look.sprite.id != 0) {
+    image->SetSprite(look.sprite);
+  } else {
+    image->look = ui::Image::Look::Panel;
+  }
+  image->color = look.color;
+}
+
+void ButtonToggle::SwitchOn(bool notifyParent) {
+  ShowLook(onImage);
+  if (notifyParent && parent != nullptr) parent->OnToggleOn(*this);
+  onToggleAction();
+  selected = true;
+}
+
+void ButtonToggle::SwitchOff(bool notifyParent) {
+  ShowLook(offImage);
+  if (notifyParent && parent != nullptr) parent->OnToggleOff(*this);
+  selected = false;
+}
+
+void ButtonToggle::SetOnSwitch(std::function<void(bool)> onSwitch) {
+  onSwitchAction = [this, onSwitch = std::move(onSwitch)](bool state) {
+    if (onSwitch) onSwitch(state);
+    m_onClick.Raise();
+  };
+}
+
+void ButtonToggle::OnPointerClick() {
+  const bool turnsOff = Unselectable && selected;
+  if (!turnsOff && parent != nullptr && !parent->CanToggle()) return;
+  if (turnsOff) {
+    SwitchOff(true);
+  } else if (!selected) {
+    SwitchOn(true);
+    m_onClick.Raise();
+  }
+  onSwitchAction(selected);
+}
+
+}  // namespace sqg

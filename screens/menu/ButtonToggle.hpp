@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/render/Color.hpp"
+#include "engine/render/TextureInfo.hpp"
+
+namespace sqg {
+
+class ButtonToggleGroup;
+
+namespace ui {
+class Button;
+class Image;
+}  // namespace ui
+
+// A switch: a click turns it on (or, when Unselectable, off again); its
+// image shows the state. In a group that is full a click is refused unless
+// the group replaces its oldest selection.
+class ButtonToggle : public Component {
+ public:
+  // How the image shows one state: a sprite when it has one, else a colour.
+  struct Look {
+    render::TextureInfo sprite;
+    render::Color color = render::Color::White();
+  };
+
+  ButtonToggle(ui::Button* button, ui::Image* stateImage) : m_button(button), image(stateImage) {}
+
+  Look onImage{{}, {90, 200, 110, 255}};
+  Look offImage{{}, {110, 104, 130, 255}};
+  bool Unselectable = false;
+
+  bool IsSelected() const { return selected; }
+  void IsSelected(bool value);
+  void SwitchOn(bool notifyParent);
+  void SwitchOff(bool notifyParent);
+  void SetParent(ButtonToggleGroup* group) { parent = group; }
+  ButtonToggleGroup* Parent() const { return parent; }
+  void SetOnToggle(std::function<void()> action) { onToggleAction = std::move(action); }
+  void SetOnSwitch(std::function<void(bool)> onSwitch);
+  Event<>& onClick() { return m_onClick; }
+
+  // What a pointer click does (also called by the button).
+  void OnPointerClick();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowLook(const Look& look);
+
+  ui::Button* m_button;
+  ui::Image* image;
+  bool selected = false;
+  ButtonToggleGroup* parent = nullptr;
+  std::function<void()> onToggleAction = [] {};
+  std::function<void(bool)> onSwitchAction = [](bool) {};
+  Signal<> m_onClick;
+  EventToken m_clickToken;
+};
+
+}  // namespace sqg

@@ -1,0 +1,104 @@
+#include "screens/menu/MenuUIController.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/popups/PopupController.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "screens/social/IFacebookManager.hpp"
+#include "services/ads/IAdsImplementation.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+void MenuUIController::Construct(IFacebookManager* facebookManager, IRemoteFlags* remoteConfig,
+                                 IAdsImplementation* adsImplementation) {
+  m_facebookManager = facebookManager;
+  m_remoteConfig = remoteConfig;
+  m_adsImplementation = adsImplementation;
+}
+
+void MenuUIController::Awake() { OnCreated(); }
+
+void MenuUIController::OnCreated() {
+  const auto connect = [](ui::Button* button, auto handler) {
+    if (button) button->OnClick().Subscribe(handler);
+  };
+  connect(m_widgets.btnPlay, [this] { btnPlay_Click(); });
+  connect(m_widgets.btnSettings, [this] { btnSettings_Click(); });
+  connect(m_widgets.btnLike, [this] { btnLike_Click(); });
+  connect(m_widgets.btnInstagram, [this] { btnInstagram_click(); });
+  connect(m_widgets.btnMoreGames, [this] { btnMoreGames_Click(); });
+  connect(m_widgets.btnRate, [this] { btnRate_Click(); });
+  if (m_widgets.btnFreeCoins) m_widgets.btnFreeCoins->SetActive(false);
+}
+
+void MenuUIController::Start() {
+  if (m_sfxController) m_sfxController->PlayMusicMenu();
+  _IsEnableCancelButton = false;
+  RegisterInvokable("EnableBackKey", [this] { _IsEnableCancelButton = true; });
+  Invoke("EnableBackKey", kBackKeyDelaySeconds);
+}
+
+void MenuUIController::ButtonSound() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+}
+
+void MenuUIController::btnSettings_Click() {
+  ButtonSound();
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Settings");
+}
+
+void MenuUIController::btnPlay_Click() {
+  if (m_saveData) m_saveData->AddNewSession();
+  if (m_sfxController) m_sfxController->PlaySoundButtonPlay();
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("ModeSelection");
+}
+
+void MenuUIController::btnLike_Click() {
+  ButtonSound();
+  if (m_facebookManager) m_facebookManager->OpenPageToLike();
+}
+
+void MenuUIController::btnInstagram_click() {
+  ButtonSound();
+  if (m_facebookManager) m_facebookManager->FollowInstagram("Menu");
+}
+
+void MenuUIController::btnMoreGames_Click() {
+  ButtonSound();
+  if (m_nativeBridge) m_nativeBridge->OpenMoreGames();
+}
+
+void MenuUIController::btnRate_Click() {
+  ButtonSound();
+  if (m_nativeBridge) m_nativeBridge->OpenStoreToRate();
+}
+
+void MenuUIController::Update() {
+  if (!GetWorld().GetInput().GetKeyDown(KeyCode::Escape) || !_IsEnableCancelButton) return;
+  if (m_popupsManager && m_popupsManager->IsPopupShown()) return;
+  if (m_widgets.exitPopupGroup == nullptr || m_widgets.exitPopupGroup->IsVisible()) return;
+  m_widgets.exitPopupGroup->Show();
+}
+
+void MenuUIControllerSQ2::OnCreated() {
+  MenuUIController::OnCreated();
+  if (m_widgets.btnFreeCoins) {
+    m_widgets.btnFreeCoins->SetActive(true);
+    m_widgets.btnFreeCoins->OnClick().Subscribe([this] { btnFreeCoins_Click(); });
+  }
+}
+
+void MenuUIControllerSQ2::btnFreeCoins_Click() {
+  ButtonSound();
+  if (m_adsImplementation == nullptr) return;
+  const int coins = m_configurator ? m_configurator->CoinsEarneadPerVideoWatched() : 10;
+  ISaveData* save = m_saveData;
+  m_adsImplementation->ShowRewardedVideo([] {}, [save, coins] { if (save) save->AddCoins(coins); }, "menu");
+}
+
+}  // namespace sqg

@@ -1,0 +1,88 @@
+#include "screens/menu/SettingsController.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "framework/popups/PopupController.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/save/PlayerValues.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/wiring/Consts.hpp"
+#include "screens/menu/ButtonToggle.hpp"
+#include "screens/menu/GraphicsSettingsController.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "services/consent/GdprController.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+void SettingsController::Start() {
+  if (m_widgets.popupRevoke) m_widgets.popupRevoke->Hide();
+  if (m_saveData != nullptr) {
+    const auto& values = m_saveData->PlayerValues();
+    if (m_widgets.effectsSwitch) m_widgets.effectsSwitch->IsSelected(values.effectsEnabled);
+    if (m_widgets.vibrationSwitch) m_widgets.vibrationSwitch->IsSelected(values.vibratorEnabled);
+  }
+  // The switches turn both ways.
+  if (m_widgets.effectsSwitch) {
+    m_widgets.effectsSwitch->Unselectable = true;
+    m_widgets.effectsSwitch->SetOnSwitch([this](bool v) { OnEffectsChanged(v); });
+  }
+  if (m_widgets.vibrationSwitch) {
+    m_widgets.vibrationSwitch->Unselectable = true;
+    m_widgets.vibrationSwitch->SetOnSwitch([this](bool v) { OnVibrationChanged(v); });
+  }
+  if (m_widgets.btnGDPR) {
+    m_widgets.btnGDPR->SetActive(GdprController::UnderGDPR());
+    m_widgets.btnGDPR->OnClick().Subscribe([this] { btnReviewConsent_click(); });
+  }
+  if (m_widgets.btnPrivacy) m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); });
+  if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Subscribe([this] { GoToMainMenu(); });
+}
+
+void SettingsController::OnEffectsChanged(bool value) {
+  PlaySound();
+  if (m_saveData == nullptr) return;
+  m_saveData->PlayerValues().effectsEnabled = value;
+  m_saveData->Save();
+  GraphicsSettingsController::SetGraphicsSettings(value, &GetWorld().GetLog());
+}
+
+void SettingsController::OnVibrationChanged(bool value) {
+  PlaySound();
+  if (m_saveData == nullptr) return;
+  m_saveData->PlayerValues().vibratorEnabled = value;
+  m_saveData->Save();
+  if (!value || m_nativeBridge == nullptr) return;
+  std::uniform_int_distribution<int> millis(50, 499);
+  if (!m_nativeBridge->Vibrate(millis(m_random), 10)) {
+    m_nativeBridge->ShowToast(kVibratorProblem);
+    // The bridge has already stored the setting as off.
+    if (m_widgets.vibrationSwitch) m_widgets.vibrationSwitch->IsSelected(false);
+  }
+}
+
+void SettingsController::PlaySound() {
+  if (m_sfxController) m_sfxController->PlaySoundToggle();
+}
+
+void SettingsController::btnPrivacyPolicy_click() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+  GetWorld().OpenURL(m_links ? m_links->PrivacyPolicy : std::string(Consts::kDefaultPrivacyPolicy));
+}
+
+void SettingsController::btnReviewConsent_click() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+  if (m_widgets.popupRevoke) m_widgets.popupRevoke->Show();
+}
+
+void SettingsController::GoToMainMenu() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Menu");
+}
+
+void SettingsController::Update() {
+  const bool revokeVisible = m_widgets.popupRevoke && m_widgets.popupRevoke->IsVisible();
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !revokeVisible) GoToMainMenu();
+}
+
+}  // namespace sqg

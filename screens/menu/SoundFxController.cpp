@@ -1,0 +1,89 @@
+#include "screens/menu/SoundFxController.hpp"
+
+#include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
+#include "sqg/BuildInfo.hpp"
+
+namespace sqg {
+
+SoundFxController::SoundFxController() = default;
+SoundFxController::~SoundFxController() = default;
+
+void SoundFxController::Construct(AudioMixer* mixer, Paths* paths) {
+  m_mixer = mixer;
+  m_paths = paths;
+}
+
+std::vector<std::filesystem::path> SoundFxController::SoundFolders(const Paths* paths) {
+  std::vector<std::filesystem::path> folders;
+  if (paths != nullptr) folders.push_back(paths->ContentPath() / "sounds");
+  // A development run finds the sounds its own build rendered.
+  folders.push_back(std::filesystem::path(build::kBinaryDir) / "content" / "sounds");
+  return folders;
+}
+
+void SoundFxController::Awake() {
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+  sndPlayClick = LoadClip("play");
+  sndBtnClick = LoadClip("button");
+  sndToggleClick = LoadClip("toggle");
+  sndChangeTrack = LoadClip("track_change");
+  sndChangeDifficulty = LoadClip("difficulty");
+  musicMenu = LoadClip("menu_music");
+  if (m_mixer == nullptr) return;
+  audioSourceMusicMenu = std::make_unique<AudioSource>(*m_mixer);
+  audioSourceSFX = std::make_unique<AudioSource>(*m_mixer);
+}
+
+AudioClipPtr SoundFxController::LoadClip(const std::string& name) const {
+  for (const auto& folder : SoundFolders(m_paths)) {
+    const auto file = folder / (name + ".ogg");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) continue;
+    try {
+      return AudioDecoder::DecodeFile(file.string());
+    } catch (const std::exception& e) {
+      GetWorld().GetLog().Warning("Sound " + file.string() + " unreadable: " + e.what());
+      return nullptr;
+    }
+  }
+  GetWorld().GetLog().Warning("Sound " + name + ".ogg not found; it stays silent");
+  return nullptr;
+}
+
+void SoundFxController::OneShot(const AudioClipPtr& clip) {
+  if (audioSourceSFX && clip) audioSourceSFX->PlayOneShot(clip);
+}
+
+void SoundFxController::PlaySoundButtonPlay() { OneShot(sndPlayClick); }
+void SoundFxController::PlaySoundButton() { OneShot(sndBtnClick); }
+void SoundFxController::PlaySoundToggle() { OneShot(sndToggleClick); }
+void SoundFxController::PlaySoundChangeTrack() { OneShot(sndChangeTrack); }
+
+void SoundFxController::PlaySoundChangeDifficulty() {
+  if (!audioSourceSFX || !sndChangeDifficulty) return;
+  audioSourceSFX->SetClip(sndChangeDifficulty);
+  audioSourceSFX->Play();
+}
+
+void SoundFxController::PlayMusicMenu() {
+  if (!audioSourceMusicMenu || !musicMenu || audioSourceMusicMenu->IsPlaying()) return;
+  audioSourceMusicMenu->SetClip(musicMenu);
+  audioSourceMusicMenu->SetLoop(true);
+  audioSourceMusicMenu->Play();
+}
+
+void SoundFxController::StopMusicMenu() {
+  if (audioSourceMusicMenu) audioSourceMusicMenu->Stop();
+}
+
+void SoundFxController::PlayGameSfxOneShot(AudioClipPtr clip) {
+  if (audioSourceMusicMenu && clip) audioSourceMusicMenu->PlayOneShot(std::move(clip));
+}
+
+bool SoundFxController::IsMusicMenuPlaying() const { return audioSourceMusicMenu && audioSourceMusicMenu->IsPlaying(); }
+
+}  // namespace sqg

@@ -1,0 +1,115 @@
+#include "screens/mode_selection/ModeSelectionUIController.hpp"
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "framework/popups/PopupController.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/save/PlayerValues.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/session/Session.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+void ModeSelectionUIController::Awake() {
+  if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(false);
+}
+
+void ModeSelectionUIController::OnEnable() {
+  if (m_widgets.m_ButtonClassic) {
+    m_classicToken = m_widgets.m_ButtonClassic->OnClick().Subscribe([this] { btnClassic_clicked(); });
+  }
+  if (m_widgets.m_ButtonLocal) {
+    m_localToken = m_widgets.m_ButtonLocal->OnClick().Subscribe([this] { btn_Local_clicked(); });
+  }
+}
+
+void ModeSelectionUIController::OnDisable() {
+  if (m_widgets.m_ButtonClassic) m_widgets.m_ButtonClassic->OnClick().Unsubscribe(m_classicToken);
+  if (m_widgets.m_ButtonLocal) m_widgets.m_ButtonLocal->OnClick().Unsubscribe(m_localToken);
+}
+
+void ModeSelectionUIController::Start() {
+  if (m_sfxController) m_sfxController->PlayMusicMenu();
+  RegisterInvokable("EnableBackKey", [this] { m_IsEnableCancelButton = true; });
+  Invoke("EnableBackKey", kBackKeyDelaySeconds);
+}
+
+void ModeSelectionUIController::btnClassic_clicked() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+  if (m_sessionData) m_sessionData->Data().gameType = GameTypes::Classic;
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(kSongListScene);
+}
+
+void ModeSelectionUIController::btn_Local_clicked() {
+  if (m_sfxController) m_sfxController->PlaySoundButton();
+  if (m_nativeBridge == nullptr) return;
+  // The answers may come from another thread: they only set flags.
+  _moveToLocalMusicSelection = m_nativeBridge->RequestReadPermission(
+      [this](const std::string& p) { OnPermissionGranted(p); }, [this](const std::string& p) { OnPermisionRejected(p); },
+      [this](const std::string& p) { OnPermisionRejectedDontAskAgain(p); });
+}
+
+void ModeSelectionUIController::OnPermissionGranted(const std::string&) { _moveToLocalMusicSelection = true; }
+void ModeSelectionUIController::OnPermisionRejected(const std::string&) { _showPopupRejected = true; }
+void ModeSelectionUIController::OnPermisionRejectedDontAskAgain(const std::string&) {
+  _moveToLocalMusicSelection = true;
+}
+
+void ModeSelectionUIController::GoToMenu() {
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Menu");
+}
+
+bool ModeSelectionUIController::IsLoadingPanelShown() const {
+  return m_widgets.m_pnlLoadingLocalSongs && m_widgets.m_pnlLoadingLocalSongs->IsActiveSelf();
+}
+
+void ModeSelectionUIController::Update() {
+  const bool explanationShown =
+      m_widgets.popupPermissionExplanation && m_widgets.popupPermissionExplanation->IsVisible();
+  const bool popupShown = m_popupsManager && m_popupsManager->IsPopupShown();
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && m_IsEnableCancelButton && !explanationShown && !popupShown) {
+    GoToMenu();
+  }
+  if (_moveToLocalMusicSelection) {
+    _moveToLocalMusicSelection = false;
+    StartCoroutine("Co_MoveToLocalMusicSelection", Co_MoveToLocalMusicSelection());
+  }
+  if (_showPopupRejected) {
+    _showPopupRejected = false;
+    if (m_widgets.popupPermissionExplanation) m_widgets.popupPermissionExplanation->Show();
+  }
+}
+
+Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
+  co_await NextFrame();
+  const bool innited = m_saveData && m_saveData->PlayerValues().localListInnited;
+  GetWorld().GetLog().Info(std::string("m_saveData.PlayerValues.localListInnited: ") + (innited ? "True" : "False"));
+  if (innited) {
+    OpenSongList();
+    co_return;
+  }
+  if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(true);
+  // Let the panel be drawn before the search holds the frame.
+  co_await NextFrame();
+  try {
+    if (m_nativeBridge) m_nativeBridge->GetMp3Files();
+    if (m_saveData) {
+      m_saveData->PlayerValues().localListInnited = true;
+      m_saveData->Save();
+    }
+  } catch (const std::exception& e) {
+    // A failed search still opens the (then empty) local list.
+    GetWorld().GetLog().Error(std::string("Local song search failed: ") + e.what());
+  }
+  OpenSongList();
+}
+
+void ModeSelectionUIController::OpenSongList() {
+  if (m_sessionData) m_sessionData->Data().gameType = GameTypes::Local;
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(kSongListScene);
+}
+
+}  // namespace sqg

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Routine.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+
+namespace sqg {
+
+class PopupController;
+
+namespace ui {
+class Button;
+class Widget;
+}  // namespace ui
+
+// Between the menu and the song list: built-in songs, or the player's own
+// MP3 files (after the read permission and, the first time, a device search
+// behind a loading panel). The choice travels in the session's game type.
+class ModeSelectionUIController : public BaseComponent {
+ public:
+  static constexpr double kBackKeyDelaySeconds = 0.5;
+  static constexpr const char* kSongListScene = "ClassicMusicSelection";
+
+  struct Widgets {
+    ui::Button* m_ButtonClassic = nullptr;
+    ui::Button* m_ButtonLocal = nullptr;
+    ui::Widget* m_pnlLoadingLocalSongs = nullptr;
+    PopupController* popupPermissionExplanation = nullptr;
+  };
+
+  explicit ModeSelectionUIController(Widgets widgets) : m_widgets(widgets) {}
+
+  void btnClassic_clicked();
+  void btn_Local_clicked();
+  void OnPermissionGranted(const std::string& permissionName);
+  void OnPermisionRejected(const std::string& permissionName);
+  void OnPermisionRejectedDontAskAgain(const std::string& permissionName);
+  void GoToMenu();
+
+  bool IsLoadingPanelShown() const;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  Routine Co_MoveToLocalMusicSelection();
+  void OpenSongList();
+
+  Widgets m_widgets;
+  bool _moveToLocalMusicSelection = false;
+  bool _showPopupRejected = false;
+  bool m_IsEnableCancelButton = false;
+  EventToken m_classicToken;
+  EventToken m_localToken;
+};
+
+}  // namespace sqg

@@ -1,0 +1,14 @@
+#include "screens/social/CloseAppAction.hpp"
+
+#include "framework/wiring/IBaseObject.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg::Actions::Buttons {
+
+void CloseAppAction::Execute(IBaseObject& context) {
+  if (auto* sfx = context.SfxController()) sfx->PlaySoundButton();
+  if (auto* bridge = context.NativeBridge()) bridge->onExit();
+}
+
+}  // namespace sqg::Actions::Buttons

@@ -1,0 +1,36 @@
+#include "screens/social/StarToggle.hpp"
+
+#include "engine/ui/Image.hpp"
+#include "screens/social/RatePopupStars.hpp"
+
+namespace sqg {
+
+void StarToggle::OnEnable() {
+  if (image == nullptr) return;
+  image->raycastTarget = true;
+  m_pressToken = image->PointerDown().Subscribe([this](const ui::PointerEventData&) { OnPointerDown(); });
+}
+
+void StarToggle::OnDisable() {
+  if (image != nullptr && m_pressToken.IsValid()) image->PointerDown().Unsubscribe(m_pressToken);
+  m_pressToken = {};
+}
+
+void StarToggle::OnPointerDown() {
+  if (parent != nullptr) parent->onStarTouched(index);
+}
+
+void StarToggle::SetSelected(bool selected) {
+  isSelected = selected;
+  const render::TextureInfo& sprite = selected ? onImage : offImage;
+  if (image != nullptr && sprite.id != 0) {
+    image->SetSprite(sprite);
+    // The picture takes the sprite's own size.
+    image->rect.sizeDelta = {static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+  } else if (image != nullptr) {
+    // Without sprites the star shows its state by colour.
+    image->color = selected ? render::Color{255, 210, 60, 255} : render::Color{90, 90, 110, 255};
+  }
+}
+
+}  // namespace sqg

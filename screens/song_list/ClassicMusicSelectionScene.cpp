@@ -1,0 +1,158 @@
+#include "screens/song_list/ClassicMusicSelectionScene.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/di/SceneContext.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "framework/localization/LocalizedText.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "screens/song_list/ClassicMusicSelectionInstaller.hpp"
+#include "screens/song_list/PanelDifficultySelectionController.hpp"
+#include "screens/song_list/SliderSpeedController.hpp"
+#include "screens/song_list/SongListControllerSQ1.hpp"
+#include "screens/song_list/SongListControllerTemp.hpp"
+#include "screens/song_list/SongTrackScriptSQ1.hpp"
+#include "screens/song_list/UnlockSongPopupController.hpp"
+#include "services/rewards/PopupInterRewardedController.hpp"
+
+namespace sqg {
+
+namespace {
+
+using ui::RectTransform;
+
+const Prefab kTrackEntry{"Track", [](GameObject& root) { root.AddComponent<SongTrackScriptSQ1>(); }};
+
+void Localize(GameObject& owner, const char* key, ui::Text* text) { owner.AddComponent<LocalizedText>(key, text); }
+
+ui::Button& SmallButton(ui::Widget& root, const char* name, const char* label, render::Vec2 anchor) {
+  return ScreenLayout::Button(root, name, label, anchor, {170.0F, 130.0F}, {70, 60, 130, 255});
+}
+
+void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficultySelectionController& panel) {
+  static constexpr const char* kKeys[3] = {"Easy", "Medium", "Hard"};
+  for (int i = 0; i < 3; ++i) {
+    auto& toggle = options.AddChild<ui::Toggle>(std::string("Difficulty") + kKeys[i]);
+    toggle.rect = RectTransform::At({0.2F + 0.3F * static_cast<float>(i), 0.0F}, {300.0F, 130.0F}, {0.0F, 20.0F});
+    toggle.rect.pivot = {0.5F, 0.0F};
+    toggle.color = {60, 52, 110, 255};
+    toggle.onColor = {255, 140, 40, 255};
+    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.5F, 0.5F}, {280.0F, 110.0F}, 54.0F);
+    Localize(owner, kKeys[i], &label);
+    panel.Difficulties[static_cast<std::size_t>(i)] = &toggle;
+  }
+}
+
+void BuildSpeedSlider(GameObject& owner, ui::Widget& options, SliderSpeedController& speed) {
+  auto& label = ScreenLayout::Label(options, "SpeedLabel", "Speed", {0.5F, 0.0F}, {900.0F, 80.0F}, 50.0F);
+  label.rect.anchoredPosition = {0.0F, 210.0F};
+  label.rect.pivot = {0.5F, 0.0F};
+  Localize(owner, "Speed", &label);
+  auto& slider = options.AddChild<ui::Slider>("SpeedSlider");
+  slider.rect = RectTransform::At({0.5F, 0.0F}, {860.0F, 90.0F}, {0.0F, 310.0F});
+  slider.rect.pivot = {0.5F, 0.0F};
+  speed.m_slider = &slider;
+}
+
+UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
+  auto& object = scene.CreateGameObject("UnlockSongPopup");
+  auto& canvas = object.AddComponent<ui::CanvasComponent>("UnlockSongPopup");
+  canvas.GetCanvas().sortingOrder = 20;
+  auto& popup = object.AddComponent<UnlockSongPopupController>();
+  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
+  auto& title = ScreenLayout::Label(panel, "Message", "Unlock this song", {0.5F, 0.15F}, {820.0F, 140.0F}, 64.0F);
+  Localize(object, "UnlockSong", &title);
+  auto& buy = ScreenLayout::Button(panel, "Unlock", "Buy", {0.5F, 0.42F});
+  popup.txtSongPrice = ScreenLayout::LabelOf(buy);
+  buy.OnClick().Subscribe([&popup] { popup.btnUnlock_click(); });
+  auto& free = ScreenLayout::Button(panel, "TryFree", "Watch a video", {0.5F, 0.64F}, {760.0F, 140.0F},
+                                    {50, 130, 210, 255});
+  Localize(object, "WatchVideo", ScreenLayout::LabelOf(free));
+  free.OnClick().Subscribe([&popup] { popup.btnTryFree_click(); });
+  auto& close = ScreenLayout::Button(panel, "Close", "X", {0.5F, 0.86F}, {200.0F, 120.0F}, {90, 80, 140, 255});
+  close.OnClick().Subscribe([&popup] {
+    popup.playSoundClick();
+    popup.Hide();
+  });
+  object.SetActive(false);
+  return popup;
+}
+
+PopupInterRewardedController& BuildInterRewardedPopup(Scene& scene) {
+  auto& object = scene.CreateGameObject("PopupInterRewarded");
+  auto& canvas = object.AddComponent<ui::CanvasComponent>("PopupInterRewarded");
+  canvas.GetCanvas().sortingOrder = 30;
+  auto& popup = object.AddComponent<PopupInterRewardedController>();
+  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 620.0F});
+  popup.TxtMessage = &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.3F}, {820.0F, 220.0F}, 58.0F);
+  popup.TxtCountDown = &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.62F}, {820.0F, 120.0F}, 64.0F);
+  auto& skip = ScreenLayout::Button(panel, "Skip", "X", {0.5F, 0.86F}, {200.0F, 120.0F}, {90, 80, 140, 255});
+  skip.OnClick().Subscribe([&popup] {
+    popup.playSoundClick();
+    popup.Hide();
+  });
+  object.SetActive(false);
+  return popup;
+}
+
+}  // namespace
+
+void ClassicMusicSelectionScene::Build(Scene& scene) {
+  auto& context = scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
+  auto& screen = scene.CreateGameObject("Canvas");
+  auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  ui::Widget& root = canvas.GetCanvas().Root();
+  ScreenLayout::Background(root);
+
+  auto& controller = screen.AddComponent<SongListControllerSQ1>();
+  controller.lblTitle = &ScreenLayout::Title(root, "Classic", 0.05F);
+  controller.btnBack = &SmallButton(root, "Back", "<", {0.1F, 0.05F});
+  controller.btnRefresh = &SmallButton(root, "Refresh", "R", {0.74F, 0.05F});
+  controller.btnAdd = &SmallButton(root, "Add", "+", {0.9F, 0.05F});
+  controller.m_RefreshButton = controller.btnRefresh;
+  controller.m_AddButton = controller.btnAdd;
+
+  auto& options = root.AddChild<ui::Widget>("Options");
+  options.rect = RectTransform::At({0.5F, 0.1F}, {1080.0F, 420.0F});
+  options.rect.pivot = {0.5F, 0.0F};
+  controller.optionsLayoutElement = &options;
+  BuildDifficultyPanel(screen, options, screen.AddComponent<PanelDifficultySelectionController>());
+  BuildSpeedSlider(screen, options, screen.AddComponent<SliderSpeedController>());
+
+  auto& scroll = root.AddChild<ui::ScrollView>("ScrollTracks");
+  scroll.rect = RectTransform::At({0.5F, 0.46F}, {1080.0F, 1120.0F});
+  scroll.rect.pivot = {0.5F, 0.0F};
+  scroll.rect.anchoredPosition = {0.0F, -170.0F};
+
+  auto& play = ScreenLayout::Button(root, "Play", "Play", {0.5F, 0.95F}, {700.0F, 150.0F});
+  Localize(screen, "Play", ScreenLayout::LabelOf(play));
+  controller.btnPlay = &play;
+
+  auto& block = root.AddChild<ui::Image>("BlockUI");
+  block.rect = RectTransform::Stretch();
+  block.look = ui::Image::Look::Plain;
+  block.color = {0, 0, 0, 120};
+  block.raycastTarget = true;
+  controller.pnlBlockUI = &block;
+  auto& loading = block.AddChild<ui::Image>("LoadingSongs");
+  loading.rect = RectTransform::At({0.5F, 0.5F}, {800.0F, 300.0F});
+  loading.color = {48, 40, 86, 255};
+  Localize(screen, "LoadingSongs", &ScreenLayout::Label(loading, "Label", "Loading songs", {0.5F, 0.5F}, {760.0F, 200.0F}));
+  controller.pnlLoadingSongs = &loading;
+
+  auto& listObject = scene.CreateGameObject("SongList");
+  auto& list = listObject.AddComponent<SongListControllerTemp>();
+  list.SongListTracksParent = &scroll.Content();
+  list.scrollTracks = &scroll;
+
+  controller.unlockSongPopup = &BuildUnlockPopup(scene);
+  controller.popupInterRewarded = &BuildInterRewardedPopup(scene);
+  context.AddInstaller<ClassicMusicSelectionInstaller>(kTrackEntry, &listObject.GetTransform(), list,
+                                                       *controller.unlockSongPopup);
+}
+
+}  // namespace sqg

@@ -1,0 +1,295 @@
+#include "screens/song_list/SongListController.hpp"
+
+#include <fmt/format.h>
+
+#include "engine/core/World.hpp"
+#include "engine/render/Animator.hpp"
+#include "engine/ui/Button.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/session/Session.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "screens/song_list/SongListControllerTemp.hpp"
+#include "screens/song_list/SongTrackScript.hpp"
+#include "screens/song_list/UnlockSongPopupController.hpp"
+#include "services/ads/IAdsImplementation.hpp"
+#include "services/rewards/PopupInterRewardedController.hpp"
+#include "songs/audio/AudioClipManager.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
+#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
+                                   SongListControllerTemp* listController,
+                                   TrackLevelVersionManager* trackLevelVersionManager,
+                                   PlaylistManager* playlistManager, AudioClipManager* audioClipManager) {
+  m_musicPlayer = musicPlayer;
+  m_adsImplementation = adsImplementation;
+  m_listController = listController;
+  m_trackLevelVersionManager = trackLevelVersionManager;
+  m_playlistManager = playlistManager;
+  m_audioClipManager = audioClipManager;
+}
+
+bool SongListController::IsClassic() const {
+  return m_sessionData == nullptr || m_sessionData->Data().gameType == GameTypes::Classic;
+}
+
+void SongListController::Awake() {
+  RegisterInvokable("EnableCancelButton", [this] { _IsEnableCancelButton = true; });
+  if (m_listController != nullptr) {
+    m_selectedToken = m_listController->OnTrackSelected().Subscribe([this](SongTrackScript& e) { OnTrackSelected(e); });
+    m_unselectedToken =
+        m_listController->OnTrackUnselected().Subscribe([this](SongTrackScript& e) { OnTrackUnselected(e); });
+  }
+  auto connect = [this](ui::Button* button, void (SongListController::*handler)()) {
+    if (button == nullptr) return;
+    m_buttonTokens.emplace_back(button, button->OnClick().Subscribe([this, handler] { (this->*handler)(); }));
+  };
+  connect(btnBack, &SongListController::BtnBack_click);
+  connect(btnRefresh, &SongListController::BtnRefresh_click);
+  connect(btnAdd, &SongListController::BtnAdd_click);
+  connect(btnPlay, &SongListController::BtnPlay_click);
+  // Entries follow the difficulty themselves; the screen only listens.
+  if (m_saveData != nullptr) m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([](int) {});
+  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  EnablePlay(false);
+  if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(false);
+}
+
+void SongListController::Start() {
+  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  if (IsClassic()) {
+    ClassicStart();
+  } else {
+    LocalStart();
+  }
+  LoadListAsync();
+  Invoke("EnableCancelButton", kBackKeyDelaySeconds);
+}
+
+void SongListController::ClassicStart() {
+  if (m_RefreshButton != nullptr) m_RefreshButton->SetActive(false);
+  if (m_AddButton != nullptr) m_AddButton->SetActive(false);
+}
+
+void SongListController::LocalStart() {
+  if (m_RefreshButton != nullptr) m_RefreshButton->SetActive(true);
+  if (m_AddButton != nullptr) m_AddButton->SetActive(true);
+  if (m_nativeBridge != nullptr && !m_nativeBridge->HasReadPermission() && m_addButtonAnimator != nullptr) {
+    m_addButtonAnimator->SetTrigger("ShowAttention");
+  }
+}
+
+void SongListController::LoadListAsync() { StartCoroutine("Co_LoadList", Co_LoadList()); }
+
+Routine SongListController::Co_LoadList() {
+  co_await NextFrame();
+  if (m_playlistManager != nullptr && m_listController != nullptr) {
+    const auto filter = IsClassic() ? PlaylistManager::PlaylistFilter::BuiltIn : PlaylistManager::PlaylistFilter::Local;
+    m_listController->LoadList(m_playlistManager->GetPlaylist(filter));
+  }
+  if (pnlBlockUI != nullptr) pnlBlockUI->SetActive(false);
+  if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(false);
+}
+
+void SongListController::OnTrackSelected(SongTrackScript& entry) {
+  if (m_sfxController != nullptr) m_sfxController->StopMusicMenu();
+  StopMusic();
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundChangeTrack();
+  PlaylistTrackData* track = entry.Track();
+  if (track == nullptr) return;
+  if (entry.IsLocked() && unlockSongPopup != nullptr) {
+    unlockSongPopup->SetCallBacks([&entry](PlaylistTrackData* t) { entry.ConfirmBuySong(t); },
+                                  [&entry](PlaylistTrackData* t) { entry.ConfirmTryFreeSong(t); });
+    unlockSongPopup->Show(*track);
+  }
+  if (m_audioClipManager == nullptr) return;
+  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  std::weak_ptr<int> alive = m_alive;
+  m_audioClipManager->LoadAudioClip(
+      *track, difficulty, {},
+      [this, alive](bool success, AudioClipPtr clip, PlaylistTrackData* arrived, const std::string&) {
+        if (alive.expired()) return;
+        if (!success || clip == nullptr || arrived == nullptr) {
+          Unselect();
+          Toast(Localized("AnalyzingLocalSongFailed"));
+          return;
+        }
+        // Music loads can overtake each other: only the selected song's counts.
+        const PlaylistTrackData* selected = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
+        if (!arrived->Track().isFromPhone && (selected == nullptr || selected->Code() != arrived->Code())) return;
+        if (m_sessionData != nullptr) m_sessionData->Data().clipSongSelected = clip;
+        if (m_musicPlayer != nullptr) {
+          m_musicPlayer->Stop();
+          m_musicPlayer->Play(clip);
+          m_musicPlayer->SetTime(kPreviewSeconds);
+        }
+        EnablePlay(true);
+      });
+}
+
+void SongListController::OnTrackUnselected(SongTrackScript&) { Unselect(); }
+
+void SongListController::Unselect() {
+  StopMusic();
+  EnablePlay(false);
+  if (m_listController != nullptr) m_listController->SelectedTrack(nullptr);
+  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+}
+
+void SongListController::BtnPlay_click() {
+  if (!m_playEnabled || m_chartRequested || m_listController == nullptr) return;
+  PlaylistTrackData* track = m_listController->SelectedTrack();
+  if (track == nullptr || m_trackLevelVersionManager == nullptr) return;
+  m_chartRequested = true;
+  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  std::weak_ptr<int> alive = m_alive;
+  m_trackLevelVersionManager->GetTrackLevelVersionAsync(*track, difficulty, {},
+                                                        [this, alive](std::shared_ptr<TrackLevelVersion> chart) {
+                                                          if (alive.expired()) return;
+                                                          OnChartLoaded(chart);
+                                                        });
+}
+
+void SongListController::OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart) {
+  m_chartRequested = false;
+  if (m_sessionData != nullptr) m_sessionData->Data().trackLevelVersion = chart;
+  GetWorld().GetLog().Info(fmt::format("m_sessionData.Data.trackLevelVersion {0}", chart != nullptr ? "loaded" : "null"));
+  if (chart == nullptr) {
+    GetWorld().GetLog().Error("There was an error loading the LevelVersion from the addressabes");
+    Toast(Localized("Retry"));
+    return;
+  }
+  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  if (m_adsImplementation != nullptr && m_adsImplementation->IsRewardedInterstitialEnabled()) {
+    const bool loaded = m_adsImplementation->IsRewardedInterstitialLoaded();
+    m_adsImplementation->MarkRewardedInterstitialAsOffered();
+    if (loaded && popupInterRewarded != nullptr) {
+      StartCoroutine(Co_ShowInterRewarded());
+      return;
+    }
+  }
+  GoToGameSceneAndPlay();
+}
+
+Routine SongListController::Co_ShowInterRewarded() {
+  co_await NextFrame();
+  if (!m_interHiddenToken.IsValid()) {
+    m_interHiddenToken = popupInterRewarded->onHide().Subscribe([this] { OnInterRewardedHidden(); });
+  }
+  popupInterRewarded->CantCoins(0);
+  popupInterRewarded->Show();
+}
+
+void SongListController::OnInterRewardedHidden() {
+  popupInterRewarded->onHide().Unsubscribe(m_interHiddenToken);
+  m_interHiddenToken = {};
+  if (!popupInterRewarded->ShowInterRewarded() || m_adsImplementation == nullptr) {
+    GoToGameSceneAndPlay();
+    return;
+  }
+  std::weak_ptr<int> alive = m_alive;
+  m_adsImplementation->ShowRewardedInterstitial(
+      [this, alive] {
+        if (alive.expired()) return;
+        if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = true;
+        GoToGameSceneAndPlay();
+      },
+      [this, alive] {
+        if (!alive.expired()) GoToGameSceneAndPlay();
+      });
+}
+
+void SongListController::GoToGameSceneAndPlay() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
+  PlaylistTrackData* track = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
+  // Playlist entries live for the whole run; the session only refers to them.
+  if (m_sessionData != nullptr) m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+  if (m_musicPlayer != nullptr) {
+    m_musicPlayer->SetTime(0.0F);
+    m_musicPlayer->Stop();
+  }
+  EnablePlay(false);
+  if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(kGameScene);
+}
+
+void SongListController::BtnBack_click() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  StopMusic();
+  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(kBackScene);
+}
+
+void SongListController::BtnRefresh_click() {
+  Unselect();
+  if (pnlBlockUI != nullptr) pnlBlockUI->SetActive(true);
+  if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(true);
+}
+
+void SongListController::refreshAction_onComplete() { LoadListAsync(); }
+
+void SongListController::addAction_onComplete(PlaylistTrackData* track) {
+  if (track == nullptr) return;
+  Unselect();
+  if (m_listController != nullptr) m_listController->SelectedTrack(track);
+  LoadListAsync();
+}
+
+void SongListController::Update() {
+  if (!_IsEnableCancelButton || !GetWorld().GetInput().GetKeyDown(KeyCode::Escape)) return;
+  if (BackKeyBlocked()) return;
+  BtnBack_click();
+}
+
+bool SongListController::BackKeyBlocked() const {
+  if (pnlBlockUI != nullptr && pnlBlockUI->IsActiveInHierarchy()) return true;
+  if (popupInterRewarded != nullptr && popupInterRewarded->IsVisible()) return true;
+  if (popupSongsLost != nullptr && popupSongsLost->IsVisible()) return true;
+  if (unlockSongPopup != nullptr && unlockSongPopup->IsVisible()) return true;
+  return m_popupsManager != nullptr && m_popupsManager->IsPopupShown();
+}
+
+void SongListController::OnDisable() {
+  if (m_listController != nullptr) {
+    m_listController->OnTrackSelected().Unsubscribe(m_selectedToken);
+    m_listController->OnTrackUnselected().Unsubscribe(m_unselectedToken);
+  }
+  for (auto& [button, token] : m_buttonTokens) button->OnClick().Unsubscribe(token);
+  m_buttonTokens.clear();
+  if (m_saveData != nullptr) m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
+  if (popupInterRewarded != nullptr && m_interHiddenToken.IsValid()) {
+    popupInterRewarded->onHide().Unsubscribe(m_interHiddenToken);
+  }
+  m_interHiddenToken = {};
+  StopMusic();
+}
+
+void SongListController::EnablePlay(bool enabled) {
+  m_playEnabled = enabled;
+  if (btnPlay == nullptr) return;
+  btnPlay->interactable = enabled;
+  btnPlay->color = enabled ? render::Color::White() : colorDisable;
+}
+
+void SongListController::StopMusic() {
+  if (m_musicPlayer != nullptr) m_musicPlayer->Stop();
+}
+
+void SongListController::Toast(const std::string& text) {
+  if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
+}
+
+std::string SongListController::Localized(const std::string& key) const {
+  // A key without text in any language shows as itself rather than as nothing.
+  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
+  return text.empty() ? key : text;
+}
+
+}  // namespace sqg

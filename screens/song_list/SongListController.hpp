@@ -1,0 +1,121 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Color.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+
+namespace sqg {
+
+class AudioClipManager;
+class IAdsImplementation;
+class MusicPlayer;
+class PlaylistManager;
+class PlaylistTrackData;
+class PopupController;
+class PopupInterRewardedController;
+class SongListControllerTemp;
+class SongTrackScript;
+class TrackLevelVersion;
+class TrackLevelVersionManager;
+class UnlockSongPopupController;
+namespace render {
+class Animator;
+}
+namespace ui {
+class Button;
+class Widget;
+}  // namespace ui
+
+// The song list ("ClassicMusicSelection"): built-in or local songs by the
+// game type chosen before. Selecting a song previews its music from the
+// tenth second; Play loads the chart, may offer a rewarded interstitial, and
+// opens the play scene with the session filled in.
+class SongListController : public BaseComponent {
+ public:
+  static constexpr const char* kGameScene = "GameScene";
+  static constexpr const char* kBackScene = "ModeSelection";
+  static constexpr float kPreviewSeconds = 10.0F;
+  static constexpr double kBackKeyDelaySeconds = 0.5;
+
+  render::Color colorDisable{128, 128, 128, 255};
+  ui::Button* btnBack = nullptr;
+  ui::Button* btnRefresh = nullptr;
+  ui::Button* btnAdd = nullptr;
+  ui::Button* btnPlay = nullptr;
+  ui::Widget* m_RefreshButton = nullptr;
+  ui::Widget* m_AddButton = nullptr;
+  // The add button's animation ("ShowAttention" while the read permission is missing).
+  render::Animator* m_addButtonAnimator = nullptr;
+  PopupController* popupSongsLost = nullptr;
+  PopupInterRewardedController* popupInterRewarded = nullptr;
+  UnlockSongPopupController* unlockSongPopup = nullptr;
+  ui::Widget* pnlBlockUI = nullptr;
+  ui::Widget* pnlLoadingSongs = nullptr;
+
+  void Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
+                 SongListControllerTemp* listController, TrackLevelVersionManager* trackLevelVersionManager,
+                 PlaylistManager* playlistManager, AudioClipManager* audioClipManager);
+  using Injections = di::Inject<&BaseComponent::Construct, &SongListController::Construct>;
+
+  bool IsClassic() const;
+  bool IsPlayEnabled() const { return m_playEnabled; }
+  bool BackKeyAllowed() const { return _IsEnableCancelButton; }
+
+  void BtnBack_click();
+  void BtnRefresh_click();
+  // The add button's own action component does the work.
+  void BtnAdd_click() {}
+  void BtnPlay_click();
+  void OnTrackSelected(SongTrackScript& entry);
+  void OnTrackUnselected(SongTrackScript& entry);
+  void GoToGameSceneAndPlay();
+  void LoadListAsync();
+  // Completion of the local-song actions: the device search finished; the
+  // file dialog gave a song (or none).
+  void refreshAction_onComplete();
+  void addAction_onComplete(PlaylistTrackData* track);
+
+ protected:
+  virtual void ClassicStart();
+  virtual void LocalStart();
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  Routine Co_LoadList();
+  Routine Co_ShowInterRewarded();
+  void OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart);
+  void OnInterRewardedHidden();
+  void Unselect();
+  void EnablePlay(bool enabled);
+  void StopMusic();
+  void Toast(const std::string& text);
+  std::string Localized(const std::string& key) const;
+  bool BackKeyBlocked() const;
+
+  bool _IsEnableCancelButton = false;
+  bool m_playEnabled = false;
+  bool m_chartRequested = false;
+  MusicPlayer* m_musicPlayer = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+  SongListControllerTemp* m_listController = nullptr;
+  TrackLevelVersionManager* m_trackLevelVersionManager = nullptr;
+  PlaylistManager* m_playlistManager = nullptr;
+  AudioClipManager* m_audioClipManager = nullptr;
+  // Music and chart loads may answer after the screen has gone: their
+  // callbacks hold this weakly and do nothing once it expired.
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+  EventToken m_selectedToken;
+  EventToken m_unselectedToken;
+  EventToken m_difficultyToken;
+  EventToken m_interHiddenToken;
+  std::vector<std::pair<ui::Button*, EventToken>> m_buttonTokens;
+};
+
+}  // namespace sqg

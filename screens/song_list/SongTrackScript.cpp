@@ -1,0 +1,218 @@
+#include "screens/song_list/SongTrackScript.hpp"
+
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "screens/song_list/StarTrackBar.hpp"
+#include "screens/song_list/UnlockSongPopupController.hpp"
+#include "services/ads/IAdsImplementation.hpp"
+#include "services/analytics/AnalyticsEvents.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
+#include "songs/audio/AddressableAudioClipDownloader.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+SongTrackScript& SongTrackScript::Factory::Create() {
+  GameObject& root = m_container.InstantiatePrefab(m_template, m_parent);
+  auto* entry = root.GetComponentInChildren<SongTrackScript>(true);
+  if (entry == nullptr) throw di::ResolveError("Template " + m_template.Name() + " has no SongTrackScript");
+  return *entry;
+}
+
+void SongTrackScript::Construct(IAnalyticsManager* analyticsManager,
+                                UnlockSongPopupController* unlockSongPopupController,
+                                IAdsImplementation* adsImplementation) {
+  m_analyticsManager = analyticsManager;
+  m_unlockSongPopupController = unlockSongPopupController;
+  m_adsImplementation = adsImplementation;
+}
+
+void SongTrackScript::ConstructContent(AddressableSystem* addressables, Preferences* preferences) {
+  m_addressables = addressables;
+  m_preferences = preferences;
+}
+
+void SongTrackScript::ConnectWidgets() {
+  if (m_Toggle != nullptr) {
+    m_Toggle->OnValueChanged().Subscribe([this](bool on) {
+      if (on) {
+        m_onSelected.Raise(*this);
+      } else {
+        m_onDeSelected.Raise(*this);
+      }
+    });
+  }
+  if (m_btnUnlock != nullptr) m_btnUnlock->OnClick().Subscribe([this] { btnUnlock_click(); });
+  if (m_btnDownload != nullptr) m_btnDownload->OnClick().Subscribe([this] { btnDownload_click(); });
+}
+
+void SongTrackScript::OnEnable() {
+  if (m_saveData == nullptr) return;
+  m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([this](int difficulty) {
+    if (m_track != nullptr) SetScoreAndStars(difficulty);
+  });
+}
+
+void SongTrackScript::OnDisable() {
+  if (m_saveData != nullptr && m_difficultyToken.IsValid()) {
+    m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
+  }
+  m_difficultyToken = {};
+  if (Root() != nullptr) Root()->SetActive(false);
+}
+
+void SongTrackScript::SetData(PlaylistTrackData& track, int difficulty) {
+  m_track = &track;
+  const TrackData& data = track.Track();
+  SetSongName(data.TrackName);
+  // Minutes and seconds parts of the length, as a clock shows them: an hour
+  // and more wraps round (3725 s shows 02:05).
+  const auto length = std::chrono::seconds(static_cast<long long>(data.Duration));
+  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(length).count() % 60;
+  const auto seconds = length.count() % 60;
+  SetDuration(fmt::format("{0:02}:{1:02}", minutes, seconds));
+  SetGenre(data.Style);
+  SetScoreAndStars(difficulty);
+  if (Root() != nullptr) Root()->scale = 1.0F;
+  UpdateGraphic();
+  if (IsLocked()) SetPrice(std::to_string(track.GetTrackListInfo().price));
+  if (m_Toggle != nullptr) m_Toggle->interactable = DataDownloaded();
+}
+
+void SongTrackScript::SetScoreAndStars(int difficulty) {
+  int stars = 0;
+  int score = 0;
+  const SongInfo& info = m_track->SongInfoPersisted();
+  const auto slot = static_cast<std::size_t>(difficulty);
+  if (difficulty >= 0 && slot < info.stars.size()) stars = info.stars[slot];
+  if (difficulty >= 0 && slot < info.score.size()) score = info.score[slot];
+  if (trackStarsBar != nullptr) trackStarsBar->SetStars(stars);
+  SetScore("+" + std::to_string(score));
+}
+
+void SongTrackScript::SetPrice(const std::string& text) {
+  if (m_txtPrice != nullptr) m_txtPrice->SetText(text);
+}
+
+bool SongTrackScript::IsLocked() const { return m_track != nullptr && !m_track->IsUnlocked(); }
+
+bool SongTrackScript::DataDownloaded() const {
+  if (m_track == nullptr) return false;
+  if (m_preferences == nullptr) return !m_track->Track().toDownload;
+  return m_track->Track().DataDownloaded(*m_preferences);
+}
+
+void SongTrackScript::UpdateGraphic() {
+  const bool locked = IsLocked();
+  const bool present = DataDownloaded();
+  if (m_GoLocked != nullptr) m_GoLocked->SetActive(locked);
+  if (m_GoUnlocked != nullptr) m_GoUnlocked->SetActive(!locked && present);
+  if (m_GoDownload != nullptr) m_GoDownload->SetActive(!locked && !present);
+}
+
+void SongTrackScript::btnUnlock_click() {
+  if (m_track == nullptr) return;
+  if (m_Toggle != nullptr && !m_Toggle->IsOn()) {
+    // Selecting the song shows the unlock popup.
+    m_Toggle->SetIsOn(true);
+    return;
+  }
+  if (m_unlockSongPopupController == nullptr) return;
+  m_unlockSongPopupController->SetCallBacks([this](PlaylistTrackData* t) { ConfirmBuySong(t); },
+                                            [this](PlaylistTrackData* t) { ConfirmTryFreeSong(t); });
+  m_unlockSongPopupController->Show(*m_track);
+}
+
+void SongTrackScript::ConfirmBuySong(PlaylistTrackData* track) {
+  if (track == nullptr || m_saveData == nullptr) return;
+  m_saveData->SpendCoins(track->GetTrackListInfo().price);
+  m_saveData->Save();
+  UnlockSong(*track);
+}
+
+void SongTrackScript::ConfirmTryFreeSong(PlaylistTrackData* track) {
+  if (track == nullptr || m_adsImplementation == nullptr) return;
+  m_adsImplementation->ShowRewardedVideo([] {}, [this, track] { UnlockSong(*track); }, kUnlockPlacement);
+}
+
+void SongTrackScript::UnlockSong(PlaylistTrackData& track) {
+  track.SongInfoPersisted().IsUnlocked(true);
+  track.Save();
+  SetData(track, m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0);
+  UpdateGraphic();
+  if (m_Toggle != nullptr) m_Toggle->SetIsOn(true);
+}
+
+void SongTrackScript::btnDownload_click() {
+  if (downloading || m_track == nullptr) return;
+  LogEvent(AnalyticsEvents::TrackDownloadStart);
+  downloading = true;
+  if (m_addressables == nullptr) {
+    OnDownloadFinished(false, "No content source");
+    return;
+  }
+  AddressableAudioClipDownloader::GetAudioClip(
+      *m_addressables, m_preferences, *this, *m_track,
+      [this](float fraction) {
+        if (m_txtDownload != nullptr) m_txtDownload->SetText(fmt::format("{0}%", static_cast<int>(fraction * 100.0F)));
+      },
+      [this](bool success, AudioClipPtr, PlaylistTrackData*, const std::string& error) {
+        OnDownloadFinished(success, error);
+      });
+}
+
+void SongTrackScript::OnDownloadFinished(bool success, const std::string& error) {
+  downloading = false;
+  if (success) {
+    LogEvent(AnalyticsEvents::TrackDownloadSuccess);
+    if (m_Toggle != nullptr) m_Toggle->interactable = true;
+    Toast(Localized("SongDownloaded"));
+    UpdateGraphic();
+    return;
+  }
+  if (m_txtDownload != nullptr) m_txtDownload->SetText(Localized("Retry"));
+  const int internal = m_nativeBridge != nullptr ? m_nativeBridge->GetFreeDiskSpace(false) : -1;
+  const int external = m_nativeBridge != nullptr ? m_nativeBridge->GetFreeDiskSpace(true) : -1;
+  auto low = [](int space) { return space < kLowDiskSpace && space != -1; };
+  if (low(internal) || low(external)) {
+    LogEvent(AnalyticsEvents::TrackDownloadNoSpace);
+    Toast(Localized("DiskFull"));
+    return;
+  }
+  if (m_nativeBridge == nullptr) return;
+  m_nativeBridge->IsInternetRecheable(*this, [this, error](bool reachable) {
+    if (reachable) {
+      LogEvent(AnalyticsEvents::TrackDownloadError);
+      Toast("Error: " + error);
+      GetWorld().GetLog().Error(error);
+    } else {
+      LogEvent(AnalyticsEvents::TrackDownloadNoConnection);
+      Toast(Localized("NoInternetConnection"));
+    }
+  });
+}
+
+void SongTrackScript::Toast(const std::string& text) {
+  if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
+}
+
+std::string SongTrackScript::Localized(const std::string& key) const {
+  // A key without text in any language shows as itself rather than as nothing.
+  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
+  return text.empty() ? key : text;
+}
+
+void SongTrackScript::LogEvent(const char* name) {
+  if (m_analyticsManager != nullptr) m_analyticsManager->LogCustomEvent(name);
+}
+
+}  // namespace sqg

@@ -1,0 +1,158 @@
+#include "services/ads/sdk/HouseAdsNetwork.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/IPlatform.hpp"
+#include "engine/core/World.hpp"
+#include "services/ads/sdk/HouseBannerView.hpp"
+#include "services/ads/sdk/HouseFullScreenAd.hpp"
+
+namespace sqg::ads {
+
+namespace {
+constexpr const char* kAdapterName = "house";
+constexpr float kBannerDensity = 3.0f;  // pixels per density-independent unit at 1080 wide
+}  // namespace
+
+HouseAdsNetwork::HouseAdsNetwork(HouseAdsSettings settings, render::DrawRegistry* drawables,
+                                 ui::EventSystem* events)
+    : m_settings(std::move(settings)), m_drawables(drawables), m_events(events), m_random(m_settings.seed) {}
+
+HouseAdsNetwork::~HouseAdsNetwork() { m_alive.reset(); }
+
+void HouseAdsNetwork::OnDestroy() { m_alive.reset(); }
+
+void HouseAdsNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+  StartCoroutine(Co_Initialize(std::move(onComplete)));
+}
+
+Routine HouseAdsNetwork::Co_Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+  co_await NextFrame();
+  InitializationStatus status;
+  status.AdapterStatusMap[kAdapterName] =
+      AdapterStatus{m_settings.mode != HouseAdsSettings::Mode::Off, m_settings.mode == HouseAdsSettings::Mode::Off
+                                                                       ? "switched off"
+                                                                       : "ready"};
+  if (onComplete) onComplete(status);
+}
+
+void HouseAdsNetwork::SetMetadata(const std::string& key, bool value) {
+  for (auto& entry : m_metadata) {
+    if (entry.first == key) {
+      entry.second = value;
+      return;
+    }
+  }
+  m_metadata.emplace_back(key, value);
+}
+
+std::optional<bool> HouseAdsNetwork::Metadata(const std::string& key) const {
+  for (const auto& entry : m_metadata) {
+    if (entry.first == key) return entry.second;
+  }
+  return std::nullopt;
+}
+
+AdSize HouseAdsNetwork::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth() const {
+  // Adaptive banners are about 15% of the width tall, between 50 and 90
+  // density-independent units.
+  const float widthUnits = kScreenWidth / kBannerDensity;
+  const float heightUnits = std::clamp(std::round(widthUnits * 0.15f), 50.0f, 90.0f);
+  return AdSize{static_cast<int>(kScreenWidth), static_cast<int>(heightUnits * kBannerDensity)};
+}
+
+std::unique_ptr<IBannerView> HouseAdsNetwork::CreateBannerView(const std::string& unitId, AdSize size,
+                                                               AdPosition position) {
+  return std::make_unique<HouseBannerView>(*this, unitId, size, position);
+}
+
+void HouseAdsNetwork::Load(AdFormat format, const std::string& unitId, LoadCallback callback) {
+  StartCoroutine(Co_Load(format, unitId, std::move(callback)));
+}
+
+Routine HouseAdsNetwork::Co_Load(AdFormat format, std::string unitId, LoadCallback callback) {
+  co_await WaitForSecondsRealtime(m_settings.loadDelaySeconds);
+  std::string error;
+  if (!DecideFill(error)) {
+    callback(nullptr, AdError{error});
+    co_return;
+  }
+  callback(std::make_unique<HouseFullScreenAd>(*this, format, unitId, PickPromotedSong()), std::nullopt);
+}
+
+bool HouseAdsNetwork::DecideFill(std::string& error) {
+  switch (m_settings.mode) {
+    case HouseAdsSettings::Mode::Off:
+      error = "Ads are switched off";
+      return false;
+    case HouseAdsSettings::Mode::NeverFill:
+      error = "No fill";
+      return false;
+    case HouseAdsSettings::Mode::AlwaysFill:
+    case HouseAdsSettings::Mode::Normal:
+      break;
+  }
+  if (m_settings.failure == HouseAdsSettings::Failure::Load) {
+    error = "Network error";
+    return false;
+  }
+  if (m_settings.mode == HouseAdsSettings::Mode::Normal) {
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    if (chance(m_random) >= m_settings.fillRate) {
+      error = "No fill";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string HouseAdsNetwork::PickPromotedSong() {
+  if (m_settings.promotedSongs.empty()) return "sqguitar";
+  const std::string& song = m_settings.promotedSongs[m_nextSong % m_settings.promotedSongs.size()];
+  ++m_nextSong;
+  return song;
+}
+
+bool HouseAdsNetwork::AutoCloses() const {
+  switch (m_settings.autoClose) {
+    case HouseAdsSettings::AutoClose::Always: return true;
+    case HouseAdsSettings::AutoClose::Never: return false;
+    case HouseAdsSettings::AutoClose::Headless: break;
+  }
+  return GetWorld().Platform().Name() == "headless";
+}
+
+std::int64_t HouseAdsNetwork::ImpressionMicros(double ecpm) const {
+  // Revenue per thousand impressions, in micro-units, for one impression.
+  return static_cast<std::int64_t>(std::llround(ecpm * 1000.0));
+}
+
+void HouseAdsNetwork::BeginShow(HouseFullScreenAd& ad, AdFormat format) {
+  m_showing = &ad;
+  ++m_shownCount[static_cast<int>(format)];
+}
+
+void HouseAdsNetwork::EndShow(HouseFullScreenAd& ad) {
+  if (m_showing == &ad) m_showing = nullptr;
+}
+
+void HouseAdsNetwork::AddBanner(HouseBannerView& view) { m_banners.push_back(&view); }
+
+void HouseAdsNetwork::RemoveBanner(HouseBannerView& view) { std::erase(m_banners, &view); }
+
+std::vector<const HouseBannerView*> HouseAdsNetwork::ShownBanners() const {
+  std::vector<const HouseBannerView*> shown;
+  for (const HouseBannerView* view : m_banners) {
+    if (view->IsVisible() && view->HasAd()) shown.push_back(view);
+  }
+  return shown;
+}
+
+void HouseAdsNetwork::Retire(std::unique_ptr<IFullScreenAd> ad) {
+  if (ad) m_retired.push_back(std::move(ad));
+}
+
+void HouseAdsNetwork::Update() { m_retired.clear(); }
+
+}  // namespace sqg::ads

@@ -1,0 +1,176 @@
+#include "services/games_services/sdk/GamesServicesClient.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/AtomicFile.hpp"
+#include "services/games_services/GamesServicesIds.hpp"
+#include "services/games_services/sdk/GamesServicesScreen.hpp"
+
+namespace sqg {
+
+namespace {
+std::string UtcNow() {
+  return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+}
+
+struct Known {
+  const char* id;
+  const char* title;
+  const char* description;
+};
+constexpr Known kKnownAchievements[] = {
+    {GamesServicesIds::achievement_rookie, "Rookie", "Score on every song at easy"},
+    {GamesServicesIds::achievement_street_musician, "Street Musician", "Score on every song at medium"},
+    {GamesServicesIds::achievement_rock_star, "Rock Star", "Score on every song at hard"},
+    {GamesServicesIds::achievement_human_metronome, "Human Metronome", "Hit every note of every song"},
+    {GamesServicesIds::achievement_star_player, "Star Player", "Three stars on every song"},
+    {GamesServicesIds::achievement_download_a_song, "First Download", "Download a song"},
+    {GamesServicesIds::achievement_download_3_songs, "Collector", "Download three songs"},
+};
+}  // namespace
+
+GamesServicesClient::GamesServicesClient(std::filesystem::path dataFolder, std::string playerName)
+    : m_dataFolder(std::move(dataFolder)), m_playerName(std::move(playerName)) {
+  for (const Known& known : kKnownAchievements) {
+    m_achievements[known.id] = Achievement{known.id, known.title, known.description, 0.0, false, {}};
+  }
+  Load();
+}
+
+GamesServicesClient::~GamesServicesClient() = default;
+
+void GamesServicesClient::SetScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events) {
+  m_world = world;
+  m_drawables = drawables;
+  m_events = events;
+}
+
+void GamesServicesClient::Authenticate(std::function<void(bool, const std::string&)> callback) {
+  m_authenticated = !m_failSignIn;
+  if (callback) callback(m_authenticated, m_authenticated ? "Signed in as " + m_playerName : "Sign-in failed");
+}
+
+void GamesServicesClient::ReportProgress(const std::string& achievementId, double percent,
+                                         std::function<void(bool)> callback) {
+  Achievement& entry = m_achievements[achievementId];
+  if (entry.id.empty()) {
+    entry.id = achievementId;
+    entry.title = achievementId;
+  }
+  entry.percent = std::max(entry.percent, std::clamp(percent, 0.0, 100.0));
+  if (entry.percent >= 100.0 && !entry.unlocked) {
+    entry.unlocked = true;
+    entry.unlockedAt = UtcNow();
+  }
+  const bool saved = Save();
+  if (callback) callback(saved);
+}
+
+void GamesServicesClient::ReportScore(std::int64_t score, const std::string& leaderboardId,
+                                      std::function<void(bool)> callback) {
+  auto& scores = m_leaderboards[leaderboardId];
+  auto mine = std::find_if(scores.begin(), scores.end(), [this](const Score& s) { return s.playerName == m_playerName; });
+  if (mine == scores.end()) {
+    scores.push_back(Score{m_playerName, score, UtcNow()});
+  } else if (score > mine->value) {
+    mine->value = score;
+    mine->time = UtcNow();
+  }
+  const bool saved = Save();
+  if (callback) callback(saved);
+}
+
+std::vector<GamesServicesClient::Achievement> GamesServicesClient::Achievements() const {
+  std::vector<Achievement> list;
+  for (const auto& [id, entry] : m_achievements) list.push_back(entry);
+  return list;
+}
+
+std::vector<GamesServicesClient::Score> GamesServicesClient::LeaderboardScores(const std::string& leaderboardId) const {
+  auto it = m_leaderboards.find(leaderboardId);
+  if (it == m_leaderboards.end()) return {};
+  auto scores = it->second;
+  std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.value > b.value; });
+  return scores;
+}
+
+void GamesServicesClient::ShowAchievementsUI() {
+  std::vector<std::string> lines;
+  for (const Known& known : kKnownAchievements) {
+    const Achievement& entry = m_achievements.at(known.id);
+    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]", entry.title, entry.description));
+  }
+  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, "Achievements", std::move(lines));
+}
+
+void GamesServicesClient::ShowLeaderboardUI() {
+  std::vector<std::string> lines;
+  int rank = 1;
+  for (const Score& score : LeaderboardScores(GamesServicesIds::leaderboard_best_scores)) {
+    lines.push_back(fmt::format("{}. {}  <b>{}</b>", rank++, score.playerName, score.value));
+  }
+  if (lines.empty()) lines.push_back("No scores yet");
+  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, "Best scores", std::move(lines));
+}
+
+bool GamesServicesClient::Save() {
+  if (m_failReports) return false;
+  if (m_dataFolder.empty()) return true;
+  nlohmann::json json;
+  json["player"] = m_playerName;
+  json["achievements"] = nlohmann::json::object();
+  for (const auto& [id, entry] : m_achievements) {
+    if (entry.percent <= 0.0) continue;
+    json["achievements"][id] = {{"percent", entry.percent}, {"unlocked", entry.unlocked}, {"unlockedAt", entry.unlockedAt}};
+  }
+  json["leaderboards"] = nlohmann::json::object();
+  for (const auto& [id, scores] : m_leaderboards) {
+    for (const Score& score : scores) {
+      json["leaderboards"][id].push_back({{"player", score.playerName}, {"score", score.value}, {"time", score.time}});
+    }
+  }
+  try {
+    std::filesystem::create_directories(m_dataFolder);
+    AtomicFile::Write(m_dataFolder / kStoreFile, json.dump(2));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void GamesServicesClient::Load() {
+  if (m_dataFolder.empty()) return;
+  std::error_code ec;
+  const auto file = m_dataFolder / kStoreFile;
+  if (!std::filesystem::exists(file, ec)) return;
+  try {
+    const auto json = nlohmann::json::parse(AtomicFile::Read(file));
+    for (const auto& [id, entry] : json.value("achievements", nlohmann::json::object()).items()) {
+      Achievement& a = m_achievements[id];
+      if (a.id.empty()) {
+        a.id = id;
+        a.title = id;
+      }
+      a.percent = entry.value("percent", 0.0);
+      a.unlocked = entry.value("unlocked", false);
+      a.unlockedAt = entry.value("unlockedAt", std::string());
+    }
+    for (const auto& [id, scores] : json.value("leaderboards", nlohmann::json::object()).items()) {
+      for (const auto& score : scores) {
+        m_leaderboards[id].push_back(Score{score.value("player", std::string()), score.value("score", std::int64_t{0}),
+                                           score.value("time", std::string())});
+      }
+    }
+  } catch (const std::exception&) {
+    // A damaged store starts afresh; the achievements are re-reported by the
+    // next check anyway.
+  }
+}
+
+}  // namespace sqg

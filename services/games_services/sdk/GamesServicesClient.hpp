@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sqg {
+
+class GamesServicesScreen;
+class World;
+namespace render {
+class DrawRegistry;
+}
+namespace ui {
+class EventSystem;
+}
+
+// The games-services layer: the signed-in player, achievements and
+// leaderboards kept in games_services.json in the persistent data folder.
+// Answers come through callbacks on the main thread; a report fails only
+// when the store cannot be written.
+class GamesServicesClient {
+ public:
+  static constexpr const char* kStoreFile = "games_services.json";
+
+  struct Achievement {
+    std::string id;
+    std::string title;
+    std::string description;
+    double percent = 0.0;
+    bool unlocked = false;
+    std::string unlockedAt;  // UTC time of the unlock
+  };
+  struct Score {
+    std::string playerName;
+    std::int64_t value = 0;
+    std::string time;
+  };
+
+  // dataFolder empty: the store lives in memory only.
+  explicit GamesServicesClient(std::filesystem::path dataFolder, std::string playerName = "Player");
+  ~GamesServicesClient();
+  GamesServicesClient(const GamesServicesClient&) = delete;
+  GamesServicesClient& operator=(const GamesServicesClient&) = delete;
+
+  // Where the achievement and leaderboard screens are drawn (optional).
+  void SetScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events);
+
+  void Authenticate(std::function<void(bool success, const std::string& message)> callback);
+  bool IsAuthenticated() const { return m_authenticated; }
+  void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> callback);
+  // Keeps the best score of each player.
+  void ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback);
+  void ShowAchievementsUI();
+  void ShowLeaderboardUI();
+
+  std::vector<Achievement> Achievements() const;
+  // Best first.
+  std::vector<Score> LeaderboardScores(const std::string& leaderboardId) const;
+  GamesServicesScreen* OpenScreen() const { return m_screen.get(); }
+
+  // Test hooks: make sign-in or writes fail.
+  void SetFailSignIn(bool fail) { m_failSignIn = fail; }
+  void SetFailReports(bool fail) { m_failReports = fail; }
+
+ private:
+  bool Save();
+  void Load();
+
+  std::filesystem::path m_dataFolder;
+  std::string m_playerName;
+  bool m_authenticated = false;
+  bool m_failSignIn = false;
+  bool m_failReports = false;
+  std::map<std::string, Achievement> m_achievements;
+  std::map<std::string, std::vector<Score>> m_leaderboards;
+  World* m_world = nullptr;
+  render::DrawRegistry* m_drawables = nullptr;
+  ui::EventSystem* m_events = nullptr;
+  std::unique_ptr<GamesServicesScreen> m_screen;
+};
+
+}  // namespace sqg

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sqg {
+
+class GameObject;
+class World;
+namespace render {
+class DrawRegistry;
+}
+namespace ui {
+class EventSystem;
+}
+
+// A full-screen list (the achievements or the leaderboard) with a close
+// button, drawn above the game's screens. Without a draw registry it keeps
+// only its lines (tools and tests read them).
+class GamesServicesScreen {
+ public:
+  GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events, std::string title,
+                      std::vector<std::string> lines);
+  ~GamesServicesScreen();
+  GamesServicesScreen(const GamesServicesScreen&) = delete;
+  GamesServicesScreen& operator=(const GamesServicesScreen&) = delete;
+
+  const std::string& Title() const { return m_title; }
+  const std::vector<std::string>& Lines() const { return m_lines; }
+  bool IsOpen() const { return m_open; }
+  void Close();
+
+ private:
+  World* m_world;
+  std::string m_title;
+  std::vector<std::string> m_lines;
+  GameObject* m_object = nullptr;
+  bool m_open = true;
+};
+
+}  // namespace sqg

@@ -1,0 +1,36 @@
+#include "services/rewards/MoreCoinsPopupController.hpp"
+
+#include "services/ads/IAdsImplementation.hpp"
+
+namespace sqg {
+
+void MoreCoinsPopupController::Construct(IAdsImplementation* adsImplementation, IGameConfig* gameConfig) {
+  m_adsImplementation = adsImplementation;
+  m_gameConfig = gameConfig;
+}
+
+void MoreCoinsPopupController::OnEnable() {
+  BasePopupFromAboveController::OnEnable();
+  m_acceptToken = OnAccept().Subscribe([this] { ShowAd(); });
+}
+
+void MoreCoinsPopupController::OnDisable() {
+  if (m_acceptToken.IsValid()) OnAccept().Unsubscribe(m_acceptToken);
+  m_acceptToken = {};
+  BasePopupFromAboveController::OnDisable();
+}
+
+void MoreCoinsPopupController::ShowAd() {
+  if (m_adsImplementation == nullptr) {
+    Hide();
+    return;
+  }
+  m_adsImplementation->ShowRewardedVideo([this] { Hide(); },
+                                         [this] {
+                                           m_onVideoWatched.Raise();
+                                           Hide();
+                                         },
+                                         kPlacement);
+}
+
+}  // namespace sqg

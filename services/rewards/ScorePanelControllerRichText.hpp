@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Text.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+
+namespace sqg {
+
+// The player's score in a rich text label, refreshed every frame. Shows nothing
+// without a label or before the save data holds a player record.
+class ScorePanelControllerRichText : public BaseComponent {
+ public:
+  ui::Text* txtScore = nullptr;
+
+  void Refresh() {
+    if (txtScore == nullptr || m_saveData == nullptr) return;
+    txtScore->richText = true;
+    txtScore->SetText(std::to_string(m_saveData->GetScore()));
+  }
+
+ protected:
+  void Start() override { Refresh(); }
+  void Update() override { Refresh(); }
+};
+
+}  // namespace sqg

@@ -1,0 +1,38 @@
+#include "services/rewards/StoreController.hpp"
+
+#include "engine/core/World.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "services/ads/IAdsImplementation.hpp"
+
+namespace sqg {
+
+void StoreController::Start() {
+  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+}
+
+void StoreController::Update() {
+  const bool popupThisFrame = m_popupsManager != nullptr && m_popupsManager->IsPopupShown();
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupThisFrame) GoToLastMenu();
+}
+
+void StoreController::ShowReward() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  if (m_adsImplementation == nullptr) return;
+  m_adsImplementation->ShowRewardedVideo([] {},
+                                         [this] {
+                                           if (m_saveData != nullptr && m_configurator != nullptr) {
+                                             m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched());
+                                           }
+                                         },
+                                         kPlacement);
+}
+
+void StoreController::GoToLastMenu() {
+  if (m_sceneFlowManager != nullptr) m_sceneFlowManager->GoToLastScene();
+}
+
+}  // namespace sqg

@@ -1,0 +1,90 @@
+#include "songs/analysis/AnalyzerBridge.hpp"
+
+#include <stdexcept>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/scenes/IAsyncManager.hpp"
+
+namespace sqg {
+
+AnalyzerBridge::AnalyzerBridge(AudioSource* source, std::uint32_t seed) : audioSource(source), m_seed(seed) {}
+
+void AnalyzerBridge::Construct(AsyncProcessor* asyncProcessor, IAsyncManager* asyncManager) {
+  m_asyncProcessor = asyncProcessor;
+  m_asyncManager = asyncManager;
+}
+
+void AnalyzerBridge::Awake() {
+  Log("AnalyzerBridge Awake");
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+  m_session = std::make_unique<BeatChartSession>(m_configurator ? m_configurator->NoteNormal() : TextRecord("NoteNormal", "normal"),
+                                                 m_seed);
+}
+
+void AnalyzerBridge::OnDestroy() { StopAudioAnalysis(); }
+
+std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
+                                                                 int difficulty) {
+  StopAudioAnalysis();
+  m_Difficulty = difficulty;
+  m_trackListInfo = track;
+  if (!clipToAnalyze || !audioSource || !m_session) throw std::invalid_argument("TrackListInfo or AudioClip is null");
+  auto chart = m_session->Start(clipToAnalyze, difficulty);
+  audioSource->SetClip(clipToAnalyze);
+  audioSource->Play();
+  m_startRoutine = StartCoroutine(CO_FireStartAsync());
+  return chart;
+}
+
+void AnalyzerBridge::StopAudioAnalysis() {
+  FireStopAsync();
+  if (m_session) m_session->Stop();
+  if (audioSource) audioSource->Stop();
+}
+
+void AnalyzerBridge::FireStopAsync() {
+  m_isLoaded = false;
+  if (m_startRoutine.IsValid()) StopCoroutine(m_startRoutine);
+  m_startRoutine = {};
+  if (m_registered && m_asyncManager) m_asyncManager->RemoveAsyncComponent(*this);
+  m_registered = false;
+}
+
+void AnalyzerBridge::AddMeToTheManager(IAsyncManager& asyncManager) {
+  m_asyncManager = &asyncManager;
+  asyncManager.AddAsyncComponent(*this);
+  m_registered = true;
+}
+
+float AnalyzerBridge::SourceTime() const { return audioSource ? static_cast<float>(audioSource->Time()) : 0.0f; }
+
+Routine AnalyzerBridge::CO_FireStartAsync() {
+  Log("CO_FireStartAsync");
+  m_isLoaded = false;
+  if (m_asyncManager) AddMeToTheManager(*m_asyncManager);
+  const float lookAhead = m_configurator ? m_configurator->SecondsInTheFutureToSpawnNotes() : 0.0f;
+  while (!BeatChartSession::IsReadyToPlay(SourceTime(), lookAhead)) {
+    m_progress = BeatChartSession::Progress(SourceTime(), lookAhead);
+    co_await NextFrame();
+  }
+  Log("CO_FireStartAsync 2");
+  m_isLoaded = true;
+  m_onLoaded.Raise(*this);
+}
+
+void AnalyzerBridge::Update() {
+  // The detector's per-frame work; events are raised from inside it. Once
+  // the source has stopped (the clip ended), nothing more comes.
+  if (m_session && m_session->IsRunning() && audioSource && audioSource->IsPlaying()) {
+    m_session->Update(SourceTime());
+  }
+}
+
+void AnalyzerBridge::MyCallbackEventHandler(const BeatEvent& eventInfo) {
+  if (m_session) m_session->OnBeat(static_cast<int>(eventInfo.kind), SourceTime());
+}
+
+}  // namespace sqg

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Routine.hpp"
+#include "framework/scenes/IAsyncComponent.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "songs/analysis/BeatChartSession.hpp"
+#include "songs/catalogue/ILocalChartGenerator.hpp"
+#include "songs/catalogue/TrackListInfo.hpp"
+
+namespace sqg {
+
+class AsyncProcessor;
+class AudioSource;
+class IAsyncManager;
+
+// Generates the chart of a local song while the song plays on a source of
+// its own, ahead of the music the player hears. One exists for the whole run
+// (its object survives scene changes). The beat detector follows the
+// analysis source every frame and each accepted beat appends one or two
+// notes to the chart returned by StartAnalysis. Until half of the spawner's
+// look-ahead has been analysed it reports itself as a pending start-up
+// component, so the play scene is not opened before notes exist.
+class AnalyzerBridge : public BaseComponent, public IAsyncComponent, public ILocalChartGenerator {
+public:
+  static constexpr const char* COMPONENT_NAME = "AnalyzerBridge";
+
+  // `audioSource` is the analysis source of the object template; it must be
+  // muted or routed nowhere there. `seed` seeds the string choices.
+  explicit AnalyzerBridge(AudioSource* audioSource, std::uint32_t seed = 1);
+
+  void Construct(AsyncProcessor* asyncProcessor, IAsyncManager* asyncManager);
+  using Injections = di::Inject<&BaseComponent::Construct, &AnalyzerBridge::Construct>;
+
+  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
+                                                   int difficulty) override;
+  void StopAudioAnalysis();
+  int GetTotalStarNotes() const { return 0; }
+
+  bool IsLoaded() const override { return m_isLoaded; }
+  std::string Name() const override { return COMPONENT_NAME; }
+  float Progress() const override { return m_progress; }
+  Event<IAsyncComponent&>& OnLoaded() override { return m_onLoaded; }
+  void AddMeToTheManager(IAsyncManager& asyncManager) override;
+
+  // The beat detector's callback.
+  void MyCallbackEventHandler(const BeatEvent& eventInfo);
+
+  const std::optional<TrackListInfo>& TrackInfo() const { return m_trackListInfo; }
+  int Difficulty() const { return m_Difficulty; }
+
+protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+private:
+  Routine CO_FireStartAsync();
+  void FireStopAsync();
+  float SourceTime() const;
+
+  AudioSource* audioSource;
+  AsyncProcessor* m_asyncProcessor = nullptr;
+  IAsyncManager* m_asyncManager = nullptr;
+  int m_Difficulty = 0;
+  std::optional<TrackListInfo> m_trackListInfo;
+  std::unique_ptr<BeatChartSession> m_session;
+  std::uint32_t m_seed;
+  bool m_isLoaded = true;
+  bool m_registered = false;
+  float m_progress = 0.0f;
+  Signal<IAsyncComponent&> m_onLoaded;
+  RoutineHandle m_startRoutine;
+};
+
+}  // namespace sqg

@@ -1,0 +1,45 @@
+#include "songs/local/MP3FileHandlerComponent.hpp"
+
+#include "engine/ui/Button.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+
+namespace sqg {
+
+void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase, ISoundFxController* sfxController,
+                                        INativeBridge* nativeBridge, PlaylistManager* playlistManager,
+                                        AsyncProcessor* asyncProcessor) {
+  m_localSongDataBase = localSongDataBase;
+  m_sfxController = sfxController;
+  m_nativeBridge = nativeBridge;
+  m_playlistManager = playlistManager;
+  m_asyncProcessor = asyncProcessor;
+}
+
+void MP3FileHandlerComponent::OnEnable() {
+  if (m_button != nullptr) m_clickToken = m_button->OnClick().Subscribe([this] { ClickExecuteAction(); });
+}
+
+void MP3FileHandlerComponent::OnDisable() {
+  if (m_button != nullptr) m_button->OnClick().Unsubscribe(m_clickToken);
+  m_clickToken = {};
+}
+
+void MP3FileHandlerComponent::ClickExecuteAction() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  if (m_action == nullptr || m_localSongDataBase == nullptr || m_nativeBridge == nullptr ||
+      m_playlistManager == nullptr || m_asyncProcessor == nullptr) {
+    return;
+  }
+  m_action->Execute(*m_asyncProcessor, *m_localSongDataBase, *m_nativeBridge, *m_playlistManager);
+}
+
+EventToken MP3FileHandlerComponent::AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete) {
+  if (m_action == nullptr) return {};
+  return m_action->OnComplete().Subscribe(std::move(onComplete));
+}
+
+void MP3FileHandlerComponent::RemoveOnCompleteListener(EventToken token) {
+  if (m_action != nullptr) m_action->OnComplete().Unsubscribe(token);
+}
+
+}  // namespace sqg

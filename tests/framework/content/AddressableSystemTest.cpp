@@ -1,0 +1,171 @@
+#include "framework/content/AddressableSystem.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/framework/content/ContentFixture.hpp"
+
+namespace sqg {
+namespace {
+
+using test::ContentHttpServer;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+template <class Op>
+bool Wait(Op& op) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!op->IsDone()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class AddressableSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::AddPackage(catalogue, source.Path(), "songs/a.pack",
+                     {{"Songs/a.ogg", ContentKind::AudioClip, test::WavBytes()},
+                      {"Songs/a/HardDifficulty.asset", ContentKind::Chart, test::kTinyChart},
+                      {"TracksInfo/a.asset", ContentKind::Data, R"({"internalCode": "a"})"}});
+    test::WriteCatalogue(catalogue, source.Path());
+  }
+
+  std::unique_ptr<AddressableSystem> MakeSystem(const std::string& url) {
+    auto system = std::make_unique<AddressableSystem>(nullptr, url, cache.Path());
+    system->LoadCatalogue();
+    return system;
+  }
+
+  bool CacheHoldsAnything() const {
+    for (const auto& entry : fs::recursive_directory_iterator(cache.Path())) {
+      if (entry.is_regular_file()) return true;
+    }
+    return false;
+  }
+
+  TempDir source;
+  TempDir cache;
+  ContentCatalogue catalogue;
+};
+
+TEST(ContentCatalogueTest, RefusesPathsThatLeaveTheCache) {
+  for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a\\b", "C:/x", "a//b", "./a", "a/", "", "http://x/y"}) {
+    EXPECT_FALSE(ContentCatalogue::IsSafeRelativePath(bad)) << bad;
+  }
+  for (const char* good : {"Songs/sq_rock_01.ogg", "SQ_1/Store.scene", "a..b/c"}) {
+    EXPECT_TRUE(ContentCatalogue::IsSafeRelativePath(good)) << good;
+  }
+  const std::string sha(64, 'a');
+  const auto json = [&](const std::string& key, const std::string& file, int offset) {
+    return R"({"version":1,"packages":[{"file":")" + file + R"(","size":10,"sha256":")" + sha +
+           R"("}],"entries":[{"key":")" + key + R"(","kind":"data","package":")" + file + R"(","offset":)" +
+           std::to_string(offset) + R"(,"size":5,"sha256":")" + sha + R"("}]})";
+  };
+  EXPECT_NO_THROW(ContentCatalogue::Parse(json("k", "p.pack", 5)));
+  EXPECT_THROW(ContentCatalogue::Parse(json("../k", "p.pack", 0)), std::runtime_error);
+  EXPECT_THROW(ContentCatalogue::Parse(json("k", "../p.pack", 0)), std::runtime_error);
+  EXPECT_THROW(ContentCatalogue::Parse(json("k", "p.pack", 6)), std::runtime_error);  // past the package's end
+}
+
+TEST_F(AddressableSystemTest, DirectorySourceDownloadsOnceThenLoadsEveryKind) {
+  auto systemPtr = MakeSystem(source.Path().string());
+  AddressableSystem& system = *systemPtr;
+  auto size = system.GetDownloadSizeAsync("Songs/a.ogg");
+  ASSERT_TRUE(size->IsDone() && size->Succeeded());
+  EXPECT_EQ(size->Result(), static_cast<std::int64_t>(catalogue.FindPackage("songs/a.pack")->size));
+
+  auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
+  ASSERT_TRUE(Wait(download));
+  ASSERT_TRUE(download->Succeeded()) << download->Error();
+  EXPECT_EQ(system.GetDownloadSizeAsync("Songs/a/HardDifficulty.asset")->Result(), 0);
+
+  auto clip = system.LoadAssetAsync<AudioClip>("Songs/a.ogg");
+  auto chart = system.LoadAssetAsync<TrackLevelVersion>("Songs/a/HardDifficulty.asset");
+  auto data = system.LoadAssetAsync<ContentData>("TracksInfo/a.asset");
+  ASSERT_TRUE(Wait(clip) && Wait(chart) && Wait(data));
+  ASSERT_TRUE(clip->Result()) << clip->Error();
+  EXPECT_NEAR(clip->Result()->Length(), 0.1, 1e-6);
+  ASSERT_TRUE(chart->Result()) << chart->Error();
+  EXPECT_EQ(chart->Result()->Notes.size(), 1u);
+  EXPECT_EQ(data->Result()->Text(), R"({"internalCode": "a"})");
+}
+
+TEST_F(AddressableSystemTest, LoadDownloadsOnDemandAndUnknownKeysFail) {
+  auto systemPtr = MakeSystem("file://" + source.Path().string());
+  AddressableSystem& system = *systemPtr;
+  auto chart = system.LoadAssetAsync<TrackLevelVersion>("Songs/a/HardDifficulty.asset");
+  ASSERT_TRUE(Wait(chart));
+  EXPECT_TRUE(chart->Result()) << chart->Error();
+
+  auto unknown = system.LoadAssetAsync<ContentData>("Songs/none.ogg");
+  ASSERT_TRUE(unknown->IsDone());
+  EXPECT_FALSE(unknown->Succeeded());
+  EXPECT_EQ(unknown->Error(), "Invalid key: Songs/none.ogg");
+  EXPECT_FALSE(system.GetDownloadSizeAsync("../escape")->Succeeded());
+}
+
+TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsAfresh) {
+  ContentHttpServer server(source.Path());
+  auto systemPtr = MakeSystem(server.BaseUrl());
+  AddressableSystem& system = *systemPtr;
+  const struct {
+    ContentHttpServer::Behaviour behaviour;
+    const char* label;
+  } cases[] = {{ContentHttpServer::Behaviour::Status404, "404"},
+               {ContentHttpServer::Behaviour::Status500, "500"},
+               {ContentHttpServer::Behaviour::DropHalfway, "dropped connection"}};
+  for (const auto& c : cases) {
+    server.Set("songs/a.pack", c.behaviour);
+    auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
+    ASSERT_TRUE(Wait(download)) << c.label;
+    EXPECT_FALSE(download->Succeeded()) << c.label;
+    EXPECT_FALSE(download->Error().empty()) << c.label;
+    EXPECT_FALSE(CacheHoldsAnything()) << c.label;
+  }
+  server.Set("songs/a.pack", ContentHttpServer::Behaviour::Serve);
+  auto clip = system.LoadAssetAsync<AudioClip>("Songs/a.ogg");
+  ASSERT_TRUE(Wait(clip));
+  EXPECT_TRUE(clip->Result()) << clip->Error();
+}
+
+TEST_F(AddressableSystemTest, DamagedPackagesAreRefusedAtDownloadAndInTheCache) {
+  auto systemPtr = MakeSystem(source.Path().string());
+  AddressableSystem& system = *systemPtr;
+  const fs::path served = source.Path() / "songs/a.pack";
+  const std::string good = test::ReadText(served);
+  std::string damaged = good;
+  damaged[damaged.size() / 2] ^= 0x55;
+  for (const std::string& bytes : {damaged, good.substr(0, good.size() - 1)}) {
+    test::WriteText(served, bytes);
+    auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
+    ASSERT_TRUE(Wait(download));
+    EXPECT_FALSE(download->Succeeded());
+    EXPECT_NE(download->Error().find("Refused package songs/a.pack"), std::string::npos) << download->Error();
+    EXPECT_FALSE(CacheHoldsAnything());
+  }
+
+  test::WriteText(served, good);
+  auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
+  ASSERT_TRUE(Wait(download) && download->Succeeded());
+  // Damage the cached copy: it no longer counts as downloaded and is removed.
+  test::WriteText(cache.Path() / "songs/a.pack", damaged);
+  EXPECT_GT(system.GetDownloadSizeAsync("Songs/a.ogg")->Result(), 0);
+  EXPECT_FALSE(fs::exists(cache.Path() / "songs/a.pack"));
+}
+
+TEST_F(AddressableSystemTest, LocationsListKeysByPrefixForExactChecks) {
+  auto systemPtr = MakeSystem(source.Path().string());
+  AddressableSystem& system = *systemPtr;
+  auto locations = system.LoadResourceLocationsAsync("Songs/a");
+  ASSERT_TRUE(locations->IsDone());
+  std::vector<std::string> keys;
+  for (const auto& location : locations->Result()) keys.push_back(location.PrimaryKey);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Songs/a.ogg", "Songs/a/HardDifficulty.asset"}));
+}
+
+}  // namespace
+}  // namespace sqg

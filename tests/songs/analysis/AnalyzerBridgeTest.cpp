@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "framework/config/Configurator.hpp"
+#include "framework/scenes/AsyncManager.hpp"
+#include "songs/analysis/AnalyzerBridge.hpp"
+#include "tests/engine/core/TestWorld.hpp"
+
+namespace sqg {
+namespace {
+
+ConfiguratorSettings Settings() {
+  ConfiguratorSettings settings;
+  GameConfigInit init;
+  init.gameName = "SQ_1";
+  init.gameConfig.SecondsInTheFutureToSpawnNotes = 5.0f;
+  settings.gameConfigInit.push_back(init);
+  settings.noteNormal = TextRecord("NoteNormal", "normal");
+  return settings;
+}
+
+AudioClipPtr Thumps(double seconds) {
+  constexpr int kRate = 48000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double since = std::fmod(static_cast<double>(i) / kRate, 0.4);
+    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) * std::exp(-since * 20.0));
+  }
+  return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
+}
+
+// The analysis source advances as the mixer renders; each test frame renders
+// one frame's worth of audio (the world runs at 10 fps) and then steps.
+class AnalyzerBridgeTest : public testing::Test {
+protected:
+  void SetUp() override {
+    m_world = test::MakeWorld();
+    m_source = std::make_unique<AudioSource>(m_mixer);
+    GameObject& object = m_world->CreateGameObject("AnalyzerBridge");
+    m_bridge = &object.AddComponent<AnalyzerBridge>(m_source.get(), 5u);
+    m_bridge->BaseComponent::Construct(nullptr, nullptr, nullptr, nullptr, &m_config, nullptr, nullptr, nullptr, nullptr);
+    m_bridge->Construct(nullptr, &m_asyncManager);
+    m_world->Step();
+  }
+
+  void Frame() {
+    std::vector<float> out(4800 * 2);
+    m_mixer.Update();
+    m_mixer.Mix(out.data(), 4800);
+    m_world->Step();
+  }
+
+  AudioMixer m_mixer{48000};
+  Configurator m_config{Settings()};
+  AsyncManager m_asyncManager;
+  // The source outlives the world, whose shutdown stops the analysis.
+  std::unique_ptr<AudioSource> m_source;
+  std::unique_ptr<World> m_world;
+  AnalyzerBridge* m_bridge = nullptr;
+};
+
+TEST_F(AnalyzerBridgeTest, PendingUntilHalfTheLookAheadThenLoadedWithProgressOneHalf) {
+  ASSERT_FLOAT_EQ(m_config.SecondsInTheFutureToSpawnNotes(), 5.0f);
+  EXPECT_TRUE(m_bridge->IsLoaded());
+  int loaded = 0;
+  m_bridge->OnLoaded().Subscribe([&](IAsyncComponent&) { ++loaded; });
+  auto chart = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(8.0), 0);
+  ASSERT_TRUE(chart);
+  EXPECT_TRUE(chart->Notes.empty());
+  EXPECT_FALSE(m_bridge->IsLoaded());
+  EXPECT_TRUE(m_asyncManager.IsComponentAdded("AnalyzerBridge"));
+
+  float lastProgress = 0.0f;
+  for (int frame = 0; frame < 60 && !m_bridge->IsLoaded(); ++frame) {
+    lastProgress = m_bridge->Progress();
+    Frame();
+  }
+  ASSERT_TRUE(m_bridge->IsLoaded());
+  EXPECT_EQ(loaded, 1);
+  EXPECT_NEAR(lastProgress, 0.5f, 0.03f);
+  EXPECT_GE(m_source->Time(), 2.5);
+  EXPECT_FALSE(chart->Notes.empty()) << "notes exist before the play scene opens";
+
+  m_bridge->StopAudioAnalysis();
+  EXPECT_FALSE(m_bridge->IsLoaded());
+  EXPECT_FALSE(m_asyncManager.IsComponentAdded("AnalyzerBridge"));
+  EXPECT_FALSE(m_source->IsPlaying());
+}
+
+TEST_F(AnalyzerBridgeTest, IdsContinueOverTwoAnalysesAndAMissingClipFails) {
+  auto first = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(4.0), 2);
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  ASSERT_FALSE(first->Notes.empty());
+  const int lastId = first->Notes.back()->id;
+
+  auto second = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(4.0), 2);
+  for (int frame = 0; frame < 30; ++frame) Frame();
+  ASSERT_FALSE(second->Notes.empty());
+  EXPECT_EQ(second->Notes.front()->id, lastId + 1);
+  EXPECT_EQ(first->Notes.back()->id, lastId) << "the first chart stopped growing";
+
+  try {
+    m_bridge->StartAnalysis(TrackListInfo{}, nullptr, 0);
+    FAIL() << "expected a failure";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "TrackListInfo or AudioClip is null");
+  }
+  EXPECT_EQ(m_bridge->GetTotalStarNotes(), 0);
+}
+
+}  // namespace
+}  // namespace sqg

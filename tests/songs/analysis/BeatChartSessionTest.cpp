@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "songs/analysis/BeatChartSession.hpp"
+#include "songs/analysis/OfflineAnalysis.hpp"
+
+namespace sqg {
+namespace {
+
+// A clip of short 60 Hz thumps every half second.
+AudioClipPtr Thumps(double seconds) {
+  constexpr int kRate = 44100;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double since = std::fmod(t, 0.5);
+    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) * std::exp(-since * 20.0));
+  }
+  return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
+}
+
+TEST(BeatChartSession, ReadyAtHalfTheLookAheadWithProgressOneHalf) {
+  EXPECT_FLOAT_EQ(BeatChartSession::Progress(1.0f, 5.0f), 0.2f);
+  EXPECT_FALSE(BeatChartSession::IsReadyToPlay(2.49f, 5.0f));
+  EXPECT_TRUE(BeatChartSession::IsReadyToPlay(2.5f, 5.0f));
+  EXPECT_FLOAT_EQ(BeatChartSession::Progress(2.5f, 5.0f), 0.5f);
+  EXPECT_FLOAT_EQ(BeatChartSession::Progress(-1.0f, 5.0f), 0.0f);
+  EXPECT_FLOAT_EQ(BeatChartSession::Progress(9.0f, 5.0f), 1.0f);
+}
+
+TEST(BeatChartSession, FillsTheChartAsThePositionAdvancesAndIdsContinue) {
+  BeatChartSession session(TextRecord("NoteNormal", "normal"), 3);
+  const auto clip = Thumps(4.0);
+  auto first = session.Start(clip, 0);
+  EXPECT_TRUE(first->Notes.empty());
+  for (int k = 0; k <= 240; ++k) session.Update(static_cast<float>(k) / 60.0f);
+  ASSERT_FALSE(first->Notes.empty());
+  for (const auto& note : first->Notes) {
+    EXPECT_GE(note->time, 1.0f);
+    EXPECT_TRUE(note->isNormalNote());
+    EXPECT_EQ(note->duration, 0.0f);
+  }
+  const int lastId = first->Notes.back()->id;
+
+  auto second = session.Start(clip, 2);
+  EXPECT_NE(first, second);
+  for (int k = 0; k <= 120; ++k) session.Update(static_cast<float>(k) / 60.0f);
+  ASSERT_FALSE(second->Notes.empty());
+  EXPECT_EQ(second->Notes.front()->id, lastId + 1);
+
+  session.Stop();
+  const std::size_t count = second->Notes.size();
+  for (int k = 121; k <= 240; ++k) session.Update(static_cast<float>(k) / 60.0f);
+  EXPECT_EQ(second->Notes.size(), count) << "a stopped analysis adds nothing";
+}
+
+// The command-line tool promises the chart a play would make at the same
+// seed and a steady frame rate.
+TEST(BeatChartSession, MakesTheSameChartAsTheOfflineRun) {
+  const auto clip = Thumps(6.0);
+  OfflineAnalysis::Options options;
+  options.difficulty = 1;
+  options.seed = 11;
+  options.fps = 50.0;
+  const auto offline = OfflineAnalysis::Run(*clip, options).notes;
+
+  BeatChartSession session(TextRecord("NoteNormal", "normal"), 11);
+  auto chart = session.Start(clip, 1);
+  for (int k = 0; k <= 300; ++k) session.Update(static_cast<float>(std::min(clip->Length(), k / 50.0)));
+
+  ASSERT_EQ(chart->Notes.size(), offline.size());
+  ASSERT_FALSE(offline.empty());
+  for (std::size_t i = 0; i < offline.size(); ++i) {
+    EXPECT_EQ(chart->Notes[i]->time, offline[i].time);
+    EXPECT_EQ(chart->Notes[i]->stringPos, offline[i].stringPos);
+    EXPECT_EQ(chart->Notes[i]->attribute, offline[i].attribute);
+  }
+}
+
+}  // namespace
+}  // namespace sqg
