@@ -14,12 +14,15 @@
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiInputRouter.hpp"
+#include "framework/scenes/flow/GameScenes.hpp"
+#include "framework/scenes/flow/ProjectInstaller.hpp"
+#include "screens/menu/GraphicsSettingsController.hpp"
 
 namespace sqg::app {
 
 namespace {
 
-constexpr const char* kStartScene = "Start";
+constexpr const char* kStartScene = GameScenes::kFirstScene;
 
 LaunchExtras ParseExtras(const std::vector<std::string>& pairs) {
   LaunchExtras extras;
@@ -94,9 +97,18 @@ int RunGame(const GameOptions& options) {
   project.Container().BindInstance(audio.Mixer());
   project.Container().BindInstance(drawables);
   project.Container().BindInstance(uiEvents);
+  project.AddInstaller<ProjectInstaller>(ProjectSettings{options.lang, {}, paths.PersistentDataPath()});
+  project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(paths.ContentPath()));
+  // The effects setting chooses between vertical sync and a 45 fps cap.
+  if (auto* window = dynamic_cast<SdlPlatform*>(&world.Platform())) {
+    GraphicsSettingsController::SetApplier([window](const GraphicsSettingsController::Settings& settings) {
+      window->SetVsync(settings.vSyncCount > 0);
+      if (settings.vSyncCount == 0) window->SetTargetFrameRate(settings.targetFrameRate);
+    });
+  }
   project.Install();
 
-  world.Scenes().RegisterScene(kStartScene, [](Scene&) {});
+  GameScenes::Register(world, {1.0, options.configFile});
   world.Scenes().LoadSceneAsync(kStartScene);
   const std::int64_t ran = world.Run(options.frames);
   world.GetLog().Info("Ran " + std::to_string(ran) + " frames");

@@ -2,15 +2,17 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
 #include "framework/scenes/CustomScene.hpp"
 
 namespace sqg {
 
-void ContainerSceneLoader::Construct(di::ProjectContext& projectKernel, AsyncProcessor& asyncProcessor,
+void ContainerSceneLoader::Construct(di::ProjectContext* projectKernel, AsyncProcessor& asyncProcessor,
                                      AddressableDownloader& downloader) {
-  m_projectKernel = &projectKernel;
+  m_projectKernel = projectKernel;
   m_asyncProcessor = &asyncProcessor;
   m_downloader = &downloader;
 }
@@ -57,7 +59,11 @@ void ContainerSceneLoader::PrepareForLoadScene(LoadSceneMode loadMode, Bindings 
   }
   settings.extraBindings = std::move(extraBindings);
   settings.extraBindingsLate = std::move(extraBindingsLate);
-  if (m_projectKernel != nullptr) m_projectKernel->SetNextSceneSettings(std::move(settings));
+  if (m_projectKernel != nullptr) {
+    m_projectKernel->SetNextSceneSettings(std::move(settings));
+  } else if ((settings.extraBindings || settings.extraBindingsLate) && m_asyncProcessor != nullptr) {
+    m_asyncProcessor->GetWorld().GetLog().Warning("Scene bindings dropped: no project context bound");
+  }
 }
 
 }  // namespace sqg

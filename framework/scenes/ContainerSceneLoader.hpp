@@ -26,7 +26,9 @@ class ContainerSceneLoader {
  public:
   using Bindings = std::function<void(di::DiContainer&)>;
 
-  void Construct(di::ProjectContext& projectKernel, AsyncProcessor& asyncProcessor, AddressableDownloader& downloader);
+  // Without the project kernel (not bound in every set-up) the extra bindings
+  // cannot reach the next scene; they are then dropped with a log line.
+  void Construct(di::ProjectContext* projectKernel, AsyncProcessor& asyncProcessor, AddressableDownloader& downloader);
   using Injections = di::Inject<&ContainerSceneLoader::Construct>;
   // The container of the scene this loader was made in (none at project level).
   void SetSceneContainer(di::DiContainer* container) { m_sceneContainer = container; }

@@ -1,5 +1,7 @@
 #include "framework/scenes/CustomSceneManager.hpp"
 
+#include <utility>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
@@ -121,8 +123,13 @@ Routine CustomSceneManager::Co_WaitForAnalyzerThenCreate(std::string scene) {
     co_await NextFrame();
   }
   CustomScene::CreateAsync(*m_downloader, scene, *this, [this](std::shared_ptr<CustomScene> target) {
+    // Held here while it loads; its own handlers must not own it.
+    m_targetScene = target;
     target->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); });
-    target->OnLoadCompleted().Subscribe([this, target](CustomScene&) { OnTargetLoaded(target); });
+    target->OnLoadCompleted().Subscribe([this](CustomScene& loaded) {
+      if (!m_targetScene || m_targetScene.get() != &loaded) return;
+      OnTargetLoaded(std::exchange(m_targetScene, nullptr));
+    });
     PrepareContainer(std::move(m_extraBindings));
     target->Load();
   });
@@ -130,6 +137,8 @@ Routine CustomSceneManager::Co_WaitForAnalyzerThenCreate(std::string scene) {
 
 void CustomSceneManager::OnTargetLoaded(const std::shared_ptr<CustomScene>& scene) {
   if (auto* content = dynamic_cast<AddressableScene*>(scene.get()); content != nullptr && content->IsEmpty()) {
+    // Still raising its completion: kept until the next failure.
+    m_failedScene = scene;
     OnTargetFailed(scene->Name());
     return;
   }

@@ -94,6 +94,8 @@ class CustomSceneManager : public Component {
   Signal<const std::string&> m_onSceneUnloaded;
   Signal<const std::string&> m_onSceneDependenciesLoaded;
   std::shared_ptr<CustomScene> m_loadingScene;
+  std::shared_ptr<CustomScene> m_targetScene;
+  std::shared_ptr<CustomScene> m_failedScene;
   std::vector<std::shared_ptr<CustomScene>> m_loadedScenes;
   LoadSceneMode m_loadSceneMode = LoadSceneMode::Additive;
   AddressableLoaderController* m_addressableLoader = nullptr;

@@ -1,7 +1,6 @@
 #include "services/ads/BannersController.hpp"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "framework/wiring/Consts.hpp"
 #include "services/ads/AdsConfigData.hpp"
@@ -9,14 +8,6 @@
 #include "services/remote_config/RemoteValues.hpp"
 
 namespace sqg {
-
-namespace {
-const AdBannerConfig& RequireBanner(const AdsConfigData& data, AdsIds::Names name) {
-  const AdBannerConfig* config = data.GetAdBanner(name);
-  if (config == nullptr) throw std::runtime_error("Ad unit not configured: " + std::string(AdsIds::ToString(name)));
-  return *config;
-}
-}  // namespace
 
 BannersController::BannersController(AdsContext context) : m_context(std::move(context)) {
   std::weak_ptr<bool> alive = m_alive;
@@ -30,16 +21,21 @@ BannersController::BannersController(AdsContext context) : m_context(std::move(c
       if (!alive.expired()) OnSceneUnloaded(scene);
     });
   }
-  const AdsConfigData& data = *m_context.adConfigData;
   const bool top = BannerTopDuringGameplay();
-  m_bannerBottom = std::make_unique<Banner>(*m_context.sdk, RequireBanner(data, AdsIds::Names::Banner_Mediation_Aug2020_Bottom),
-                                            m_context.saveData, m_context.log);
-  if (top) {
-    m_bannerTop = std::make_unique<Banner>(*m_context.sdk, RequireBanner(data, AdsIds::Names::Banner_Top),
-                                           m_context.saveData, m_context.log);
+  m_bannerBottom = MakeBanner(AdsIds::Names::Banner_Mediation_Aug2020_Bottom);
+  if (top) m_bannerTop = MakeBanner(AdsIds::Names::Banner_Top);
+  if (m_bannerBottom) m_bannerBottom->Load([](bool) {});
+  if (m_bannerTop) m_bannerTop->Load([](bool) {});
+}
+
+std::unique_ptr<Banner> BannersController::MakeBanner(AdsIds::Names name) {
+  const AdBannerConfig* config = m_context.adConfigData->GetAdBanner(name);
+  if (config == nullptr) {
+    // The screens go on without that banner.
+    m_context.log.Error("Ad unit not configured: " + std::string(AdsIds::ToString(name)));
+    return nullptr;
   }
-  m_bannerBottom->Load([](bool) {});
-  if (top) m_bannerTop->Load([](bool) {});
+  return std::make_unique<Banner>(*m_context.sdk, *config, m_context.saveData, m_context.log);
 }
 
 bool BannersController::BannerTopDuringGameplay() const {

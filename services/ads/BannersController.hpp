@@ -4,6 +4,7 @@
 #include <string>
 
 #include "services/ads/AdsContext.hpp"
+#include "services/ads/AdsIds.hpp"
 #include "services/ads/Banner.hpp"
 
 namespace sqg {
@@ -30,6 +31,7 @@ class BannersController {
   static constexpr const char* kGameScene = "GameScene";
 
  private:
+  std::unique_ptr<Banner> MakeBanner(AdsIds::Names name);
   void OnSceneLoaded(const std::string& scene);
   void OnSceneUnloaded(const std::string& scene);
 

@@ -1,7 +1,5 @@
 #include "services/ads/InterstitialsController.hpp"
 
-#include <stdexcept>
-
 #include "engine/core/Component.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "services/ads/AdsConfigData.hpp"
@@ -49,7 +47,11 @@ void InterstitialsController::CheckAndLoadInterstitial() {
     return;
   }
   const AdConfig* config = m_context.adConfigData->GetAdWall(*choice);
-  if (config == nullptr) throw std::runtime_error("Ad unit not configured: " + std::string(AdsIds::ToString(*choice)));
+  if (config == nullptr) {
+    m_context.log.Error("Ad unit not configured: " + std::string(AdsIds::ToString(*choice)));
+    m_itt.reset();
+    return;
+  }
   if (m_itt && !m_itt->IsUsed() && m_itt->Config().Id() == config->Id()) return;
   if (m_itt) m_itt->DestroyITT();
   m_itt = std::make_shared<Interstitial>(*m_context.sdk, *config, m_context.saveData, nullptr, m_context.log);

@@ -1,7 +1,5 @@
 #include "services/ads/RewardedInterstitialController.hpp"
 
-#include <stdexcept>
-
 #include "engine/core/Component.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "services/ads/AdsConfigData.hpp"
@@ -53,7 +51,11 @@ void RewardedInterstitialController::CheckAndLoad() {
     return;
   }
   const AdConfig* config = m_context.adConfigData->GetAdWall(*choice);
-  if (config == nullptr) throw std::runtime_error("Ad unit not configured: " + std::string(AdsIds::ToString(*choice)));
+  if (config == nullptr) {
+    m_context.log.Error("Ad unit not configured: " + std::string(AdsIds::ToString(*choice)));
+    m_rewardedInterstitial.reset();
+    return;
+  }
   if (m_rewardedInterstitial && !m_rewardedInterstitial->IsUsed() &&
       m_rewardedInterstitial->Config().Id() == config->Id()) {
     return;

@@ -1,7 +1,5 @@
 #include "services/ads/RewardedVideosController.hpp"
 
-#include <stdexcept>
-
 #include "engine/core/Component.hpp"
 #include "services/ads/AdsConfigData.hpp"
 
@@ -26,7 +24,10 @@ Routine RewardedVideosController::Co_CreateAdAfterWait() {
 
 void RewardedVideosController::CreateAd() {
   const AdConfig* config = m_context.adConfigData->GetAdWall(AdsIds::Names::Rewarded_Mediation_Aug2020);
-  if (config == nullptr) throw std::runtime_error("Ad unit not configured: Rewarded_Mediation_Aug2020");
+  if (config == nullptr) {
+    m_context.log.Error("Ad unit not configured: Rewarded_Mediation_Aug2020");
+    return;
+  }
   if (m_rewardedVideo) m_rewardedVideo->DestroyRewarded();
   // The previous video may be the one whose close event is running: it is
   // retired to the network, which frees it after the event.

@@ -20,7 +20,7 @@ void StoreController::Update() {
 }
 
 void StoreController::ShowReward() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  PlaySoundButton();
   if (m_adsImplementation == nullptr) return;
   m_adsImplementation->ShowRewardedVideo([] {},
                                          [this] {
@@ -29,6 +29,10 @@ void StoreController::ShowReward() {
                                            }
                                          },
                                          kPlacement);
+}
+
+void StoreController::PlaySoundButton() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
 }
 
 void StoreController::GoToLastMenu() {

@@ -17,6 +17,7 @@ class StoreController : public BaseComponent {
 
   void ShowReward();
   void GoToLastMenu();
+  void PlaySoundButton();
 
  protected:
   void Start() override;

@@ -78,11 +78,11 @@ public:
     // the detector read `maskAfter` further past the playback position.
     // A ratio of 0 turns masking off.
     double maskBefore = 0.0;
-    double maskAfter = 0.0;
-    double maskRatio = 0.0;
+    double maskAfter = 0.16;
+    double maskRatio = 0.85;
     BandSettings energy{30.0, 16000.0, 1.35, 0.02};
     BandSettings kick{30.0, 130.0, 5.0, 0.05};
-    BandSettings snare{1000.0, 6000.0, 1.6, 0.03};
+    BandSettings snare{1000.0, 6000.0, 1.4, 0.03};
     BandSettings hihat{7000.0, 16000.0, 5.0, 0.02};
   };
 

@@ -78,12 +78,15 @@ Routine Co_Search(std::shared_ptr<MP3FileSearch::State> state, std::shared_ptr<S
     Finish(state, *run, {});
     co_return;
   }
-  co_await WaitUntil([run] { return run->bridgePaths.has_value() || run->cancel; });
+  // The waits look at the run through a plain pointer: the routine's own
+  // parameter keeps it alive for as long as the wait exists.
+  SearchRun* const current = run.get();
+  co_await WaitUntil([current] { return current->bridgePaths.has_value() || current->cancel; });
   if (run->cancel) co_return;
 
   const auto known = run->localSongDataBase->KnownPaths();
   run->StartReading(*run->bridgePaths, std::set<std::string>(known.begin(), known.end()));
-  co_await WaitUntil([run] { return run->readingDone.load(std::memory_order_acquire); });
+  co_await WaitUntil([current] { return current->readingDone.load(std::memory_order_acquire); });
   if (run->worker.joinable()) run->worker.join();
   if (run->cancel) co_return;
 

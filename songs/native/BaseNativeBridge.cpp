@@ -13,9 +13,11 @@ namespace {
 constexpr double kProbeTimeoutSeconds = 1.0;
 
 Routine Co_ProbeConnectivity(std::string url, std::function<void(bool)> action) {
-  auto request = std::make_shared<WebRequest>(std::move(url), kProbeTimeoutSeconds);
+  auto request = std::make_unique<WebRequest>(std::move(url), kProbeTimeoutSeconds);
   request->SendWebRequest();
-  co_await WaitUntil([request] { return request->IsDone(); });
+  // A plain pointer in the wait: the routine owns the request meanwhile.
+  WebRequest* const pending = request.get();
+  co_await WaitUntil([pending] { return pending->IsDone(); });
   if (action) action(request->Response().error.empty());
 }
 

@@ -89,12 +89,13 @@ void InGameFileBrowser::Open(const fs::path& startFolder, ChosenCallback onChose
 void InGameFileBrowser::Press(const Entry& entry) {
   if (!IsOpen()) return;
   if (entry.isFolder) {
-    ShowFolder(entry.path);
+    ShowFolder(fs::path(entry.path));
     return;
   }
+  const fs::path file = entry.path;  // `entry` may live in the list that Close empties
   auto chosen = std::move(m_onChosen);
   Close();
-  chosen(entry.path);
+  chosen(file);
 }
 
 void InGameFileBrowser::Up() {

@@ -1,9 +1,11 @@
 #include "services/ads/sdk/HouseFullScreenAd.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "services/ads/sdk/HouseAdOverlay.hpp"
 #include "services/ads/sdk/HouseAdsNetwork.hpp"
@@ -76,11 +78,14 @@ Routine HouseFullScreenAd::Co_Run() {
   // The impression counts when the ad is on screen.
   co_await NextFrame();
   m_paid.Raise(AdValue{m_network.Settings().currency, AdValuePrecision::Estimated, m_network.ImpressionMicros(Ecpm())});
-  m_remaining = IsRewarded() ? m_network.Settings().rewardedSeconds : m_network.Settings().interstitialSeconds;
+  const Time& time = m_network.GetWorld().GetTime();
+  const double end = time.RealtimeSinceStartup() +
+                     (IsRewarded() ? m_network.Settings().rewardedSeconds : m_network.Settings().interstitialSeconds);
+  m_remaining = end - time.RealtimeSinceStartup();
   while (m_remaining > 0.0) {
     if (m_overlay) m_overlay->SetCountdown(fmt::format("{}", static_cast<int>(std::ceil(m_remaining))));
-    co_await WaitForSecondsRealtime(kTick);
-    m_remaining -= kTick;
+    co_await WaitForSecondsRealtime(std::min(kTick, m_remaining));
+    m_remaining = end - time.RealtimeSinceStartup();
   }
   m_remaining = 0.0;
   if (IsRewarded()) {

@@ -151,7 +151,8 @@ void GamesServicesClient::Load() {
   if (!std::filesystem::exists(file, ec)) return;
   try {
     const auto json = nlohmann::json::parse(AtomicFile::Read(file));
-    for (const auto& [id, entry] : json.value("achievements", nlohmann::json::object()).items()) {
+    const auto achievements = json.value("achievements", nlohmann::json::object());
+    for (const auto& [id, entry] : achievements.items()) {
       Achievement& a = m_achievements[id];
       if (a.id.empty()) {
         a.id = id;
@@ -161,7 +162,8 @@ void GamesServicesClient::Load() {
       a.unlocked = entry.value("unlocked", false);
       a.unlockedAt = entry.value("unlockedAt", std::string());
     }
-    for (const auto& [id, scores] : json.value("leaderboards", nlohmann::json::object()).items()) {
+    const auto leaderboards = json.value("leaderboards", nlohmann::json::object());
+    for (const auto& [id, scores] : leaderboards.items()) {
       for (const auto& score : scores) {
         m_leaderboards[id].push_back(Score{score.value("player", std::string()), score.value("score", std::int64_t{0}),
                                            score.value("time", std::string())});

@@ -56,6 +56,7 @@ std::optional<RemoteConfigClient::Values> RemoteConfigClient::ParseDocument(cons
 
 void RemoteConfigClient::FetchAndActivate(std::function<void(bool activated)> done) {
   m_done = std::move(done);
+  m_fetching = true;
   if (m_settings.url.empty()) {
     Report("Remote config: no address configured, using the stored values");
     m_pendingImmediate = true;
@@ -71,7 +72,7 @@ void RemoteConfigClient::FetchAndActivate(std::function<void(bool activated)> do
 }
 
 void RemoteConfigClient::Update() {
-  if (!m_done) return;
+  if (!m_fetching) return;
   if (m_pendingImmediate) {
     m_pendingImmediate = false;
     Finish(false);
@@ -99,6 +100,7 @@ void RemoteConfigClient::Update() {
 
 void RemoteConfigClient::Finish(bool activated) {
   m_fetchedOnce = true;
+  m_fetching = false;
   auto done = std::move(m_done);
   m_done = nullptr;
   if (done) done(activated);

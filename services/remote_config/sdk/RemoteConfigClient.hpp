@@ -40,7 +40,7 @@ class RemoteConfigClient {
   // fails or is rejected answers false and keeps the previous values.
   void FetchAndActivate(std::function<void(bool activated)> done);
   void Update();
-  bool IsFetching() const { return static_cast<bool>(m_done); }
+  bool IsFetching() const { return m_fetching; }
 
   RemoteConfigValue GetValue(const std::string& key) const;
   const Values& ActivatedValues() const { return m_activated; }
@@ -68,6 +68,7 @@ class RemoteConfigClient {
   std::unique_ptr<WebRequest> m_request;
   std::function<void(bool)> m_done;
   bool m_pendingImmediate = false;
+  bool m_fetching = false;
   bool m_fetchedOnce = false;
   Signal<bool> m_onFetchCompleted;
 };

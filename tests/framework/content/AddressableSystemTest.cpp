@@ -34,8 +34,8 @@ class AddressableSystemTest : public ::testing::Test {
     test::WriteCatalogue(catalogue, source.Path());
   }
 
-  std::unique_ptr<AddressableSystem> MakeSystem(const std::string& url) {
-    auto system = std::make_unique<AddressableSystem>(nullptr, url, cache.Path());
+  std::unique_ptr<AddressableSystem> MakeSystem(const std::string& url, double timeout = 30.0) {
+    auto system = std::make_unique<AddressableSystem>(nullptr, url, cache.Path(), timeout);
     system->LoadCatalogue();
     return system;
   }
@@ -110,14 +110,15 @@ TEST_F(AddressableSystemTest, LoadDownloadsOnDemandAndUnknownKeysFail) {
 
 TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsAfresh) {
   ContentHttpServer server(source.Path());
-  auto systemPtr = MakeSystem(server.BaseUrl());
+  auto systemPtr = MakeSystem(server.BaseUrl(), 0.3);
   AddressableSystem& system = *systemPtr;
   const struct {
     ContentHttpServer::Behaviour behaviour;
     const char* label;
   } cases[] = {{ContentHttpServer::Behaviour::Status404, "404"},
                {ContentHttpServer::Behaviour::Status500, "500"},
-               {ContentHttpServer::Behaviour::DropHalfway, "dropped connection"}};
+               {ContentHttpServer::Behaviour::DropHalfway, "dropped connection"},
+               {ContentHttpServer::Behaviour::Stall, "time-out"}};
   for (const auto& c : cases) {
     server.Set("songs/a.pack", c.behaviour);
     auto download = system.DownloadDependenciesAsync("Songs/a.ogg");

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -96,7 +97,7 @@ inline void WriteCatalogue(const ContentCatalogue& catalogue, const fs::path& so
 // with a status instead, or to drop the connection half-way through.
 class ContentHttpServer {
  public:
-  enum class Behaviour { Serve, Status404, Status500, DropHalfway };
+  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall };
 
   explicit ContentHttpServer(fs::path root) : m_root(std::move(root)) {
     m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -153,6 +154,11 @@ class ContentHttpServer {
     {
       std::lock_guard lock(m_mutex);
       if (auto it = m_behaviour.find(path); it != m_behaviour.end()) behaviour = it->second;
+    }
+    if (behaviour == Behaviour::Stall) {
+      // Longer than the tests' time-out; the client gives up first.
+      for (int i = 0; i < 100 && !m_stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      return;
     }
     std::string body;
     int status = 200;

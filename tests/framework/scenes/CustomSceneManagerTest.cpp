@@ -13,6 +13,10 @@
 #include "framework/scenes/AddressableScene.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "framework/scenes/AsyncScene.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
+#include "framework/scenes/ContainerSceneLoader.hpp"
+#include "engine/di/ProjectContext.hpp"
+#include "engine/di/SceneContext.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -176,6 +180,54 @@ TEST_F(CustomSceneManagerTest, UndeliverableContentSceneReturnsToThePreviousScre
   EXPECT_EQ(manager->CurrentScreen(), "Menu");
   manager->LoadSceneAsync("ModeSelection", LoadSceneMode::Single);
   EXPECT_TRUE(StepUntil([&] { return Loaded("ModeSelection"); }));
+}
+
+struct CloseAction {
+  int closes = 0;
+};
+
+class PopupProbe : public Component {
+ public:
+  void Construct(CloseAction& close) { action = &close; }
+  using Injections = di::Inject<&PopupProbe::Construct>;
+  CloseAction* action = nullptr;
+};
+
+TEST(ContainerSceneLoaderTest, PopupSceneGetsItsBindingsAndIsHandedBack) {
+  test::TempDir source, cache;
+  test::WriteCatalogue(ContentCatalogue(), source.Path());
+  CloseAction close;
+  World world(std::make_unique<HeadlessPlatform>(60.0));
+  world.GetLog().SetQuiet(true);
+  world.Scenes().RegisterScene("SocialPopup", [](Scene& scene) {
+    scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
+    scene.CreateGameObject("Probe").AddComponent<PopupProbe>();
+  });
+  AddressableSystem system(&world, source.Path().string(), cache.Path());
+  system.LoadCatalogue();
+  AddressableDownloader downloader(system);
+  {
+    di::ProjectContext project(world);
+    project.Install();
+    world.Scenes().CreateScene("Main");
+    auto& processor = world.CreateGameObject("AsyncProcessor").AddComponent<AsyncProcessor>();
+    ContainerSceneLoader loader;
+    loader.Construct(&project, processor, downloader);
+    EXPECT_THROW(loader.PrepareForLoadScene(LoadSceneMode::Additive, {}, LoadSceneRelationship::Sibling, {}),
+                 std::runtime_error);
+
+    std::shared_ptr<CustomScene> popup;
+    loader.LoadSceneAsync("SocialPopup", [&](std::shared_ptr<CustomScene> s) { popup = s; }, LoadSceneMode::Additive,
+                          [&](di::DiContainer& c) { c.BindInstance(close); });
+    for (int i = 0; i < 20 && !world.Scenes().GetSceneByName("SocialPopup"); ++i) world.Step(1);
+    ASSERT_NE(popup, nullptr);
+    Scene* scene = world.Scenes().GetSceneByName("SocialPopup");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->FindObjectOfType<PopupProbe>()->action, &close);
+    popup->Release();
+    world.Step(2);
+    EXPECT_EQ(world.Scenes().GetSceneByName("SocialPopup"), nullptr);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/di/Installer.hpp"
+#include "engine/di/ProjectContext.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/config/ConfigLoader.hpp"
+#include "framework/config/Configurator.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
@@ -216,6 +221,8 @@ struct ScreenRig {
     saveData.Load();
     sessionObject = &world.CreateGameObject("Session");
     session = &sessionObject->AddComponent<Session>();
+    // The shipped configuration, as the game reads it.
+    config = &world.CreateGameObject("Configurator").AddComponent<Configurator>(ConfigLoader::LoadShipped());
   }
 
   static SaveDataSettings MakeSettings(const std::filesystem::path& dataFolder) {
@@ -228,7 +235,7 @@ struct ScreenRig {
   // Gives a component the shared services of the rig.
   template <class T>
   T& Wire(T& component) {
-    component.BaseComponent::Construct(&saveData, session, &localization, &bridge, nullptr, &sfx, &flow, nullptr,
+    component.BaseComponent::Construct(&saveData, session, &localization, &bridge, config, &sfx, &flow, nullptr,
                                        nullptr);
     return component;
   }
@@ -246,6 +253,50 @@ struct ScreenRig {
   World world;  // after everything its components use
   GameObject* sessionObject = nullptr;
   Session* session = nullptr;
+  Configurator* config = nullptr;
+};
+
+// The same services bound in a project container, so that scenes built by
+// their builders get them injected as in the game. Scenes are registered
+// with Register and opened with Open; the recorded scene changes tell where
+// the player went.
+struct ProjectRig : ScreenRig {
+  struct Bindings final : di::Installer {
+    explicit Bindings(ProjectRig& r) : rig(r) {}
+    void InstallBindings() override {
+      Container().Bind<ISaveData>().FromInstance(static_cast<ISaveData&>(rig.saveData));
+      Container().BindInstance(*rig.session);
+      Container().Bind<IGameConfig>().FromInstance(static_cast<IGameConfig&>(*rig.config));
+      Container().Bind<ILocalizationManager>().FromInstance(static_cast<ILocalizationManager&>(rig.localization));
+      Container().Bind<INativeBridge>().FromInstance(static_cast<INativeBridge&>(rig.bridge));
+      Container().Bind<ISoundFxController>().FromInstance(static_cast<ISoundFxController&>(rig.sfx));
+      Container().Bind<SceneFlowManager>().FromInstance(static_cast<SceneFlowManager&>(rig.flow));
+      Container().Bind<IAdsImplementation>().FromInstance(static_cast<IAdsImplementation&>(rig.ads));
+      Container().Bind<IAnalyticsManager>().FromInstance(static_cast<IAnalyticsManager&>(rig.analytics));
+      if (rig.extraBindings) rig.extraBindings(Container());
+    }
+    ProjectRig& rig;
+  };
+
+  // With extra bindings, the owner calls Install once the bound objects exist.
+  ProjectRig() { Install(); }
+  explicit ProjectRig(std::function<void(di::DiContainer&)> extra) : extraBindings(std::move(extra)) {}
+  void Install() {
+    project = std::make_unique<di::ProjectContext>(world);
+    project->AddInstaller<Bindings>(*this);
+    project->Install();
+  }
+  ~ProjectRig() { project.reset(); }
+
+  void Register(const std::string& name, SceneBuilder builder) { world.Scenes().RegisterScene(name, std::move(builder)); }
+  void Open(const std::string& name) {
+    world.Scenes().LoadSceneAsync(name);
+    Step(2);  // loaded at the end of the first frame, started in the second
+  }
+  const RecordingFlow::Change* LastChange() const { return flow.changes.empty() ? nullptr : &flow.changes.back(); }
+
+  std::function<void(di::DiContainer&)> extraBindings;
+  std::unique_ptr<di::ProjectContext> project;
 };
 
 }  // namespace sqg::testing

@@ -15,6 +15,7 @@ constexpr int kRate = 44100;
 struct Hit {
   double time;
   BeatKind kind;
+  float gain = 1.0f;
 };
 
 // One-pole filters are enough to push noise into a drum's band.
@@ -55,7 +56,7 @@ std::vector<float> Synthesise(const std::vector<Hit>& hits, double seconds) {
         case BeatKind::Energy:
           break;
       }
-      out[start + i] += v;
+      out[start + i] += hit.gain * v;
     }
   }
   return out;
@@ -66,8 +67,9 @@ struct Detection {
   double sourceTime;
 };
 
-std::vector<Detection> Detect(const std::vector<float>& samples, double fps, std::int64_t* maxFrameRead = nullptr) {
-  BeatDetector detector;
+std::vector<Detection> Detect(const std::vector<float>& samples, double fps, std::int64_t* maxFrameRead = nullptr,
+                              BeatDetector::Settings settings = {}) {
+  BeatDetector detector(settings);
   std::vector<Detection> found;
   double now = 0.0;
   detector.SetCallback([&](const BeatEvent& e) { found.push_back({e, now}); });
@@ -110,6 +112,29 @@ TEST(BeatDetector, FindsAndNamesSynthesisedDrumsInTheFrameTheySound) {
     // Raised in the frame nearest the onset: no analysis delay on top.
     EXPECT_NEAR(found[i].sourceTime, hits[i].time, 0.5 / fps + 0.010);
   }
+}
+
+// A faint pick just ahead of a loud hit would take the hit's place under the
+// note gap; a faint one after it is a note of its own.
+TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
+  const std::vector<Hit> hits{{0.5, BeatKind::Snare, 0.1f}, {0.6, BeatKind::Snare}, {0.9, BeatKind::Snare, 0.3f},
+                              {1.5, BeatKind::Snare, 0.1f}};
+  const auto samples = Synthesise(hits, 2.5);
+  const double fps = 60.0;
+  std::int64_t maxRead = 0;
+  const auto masked = Detect(samples, fps, &maxRead);
+  ASSERT_EQ(masked.size(), 3u);
+  EXPECT_NEAR(masked[0].event.time, 0.6, 0.010);
+  EXPECT_NEAR(masked[1].event.time, 0.9, 0.010);
+  EXPECT_NEAR(masked[2].event.time, 1.5, 0.010);
+  // The look-ahead adds no delay.
+  for (const Detection& d : masked) EXPECT_NEAR(d.sourceTime, d.event.time, 0.5 / fps + 0.002);
+
+  BeatDetector::Settings unmasked;
+  unmasked.maskRatio = 0.0;
+  const auto all = Detect(samples, fps, nullptr, unmasked);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_NEAR(all[0].event.time, 0.5, 0.010);
 }
 
 TEST(BeatDetector, SilenceAndFaintNoiseRaiseNothing) {

@@ -9,11 +9,14 @@
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/di/DiContainer.hpp"
 #include "songs/native/DesktopFileChooser.hpp"
 #include "songs/native/DesktopNativeBridge.hpp"
 #include "songs/native/EditorNativeBridge.hpp"
 #include "songs/native/FileDialogAnswer.hpp"
 #include "songs/native/InGameFileBrowser.hpp"
+#include "songs/native/NativeBridgeInstaller.hpp"
+#include "songs/native/NativeUtils.hpp"
 #include "songs/native/Mp3FolderWalker.hpp"
 #include "songs/native/PersistentSongCopy.hpp"
 #include "tests/songs/local/LocalSongFakes.hpp"
@@ -176,7 +179,7 @@ TEST(FileDialogAnswerTest, FourFieldsOrAMessage) {
 TEST(DesktopFileChooserTest, PassesPathsAsSingleArgumentsAndReadsTheAnswer) {
   test::ScratchDir dir;
   // Stands in for the chooser: prints its --filename argument, or fails as a cancel.
-  const auto tool = dir.Write("fake-chooser", "#!/bin/sh\n[ -e \"$CANCEL\" ] && exit 1\nprintf '%s\\n' \"$4\"\n");
+  const auto tool = dir.Write("fake-chooser", "#!/bin/sh\n[ -e \"$CANCEL\" ] && exit 1\nprintf '%s\\n' \"$3\"\n");
   fs::permissions(tool, fs::perms::owner_all);
   const fs::path start = dir.Path() / "it's $(touch pwned); a \"folder\"";
   DesktopFileChooser chooser(DesktopFileChooser::Tool::Zenity, tool);
@@ -207,8 +210,12 @@ TEST(DesktopNativeBridgeTest, VibrationFollowsTheSettingAndADeviceThatCannot) {
     fixture.save.values.vibratorEnabled = c.enabled;
     EXPECT_EQ(fixture.bridge->Vibrate(100, 10), c.expected);
     EXPECT_EQ(fixture.save.values.vibratorEnabled, c.enabledAfter);
-    EXPECT_FALSE(fixture.bridge->Vibrate(100, 10) && !c.expected);  // off stays off
-    if (device != nullptr) EXPECT_EQ(device->calls, c.deviceCalls + (c.expected ? 1 : 0));
+    EXPECT_EQ(fixture.save.saves, c.enabled && !c.expected ? 1 : 0);
+    // A second call asks the device again only while vibration is on.
+    EXPECT_EQ(fixture.bridge->Vibrate(100, 10), c.expected);
+    if (device != nullptr) {
+      EXPECT_EQ(device->calls, c.deviceCalls + (c.expected ? 1 : 0));
+    }
   }
 }
 
@@ -294,6 +301,26 @@ TEST(DesktopNativeBridgeTest, DeviceAnswers) {
   const auto fake = music.Write("fake.mp3", "hello");
   EXPECT_TRUE(fixture.bridge->IsValidMp3(mp3.string()));
   EXPECT_FALSE(fixture.bridge->IsValidMp3(fake.string()));
+}
+
+TEST(NativeBridgeInstallerTest, BindsOneInjectedBridgeForTheRun) {
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+  world.GetLog().SetQuiet(true);
+  test::LocalSaveData save;
+  {
+    di::DiContainer container(world);
+    container.Bind<ISaveData>().FromInstance(save);
+    NativeBridgeInstaller::BindBridge(container);
+    INativeBridge& bridge = container.Resolve<INativeBridge>();
+    EXPECT_EQ(&container.Resolve<INativeBridge>(), &bridge);
+    // Headless: nothing vibrates, which the injected save data now remembers.
+    EXPECT_FALSE(bridge.Vibrate(100, 10));
+    EXPECT_FALSE(save.values.vibratorEnabled);
+    EXPECT_EQ(save.saves, 1);
+    EXPECT_TRUE(NativeUtils::CheckPackageAppIsPresent("sh"));
+    world.Shutdown();
+  }
+  EXPECT_FALSE(NativeUtils::CheckPackageAppIsPresent("sh"));
 }
 
 TEST(EditorNativeBridgeTest, WalksSamplesThreeLevelsDeepSkippingCameraAndChatFolders) {

@@ -1,0 +1,90 @@
+#include "framework/scenes/flow/FrameworkSceneInstaller.hpp"
+
+#include "framework/scenes/flow/FrameworkObjects.hpp"
+
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/prefs/Preferences.hpp"
+#include "framework/config/ConfigLoader.hpp"
+#include "framework/config/Configurator.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
+#include "framework/popups/PopupsManager.hpp"
+#include "framework/save/SaveData.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/session/Orwel.hpp"
+#include "framework/session/Session.hpp"
+#include "screens/menu/GraphicsSettingsController.hpp"
+#include "screens/menu/SoundFxController.hpp"
+#include "songs/audio/AudioClipManager.hpp"
+#include "songs/audio/DesktopMp3CopyBridge.hpp"
+#include "songs/audio/FileSystemAudioClipLoader.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/local/LocalSongDataBase.hpp"
+#include "songs/native/INativeBridge.hpp"
+
+namespace sqg {
+
+namespace {
+
+std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c) {
+  World& world = c.GetWorld();
+  Paths* paths = c.TryResolve<Paths>();
+  SaveDataSettings settings;
+  settings.dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
+  SaveDataServices services;
+  services.preferences = c.TryResolve<Preferences>();
+  services.log = [&world](const std::string& line) { world.GetLog().Info(line); };
+  // Looked up when used: these services are made after the save data.
+  services.showToast = [&c](const std::string& text) {
+    if (auto* bridge = c.TryResolve<INativeBridge>()) bridge->ShowToast(text);
+  };
+  services.localize = [&c](const std::string& key) {
+    auto* localization = c.TryResolve<ILocalizationManager>();
+    return localization ? localization->GetLocalizedValue(key) : key;
+  };
+  services.applyEffects = [&world](bool high) { GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog()); };
+  return std::make_unique<SaveData>(settings, services);
+}
+
+}  // namespace
+
+void FrameworkSceneInstaller::InstallBindings() {
+  auto& c = Container();
+  World& world = c.GetWorld();
+  world.GetLog().Info("FrameworkSceneInstaller.InstallBindings");
+  Paths* paths = c.TryResolve<Paths>();
+  const auto dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
+
+  // Made now and injected with the others: its injection loads the file.
+  std::unique_ptr<SaveData> saveData = MakeSaveData(c);
+  SaveData& save = *saveData;
+  c.Bind<ISaveData>().FromInstance(std::unique_ptr<ISaveData>(std::move(saveData)));
+  c.QueueForInject(save);
+
+  c.BindInterfacesAndSelfTo<LocalSongDataBase>().AsSingle().NonLazy();
+  c.BindInterfacesAndSelfTo<PlaylistManager>().AsSingle().NonLazy();
+
+  c.Bind<IMp3CopyBridge>().FromInstance(std::make_unique<DesktopMp3CopyBridge>(dataFolder));
+  c.Bind<FileSystemAudioClipLoader>().AsSingle().NonLazy();
+  c.Bind<AudioClipManager>().AsSingle().NonLazy();
+  c.Bind<TrackLevelVersionManager>().AsSingle().NonLazy();
+
+  c.Bind<SceneFlowManager>().AsSingle();
+  c.Bind<PopupsManager>().FromInstance(FrameworkObjects::Add<PopupsManager>(c, "PopupsManager"));
+
+  c.BindInterfacesAndSelfTo<Session>().FromInstance(FrameworkObjects::Add<Session>(c, "Session"));
+  c.Bind<IOrwel>().To<Orwel>().AsSingle().NonLazy();
+
+  const ConfiguratorSettings settings = ConfigLoader::LoadShipped(m_configOverride);
+  c.Bind<IGameConfig>().FromInstance(FrameworkObjects::Add<Configurator>(c, "Configurator", settings));
+
+  c.BindInterfacesAndSelfTo<SoundFxController>().FromInstance(
+      FrameworkObjects::Add<SoundFxController>(c, "SoundFxController"));
+}
+
+}  // namespace sqg

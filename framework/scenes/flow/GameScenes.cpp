@@ -1,0 +1,81 @@
+#include "framework/scenes/flow/GameScenes.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/World.hpp"
+#include "engine/di/SceneContext.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/scenes/flow/FrameworkSceneInstaller.hpp"
+#include "framework/scenes/flow/LoadingController.hpp"
+#include "framework/scenes/flow/LoadingFirstTimeController.hpp"
+#include "framework/scenes/flow/LoadingITTController.hpp"
+#include "framework/scenes/flow/LoadingPrefabController.hpp"
+#include "framework/scenes/flow/ScreenInstallers.hpp"
+#include "framework/scenes/flow/SplashController.hpp"
+#include "framework/scenes/flow/VirelleInstaller.hpp"
+#include "screens/menu/MenuScenes.hpp"
+#include "screens/mode_selection/ModeSelectionScene.hpp"
+#include "services/consent/GdprController.hpp"
+
+namespace sqg {
+
+namespace {
+
+template <class Installer>
+void AddContext(Scene& scene) {
+  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>().AddInstaller<Installer>();
+}
+
+void BuildSplash(Scene& scene, double delay) {
+  AddContext<SplashInstaller>(scene);
+  GameObject& canvasObject = scene.CreateGameObject("SplashCanvas");
+  ui::Widget& root = canvasObject.AddComponent<ui::CanvasComponent>("SplashCanvas").GetCanvas().Root();
+  auto& background = root.AddChild<ui::Image>("Background");
+  background.rect = ui::RectTransform::Stretch();
+  background.look = ui::Image::Look::Plain;
+  background.color = {18, 16, 34, 255};
+  auto& title = root.AddChild<ui::Text>("Title", "sqguitar");
+  title.rect = ui::RectTransform::At({0.5f, 0.45f}, {960.0f, 220.0f});
+  title.fontSize = 140.0f;
+  title.color = {255, 196, 64, 255};
+  auto& gdpr = scene.CreateGameObject("GdprController").AddComponent<GdprController>();
+  scene.CreateGameObject("Splash").AddComponent<SplashController>(delay, &gdpr);
+}
+
+void BuildLoading(Scene& scene, auto addController) {
+  GameObject& widget = scene.CreateGameObject("LoadingPrefab");
+  LoadingPrefabController::Template().Build(widget);
+  addController(scene.CreateGameObject("LoadingController"));
+}
+
+}  // namespace
+
+void GameScenes::Register(World& world, const Options& options) {
+  auto& scenes = world.Scenes();
+  scenes.RegisterScene("SplashInner", [delay = options.splashDelaySeconds](Scene& s) { BuildSplash(s, delay); });
+  scenes.RegisterScene("FrameworkScene", [config = options.configOverride](Scene& s) {
+    auto& context = s.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
+    context.SetParentOfLaterScenes(true);
+    context.AddInstaller<FrameworkSceneInstaller>(config);
+    context.AddInstaller<VirelleInstaller>();
+  });
+  scenes.RegisterScene("LoadingFirstTime", [](Scene& s) {
+    AddContext<LoadingFirstTimeInstaller>(s);
+    BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingFirstTimeController>(); });
+  });
+  scenes.RegisterScene("Loading", [](Scene& s) {
+    AddContext<LoadingInstaller>(s);
+    BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingController>(); });
+  });
+  scenes.RegisterScene("LoadingITT", [](Scene& s) {
+    AddContext<LoadingITTInstaller>(s);
+    BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingITTController>(); });
+  });
+  scenes.RegisterScene("Menu", [](Scene& s) { MenuScenes::BuildMenu(s); });
+  scenes.RegisterScene("Settings", [](Scene& s) { MenuScenes::BuildSettings(s); });
+  scenes.RegisterScene("ModeSelection", [](Scene& s) { ModeSelectionScene::Build(s); });
+}
+
+}  // namespace sqg

@@ -1,0 +1,114 @@
+#include "framework/scenes/flow/ProjectInstaller.hpp"
+
+#include "framework/scenes/flow/LocalizationLink.hpp"
+
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/prefs/Preferences.hpp"
+#include "framework/content/AddressableDownloader.hpp"
+#include "framework/content/AddressableLoaderController.hpp"
+#include "framework/content/AddressableSystem.hpp"
+#include "framework/localization/LocalizationManager.hpp"
+#include "framework/localization/LocalizationSettings.hpp"
+#include "framework/scenes/AsyncManager.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
+#include "framework/scenes/ContainerSceneLoader.hpp"
+#include "framework/scenes/CustomSceneManager.hpp"
+#include "songs/catalogue/SongDataBase.hpp"
+#include "sqg/BuildInfo.hpp"
+
+namespace sqg {
+
+namespace {
+
+const Prefab kSceneManagerTemplate{"SceneManager", [](GameObject& root) {
+                                     root.AddComponent<CustomSceneManager>();
+                                   }};
+
+}  // namespace
+
+namespace {
+
+// A development run reads the packages its own build made; an installed
+// game the ones shipped in its content folder.
+std::filesystem::path PacksFolder(const std::filesystem::path& contentFolder) {
+  const auto built = std::filesystem::path(build::kBinaryDir) / "content" / "packs";
+  std::error_code error;
+  return std::filesystem::exists(built / AddressableSystem::kCatalogueFile, error) ? built : contentFolder / "packs";
+}
+
+}  // namespace
+
+std::string ProjectInstaller::DefaultContentSource(const std::filesystem::path& contentFolder) {
+  return "file://" + PacksFolder(contentFolder).string();
+}
+
+std::filesystem::path ProjectInstaller::TracksFile(const std::filesystem::path& contentFolder) {
+  return PacksFolder(contentFolder) / SongDataBase::kFileName;
+}
+
+void ProjectInstaller::InstallBindings() {
+  auto& c = Container();
+  World& world = c.GetWorld();
+  world.GetLog().Info("ProjectInstaller");
+  world.Platform().SetScreenNeverSleep(true);
+  Paths* paths = c.TryResolve<Paths>();
+  const auto dataFolder = !m_settings.dataFolder.empty() ? m_settings.dataFolder
+                          : paths ? paths->PersistentDataPath()
+                                  : Paths::DefaultPersistentDataPath();
+  const auto contentFolder = paths ? paths->ContentPath() : std::filesystem::path("content");
+
+  if (!c.HasBinding<Preferences>()) c.Bind<Preferences>().FromInstance(std::make_unique<Preferences>(dataFolder));
+
+  c.BindInterfacesAndSelfTo<AsyncManager>().AsSingle().NonLazy();
+
+  const std::string source =
+      m_settings.contentSourceUrl.empty() ? DefaultContentSource(contentFolder) : m_settings.contentSourceUrl;
+  auto system = std::make_unique<AddressableSystem>(&world, source, dataFolder / "content-cache");
+  try {
+    system->LoadCatalogue();
+  } catch (const std::exception& e) {
+    // Built-in scenes still load; only downloadable content is missing.
+    world.GetLog().Warning(std::string("Content catalogue unavailable: ") + e.what());
+  }
+  c.Bind<AddressableSystem>().FromInstance(std::move(system));
+  c.Bind<AddressableDownloader>().AsSingle().NonLazy();
+
+  c.Bind<LocalizationSettings>().FromInstance(
+      std::make_unique<LocalizationSettings>(LocalizationSettings{m_settings.forcedLanguage, {}}));
+  c.BindInterfacesAndSelfTo<LocalizationManager>()
+      .FromNewComponentOnNewGameObject()
+      .WithGameObjectName("LocalizationManager")
+      .AsSingle()
+      .NonLazy();
+  c.Bind<AsyncProcessor>().FromNewComponentOnNewGameObject().WithGameObjectName("AsyncProcessor").AsSingle();
+  c.Bind<ContainerSceneLoader>().AsSingle();
+  // The loader first: the scene manager hands it the scene configuration
+  // when it is injected.
+  c.Bind<AddressableLoaderController>()
+      .FromNewComponentOnNewGameObject()
+      .WithGameObjectName("AddressableLoader")
+      .AsSingle()
+      .NonLazy();
+  c.Bind<CustomSceneManager>().FromComponentInNewPrefab(kSceneManagerTemplate).AsSingle().NonLazy();
+  c.BindInterfacesAndSelfTo<LocalizationLink>().AsSingle().NonLazy();
+}
+
+void ProjectSOInstaller::InstallBindings() {
+  auto database = std::make_unique<SongDataBase>();
+  std::error_code error;
+  if (std::filesystem::exists(m_tracksFile, error)) {
+    try {
+      *database = SongDataBase::LoadFile(m_tracksFile);
+    } catch (const std::exception& e) {
+      Container().GetWorld().GetLog().Error(std::string("Song database unreadable: ") + e.what());
+    }
+  }
+  Container().BindInterfacesAndSelfTo<SongDataBase>().FromInstance(std::move(database));
+}
+
+}  // namespace sqg

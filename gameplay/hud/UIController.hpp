@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/PlayFlowController.hpp"
+#include "gameplay/hud/CountdownAnimationController.hpp"
+#include "gameplay/hud/CustomSlider.hpp"
+#include "gameplay/hud/EffectsController.hpp"
+#include "gameplay/hud/GameSounds.hpp"
+#include "gameplay/hud/RandomSoundPlayer.hpp"
+#include "gameplay/hud/StarsBgAnimator.hpp"
+#include "gameplay/scoring/ComboController.hpp"
+
+namespace sqg {
+
+class AudioMixer;
+class GameScene;
+class IAdsImplementation;
+class IAnalyticsManager;
+class IContinuePopupController;
+class IRemoteFlags;
+class SceneFlowManager;
+class SpecialModeBarController;
+namespace ui {
+class Button;
+class Canvas;
+class Image;
+class Slider;
+class Text;
+class Widget;
+}  // namespace ui
+
+// What the HUD is given besides its services: the play, the player's
+// settings and the sounds.
+struct HudSetup {
+  GameScene* scene = nullptr;
+  SessionData* session = nullptr;
+  int skin = 0;
+  bool effectsEnabled = true;
+  GameSounds sounds;
+};
+
+// The HUD of the play scene: score, progress, life meter, combo and miss
+// banner, special-mode bar, count-in, pause panel and the side lights and
+// flames. It runs the play from the player's side on top of the scene's
+// play flow (which keeps the timing): pause and resume with a count-in,
+// restart, the continue offer, and leaving for "LevelWon", "GameOver" or the
+// song list.
+class UIController : public BaseComponent {
+ public:
+  static constexpr const char* kMenuScene = "ClassicMusicSelection";
+  static constexpr const char* kLevelWonScene = "LevelWon";
+  static constexpr const char* kGameOverScene = "GameOver";
+
+  // The HUD of the current play scene; null when none is loaded.
+  static UIController* Instance;
+
+  UIController();
+  ~UIController() override;
+
+  void Construct(IContinuePopupController* continuePanel, IAnalyticsManager* analyticsManager,
+                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation,
+                 SceneFlowManager* sceneFlowManager, AudioMixer* audioMixer);
+  using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct>;
+
+  // Connects the HUD to its play and builds its widgets on `canvas`.
+  void Setup(HudSetup setup, ui::Canvas& canvas);
+
+  virtual void Restart();
+  virtual void Pause();
+  void GoToMenu();
+  // Also called by the coin popups to resume after their offer.
+  void StartCountDown(int seconds, bool animateSlider);
+  void ChangeToGameOver();
+  void btnWinTest_click();
+
+  // Per frame after the play's frame: follows the flow and the engine into the widgets.
+  void Refresh(float deltaTime);
+
+  // For tests and tools: the widgets and parts by role.
+  ui::Text& ScoreText() const { return *txtScoreCounter; }
+  ui::Text& ProgressText() const { return *txtProgressCounter; }
+  ui::Text& CountdownText() const { return *m_countdownText; }
+  ui::Widget& PausePanel() const { return *pausePanel; }
+  ui::Text& ComboText() const { return *m_comboText; }
+  ui::Widget& HudRoot() const { return *m_hudRoot; }
+  CustomSlider& ManiaSlider() { return maniaSlider; }
+  CountdownAnimationController& Countdown() { return countdownAnimation; }
+  EffectsController& Effects() { return effectsController; }
+  const ComboController& Combo() const { return comboController; }
+  // Scenes asked for, in order (the last one is being loaded).
+  const std::vector<std::string>& SceneRequests() const { return m_sceneRequests; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildWidgets(ui::Canvas& canvas);
+  void BuildPausePanel(ui::Widget& root);
+  void Subscribe();
+  void OnGameStart();
+  void OnGameEnd(GameEngine::EndGameStates endGameState);
+  void OnSpecialModeActivated();
+  void OnSpecialModeEnd();
+  void OnOutcome(PlayFlowController::Outcome outcome);
+  void FollowContinueOffer();
+  void ChangeScene(const std::string& scene);
+  void PlaySound(const std::string& name);
+  void RefreshCombo(float deltaTime);
+
+  GameScene* m_scene = nullptr;
+  SessionData* m_session = nullptr;
+  GameSounds m_sounds;
+  int m_skin = 0;
+
+  ui::Widget* m_hudRoot = nullptr;
+  ui::Text* txtScoreCounter = nullptr;
+  ui::Text* txtProgressCounter = nullptr;
+  ui::Slider* m_lifeBar = nullptr;
+  ui::Widget* pausePanel = nullptr;
+  ui::Text* m_countdownText = nullptr;
+  ui::Text* m_comboText = nullptr;
+  ui::Image* m_specialBar = nullptr;
+  ui::Widget* m_stars = nullptr;
+
+  CustomSlider maniaSlider;
+  CountdownAnimationController countdownAnimation;
+  ComboController comboController;
+  std::unique_ptr<SpecialModeBarController> m_specialModeBar;
+  EffectsController effectsController;
+  RandomSoundPlayer missSounds;
+  StarsBgAnimator m_starsBg;
+  render::Animator m_comboAnimator;
+  int m_comboShown = 0;
+
+  IContinuePopupController* continuePanel = nullptr;
+  IAnalyticsManager* m_analyticsManager = nullptr;
+  IRemoteFlags* m_remoteConfig = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+  SceneFlowManager* m_sceneFlowManager = nullptr;
+  AudioMixer* m_audioMixer = nullptr;
+
+  bool m_animateSlider = true;
+  bool m_continueShown = false;
+  bool hack = false;
+  bool m_left = false;
+  PlayFlowController::Outcome m_outcome = PlayFlowController::Outcome::None;
+  std::vector<std::string> m_sceneRequests;
+  std::vector<EventToken> m_tokens;
+};
+
+}  // namespace sqg

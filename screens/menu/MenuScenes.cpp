@@ -1,0 +1,120 @@
+#include "screens/menu/MenuScenes.hpp"
+
+#include "engine/di/SceneContext.hpp"
+#include "framework/popups/PopupController.hpp"
+#include "framework/scenes/flow/ScreenInstallers.hpp"
+#include "screens/common/ScreenCanvas.hpp"
+#include "screens/menu/ButtonToggle.hpp"
+#include "screens/menu/MenuUIController.hpp"
+#include "screens/menu/SettingsController.hpp"
+#include "screens/menu/SkinChooser.hpp"
+#include "screens/menu/SkinPreviewImage.hpp"
+#include "screens/social/CloseAppAction.hpp"
+#include "services/consent/RevokeConsentPopupController.hpp"
+
+namespace sqg {
+
+namespace {
+
+constexpr render::Color kSecondary{92, 80, 170, 255};
+constexpr render::Vec2 kSmallButton{480.0f, 140.0f};
+
+// The exit confirmation: a panel above the menu; yes quits, no closes it.
+PopupController& BuildExitPopup(GameObject& owner) {
+  ScreenCanvas popup(owner, "ExitPopup", 20);
+  ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {900.0f, 640.0f});
+  popup.Label(panel, "Title", "ExitTitle", "Leave the game?", {0.5f, 0.2f}, {820.0f, 120.0f}, 72.0f);
+  popup.Label(panel, "Message", "ExitMessage", "Do you really want to quit?", {0.5f, 0.45f}, {820.0f, 100.0f}, 52.0f);
+  ui::Button& yes = popup.Button(panel, "Yes", "Yes", "Yes", {0.27f, 0.78f}, {340.0f, 140.0f}, kSecondary);
+  ui::Button& no = popup.Button(panel, "No", "No", "No", {0.73f, 0.78f}, {340.0f, 140.0f});
+  auto& controller = popup.Object().AddComponent<PopupController>();
+  yes.OnClick().Subscribe([&controller] { Actions::Buttons::CloseAppAction().Execute(controller); });
+  no.OnClick().Subscribe([&controller] {
+    controller.playSoundClick();
+    controller.Hide();
+  });
+  popup.Object().SetActive(false);
+  return controller;
+}
+
+// The consent review: withdrawing consent clears it and closes the game, so
+// the consent form is asked again at the next start.
+PopupController& BuildRevokePopup(GameObject& owner) {
+  ScreenCanvas popup(owner, "RevokePopup", 20);
+  ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {940.0f, 760.0f});
+  popup.Label(panel, "Title", "ReviewConsent", "Review consent", {0.5f, 0.16f}, {860.0f, 120.0f}, 68.0f);
+  popup.Label(panel, "Message", "RevokeMessage", "Withdraw consent and close the game?", {0.5f, 0.40f},
+              {860.0f, 100.0f}, 48.0f);
+  ui::Button& revoke =
+      popup.Button(panel, "Revoke", "RevokeConsent", "Withdraw consent", {0.5f, 0.62f}, {760.0f, 130.0f}, kSecondary);
+  ui::Button& back = popup.Button(panel, "Back", "Back", "Back", {0.5f, 0.84f}, {760.0f, 130.0f});
+  auto& controller = popup.Object().AddComponent<PopupController>();
+  auto& revoker = popup.Object().AddComponent<RevokeConsentPopupController>();
+  revoke.OnClick().Subscribe([&revoker] { revoker.RevokeConsent_click(); });
+  back.OnClick().Subscribe([&controller] {
+    controller.playSoundClick();
+    controller.Hide();
+  });
+  return controller;
+}
+
+}  // namespace
+
+void MenuScenes::BuildMenu(Scene& scene) {
+  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>().AddInstaller<MenuInstaller>();
+  ScreenCanvas screen(scene, "MenuCanvas");
+  ui::Widget& root = screen.Root();
+  ScreenLayout::Background(root);
+  ScreenLayout::Title(root, "sqguitar", 0.16f);
+
+  MenuUIController::Widgets widgets;
+  widgets.btnPlay = &screen.Button(root, "Play", "Play", "Play", {0.5f, 0.40f}, {820.0f, 200.0f});
+  widgets.btnSettings = &screen.Button(root, "Settings", "Settings", "Settings", {0.5f, 0.52f}, {820.0f, 150.0f}, kSecondary);
+  widgets.btnFreeCoins = &screen.Button(root, "FreeCoins", "FreeCoins", "Free coins", {0.5f, 0.62f}, {820.0f, 140.0f},
+                                        {60, 170, 90, 255});
+  widgets.btnLike = &screen.Button(root, "Like", "Like", "Like", {0.27f, 0.74f}, kSmallButton, kSecondary);
+  widgets.btnInstagram = &screen.Button(root, "Follow", "Follow", "Follow", {0.73f, 0.74f}, kSmallButton, kSecondary);
+  widgets.btnRate = &screen.Button(root, "Rate", "Rate", "Rate", {0.27f, 0.84f}, kSmallButton, kSecondary);
+  widgets.btnMoreGames = &screen.Button(root, "MoreGames", "MoreGames", "More games", {0.73f, 0.84f}, kSmallButton,
+                                        kSecondary);
+  widgets.exitPopupGroup = &BuildExitPopup(screen.Object());
+  screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
+}
+
+void MenuScenes::BuildSettings(Scene& scene) {
+  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>().AddInstaller<SettingsInstaller>();
+  ScreenCanvas screen(scene, "SettingsCanvas");
+  ui::Widget& root = screen.Root();
+  ScreenLayout::Background(root);
+  screen.Label(root, "Title", "Settings", "Settings", {0.5f, 0.10f}, {980.0f, 180.0f}, 100.0f).color = {255, 196, 64, 255};
+
+  // Two switches: a label on the left, the switch on the right.
+  const auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& english, float y) {
+    screen.Label(root, name + "Label", key, english, {0.36f, y}, {600.0f, 140.0f}, 64.0f).align =
+        render::TextRenderer::Align::Left;
+    ui::Button& button = ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 130.0f});
+    GameObject& holder = scene.CreateGameObject(name + "Switch");
+    return &holder.AddComponent<ButtonToggle>(&button, &button);
+  };
+  SettingsController::Widgets widgets;
+  widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.22f);
+  widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.32f);
+
+  screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.42f}, {900.0f, 120.0f}, 72.0f);
+  auto& preview = root.AddChild<SkinPreviewImage>("SkinPreview");
+  preview.rect = ui::RectTransform::At({0.5f, 0.55f}, {360.0f, 360.0f});
+  auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.66f}, {600.0f, 100.0f}, 56.0f);
+  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.55f}, {160.0f, 160.0f}, kSecondary);
+  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.55f}, {160.0f, 160.0f}, kSecondary);
+  screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
+
+  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.5f, 0.75f}, {820.0f, 130.0f},
+                                      kSecondary);
+  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.5f, 0.83f}, {820.0f, 130.0f},
+                                   kSecondary);
+  widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.92f}, {820.0f, 140.0f});
+  widgets.popupRevoke = &BuildRevokePopup(screen.Object());
+  screen.Object().AddComponent<SettingsController>(widgets);
+}
+
+}  // namespace sqg

@@ -1,0 +1,26 @@
+#include "screens/social/SocialPopupController.hpp"
+
+#include "framework/popups/Popup.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "screens/social/IFacebookManager.hpp"
+
+namespace sqg {
+
+void SocialPopupController::btnLike_Click() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  if (m_facebookManager != nullptr) m_facebookManager->OpenPageToLike();
+}
+
+void SocialPopupController::btnFollow_Click() {
+  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram(kCaller);
+}
+
+void SocialPopupController::btnClose_Click() {
+  if (popup != nullptr) {
+    popup->playSoundClick();
+    popup->OnOkPressed();
+  }
+}
+
+}  // namespace sqg

@@ -1,0 +1,40 @@
+#include "services/rewards/StoreScene.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/di/SceneContext.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "framework/localization/LocalizedText.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "services/rewards/CoinsPanelController.hpp"
+#include "services/rewards/StoreController.hpp"
+
+namespace sqg {
+
+void StoreScene::Build(Scene& scene) {
+  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
+  auto& screen = scene.CreateGameObject("Canvas");
+  auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  ui::Widget& root = canvas.GetCanvas().Root();
+  ScreenLayout::Background(root);
+  auto& store = screen.AddComponent<StoreController>();
+  screen.AddComponent<LocalizedText>("Store", &ScreenLayout::Title(root, "Store", 0.1F));
+
+  auto& coinsLabel = ScreenLayout::Label(root, "CoinsLabel", "Coins", {0.5F, 0.28F}, {700.0F, 90.0F}, 56.0F);
+  screen.AddComponent<LocalizedText>("Coins", &coinsLabel);
+  auto& coins = screen.AddComponent<CoinsPanelController>();
+  coins.txtCoins = &ScreenLayout::Label(root, "Coins", "0", {0.5F, 0.36F}, {700.0F, 160.0F}, 120.0F);
+
+  auto& free = ScreenLayout::Button(root, "FreeCoins", "Free coins", {0.5F, 0.55F}, {800.0F, 180.0F},
+                                    {50, 130, 210, 255});
+  screen.AddComponent<LocalizedText>("FreeCoins", ScreenLayout::LabelOf(free));
+  free.OnClick().Subscribe([&store] { store.ShowReward(); });
+  auto& back = ScreenLayout::Button(root, "Back", "Back", {0.5F, 0.85F}, {600.0F, 140.0F}, {70, 60, 130, 255});
+  screen.AddComponent<LocalizedText>("Back", ScreenLayout::LabelOf(back));
+  back.OnClick().Subscribe([&store] {
+    store.PlaySoundButton();
+    store.GoToLastMenu();
+  });
+}
+
+}  // namespace sqg

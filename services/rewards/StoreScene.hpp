@@ -1,0 +1,14 @@
+#pragma once
+
+namespace sqg {
+
+class Scene;
+
+// Builds the store screen "Store": the coins, free coins for a video, back.
+class StoreScene {
+ public:
+  static constexpr const char* kName = "Store";
+  static void Build(Scene& scene);
+};
+
+}  // namespace sqg

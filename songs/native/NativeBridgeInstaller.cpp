@@ -1,0 +1,35 @@
+#include "songs/native/NativeBridgeInstaller.hpp"
+
+#include "engine/backend/sdl/SdlHaptics.hpp"
+#include "engine/core/World.hpp"
+#include "engine/di/DiContainer.hpp"
+#include "engine/platform/Paths.hpp"
+#include "engine/render/DrawRegistry.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "songs/native/NativeBridgeFactory.hpp"
+#include "songs/native/NativeUtils.hpp"
+
+namespace sqg {
+
+void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
+  container.Bind<BaseNativeBridge, INativeBridge>()
+      .FromMethod([](di::DiContainer& c) -> std::unique_ptr<BaseNativeBridge> {
+        World& world = c.GetWorld();
+        Paths* paths = c.TryResolve<Paths>();
+        const auto dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
+        DesktopNativeBridge::Devices devices;
+        devices.tagReader = nullptr;  // the factory's TagLib reader
+        const bool windowed = world.Platform().Name() != "headless";
+        if (windowed) devices.haptics = std::make_unique<SdlHaptics>();
+        devices.drawables = c.TryResolve<render::DrawRegistry>();
+        devices.events = c.TryResolve<ui::EventSystem>();
+        auto bridge = NativeBridgeFactory::Create(world, dataFolder, std::move(devices));
+        NativeUtils::SetBridge(bridge.get());
+        world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });
+        return bridge;
+      })
+      .AsSingle()
+      .NonLazy();
+}
+
+}  // namespace sqg

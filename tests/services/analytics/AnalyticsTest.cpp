@@ -1,0 +1,249 @@
+#include "services/analytics/AnalyticsManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/FileUrl.hpp"
+#include "framework/scenes/AsyncManager.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
+#include "services/analytics/CloudServicesManager.hpp"
+#include "services/analytics/sdk/AnalyticsClient.hpp"
+#include "services/analytics/sdk/EventLogFile.hpp"
+#include "services/analytics/sdk/EventUploader.hpp"
+#include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/services/ServicesTestSupport.hpp"
+
+namespace sqg {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<Json> ReadLines(const std::filesystem::path& file) {
+  std::vector<Json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+  return lines;
+}
+
+// The analytics service on a headless world writing to a test folder.
+struct AnalyticsFixture {
+  testing::SaveTestFolder folder;
+  testing::FakeSaveData save;
+  AsyncManager manager;
+  AnalyticsClient client{AnalyticsSettings{}, folder.Path()};
+  AnalyticsManager analytics;
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+
+  AnalyticsFixture() {
+    world.GetLog().SetQuiet(true);
+    world.Scenes().CreateScene("FrameworkScene");
+  }
+
+  void Start() {
+    auto& async = world.CreateGameObject("Async").AddComponent<AsyncProcessor>();
+    analytics.BaseObject::Construct(&save, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    analytics.Construct(manager, async);
+    analytics.ConstructClient(&world, nullptr, &client);
+    analytics.Initialize();
+    world.Step(2);
+  }
+
+  std::vector<Json> Events() const { return ReadLines(client.LogFile()->CurrentPath()); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Json& e : Events()) names.push_back(e["name"].get<std::string>());
+    return names;
+  }
+};
+
+TEST(AnalyticsTest, FirstRunAndFirstWin) {
+  AnalyticsFixture f;
+  f.save.PlayerValues().firstRun = true;
+  f.save.PlayerValues().difficultySelected = 2;
+  f.Start();
+  EXPECT_TRUE(f.analytics.IsLoaded());
+  EXPECT_TRUE(f.analytics.HasValidState());
+  f.analytics.LogStartLevel();
+  f.analytics.LogEndLevel();
+
+  const std::vector<std::string> expected = {"tutorial_begin", "ClassicSongInit", "select_content", "level_start",
+                                             "tutorial_complete", "level_up", "level_end"};
+  EXPECT_EQ(f.Names(), expected);
+  const auto events = f.Events();
+  EXPECT_EQ(events[1]["channel"], "engine");
+  EXPECT_EQ(events[2]["params"]["item_id"], "idClassicSong");
+  EXPECT_EQ(events[2]["params"]["content_type"], "classic_song");
+  EXPECT_EQ(events[2]["params"]["difficulty"], 2);
+  EXPECT_DOUBLE_EQ(events[2]["params"]["speed"].get<double>(), 0.5);
+  EXPECT_EQ(events[5]["params"]["level"], 0);
+  EXPECT_EQ(events[6]["params"]["level"], 0);
+  EXPECT_EQ(f.save.PlayerValues().songsFinished, 1);
+  EXPECT_GE(f.save.saves, 1);
+  for (const Json& e : events) {
+    EXPECT_EQ(e["session"], f.client.SessionId());
+    EXPECT_EQ(e["time"].get<std::string>().back(), 'Z') << "UTC time";
+  }
+
+  f.analytics.LogEndLevel();
+  EXPECT_EQ(f.Names().back(), "level_end");
+  EXPECT_EQ(f.Events().back()["params"]["level"], 1);
+  const auto names = f.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "tutorial_complete"), 1) << "only the first win";
+}
+
+TEST(AnalyticsTest, EventsOfAPlayWithTheirParameters) {
+  AnalyticsFixture f;
+  f.save.PlayerValues().songsFinished = 4;
+  f.save.AddScore(1200);
+  f.Start();
+  f.analytics.LogLevelLose();
+  f.analytics.LogRestartLevel();
+  f.analytics.LogScore();
+  f.analytics.LogEarnCurrency(50);
+  f.analytics.LogSpendCurrency(120);
+  f.analytics.LogUnlockAchievement("achievement_rookie");
+  f.analytics.LogCustomEvent("Rate45");
+  f.analytics.LogScreen("Menu");
+
+  const auto e = f.Events();
+  ASSERT_EQ(e.size(), 10u);
+  EXPECT_EQ(e[0]["name"], "LevelLose");
+  EXPECT_EQ(e[1]["name"], "level_lose");
+  EXPECT_EQ(e[1]["params"]["level"], 4) << "a loss counts nothing";
+  EXPECT_EQ(e[2]["name"], "RestartLevel");
+  EXPECT_EQ(e[3]["name"], "level_restart");
+  EXPECT_EQ(e[4]["params"], (Json{{"character", "player"}, {"level", 4}, {"score", 1200}}));
+  EXPECT_EQ(e[5]["params"], (Json{{"virtual_currency_name", "coins"}, {"value", 50.0}}));
+  EXPECT_EQ(e[6]["name"], "spend_virtual_currency");
+  EXPECT_EQ(e[7]["params"]["achievement_id"], "achievement_rookie");
+  EXPECT_EQ(e[8]["params"], Json::object());
+  EXPECT_EQ(e[9]["params"], (Json{{"screen_name", "Menu"}, {"screen_class", "Menu"}}));
+  EXPECT_EQ(f.save.PlayerValues().songsFinished, 4);
+}
+
+TEST(AnalyticsTest, ScreensAreLoggedAsTheEngineLoadsThem) {
+  AnalyticsFixture f;
+  f.Start();
+  f.world.Scenes().RegisterScene("Menu", [](Scene&) {});
+  f.world.Scenes().LoadSceneAsync("Menu", LoadSceneMode::Additive);
+  f.world.Step(2);
+  EXPECT_EQ(f.Names(), (std::vector<std::string>{"screen_view"}));
+}
+
+TEST(AnalyticsTest, RevenueIsForwardedOnceStartUpHasFinished) {
+  AnalyticsFixture f;
+  CloudServicesManager pending;
+  pending.Construct(f.manager);  // keeps start-up open
+  f.Start();
+  f.save.AddAdRevenue("USD", "Estimated", 800, "banner");  // before the hook: saved only
+  pending.Initialize();
+  f.world.Step(2);
+  f.save.PlayerValues().adsMicroRevenue = 10000;
+  f.save.AddAdRevenue("USD", "Precise", 1500, "itt");
+  f.save.AddAdRevenue("USD", "Precise", 0, "itt");  // ignored by the save data
+  const auto e = f.Events();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0]["name"], "impression_level_ad");
+  EXPECT_EQ(e[0]["params"], (Json{{"currency", "USD"},
+                                  {"precision", "Precise"},
+                                  {"microUnits", 1500},
+                                  {"acumMicroUnits", 11500},
+                                  {"adType", "itt"}}));
+}
+
+TEST(AnalyticsTest, WithoutAnEventSinkStartUpGoesOnAndNothingIsLogged) {
+  testing::FakeSaveData save;
+  AsyncManager manager;
+  AnalyticsClient client{AnalyticsSettings{}, {}};
+  AnalyticsManager analytics;
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+  world.GetLog().SetQuiet(true);
+  world.GetLog().StartCapture();
+  world.Scenes().CreateScene("FrameworkScene");
+  auto& async = world.CreateGameObject("Async").AddComponent<AsyncProcessor>();
+  analytics.Construct(manager, async);
+  analytics.ConstructClient(&world, nullptr, &client);
+  analytics.Initialize();
+  EXPECT_TRUE(analytics.IsLoaded());
+  EXPECT_FALSE(analytics.HasValidState());
+  EXPECT_TRUE(manager.AreAllComponentsLoaded());
+  analytics.LogStartLevel();
+  analytics.LogScreen("Menu");
+  EXPECT_TRUE(world.GetLog().HasCaptured("Could not resolve all analytics dependencies: UnavailableOther"));
+}
+
+TEST(AnalyticsTest, LogFilesRotateBySize) {
+  testing::SaveTestFolder folder;
+  EventLogFile file(folder.Path(), 100, 3);
+  const std::string line(40, 'a');
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(file.Append(line + std::to_string(i)));
+  EXPECT_TRUE(std::filesystem::exists(file.RotatedPath(1)));
+  EXPECT_TRUE(std::filesystem::exists(file.RotatedPath(2)));
+  EXPECT_FALSE(std::filesystem::exists(file.RotatedPath(3))) << "at most three files";
+  EXPECT_LE(std::filesystem::file_size(file.CurrentPath()), 100u);
+  std::ifstream newest(file.CurrentPath());
+  std::string last;
+  for (std::string l; std::getline(newest, l);) last = l;
+  EXPECT_EQ(last, line + "8");
+}
+
+TEST(AnalyticsTest, UploaderDeliversBatchesAndRetriesAFailingCollector) {
+  testing::SaveTestFolder folder;
+  AnalyticsSettings settings;
+  settings.collectorUrl = FileUrl::FromPath(folder.Path() / "collected.jsonl");
+  settings.batchSize = 3;
+  settings.flushIntervalSeconds = 0.05;
+  {
+    EventUploader uploader(settings);
+    for (int i = 0; i < 7; ++i) uploader.Enqueue("{\"n\":" + std::to_string(i) + "}");
+    for (int i = 0; i < 200 && uploader.SentCount() < 7; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(uploader.SentCount(), 7u);
+  }
+  EXPECT_EQ(ReadLines(folder.Path() / "collected.jsonl").size(), 7u);
+
+  // Nothing listens on this port: every attempt fails, and the events stay
+  // queued without the caller ever waiting.
+  settings.collectorUrl = "http://127.0.0.1:9/collect";
+  settings.timeoutSeconds = 1.0;
+  EventUploader refused(settings);
+  const auto before = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) refused.Enqueue("{}");
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
+  for (int i = 0; i < 200 && refused.FailedAttempts() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_GE(refused.FailedAttempts(), 1u);
+  EXPECT_EQ(refused.SentCount(), 0u);
+  EXPECT_EQ(refused.QueuedCount(), 5u);
+}
+
+TEST(AnalyticsTest, CloudServicesLoadWhateverTheirStartAnswers) {
+  for (const bool fails : {false, true}) {
+    AsyncManager manager;
+    CloudServicesManager cloud;
+    std::string environment;
+    cloud.SetStarter([&](const std::string& env) {
+      environment = env;
+      if (fails) throw std::runtime_error("offline");
+      return true;
+    });
+    cloud.Construct(manager);
+    EXPECT_FALSE(manager.AreAllComponentsLoaded());
+    cloud.Initialize();
+    EXPECT_TRUE(cloud.IsLoaded());
+    EXPECT_TRUE(manager.AreAllComponentsLoaded());
+    EXPECT_EQ(environment, "production");
+  }
+}
+
+}  // namespace
+}  // namespace sqg

@@ -1,0 +1,138 @@
+#include "services/games_services/GamesServicesManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/scenes/AsyncManager.hpp"
+#include "services/games_services/GamesServicesIds.hpp"
+#include "services/games_services/sdk/GamesServicesClient.hpp"
+#include "services/games_services/sdk/GamesServicesScreen.hpp"
+#include "songs/catalogue/ISongDataBase.hpp"
+#include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/services/ServicesTestSupport.hpp"
+
+namespace sqg {
+namespace {
+
+struct FakeSongs : ISongDataBase {
+  std::vector<TrackListInfo> tracks;
+  const std::vector<TrackListInfo>& Tracks() const override { return tracks; }
+};
+
+struct RecordingAnalytics {
+  std::vector<std::string> unlocked;
+};
+
+SongInfo Song(std::vector<int> score, std::vector<int> stars = {0, 0, 0}, std::vector<float> hitrate = {0, 0, 0}) {
+  SongInfo info("song");
+  info.score = std::move(score);
+  info.stars = std::move(stars);
+  info.hitrate = std::move(hitrate);
+  return info;
+}
+
+struct GamesFixture {
+  testing::SaveTestFolder folder;
+  testing::FakeSaveData save;
+  AsyncManager manager;
+  FakeSongs songs;
+  GamesServicesClient client{folder.Path()};
+  GamesServicesManager games;
+  std::vector<std::string> toasts;
+
+  explicit GamesFixture(int tracks = 3) {
+    songs.tracks.resize(static_cast<std::size_t>(tracks));
+    games.BaseObject::Construct(&save, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    games.Construct(manager);
+    games.ConstructServices(nullptr, &songs, nullptr, &client, nullptr, nullptr, nullptr);
+    games.SetToast([this](const std::string& t) { toasts.push_back(t); });
+  }
+  std::vector<std::string> Unlocked() const {
+    std::vector<std::string> ids;
+    for (const auto& a : client.Achievements()) {
+      if (a.unlocked) ids.push_back(a.id);
+    }
+    return ids;
+  }
+};
+
+TEST(GamesServicesTest, AchievementRulesCountEverySavedSongAgainstTheCatalogue) {
+  using Ids = GamesServicesIds;
+  struct Case {
+    const char* name;
+    std::vector<SongInfo> saved;
+    std::vector<std::string> unlocked;  // sorted by id
+  };
+  const std::vector<Case> cases = {
+      {"easy everywhere", {Song({1, 0, 0}), Song({5, 0, 0}), Song({9, 0, 0})}, {Ids::achievement_rookie}},
+      {"one song missing", {Song({1, 0, 0}), Song({5, 0, 0}), Song({0, 3, 0})}, {}},
+      {"more saved than listed", {Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0})}, {}},
+      {"all difficulties, perfect and three stars",
+       {Song({1, 1, 1}, {3, 0, 0}, {100, 0, 0}), Song({2, 2, 2}, {0, 3, 0}, {0, 100, 0}),
+        Song({3, 3, 3}, {0, 0, 3}, {0, 0, 100})},
+       {Ids::achievement_human_metronome, Ids::achievement_rock_star, Ids::achievement_rookie,
+        Ids::achievement_star_player, Ids::achievement_street_musician}},
+      {"short result arrays", {Song({1}), Song({1}), Song({1})}, {Ids::achievement_rookie}},
+  };
+  for (const Case& c : cases) {
+    GamesFixture f;
+    f.save.PlayerValues().songsInfo = c.saved;
+    f.games.CheckAchievements();
+    EXPECT_EQ(f.Unlocked(), c.unlocked) << c.name;
+  }
+
+  GamesFixture none;
+  none.games.CheckAchievements();  // no saved list
+  GamesFixture noTracks(0);
+  noTracks.save.PlayerValues().songsInfo = std::vector<SongInfo>{};
+  noTracks.games.CheckAchievements();
+  EXPECT_TRUE(none.Unlocked().empty());
+  EXPECT_TRUE(noTracks.Unlocked().empty()) << "nothing is earned without any track";
+}
+
+TEST(GamesServicesTest, StartUpWaitsForTheFirstSignIn) {
+  for (const bool fails : {false, true}) {
+    GamesFixture f;
+    f.client.SetFailSignIn(fails);
+    std::vector<bool> answers;
+    f.games.OnLoggedIn().Subscribe([&](bool ok) { answers.push_back(ok); });
+    EXPECT_FALSE(f.manager.AreAllComponentsLoaded());
+    f.games.Initialize();
+    EXPECT_TRUE(f.games.IsLoaded());
+    EXPECT_TRUE(f.manager.AreAllComponentsLoaded());
+    EXPECT_EQ(f.games.LoggedIn(), !fails);
+    EXPECT_EQ(answers, std::vector<bool>{!fails});
+    f.games.Login();  // signed in: answers true at once; failed: asks again
+    EXPECT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers.back(), !fails);
+  }
+}
+
+TEST(GamesServicesTest, ScoresAndUnlocksAreKeptAndFailuresShowOneToast) {
+  GamesFixture f;
+  f.save.AddScore(900);
+  f.games.SendScoreToLeaderboard();
+  f.save.AddScore(-500);
+  f.games.SendScoreToLeaderboard();  // lower: the best stays
+  f.games.UnlockStarPlayer();
+  EXPECT_TRUE(f.toasts.empty());
+
+  GamesServicesClient reread(f.folder.Path());
+  const auto scores = reread.LeaderboardScores(GamesServicesIds::leaderboard_best_scores);
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0].value, 900);
+  reread.ShowAchievementsUI();
+  ASSERT_NE(reread.OpenScreen(), nullptr);
+  EXPECT_EQ(reread.OpenScreen()->Title(), "Achievements");
+  EXPECT_EQ(reread.OpenScreen()->Lines().size(), 7u);
+  EXPECT_NE(reread.OpenScreen()->Lines()[4].find("[x]"), std::string::npos) << reread.OpenScreen()->Lines()[4];
+
+  f.client.SetFailReports(true);
+  f.games.SendScoreToLeaderboard();
+  EXPECT_EQ(f.toasts, std::vector<std::string>{"Try again later"});
+}
+
+}  // namespace
+}  // namespace sqg
