@@ -10,5 +10,6 @@ GEN=()
 command -v ninja >/dev/null 2>&1 && GEN=(-G Ninja)
 cmake -S . -B build/release "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$JOBS"
+./scripts/import-song-packs.sh
 
 exec build/release/bin/sqguitar "$@"

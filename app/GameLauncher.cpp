@@ -1,5 +1,7 @@
 #include "app/GameLauncher.hpp"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -8,15 +10,20 @@
 #include "engine/backend/headless/audio/NullAudioDevice.hpp"
 #include "engine/backend/sdl/SdlAudioDevice.hpp"
 #include "engine/backend/sdl/SdlPlatform.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiInputRouter.hpp"
+#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/results/PlaySceneOffers.hpp"
 #include "framework/scenes/flow/GameScenes.hpp"
+#include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
+#include "songs/catalogue/SongDataBase.hpp"
 
 namespace sqg::app {
 
@@ -49,6 +56,26 @@ std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, render::Draw
   return std::make_unique<HeadlessPlatform>(options.fps);
 }
 
+// The song catalogue beside the content: read from a local source in place;
+// fetched from a server into the data folder, so a start without the server
+// still knows the songs it saw last.
+std::filesystem::path TracksFileFor(const std::string& source, const Paths& paths, Log& log) {
+  if (source.empty()) return ProjectInstaller::TracksFile(paths.ContentPath());
+  const bool remote = source.starts_with("http://") || source.starts_with("https://");
+  if (!remote) {
+    const std::string folder = source.starts_with("file://") ? source.substr(7) : source;
+    return std::filesystem::path(folder) / SongDataBase::kFileName;
+  }
+  const auto copy = paths.PersistentDataPath() / SongDataBase::kFileName;
+  try {
+    const std::string text = AddressableSystem(nullptr, source, {}).FetchText(SongDataBase::kFileName);
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
+  } catch (const std::exception& e) {
+    log.Warning(std::string("Song catalogue not fetched: ") + e.what());
+  }
+  return copy;
+}
+
 }  // namespace
 
 void AddGameOptions(CLI::App& root, GameOptions& options) {
@@ -60,6 +87,8 @@ void AddGameOptions(CLI::App& root, GameOptions& options) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   root.add_option("--config", options.configFile, "Game configuration file");
+  root.add_option("--content-source", options.contentSource,
+                  "Content folder or address (file://, http(s)://) instead of this build's packs");
   root.add_option("--lang", options.lang, "Language code");
 }
 
@@ -97,8 +126,11 @@ int RunGame(const GameOptions& options) {
   project.Container().BindInstance(audio.Mixer());
   project.Container().BindInstance(drawables);
   project.Container().BindInstance(uiEvents);
-  project.AddInstaller<ProjectInstaller>(ProjectSettings{options.lang, {}, paths.PersistentDataPath()});
-  project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(paths.ContentPath()));
+  // Popup scenes get extra bindings through the project context itself.
+  project.Container().BindInstance(project);
+  project.AddInstaller<ProjectInstaller>(
+      ProjectSettings{options.lang, options.contentSource, paths.PersistentDataPath()});
+  project.AddInstaller<ProjectSOInstaller>(TracksFileFor(options.contentSource, paths, world.GetLog()));
   // The effects setting chooses between vertical sync and a 45 fps cap.
   if (auto* window = dynamic_cast<SdlPlatform*>(&world.Platform())) {
     GraphicsSettingsController::SetApplier([window](const GraphicsSettingsController::Settings& settings) {
@@ -109,8 +141,10 @@ int RunGame(const GameOptions& options) {
   project.Install();
 
   GameScenes::Register(world, {1.0, options.configFile});
+  GameSceneRegistration::Register(world.Scenes(), {PlaySceneOffers::Extend});
+  if (options.beforeStart) options.beforeStart(world, project);
   world.Scenes().LoadSceneAsync(kStartScene);
-  const std::int64_t ran = world.Run(options.frames);
+  const std::int64_t ran = options.drive ? options.drive(world) : world.Run(options.frames);
   world.GetLog().Info("Ran " + std::to_string(ran) + " frames");
   return 0;
 }

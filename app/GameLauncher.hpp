@@ -3,9 +3,17 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace sqg {
+class World;
+namespace di {
+class ProjectContext;
+}
+}  // namespace sqg
 
 namespace sqg::app {
 
@@ -17,7 +25,16 @@ struct GameOptions {
   std::string dataDir;
   std::vector<std::string> extras;     // KEY=VALUE launch extras
   std::string configFile;
+  // Where content comes from: a folder, file:// or http(s):// address holding
+  // catalogue.json, tracks.json and the packages; empty: this build's packs.
+  std::string contentSource;
   std::string lang;
+  // For tools and tests that take part in a run of the real game (the
+  // autoplay command, end-to-end tests); unset for a normal start.
+  // Called once the game's scenes are registered, before the first loads.
+  std::function<void(World&, di::ProjectContext&)> beforeStart;
+  // Runs the frames instead of World::Run(frames); returns how many ran.
+  std::function<std::int64_t(World&)> drive;
 };
 
 void AddGameOptions(CLI::App& root, GameOptions& options);

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   sqg::app::AddGameOptions(app, gameOptions);
 
   sqg::cli::AddAudioCommand(app);
+  sqg::cli::AddAutoplayCommand(app);
   sqg::cli::AddChartCommand(app);
   sqg::cli::AddGenerateCommand(app);
   sqg::cli::AddContentCommand(app);

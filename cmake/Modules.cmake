@@ -4,6 +4,11 @@ target_compile_options(sqg_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -
 if(SQG_WERROR)
   target_compile_options(sqg_options INTERFACE -Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # g++ 12 reports impossible overlaps inside std::string concatenation at -O2
+  # and above (a known false positive of its -Wrestrict); nothing of ours.
+  target_compile_options(sqg_options INTERFACE -Wno-restrict)
+endif()
 if(SQG_SANITIZE)
   target_compile_options(sqg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sqg_options INTERFACE -fsanitize=address,undefined)

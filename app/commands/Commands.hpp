@@ -8,6 +8,7 @@
 namespace sqg::cli {
 
 void AddAudioCommand(CLI::App& root);
+void AddAutoplayCommand(CLI::App& root);
 void AddChartCommand(CLI::App& root);
 void AddContentCommand(CLI::App& root);
 void AddGenerateCommand(CLI::App& root);

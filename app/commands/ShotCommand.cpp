@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/commands/Commands.hpp"
+#include "framework/scenes/flow/ScreenShots.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/render/NeckView.hpp"
 #include "engine/render/RenderQueue.hpp"
@@ -31,6 +32,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/hud/PlaySceneShot.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
@@ -50,6 +52,7 @@ struct ShotOptions {
   int skin = 0;
   std::string lang = "en";
   bool special = false;
+  bool paused = false;
 };
 
 [[noreturn]] void Fail(const std::string& message, int code = 1) {
@@ -68,126 +71,25 @@ std::pair<int, int> ParseSize(const std::string& text) {
   return {w, h};
 }
 
-// What the play scene shows at this frame, read from its note objects and buttons.
-render::NeckFrame CaptureFrame(GameScene& scene, float speed) {
-  render::NeckFrame frame;
-  const float t = scene.GetMusicPlayer().time();
-  frame.scroll = t * speed;
-  frame.time = t;
-  for (int i = 0; i < 3; ++i)
-    frame.pressed[static_cast<std::size_t>(i)] = scene.Button(i).IsPressed();
-  for (const NoteBaseScript* object : scene.Spawner().NotesUsed()) {
-    if (!object->IsActive()) continue;
-    const NoteData& data = object->Note();
-    const int s = std::clamp(data.stringPos, 0, 2);
-    render::NeckFrame::Note note;
-    note.stringIndex = s;
-    note.y = (data.time - t) * speed;
-    note.scale = object->ImageScale();
-    note.alpha = object->Alpha();
-    note.showImage = object->ImageVisible() && !data.isNode();
-    if (data.isStarNote()) note.kind = render::NeckFrame::NoteKind::Star;
-    if (data.isLargeNote() && data.duration > 0.0f) {
-      note.kind = render::NeckFrame::NoteKind::Hold;
-      note.holdLength = data.duration * speed;
-      if (object->isTouched && t < data.time + data.duration) {
-        // Being held: the trail runs from the button to the hold's end.
-        note.holdLength += note.y;
-        note.y = 0.0f;
-        frame.holding[static_cast<std::size_t>(s)] = true;
-      }
-    }
-    if (data.isStartConnectedNode()) {
-      note.kind = render::NeckFrame::NoteKind::ChainHead;
-      std::vector<render::Vec3> points{{render::NeckView::StringX(s), note.y, 0.02f}};
-      for (const auto& follower : data.GetChildsInOrder()) {
-        points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)),
-                          (follower->time - t) * speed, 0.02f});
-      }
-      note.chainIndex = static_cast<int>(frame.chains.size());
-      frame.chains.push_back(std::move(points));
-    }
-    frame.notes.push_back(note);
+// The real play scene with its HUD, played by auto-play up to track time `at`.
+void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render::RenderQueue& queue,
+                     render::TextureCache& textures) {
+  PlaySceneShot::Options shot;
+  if (!options.chart.empty()) {
+    const ChartLoader loader;
+    shot.chart = std::make_shared<TrackLevelVersion>(loader.LoadFile(options.chart));
   }
-  std::sort(frame.notes.begin(), frame.notes.end(),
-            [](const auto& a, const auto& b) { return a.y < b.y; });
-  return frame;
-}
-
-// Plays the chart by auto-play up to track time `at` and takes that frame.
-render::NeckFrame FrameFromPlay(const std::string& chartFile, float at, float speed, int& score) {
-  Configurator config(ConfigLoader::LoadShipped());
-  config.SetInfiniteLife(true);
-  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
-                            config.NoteNode(), config.NoteStar()});
-  auto chart = std::make_shared<TrackLevelVersion>(loader.LoadFile(chartFile));
-  PlaySimulator::Options options;
-  options.speedSlider = config.SpeedDefault();
-  const double end = PlaySimulator::ChartEnd(*chart) + 2.0;
-  if (at > end)
-    throw std::runtime_error("--at is past the end of the song (" + std::to_string(end) + " s)");
+  shot.at = options.at;
+  shot.settings.skin = options.skin;
+  shot.forceSpecialMode = options.special;
+  shot.paused = options.paused;
   auto player = std::make_shared<AutoPlayController>();
-  std::optional<render::NeckFrame> captured;
-  options.attachPlayer = [&](GameScene& scene) {
-    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(),
-                      scene.GetMusicPlayer());
+  shot.attachPlayer = [player](GameScene& scene) {
+    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
     player->SetActive(true);
-    scene.Engine().OnScoreChange().Subscribe([&score](int value) { score = value; });
-    scene.AddUpdateListener([&, player] {
-      player->Update();
-      if (!captured && scene.GetMusicPlayer().time() >= at) captured = CaptureFrame(scene, speed);
-    });
+    scene.AddUpdateListener([player] { player->Update(); });
   };
-  PlaySimulator::Run(config, chart, options);
-  if (!captured) throw std::runtime_error("the play ended before --at");
-  return *captured;
-}
-
-// A few notes of every kind, for a picture without a chart.
-render::NeckFrame DemoFrame(float at) {
-  using Kind = render::NeckFrame::NoteKind;
-  render::NeckFrame frame;
-  frame.scroll = at * 6.0f;
-  frame.time = at;
-  frame.notes = {{0, 0.0f, Kind::Hold, 5.0f},
-                 {1, 2.5f, Kind::Tap},
-                 {2, 4.0f, Kind::Star},
-                 {1, 6.0f, Kind::Tap},
-                 {0, 8.0f, Kind::ChainHead, 0.0f, 1.0f, 1.0f, true, 0},
-                 {2, 10.0f, Kind::Tap},
-                 {1, 12.5f, Kind::Hold, 3.0f}};
-  frame.chains = {{{render::NeckView::StringX(0), 8.0f, 0.02f},
-                   {render::NeckView::StringX(1), 9.5f, 0.02f},
-                   {render::NeckView::StringX(2), 11.0f, 0.02f}}};
-  frame.pressed = {true, false, false};
-  frame.holding = {true, false, false};
-  return frame;
-}
-
-void BuildHud(ui::Canvas& canvas, int skin, int score) {
-  auto& root = canvas.Root();
-  auto& bar = root.AddChild<ui::Image>("HudBar");
-  bar.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 170.0f}};
-  bar.color = render::SkinLibrary::PaletteOf(skin).backgroundTop.WithAlpha(0.7f);
-  bar.look = ui::Image::Look::Plain;
-  auto& scoreLabel =
-      bar.AddChild<ui::Text>("txtScoreCounter", "<b>" + std::to_string(score) + "</b>");
-  scoreLabel.rect = {{0.0f, 0.0f}, {0.5f, 1.0f}, {0.0f, 0.5f}, {40.0f, 0.0f}, {-40.0f, 0.0f}};
-  scoreLabel.align = render::TextRenderer::Align::Left;
-  scoreLabel.fontSize = 64.0f;
-  auto& progress = bar.AddChild<ui::Text>("txtProgressCounter", "42%");
-  progress.rect = {{0.5f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, 0.0f}, {-40.0f, 0.0f}};
-  progress.align = render::TextRenderer::Align::Right;
-  progress.fontSize = 56.0f;
-  auto& life = root.AddChild<ui::Slider>("maniaSlider");
-  life.rect = {{0.1f, 0.0f}, {0.9f, 0.0f}, {0.5f, 0.0f}, {0.0f, 200.0f}, {0.0f, 36.0f}};
-  life.interactable = false;
-  life.fillColor = {230, 60, 50, 255};
-  life.SetValueWithoutNotify(0.8f);
-  auto& combo =
-      root.AddChild<ui::Text>("Combo", "<color=#FFD23F><size=96><b>x4</b></size></color>\nCOMBO");
-  combo.rect = ui::RectTransform::At({0.5f, 0.28f}, {600.0f, 260.0f});
-  combo.fontSize = 48.0f;
+  PlaySceneShot::Render(shot, device, queue, textures);
 }
 
 void BuildWidgetGallery(ui::Canvas& canvas, ui::ToggleGroup& group) {
@@ -264,28 +166,21 @@ void RunShot(const ShotOptions& options) {
   render::NeckView neck(*device, textures);
 
   if (options.scene == "GameScene") {
-    render::NeckFrame frame;
-    int score = 12480;
-    if (!options.chart.empty()) {
-      try {
-        score = 0;
-        frame = FrameFromPlay(options.chart, options.at, options.speed, score);
-      } catch (const std::exception& e) {
-        Fail(std::string("cannot play the chart: ") + e.what());
-      }
-    } else {
-      frame = DemoFrame(options.at);
+    try {
+      RenderPlayScene(options, *device, queue, textures);
+    } catch (const std::exception& e) {
+      Fail(std::string("cannot play the chart: ") + e.what());
     }
-    frame.specialMode = options.special;
-    neck.SetSkin(options.skin);
-    // A few frames of sparks so that the picture shows them under way.
-    for (int i = 0; i < 6; ++i) neck.Update(1.0f / 60.0f, frame);
-    neck.Draw(queue, frame);
-    BuildHud(canvas, options.skin, score);
   } else if (options.scene == "Widgets") {
     BuildWidgetGallery(canvas, group);
+  } else if (ScreenShots::Handles(options.scene)) {
+    try {
+      ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
+    } catch (const std::exception& e) {
+      Fail(e.what());
+    }
   } else {
-    Fail("unknown --scene " + options.scene + " (GameScene or Widgets)");
+    Fail("unknown --scene " + options.scene + " (GameScene, Widgets, LoadingFirstTime, Menu, Settings or ModeSelection)");
   }
   canvas.Layout();
   canvas.Draw(queue, *device, textures);
@@ -305,18 +200,20 @@ void AddShotCommand(CLI::App& root) {
   CLI::App* cmd = root.add_subcommand("shot", "Render one frame offscreen and write it as a PNG");
   cmd->add_option("--out", options->out, "PNG file to write")->required();
   cmd->add_option("--size", options->size, "Picture size WxH")->capture_default_str();
-  cmd->add_option("--scene", options->scene, "Scene to draw: GameScene or Widgets")
+  cmd->add_option("--scene", options->scene, "Scene to draw: GameScene, Widgets, LoadingFirstTime, Menu, Settings, ModeSelection")
       ->capture_default_str();
   cmd->add_option("--chart", options->chart, "Chart file whose notes the play scene shows")
       ->check(CLI::ExistingFile);
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
-  cmd->add_option("--speed", options->speed, "Note speed in neck units per second")
+  cmd->add_option("--speed", options->speed,
+                  "Ignored: the play scene scrolls at the default note speed of the game")
       ->capture_default_str();
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
   cmd->add_option("--lang", options->lang,
                   "Language code of the texts (the shot's own texts are fixed for now)")
       ->capture_default_str();
   cmd->add_flag("--special", options->special, "Show the play scene in the special mode");
+  cmd->add_flag("--paused", options->paused, "Show the play scene with its pause panel open");
   cmd->callback([options] { RunShot(*options); });
 }
 

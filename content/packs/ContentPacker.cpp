@@ -83,10 +83,6 @@ void ContentPacker::AddScene(const std::string& sceneName) {
 }
 
 void ContentPacker::RemovePackage(const std::string& file) {
-  std::vector<std::string> keys;
-  for (const auto& [key, entry] : m_catalogue.Entries()) {
-    if (entry.package == file) keys.push_back(key);
-  }
   ContentCatalogue kept;
   for (const auto& [name, package] : m_catalogue.Packages()) {
     if (name != file) kept.AddPackage(package);

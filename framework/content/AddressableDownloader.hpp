@@ -27,9 +27,13 @@ namespace sqg {
 // (null, or a SceneInstance without a scene) after logging what failed.
 class AddressableDownloader {
  public:
+  // What onLoaded receives for each T.
   template <class T>
-  using Result = std::conditional_t<std::is_same_v<T, SceneInstance>, SceneInstance,
-                                    typename ContentAssetTraits<std::conditional_t<std::is_same_v<T, SceneInstance>, ContentData, T>>::Result>;
+  struct ResultOf {
+    using type = typename ContentAssetTraits<T>::Result;
+  };
+  template <class T>
+  using Result = typename ResultOf<T>::type;
 
   AddressableDownloader() = default;
   explicit AddressableDownloader(AddressableSystem& system) : m_system(&system) {}
@@ -102,6 +106,11 @@ class AddressableDownloader {
   }
 
   AddressableSystem* m_system = nullptr;
+};
+
+template <>
+struct AddressableDownloader::ResultOf<SceneInstance> {
+  using type = SceneInstance;
 };
 
 }  // namespace sqg

@@ -14,6 +14,8 @@ class LocalizedText : public LocalizedGameObject {
  public:
   LocalizedText(std::string textKey, ui::Text* text) : LocalizedGameObject(std::move(textKey)), m_text(text) {}
 
+  const ui::Text* Text() const { return m_text; }
+
  protected:
   void Start() override;
   ui::Text* m_text;

@@ -11,7 +11,7 @@ class Slider;
 // bar itself).
 class CustomSlider {
  public:
-  explicit CustomSlider(ui::Slider* slider = nullptr) : slider(slider) {}
+  explicit CustomSlider(ui::Slider* target = nullptr) : slider(target) {}
 
   // Aims at `value` (0..100; below 0 aims at empty) from what is shown now.
   void SetValue(float value);

@@ -14,6 +14,8 @@ namespace {
 using render::AnimatedProperty;
 using render::AnimationClip;
 
+constexpr float kLightAlpha = 0.4F;
+
 // Lights: dark until "Anim" flashes them; "Reset" puts them out.
 void BuildLight(render::Animator& animator) {
   AnimationClip off("Off", 0.1F);
@@ -77,7 +79,8 @@ render::Color EffectsController::ColorOf(const NoteData& noteData) const {
 
 void EffectsController::Light(render::Animator& animator, ui::Image* image, render::Color color) {
   animator.SetTrigger("Anim");
-  if (image != nullptr) image->color = color;
+  // A light is a translucent glow over the stage, never a solid block.
+  if (image != nullptr) image->color = color.WithAlpha(kLightAlpha);
 }
 
 void EffectsController::ExecuteEffect(const NoteData& noteData) {

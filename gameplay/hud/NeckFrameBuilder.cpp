@@ -4,6 +4,7 @@
 
 #include "engine/render/NeckView.hpp"
 #include "gameplay/engine/GameScene.hpp"
+#include "gameplay/charts/NoteData.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
@@ -62,7 +63,9 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
       note.chainIndex = static_cast<int>(chainsUsed);
       auto& points = NextChain(frame, chainsUsed);
       points.push_back({render::NeckView::StringX(s), note.y, 0.02F});
-      for (const auto& follower : data.GetChildsInOrder()) {
+      // Followers in chain order, walked in place (a cycle stops at the head).
+      for (const NoteData* follower = data.NoteChild.get(); follower != nullptr && follower != &data;
+           follower = follower->NoteChild.get()) {
         points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)),
                           (follower->time - t) * unitsPerSecond, 0.02F});
       }

@@ -25,7 +25,6 @@ class IAdsImplementation;
 class IAnalyticsManager;
 class IContinuePopupController;
 class IRemoteFlags;
-class SceneFlowManager;
 class SpecialModeBarController;
 namespace ui {
 class Button;
@@ -65,8 +64,7 @@ class UIController : public BaseComponent {
   ~UIController() override;
 
   void Construct(IContinuePopupController* continuePanel, IAnalyticsManager* analyticsManager,
-                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation,
-                 SceneFlowManager* sceneFlowManager, AudioMixer* audioMixer);
+                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
   using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct>;
 
   // Connects the HUD to its play and builds its widgets on `canvas`.
@@ -80,6 +78,8 @@ class UIController : public BaseComponent {
   void ChangeToGameOver();
   void btnWinTest_click();
 
+  // Lets go of the play before it is freed.
+  void Detach();
   // Per frame after the play's frame: follows the flow and the engine into the widgets.
   void Refresh(float deltaTime);
 
@@ -145,7 +145,6 @@ class UIController : public BaseComponent {
   IAnalyticsManager* m_analyticsManager = nullptr;
   IRemoteFlags* m_remoteConfig = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;
-  SceneFlowManager* m_sceneFlowManager = nullptr;
   AudioMixer* m_audioMixer = nullptr;
 
   bool m_animateSlider = true;

@@ -1,5 +1,7 @@
 #include "gameplay/results/LevelWonScene.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/Scene.hpp"
 #include "engine/di/SceneContext.hpp"
 #include "engine/ui/Button.hpp"
@@ -46,10 +48,10 @@ ui::Widget& Panel(ui::Widget& root, const char* name, float anchorY, float heigh
 void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
   auto& holder = scene.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
   for (int i = 0; i < 3; ++i) {
-    auto& image = root.AddChild<ui::Image>("Star" + std::to_string(i));
+    auto& image = root.AddChild<ui::Image>(fmt::format("Star{}", i));
     image.rect = RectTransform::At({0.3F + 0.2F * static_cast<float>(i), 0.17F}, {170.0F, 170.0F});
     image.color = {255, 205, 60, 255};
-    auto& star = scene.CreateGameObject("Star" + std::to_string(i)).AddComponent<StarLevelWonController>();
+    auto& star = scene.CreateGameObject(fmt::format("Star{}", i)).AddComponent<StarLevelWonController>();
     star.image = &image;
     holder.stars[static_cast<std::size_t>(i)] = &star;
   }
@@ -165,7 +167,7 @@ RatePopupController& BuildRatePopup(Scene& scene) {
            &ScreenLayout::Label(stars, "Question", "Do you like the game?", {0.5F, 0.15F}, {880.0F, 160.0F}, 60.0F));
   auto& starsComponent = object.AddComponent<RatePopupStars>();
   for (int i = 0; i < 5; ++i) {
-    auto& image = stars.AddChild<ui::Image>("Star" + std::to_string(i));
+    auto& image = stars.AddChild<ui::Image>(fmt::format("Star{}", i));
     image.rect = RectTransform::At({0.14F + 0.18F * static_cast<float>(i), 0.45F}, {150.0F, 150.0F});
     auto& star = object.AddComponent<StarToggle>();
     star.image = &image;

@@ -22,8 +22,16 @@ bool AutoPlayController::AlreadyTouched(const NoteData& note) const {
   return m_touchedLookup.count(&note) != 0;
 }
 
+void AutoPlayController::Detach() {
+  m_isActive = false;
+  m_notesSpawner = nullptr;
+  m_gameEngine = nullptr;
+  m_gameInputChecker = nullptr;
+  m_musicPlayer = nullptr;
+}
+
 void AutoPlayController::Update() {
-  if (!m_isActive) return;
+  if (!m_isActive || !IsAttached()) return;
   m_notesSpawner->GetNotesBeforeTime(m_musicPlayer->time(), m_due);
   for (NoteBaseScript* object : m_due) {
     const NoteData& note = object->Note();

@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Component.hpp"
+
 namespace sqg {
 
 class GameEngine;
@@ -15,17 +17,27 @@ struct NoteData;
 
 // Plays a song without a player: every frame it presses the string of each
 // tap, star or hold note that has reached its time. Holds are never released
-// (the input checker ends them); connected chains are not played.
-class AutoPlayController {
+// (the input checker ends them); connected chains are not played, so they
+// count as misses.
+//
+// On the auto-play tool's object the world calls Update every frame; tools
+// that run a play scene on their own (simulate, shot) keep one apart from any
+// object and call Update after each of the scene's frames.
+class AutoPlayController : public Component {
  public:
   AutoPlayController();
 
   void Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine, GameInputChecker& gameInputChecker,
                  MusicPlayer& musicPlayer);
+  // Forgets the play scene's services before they go with their scene.
+  void Detach();
+  bool IsAttached() const { return m_notesSpawner != nullptr; }
+
   void SetActive(bool active) { m_isActive = active; }
   bool IsActive() const { return m_isActive; }
-  void Update();
+  void Update() override;
 
+  // Every note played, across songs; never cleared.
   const std::vector<std::shared_ptr<NoteData>>& NotesTouched() const { return m_lstNotesTouched; }
 
  private:
@@ -37,7 +49,8 @@ class AutoPlayController {
   GameInputChecker* m_gameInputChecker = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
   std::vector<std::shared_ptr<NoteData>> m_lstNotesTouched;
-  // The same notes, for a lookup that does not grow with the song.
+  // The same notes, for a lookup that does not grow with the song. The list
+  // above keeps them alive, so an address is never reused by another note.
   std::unordered_set<const NoteData*> m_touchedLookup;
   std::vector<NoteBaseScript*> m_due;
 };

@@ -5,9 +5,15 @@
 
 namespace sqg {
 
-void FittedLocalizedText::Start() {
+void FittedLocalizedText::Apply() {
+  // Once, at whichever comes first.
+  if (m_applied) return;
+  m_applied = true;
   LocalizedText::Start();
-  if (m_text != nullptr) m_text->fontSize = ScreenLayout::FitFontSize(m_text->GetText(), m_width, m_designFontSize);
+  if (m_text == nullptr) return;
+  auto wrapped = ScreenLayout::WrapToFit(m_text->GetText(), m_width, m_designFontSize, m_maxLines);
+  m_text->SetText(std::move(wrapped.text));
+  m_text->fontSize = wrapped.fontSize;
 }
 
 }  // namespace sqg

@@ -29,10 +29,11 @@ class ScreenCanvas {
   GameObject& Object() { return m_object; }
   ui::Widget& Root() { return m_canvas.GetCanvas().Root(); }
 
+  // `maxLines` above 1 breaks long texts at spaces instead of shrinking them.
   ui::Text& Label(ui::Widget& parent, const std::string& name, const std::string& key, const std::string& english,
-                  render::Vec2 anchor, render::Vec2 size, float fontSize = 56.0f) {
+                  render::Vec2 anchor, render::Vec2 size, float fontSize = 56.0f, int maxLines = 1) {
     ui::Text& label = ScreenLayout::Label(parent, name, english, anchor, size, fontSize);
-    Localize(label, key, size.x, fontSize);
+    Localize(label, key, size.x, fontSize, maxLines);
     return label;
   }
   ui::Button& Button(ui::Widget& parent, const std::string& name, const std::string& key, const std::string& english,
@@ -44,8 +45,8 @@ class ScreenCanvas {
   }
 
   // `width`: the box the text must fit on one line; `fontSize`: its design size.
-  void Localize(ui::Text& text, const std::string& key, float width, float fontSize) {
-    m_object.AddComponent<FittedLocalizedText>(key, &text, width, fontSize);
+  void Localize(ui::Text& text, const std::string& key, float width, float fontSize, int maxLines = 1) {
+    m_object.AddComponent<FittedLocalizedText>(key, &text, width, fontSize, maxLines);
   }
 
  private:

@@ -32,6 +32,13 @@ class ScreenLayout {
   // The font size at which `text` fits `width` canvas units on one line,
   // never above `fontSize` (an estimate from the text's length).
   static float FitFontSize(const std::string& text, float width, float fontSize);
+  struct Wrapped {
+    std::string text;
+    float fontSize;
+  };
+  // Breaks `text` at spaces into at most `maxLines` lines that fit `width`,
+  // shrinking the font only when the words do not fit in that many lines.
+  static Wrapped WrapToFit(const std::string& text, float width, float fontSize, int maxLines);
 };
 
 }  // namespace sqg

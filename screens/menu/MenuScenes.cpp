@@ -24,7 +24,7 @@ PopupController& BuildExitPopup(GameObject& owner) {
   ScreenCanvas popup(owner, "ExitPopup", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {900.0f, 640.0f});
   popup.Label(panel, "Title", "ExitTitle", "Leave the game?", {0.5f, 0.2f}, {820.0f, 120.0f}, 72.0f);
-  popup.Label(panel, "Message", "ExitMessage", "Do you really want to quit?", {0.5f, 0.45f}, {820.0f, 100.0f}, 52.0f);
+  popup.Label(panel, "Message", "ExitMessage", "Do you really want to quit?", {0.5f, 0.45f}, {820.0f, 160.0f}, 52.0f, 2);
   ui::Button& yes = popup.Button(panel, "Yes", "Yes", "Yes", {0.27f, 0.78f}, {340.0f, 140.0f}, kSecondary);
   ui::Button& no = popup.Button(panel, "No", "No", "No", {0.73f, 0.78f}, {340.0f, 140.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
@@ -44,7 +44,7 @@ PopupController& BuildRevokePopup(GameObject& owner) {
   ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {940.0f, 760.0f});
   popup.Label(panel, "Title", "ReviewConsent", "Review consent", {0.5f, 0.16f}, {860.0f, 120.0f}, 68.0f);
   popup.Label(panel, "Message", "RevokeMessage", "Withdraw consent and close the game?", {0.5f, 0.40f},
-              {860.0f, 100.0f}, 48.0f);
+              {860.0f, 180.0f}, 52.0f, 2);
   ui::Button& revoke =
       popup.Button(panel, "Revoke", "RevokeConsent", "Withdraw consent", {0.5f, 0.62f}, {760.0f, 130.0f}, kSecondary);
   ui::Button& back = popup.Button(panel, "Back", "Back", "Back", {0.5f, 0.84f}, {760.0f, 130.0f});
@@ -78,6 +78,8 @@ void MenuScenes::BuildMenu(Scene& scene) {
   widgets.btnMoreGames = &screen.Button(root, "MoreGames", "MoreGames", "More games", {0.73f, 0.84f}, kSmallButton,
                                         kSecondary);
   widgets.exitPopupGroup = &BuildExitPopup(screen.Object());
+
+
   screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
 }
 
@@ -103,6 +105,7 @@ void MenuScenes::BuildSettings(Scene& scene) {
   screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.42f}, {900.0f, 120.0f}, 72.0f);
   auto& preview = root.AddChild<SkinPreviewImage>("SkinPreview");
   preview.rect = ui::RectTransform::At({0.5f, 0.55f}, {360.0f, 360.0f});
+  preview.rect.pivot = {0.5f, 0.5f};
   auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.66f}, {600.0f, 100.0f}, 56.0f);
   ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.55f}, {160.0f, 160.0f}, kSecondary);
   ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.55f}, {160.0f, 160.0f}, kSecondary);

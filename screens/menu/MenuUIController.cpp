@@ -9,14 +9,18 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "screens/menu/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
+#include "screens/social/InstagramLikePopupController.hpp"
+#include "services/rewards/OfflineEarningsPopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
+#include "services/games_services/GamesServicesManager.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
 
-void MenuUIController::Construct(IFacebookManager* facebookManager, IRemoteFlags* remoteConfig,
-                                 IAdsImplementation* adsImplementation) {
+void MenuUIController::Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
+                                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation) {
   m_facebookManager = facebookManager;
+  m_socialManager = socialManager;
   m_remoteConfig = remoteConfig;
   m_adsImplementation = adsImplementation;
 }
@@ -34,10 +38,13 @@ void MenuUIController::OnCreated() {
   connect(m_widgets.btnMoreGames, [this] { btnMoreGames_Click(); });
   connect(m_widgets.btnRate, [this] { btnRate_Click(); });
   if (m_widgets.btnFreeCoins) m_widgets.btnFreeCoins->SetActive(false);
+  if (m_widgets.offlineEarningsPopup) m_widgets.offlineEarningsPopup->EvaluateAndShow();
+  if (m_widgets.instagramPopup) m_widgets.instagramPopup->EvaluateAndShow();
 }
 
 void MenuUIController::Start() {
   if (m_sfxController) m_sfxController->PlayMusicMenu();
+  if (m_socialManager) m_socialManager->CheckAchievements();
   _IsEnableCancelButton = false;
   RegisterInvokable("EnableBackKey", [this] { _IsEnableCancelButton = true; });
   Invoke("EnableBackKey", kBackKeyDelaySeconds);

@@ -5,9 +5,12 @@
 
 namespace sqg {
 
+class GamesServicesManager;
 class IAdsImplementation;
 class IFacebookManager;
 class IRemoteFlags;
+class InstagramLikePopupController;
+class OfflineEarningsPopupController;
 class PopupController;
 
 namespace ui {
@@ -29,11 +32,14 @@ class MenuUIController : public BaseComponent {
     ui::Button* btnRate = nullptr;
     ui::Button* btnFreeCoins = nullptr;
     PopupController* exitPopupGroup = nullptr;
+    OfflineEarningsPopupController* offlineEarningsPopup = nullptr;
+    InstagramLikePopupController* instagramPopup = nullptr;
   };
 
   explicit MenuUIController(Widgets widgets) : m_widgets(widgets) {}
 
-  void Construct(IFacebookManager* facebookManager, IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation);
+  void Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager, IRemoteFlags* remoteConfig,
+                 IAdsImplementation* adsImplementation);
   using Injections = di::Inject<&BaseComponent::Construct, &MenuUIController::Construct>;
 
   void btnSettings_Click();
@@ -54,6 +60,7 @@ class MenuUIController : public BaseComponent {
 
   Widgets m_widgets;
   IFacebookManager* m_facebookManager = nullptr;
+  GamesServicesManager* m_socialManager = nullptr;
   IRemoteFlags* m_remoteConfig = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;
   bool _IsEnableCancelButton = false;

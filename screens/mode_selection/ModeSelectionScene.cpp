@@ -16,11 +16,10 @@ PopupController& BuildExplanation(GameObject& owner) {
   ScreenCanvas popup(owner, "PermissionPopup", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {940.0f, 760.0f});
   popup.Label(panel, "Title", "PermissionTitle", "Permission needed", {0.5f, 0.16f}, {860.0f, 120.0f}, 68.0f);
-  // The explanation is long: two lines at a smaller size.
-  auto& message = popup.Label(panel, "Message", "PermissionMessage",
-                              "To play your own songs the game needs to read the music files on your device.",
-                              {0.5f, 0.48f}, {860.0f, 300.0f}, 44.0f);
-  message.fontSize = 40.0f;
+  // The explanation is long: up to four lines.
+  popup.Label(panel, "Message", "PermissionMessage",
+              "To play your own songs the game needs to read the music files on your device.", {0.5f, 0.48f},
+              {820.0f, 320.0f}, 48.0f, 4);
   ui::Button& ok = popup.Button(panel, "Ok", "Ok", "OK", {0.5f, 0.84f}, {600.0f, 130.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
   ok.OnClick().Subscribe([&controller] {

@@ -9,9 +9,23 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
 #include "screens/menu/ISoundFxController.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/local/LocalSongDataBase.hpp"
+#include "songs/local/MP3FileSearch.hpp"
 #include "songs/native/INativeBridge.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
 
 namespace sqg {
+
+ModeSelectionUIController::ModeSelectionUIController(Widgets widgets) : m_widgets(widgets) {}
+ModeSelectionUIController::~ModeSelectionUIController() = default;
+
+void ModeSelectionUIController::Construct(AsyncProcessor* asyncProcessor, LocalSongDataBase* localSongsDataBase,
+                                          PlaylistManager* playlistManager) {
+  m_asyncProcessor = asyncProcessor;
+  m_localSongsDataBase = localSongsDataBase;
+  m_playlistManager = playlistManager;
+}
 
 void ModeSelectionUIController::Awake() {
   if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(false);
@@ -92,19 +106,16 @@ Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
     co_return;
   }
   if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(true);
-  // Let the panel be drawn before the search holds the frame.
-  co_await NextFrame();
-  try {
-    if (m_nativeBridge) m_nativeBridge->GetMp3Files();
-    if (m_saveData) {
-      m_saveData->PlayerValues().localListInnited = true;
-      m_saveData->Save();
-    }
-  } catch (const std::exception& e) {
-    // A failed search still opens the (then empty) local list.
-    GetWorld().GetLog().Error(std::string("Local song search failed: ") + e.what());
+  if (m_asyncProcessor == nullptr || m_localSongsDataBase == nullptr || m_nativeBridge == nullptr ||
+      m_playlistManager == nullptr) {
+    GetWorld().GetLog().Error("Local song search unavailable");
+    OpenSongList();
+    co_return;
   }
-  OpenSongList();
+  // Found or not (a failed search reports no paths), the local list opens.
+  m_search = std::make_unique<MP3FileSearch>();
+  m_search->OnComplete().Subscribe([this](const MP3HandlerOutcome&) { OpenSongList(); });
+  m_search->Execute(*m_asyncProcessor, *m_localSongsDataBase, *m_nativeBridge, *m_playlistManager);
 }
 
 void ModeSelectionUIController::OpenSongList() {

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Routine.hpp"
+#include "engine/di/DiContainer.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 
 namespace sqg {
 
+class AsyncProcessor;
+class LocalSongDataBase;
+class MP3FileSearch;
+class PlaylistManager;
 class PopupController;
 
 namespace ui {
@@ -29,7 +35,12 @@ class ModeSelectionUIController : public BaseComponent {
     PopupController* popupPermissionExplanation = nullptr;
   };
 
-  explicit ModeSelectionUIController(Widgets widgets) : m_widgets(widgets) {}
+  explicit ModeSelectionUIController(Widgets widgets);
+  ~ModeSelectionUIController() override;
+
+  void Construct(AsyncProcessor* asyncProcessor, LocalSongDataBase* localSongsDataBase,
+                 PlaylistManager* playlistManager);
+  using Injections = di::Inject<&BaseComponent::Construct, &ModeSelectionUIController::Construct>;
 
   void btnClassic_clicked();
   void btn_Local_clicked();
@@ -55,6 +66,10 @@ class ModeSelectionUIController : public BaseComponent {
   bool _moveToLocalMusicSelection = false;
   bool _showPopupRejected = false;
   bool m_IsEnableCancelButton = false;
+  AsyncProcessor* m_asyncProcessor = nullptr;
+  LocalSongDataBase* m_localSongsDataBase = nullptr;
+  PlaylistManager* m_playlistManager = nullptr;
+  std::unique_ptr<MP3FileSearch> m_search;
   EventToken m_classicToken;
   EventToken m_localToken;
 };

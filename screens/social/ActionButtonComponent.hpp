@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
 #include "screens/social/IActionButton.hpp"
 
 namespace sqg {
@@ -27,13 +28,14 @@ class ActionButtonComponent : public BaseComponent {
   void OnClick();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
   virtual void ExecuteAction();
 
  private:
   std::unique_ptr<IActionButton> m_action;
-  EventToken m_clickToken;
+  // The button may be on another object: listened to through a guarded
+  // handler that acts only while this component is enabled.
+  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

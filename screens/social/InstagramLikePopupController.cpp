@@ -1,5 +1,7 @@
 #include "screens/social/InstagramLikePopupController.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/popups/PopupController.hpp"
@@ -16,6 +18,10 @@ void InstagramLikePopupController::Awake() {
   if (popup == nullptr) popup = GetComponent<PopupController>();
 }
 
+void InstagramLikePopupController::Start() {
+  if (evaluateOnStart) EvaluateAndShow();
+}
+
 bool InstagramLikePopupController::ShouldShow() const {
   if (m_saveData == nullptr || m_sessionData == nullptr) return false;
   const PlayerValues& values = m_saveData->PlayerValues();
@@ -23,8 +29,9 @@ bool InstagramLikePopupController::ShouldShow() const {
     return false;
   }
   const DateTime lastShown = values.popupInstagramLastDateShowed();
-  GetWorld().GetLog().Info("date showed: " + DateTicks::Format(lastShown));
-  if (DateTicks::ToTicks(lastShown) == 0) return true;
+  const bool never = DateTicks::ToTicks(lastShown) == 0;
+  GetWorld().GetLog().Info(fmt::format("date showed: {0}", never ? std::string("never") : DateTicks::Format(lastShown)));
+  if (never) return true;
   const auto days = DateTicks::WholeDays(DateTicks::DatePart(clock()) - DateTicks::DatePart(lastShown));
   return days >= kDaysBetweenOffers;
 }

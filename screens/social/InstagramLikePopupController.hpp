@@ -23,6 +23,8 @@ class InstagramLikePopupController : public BaseComponent {
   // The popup on the same object; found there when not set.
   PopupController* popup = nullptr;
   UtcClock clock = DateTicks::UtcNow;
+  // Evaluate as soon as the screen starts (the menu's own popup).
+  bool evaluateOnStart = false;
 
   void Construct(IFacebookManager* facebookManager);
   using Injections = di::Inject<&BaseComponent::Construct, &InstagramLikePopupController::Construct>;
@@ -33,6 +35,7 @@ class InstagramLikePopupController : public BaseComponent {
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   void ShowPopup(bool show);

@@ -5,13 +5,11 @@
 
 namespace sqg::Actions::Buttons {
 
-void OpenPopupSceneComponent::OnEnable() {
-  if (button != nullptr) m_clickToken = button->OnClick().Subscribe([this] { OnClick(); });
-}
-
-void OpenPopupSceneComponent::OnDisable() {
-  if (button != nullptr && m_clickToken.IsValid()) button->OnClick().Unsubscribe(m_clickToken);
-  m_clickToken = {};
+void OpenPopupSceneComponent::Awake() {
+  if (button == nullptr) return;
+  button->OnClick().Subscribe(m_token.Guard([this] {
+    if (IsActiveAndEnabled()) OnClick();
+  }));
 }
 
 void OpenPopupSceneComponent::OnClick() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "screens/social/BaseOpenPopupScene.hpp"
 
@@ -29,13 +30,14 @@ class OpenPopupSceneComponent final : public BaseComponent {
   BaseOpenPopupScene* Action() const { return m_action.get(); }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
 
  private:
   std::unique_ptr<BaseOpenPopupScene> m_action;
   ContainerSceneLoader* m_sceneLoader = nullptr;
-  EventToken m_clickToken;
+  // The button may be on another object: listened to through a guarded
+  // handler that acts only while this component is enabled.
+  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

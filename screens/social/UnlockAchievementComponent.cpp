@@ -5,13 +5,11 @@
 
 namespace sqg::Actions::Buttons {
 
-void UnlockAchievementComponent::OnEnable() {
-  if (button != nullptr) m_clickToken = button->OnClick().Subscribe([this] { OnClick(); });
-}
-
-void UnlockAchievementComponent::OnDisable() {
-  if (button != nullptr && m_clickToken.IsValid()) button->OnClick().Unsubscribe(m_clickToken);
-  m_clickToken = {};
+void UnlockAchievementComponent::Awake() {
+  if (button == nullptr) return;
+  button->OnClick().Subscribe(m_token.Guard([this] {
+    if (IsActiveAndEnabled()) OnClick();
+  }));
 }
 
 void UnlockAchievementComponent::OnClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
 #include "screens/social/UnlockAchievement.hpp"
 
 namespace sqg {
@@ -25,13 +26,14 @@ class UnlockAchievementComponent final : public BaseComponent {
   void OnClick();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
 
  private:
   UnlockAchievement m_action;
   GamesServicesManager* m_socialManager = nullptr;
-  EventToken m_clickToken;
+  // The button may be on another object: listened to through a guarded
+  // handler that acts only while this component is enabled.
+  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

@@ -18,6 +18,9 @@
 #include "screens/song_list/SongTrackScriptSQ1.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
+#include "songs/local/MP3FileHandlerComponent.hpp"
+#include "songs/local/MP3FilePicker.hpp"
+#include "songs/local/MP3FileSearch.hpp"
 
 namespace sqg {
 
@@ -115,6 +118,10 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   controller.btnAdd = &SmallButton(root, "Add", "+", {0.9F, 0.05F});
   controller.m_RefreshButton = controller.btnRefresh;
   controller.m_AddButton = controller.btnAdd;
+  controller.m_refreshAction =
+      &screen.AddComponent<MP3FileHandlerComponent>(std::make_unique<MP3FileSearch>(), controller.btnRefresh);
+  controller.m_addAction =
+      &screen.AddComponent<MP3FileHandlerComponent>(std::make_unique<MP3FilePicker>(), controller.btnAdd);
 
   auto& options = root.AddChild<ui::Widget>("Options");
   options.rect = RectTransform::At({0.5F, 0.1F}, {1080.0F, 420.0F});

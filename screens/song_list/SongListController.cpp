@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
@@ -21,9 +22,13 @@
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 #include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/local/MP3FileHandlerComponent.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
+
+SongListController::SongListController() = default;
+SongListController::~SongListController() = default;
 
 void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
                                    SongListControllerTemp* listController,
@@ -42,11 +47,19 @@ bool SongListController::IsClassic() const {
 }
 
 void SongListController::Awake() {
+  if (m_musicPlayer == nullptr && m_audioMixer != nullptr) {
+    m_ownSource = std::make_unique<AudioSource>(*m_audioMixer);
+    m_ownPlayer = std::make_unique<MusicPlayer>(GetWorld().GetTime(), m_ownSource.get());
+    m_musicPlayer = m_ownPlayer.get();
+  }
   RegisterInvokable("EnableCancelButton", [this] { _IsEnableCancelButton = true; });
   if (m_listController != nullptr) {
-    m_selectedToken = m_listController->OnTrackSelected().Subscribe([this](SongTrackScript& e) { OnTrackSelected(e); });
-    m_unselectedToken =
-        m_listController->OnTrackUnselected().Subscribe([this](SongTrackScript& e) { OnTrackUnselected(e); });
+    m_listController->OnTrackSelected().Subscribe(m_token.Guard([this](SongTrackScript& e) {
+      if (m_listening) OnTrackSelected(e);
+    }));
+    m_listController->OnTrackUnselected().Subscribe(m_token.Guard([this](SongTrackScript& e) {
+      if (m_listening) OnTrackUnselected(e);
+    }));
   }
   auto connect = [this](ui::Button* button, void (SongListController::*handler)()) {
     if (button == nullptr) return;
@@ -56,6 +69,14 @@ void SongListController::Awake() {
   connect(btnRefresh, &SongListController::BtnRefresh_click);
   connect(btnAdd, &SongListController::BtnAdd_click);
   connect(btnPlay, &SongListController::BtnPlay_click);
+  if (m_refreshAction != nullptr) {
+    m_refreshToken = m_refreshAction->AddOnCompleteListener([this](const MP3HandlerOutcome&) { refreshAction_onComplete(); });
+  }
+  if (m_addAction != nullptr) {
+    m_addToken = m_addAction->AddOnCompleteListener([this](const MP3HandlerOutcome& outcome) {
+      addAction_onComplete(outcome.track);
+    });
+  }
   // Entries follow the difficulty themselves; the screen only listens.
   if (m_saveData != nullptr) m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([](int) {});
   if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
@@ -181,16 +202,19 @@ void SongListController::OnChartLoaded(const std::shared_ptr<TrackLevelVersion>&
 
 Routine SongListController::Co_ShowInterRewarded() {
   co_await NextFrame();
-  if (!m_interHiddenToken.IsValid()) {
-    m_interHiddenToken = popupInterRewarded->onHide().Subscribe([this] { OnInterRewardedHidden(); });
+  if (!m_interHiddenSubscribed) {
+    m_interHiddenSubscribed = true;
+    popupInterRewarded->onHide().Subscribe(m_token.Guard([this] {
+      if (m_listening && m_waitingForInterRewarded) OnInterRewardedHidden();
+    }));
   }
+  m_waitingForInterRewarded = true;
   popupInterRewarded->CantCoins(0);
   popupInterRewarded->Show();
 }
 
 void SongListController::OnInterRewardedHidden() {
-  popupInterRewarded->onHide().Unsubscribe(m_interHiddenToken);
-  m_interHiddenToken = {};
+  m_waitingForInterRewarded = false;
   if (!popupInterRewarded->ShowInterRewarded() || m_adsImplementation == nullptr) {
     GoToGameSceneAndPlay();
     return;
@@ -257,18 +281,22 @@ bool SongListController::BackKeyBlocked() const {
 }
 
 void SongListController::OnDisable() {
-  if (m_listController != nullptr) {
-    m_listController->OnTrackSelected().Unsubscribe(m_selectedToken);
-    m_listController->OnTrackUnselected().Unsubscribe(m_unselectedToken);
-  }
+  m_listening = false;
   for (auto& [button, token] : m_buttonTokens) button->OnClick().Unsubscribe(token);
   m_buttonTokens.clear();
+  if (m_refreshAction != nullptr) m_refreshAction->RemoveOnCompleteListener(m_refreshToken);
+  if (m_addAction != nullptr) m_addAction->RemoveOnCompleteListener(m_addToken);
+  m_refreshToken = m_addToken = {};
   if (m_saveData != nullptr) m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
-  if (popupInterRewarded != nullptr && m_interHiddenToken.IsValid()) {
-    popupInterRewarded->onHide().Unsubscribe(m_interHiddenToken);
-  }
-  m_interHiddenToken = {};
+  m_waitingForInterRewarded = false;
   StopMusic();
+}
+
+void SongListController::OnDestroy() {
+  if (m_ownPlayer != nullptr) m_ownPlayer->Stop();
+  m_musicPlayer = nullptr;
+  m_ownPlayer.reset();
+  m_ownSource.reset();
 }
 
 void SongListController::EnablePlay(bool enabled) {

@@ -7,11 +7,15 @@
 
 #include "engine/render/Color.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
 
 namespace sqg {
 
 class AudioClipManager;
+class AudioMixer;
+class AudioSource;
 class IAdsImplementation;
+class MP3FileHandlerComponent;
 class MusicPlayer;
 class PlaylistManager;
 class PlaylistTrackData;
@@ -41,6 +45,9 @@ class SongListController : public BaseComponent {
   static constexpr float kPreviewSeconds = 10.0F;
   static constexpr double kBackKeyDelaySeconds = 0.5;
 
+  SongListController();
+  ~SongListController() override;
+
   render::Color colorDisable{128, 128, 128, 255};
   ui::Button* btnBack = nullptr;
   ui::Button* btnRefresh = nullptr;
@@ -55,11 +62,18 @@ class SongListController : public BaseComponent {
   UnlockSongPopupController* unlockSongPopup = nullptr;
   ui::Widget* pnlBlockUI = nullptr;
   ui::Widget* pnlLoadingSongs = nullptr;
+  // The local-song actions on the refresh and add buttons.
+  MP3FileHandlerComponent* m_refreshAction = nullptr;
+  MP3FileHandlerComponent* m_addAction = nullptr;
 
   void Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
                  SongListControllerTemp* listController, TrackLevelVersionManager* trackLevelVersionManager,
                  PlaylistManager* playlistManager, AudioClipManager* audioClipManager);
-  using Injections = di::Inject<&BaseComponent::Construct, &SongListController::Construct>;
+  // Without a shared music player the list previews on a player of its own,
+  // on the game's mixer.
+  void ConstructAudio(AudioMixer* audioMixer) { m_audioMixer = audioMixer; }
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &SongListController::Construct, &SongListController::ConstructAudio>;
 
   bool IsClassic() const;
   bool IsPlayEnabled() const { return m_playEnabled; }
@@ -83,6 +97,7 @@ class SongListController : public BaseComponent {
   virtual void ClassicStart();
   virtual void LocalStart();
   void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;
@@ -103,6 +118,9 @@ class SongListController : public BaseComponent {
   bool m_playEnabled = false;
   bool m_chartRequested = false;
   MusicPlayer* m_musicPlayer = nullptr;
+  AudioMixer* m_audioMixer = nullptr;
+  std::unique_ptr<AudioSource> m_ownSource;
+  std::unique_ptr<MusicPlayer> m_ownPlayer;
   IAdsImplementation* m_adsImplementation = nullptr;
   SongListControllerTemp* m_listController = nullptr;
   TrackLevelVersionManager* m_trackLevelVersionManager = nullptr;
@@ -111,10 +129,15 @@ class SongListController : public BaseComponent {
   // Music and chart loads may answer after the screen has gone: their
   // callbacks hold this weakly and do nothing once it expired.
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-  EventToken m_selectedToken;
-  EventToken m_unselectedToken;
+  // The list view and the popups are other objects of the scene: their
+  // events are listened to through guarded handlers, never unsubscribed.
+  AliveToken m_token;
+  bool m_listening = true;
   EventToken m_difficultyToken;
-  EventToken m_interHiddenToken;
+  bool m_waitingForInterRewarded = false;
+  bool m_interHiddenSubscribed = false;
+  EventToken m_refreshToken;
+  EventToken m_addToken;
   std::vector<std::pair<ui::Button*, EventToken>> m_buttonTokens;
 };
 

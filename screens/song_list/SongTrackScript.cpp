@@ -67,7 +67,6 @@ void SongTrackScript::OnDisable() {
     m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
   }
   m_difficultyToken = {};
-  if (Root() != nullptr) Root()->SetActive(false);
 }
 
 void SongTrackScript::SetData(PlaylistTrackData& track, int difficulty) {
@@ -96,7 +95,7 @@ void SongTrackScript::SetScoreAndStars(int difficulty) {
   if (difficulty >= 0 && slot < info.stars.size()) stars = info.stars[slot];
   if (difficulty >= 0 && slot < info.score.size()) score = info.score[slot];
   if (trackStarsBar != nullptr) trackStarsBar->SetStars(stars);
-  SetScore("+" + std::to_string(score));
+  SetScore(fmt::format("+{}", score));
 }
 
 void SongTrackScript::SetPrice(const std::string& text) {

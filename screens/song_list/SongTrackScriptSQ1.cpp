@@ -1,5 +1,7 @@
 #include "screens/song_list/SongTrackScriptSQ1.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
@@ -62,7 +64,7 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
 
   auto& stars = GetGameObject().AddComponent<StarTrackBar>();
   for (int i = 0; i < 3; ++i) {
-    auto& star = toggle.AddChild<ui::Image>("Star" + std::to_string(i));
+    auto& star = toggle.AddChild<ui::Image>(fmt::format("Star{}", i));
     star.rect = ui::RectTransform::At({0.0F, 1.0F}, {56.0F, 56.0F}, {30.0F + 70.0F * static_cast<float>(i), -18.0F});
     star.rect.pivot = {0.0F, 1.0F};
     star.color = render::Color{255, 205, 60, 255};

@@ -24,6 +24,8 @@ void MediationController::Construct(RemoteConfigManager* remoteConfig, Analytics
 void MediationController::UseServices(RemoteSettings* remoteSettings, AnalyticsManager* analytics) {
   m_remoteSettings = remoteSettings;
   m_analytics = analytics;
+  // Given after Awake: the shared instance subscribes now.
+  if (s_instance == this) Subscribe();
 }
 
 void MediationController::Awake() {

@@ -23,10 +23,10 @@ using Json = nlohmann::json;
 
 AnalyticsManager::AnalyticsManager() = default;
 
-AnalyticsManager::~AnalyticsManager() {
-  if (m_world != nullptr && m_sceneLoadedToken.IsValid()) m_world->Scenes().SceneLoaded().Unsubscribe(m_sceneLoadedToken);
-  if (m_saveData != nullptr && m_revenueToken.IsValid()) m_saveData->OnAdRevenueChanged().Unsubscribe(m_revenueToken);
-}
+// The engine's scene events and the save data may be gone before this
+// service (the project container outlives the world): the handlers check
+// the alive token instead of unsubscribing here.
+AnalyticsManager::~AnalyticsManager() { m_alive.reset(); }
 
 void AnalyticsManager::Construct(AsyncManager& asyncManager, AsyncProcessor& async) {
   m_asyncManager = &asyncManager;
@@ -67,8 +67,10 @@ void AnalyticsManager::OnSdkChecked(bool available, const std::string& status) {
   } else {
     m_app = m_boundClient;
     if (m_world != nullptr) {
-      m_sceneLoadedToken =
-          m_world->Scenes().SceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) { LogScreen(scene.Name()); });
+      std::weak_ptr<bool> alive = m_alive;
+      m_world->Scenes().SceneLoaded().Subscribe([this, alive](Scene& scene, LoadSceneMode) {
+        if (!alive.expired()) LogScreen(scene.Name());
+      });
     }
     Log("Analytics initialized");
   }
@@ -82,9 +84,12 @@ void AnalyticsManager::OnSdkChecked(bool available, const std::string& status) {
 Routine AnalyticsManager::Co_HookRevenue() {
   while (m_asyncManager == nullptr || !m_asyncManager->AreAllComponentsLoaded()) co_await NextFrame();
   if (m_saveData != nullptr) {
-    m_revenueToken = m_saveData->OnAdRevenueChanged().Subscribe(
-        [this](const std::string& currency, const std::string& precision, std::int64_t micro, std::int64_t total,
-               const std::string& adType) { OnAdRevenue(currency, precision, micro, total, adType); });
+    std::weak_ptr<bool> alive = m_alive;
+    m_saveData->OnAdRevenueChanged().Subscribe([this, alive](const std::string& currency, const std::string& precision,
+                                                             std::int64_t micro, std::int64_t total,
+                                                             const std::string& adType) {
+      if (!alive.expired()) OnAdRevenue(currency, precision, micro, total, adType);
+    });
   }
 }
 

@@ -79,8 +79,7 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
   AsyncProcessor* m_async = nullptr;
   bool m_isLoaded = false;
   Signal<IAsyncComponent&> m_onLoaded;
-  EventToken m_sceneLoadedToken;
-  EventToken m_revenueToken;
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace sqg

@@ -4,6 +4,7 @@
 
 #include "engine/di/Factory.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
 
 namespace sqg {
 
@@ -43,8 +44,6 @@ class CoinsIndicatorController : public BaseComponent {
 
  protected:
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void OnVideoWatched();
@@ -54,9 +53,9 @@ class CoinsIndicatorController : public BaseComponent {
   UIController* m_uiController = nullptr;
   ISoundFxController* m_menuSoundsController = nullptr;
   IGameConfig* m_gameConfig = nullptr;
-  EventToken m_hideToken;
-  EventToken m_videoToken;
-  EventToken m_clickToken;
+  // The popup and the button are other objects of the play scene: guarded
+  // handlers that act while this component is enabled, never unsubscribed.
+  AliveToken m_token;
 };
 
 }  // namespace sqg

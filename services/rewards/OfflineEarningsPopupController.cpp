@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <cctype>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -45,6 +46,10 @@ void OfflineEarningsPopupController::Awake() {
   if (popup == nullptr) popup = GetComponent<PopupController>();
 }
 
+void OfflineEarningsPopupController::Start() {
+  if (evaluateOnStart) EvaluateAndShow();
+}
+
 int OfflineEarningsPopupController::OfferForHours(int hours) {
   return std::clamp(kCoinsPerHour * hours, 0, kMaxCoins);
 }
@@ -60,34 +65,60 @@ std::string OfflineEarningsPopupController::FormatStamp(DateTime utc) {
 }
 
 std::optional<DateTime> OfflineEarningsPopupController::ParseStamp(const std::string& text) {
-  static const std::regex iso(R"(^\s*(\d{4})-(\d{2})-(\d{2})[T ](\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(Z|[+-]00:00)?\s*$)");
-  static const std::regex slashes(
-      R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?(?:\s*([AaPp])\.?\s*[Mm]\.?)?\s*$)");
-  static const std::regex dots(R"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{4}) (\d{1,2}):(\d{2})(?::(\d{2}))?\s*$)");
-  std::smatch m;
-  auto number = [&m](int i) { return m[i].matched ? std::stoi(m[i].str()) : 0; };
-  if (std::regex_match(text, m, iso)) {
-    return MakeDate(number(1), number(2), number(3), number(4), number(5), number(6),
-                    m[7].matched ? FractionTicks(m[7].str()) : 0);
-  }
-  if (std::regex_match(text, m, slashes)) {
-    int month = number(1);
-    int day = number(2);
-    // The invariant and US forms put the month first; a first part above 12
-    // can only be a day (the day-first forms of other languages).
-    if (month > 12) std::swap(month, day);
-    int hour = number(4);
-    if (m[7].matched) {
-      if (hour < 1 || hour > 12) return std::nullopt;
-      const bool pm = m[7].str() == "P" || m[7].str() == "p";
-      hour = hour % 12 + (pm ? 12 : 0);
+  // Trimmed copy; sscanf's %n tells how far each form matched, so that
+  // anything left over makes the text unreadable.
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  const std::string t = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  const char* c = t.c_str();
+  const auto rest = [&t](int used) { return t.substr(static_cast<std::size_t>(used)); };
+  int a = 0, b = 0, y = 0, h = 0, mi = 0, se = 0, used = 0;
+  char sep = 0;
+
+  // The written form and other ISO 8601 times in UTC.
+  if (std::sscanf(c, "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &a, &b, &sep, &h, &mi, &se, &used) == 7 &&
+      (sep == 'T' || sep == ' ') && used == 19) {
+    std::string tail = rest(used);
+    std::int64_t fraction = 0;
+    if (!tail.empty() && tail[0] == '.') {
+      const auto digits = tail.find_first_not_of("0123456789", 1);
+      const std::string part = tail.substr(1, digits == std::string::npos ? std::string::npos : digits - 1);
+      if (part.empty()) return std::nullopt;
+      fraction = FractionTicks(part);
+      tail = digits == std::string::npos ? std::string{} : tail.substr(digits);
     }
-    return MakeDate(number(3), month, day, hour, number(5), number(6), 0);
+    if (!tail.empty() && tail != "Z" && tail != "+00:00" && tail != "-00:00") return std::nullopt;
+    return MakeDate(y, a, b, h, mi, se, fraction);
   }
-  if (std::regex_match(text, m, dots)) {
-    return MakeDate(number(3), number(2), number(1), number(4), number(5), number(6), 0);
+
+  // General date-and-time forms: month/day/year (day first when the first
+  // part cannot be a month), or day.month.year; seconds and AM/PM optional.
+  const bool slashes = std::sscanf(c, "%2d/%2d/%4d %2d:%2d%n", &a, &b, &y, &h, &mi, &used) == 5;
+  const bool dots = !slashes && std::sscanf(c, "%2d.%2d.%4d %2d:%2d%n", &a, &b, &y, &h, &mi, &used) == 5;
+  if (!slashes && !dots) return std::nullopt;
+  std::string tail = rest(used);
+  se = 0;
+  if (!tail.empty() && tail[0] == ':') {
+    int more = 0;
+    if (std::sscanf(tail.c_str(), ":%2d%n", &se, &more) != 1 || more != 3) return std::nullopt;
+    tail = tail.substr(3);
   }
-  return std::nullopt;
+  const auto letters = tail.find_first_not_of(" ");
+  tail = letters == std::string::npos ? std::string{} : tail.substr(letters);
+  if (!tail.empty()) {
+    if (!slashes) return std::nullopt;
+    std::string marker;
+    for (char ch : tail) {
+      if (ch != '.') marker += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    if (marker != "AM" && marker != "PM") return std::nullopt;
+    if (h < 1 || h > 12) return std::nullopt;
+    h = h % 12 + (marker == "PM" ? 12 : 0);
+  }
+  int month = dots ? b : a;
+  int day = dots ? a : b;
+  if (slashes && month > 12) std::swap(month, day);
+  return MakeDate(y, month, day, h, mi, se, 0);
 }
 
 void OfflineEarningsPopupController::EvaluateAndShow() {
@@ -114,7 +145,7 @@ int OfflineEarningsPopupController::ComputeOffer() {
       // and a stamp in the future gives a negative part.
       const auto span = now - *last;
       const auto hours = std::chrono::duration_cast<std::chrono::hours>(span).count() % 24;
-      GetWorld().GetLog().Info("timeSpan.Hours" + std::to_string(hours));
+      GetWorld().GetLog().Info(fmt::format("timeSpan.Hours{}", hours));
       offer = OfferForHours(static_cast<int>(hours));
     }
   }

@@ -28,6 +28,8 @@ class OfflineEarningsPopupController : public BaseComponent {
   // The popup on the same object; found there when not set.
   PopupController* popup = nullptr;
   UtcClock clock = DateTicks::UtcNow;
+  // Evaluate as soon as the screen starts (the menu's own popup).
+  bool evaluateOnStart = false;
 
   void Construct(IAdsImplementation* adsImplementation, Preferences* preferences);
   using Injections = di::Inject<&BaseComponent::Construct, &OfflineEarningsPopupController::Construct>;
@@ -49,6 +51,7 @@ class OfflineEarningsPopupController : public BaseComponent {
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   int ComputeOffer();

@@ -8,6 +8,8 @@
 #include "screens/common/ScreenLayout.hpp"
 #include "services/rewards/CoinsPanelController.hpp"
 #include "services/rewards/StoreController.hpp"
+#include "screens/social/OpenPopupSceneComponent.hpp"
+#include "screens/social/OpenSocialPopupScene.hpp"
 
 namespace sqg {
 
@@ -29,6 +31,12 @@ void StoreScene::Build(Scene& scene) {
                                     {50, 130, 210, 255});
   screen.AddComponent<LocalizedText>("FreeCoins", ScreenLayout::LabelOf(free));
   free.OnClick().Subscribe([&store] { store.ShowReward(); });
+  // More ways to earn: the social popup, loaded beside the store.
+  auto& social = ScreenLayout::Button(root, "Social", "Follow us", {0.5F, 0.68F}, {700.0F, 140.0F}, {70, 60, 130, 255});
+  screen.AddComponent<LocalizedText>("FollowUs", ScreenLayout::LabelOf(social));
+  screen.AddComponent<Actions::Buttons::OpenPopupSceneComponent>(std::make_unique<Actions::Buttons::OpenSocialPopupScene>())
+      .button = &social;
+
   auto& back = ScreenLayout::Button(root, "Back", "Back", {0.5F, 0.85F}, {600.0F, 140.0F}, {70, 60, 130, 255});
   screen.AddComponent<LocalizedText>("Back", ScreenLayout::LabelOf(back));
   back.OnClick().Subscribe([&store] {

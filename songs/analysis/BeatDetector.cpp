@@ -27,8 +27,9 @@ struct Candidate {
   double strength = 0.0;
   // For a full-band peak: the drum band it resembles, or Energy.
   BeatKind drum = BeatKind::Energy;
-  // Full-band flux at the peak's frame, comparable across bands.
-  double loudness = 0.0;
+  // How far the full-band flux at the peak's frame rose above its recent
+  // level, comparable across bands.
+  double prominence = 0.0;
 };
 
 }  // namespace
@@ -37,7 +38,7 @@ struct Candidate {
 // can compare it with them.
 struct BeatDetector::Onset {
   BeatEvent event;
-  double loudness = 0.0;
+  double prominence = 0.0;
 };
 
 struct BeatDetector::Band {
@@ -293,8 +294,9 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
   // Bands are compared by how far each rose above its own recent level; the
   // thresholds differ per band and would bias the comparison.
+  const Band& fullBand = m_analysis->bands.front();
   Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy,
-                      m_analysis->bands.front().odf[index]};
+                      fullBand.odf[index] / std::max(fullBand.meanBefore[index], fullBand.settings.floor)};
   if (band.kind == BeatKind::Energy) {
     // The drum band that rose most above its own level at this frame names
     // the onset, if any rose far enough.
@@ -319,9 +321,9 @@ void BeatDetector::CloseClustersBefore(double time) {
   // is the drum band that stood out most, else plain energy.
   const Candidate* energy = nullptr;
   const Candidate* strongestDrum = nullptr;
-  double loudness = 0.0;
+  double prominence = 0.0;
   for (const Candidate& c : cluster) {
-    loudness = std::max(loudness, c.loudness);
+    prominence = std::max(prominence, c.prominence);
     if (c.kind == BeatKind::Energy) {
       if (!energy) energy = &c;
     } else if (!strongestDrum || c.strength > strongestDrum->strength) {
@@ -331,7 +333,7 @@ void BeatDetector::CloseClustersBefore(double time) {
   BeatEvent event;
   event.time = std::max(0.0, energy ? energy->time : cluster.front().time);
   event.kind = strongestDrum ? strongestDrum->kind : (energy ? energy->drum : BeatKind::Energy);
-  m_analysis->onsets.push_back({event, loudness});
+  m_analysis->onsets.push_back({event, prominence});
   cluster.clear();
 }
 
@@ -355,7 +357,7 @@ bool BeatDetector::IsMasked(std::size_t index) const {
   for (std::size_t i = 0; i < onsets.size(); ++i) {
     const double lead = onset.event.time - onsets[i].event.time;
     const bool near = lead > 0.0 ? lead <= m_settings.maskBefore : -lead <= m_settings.maskAfter;
-    if (i != index && near && onset.loudness < m_settings.maskRatio * onsets[i].loudness) return true;
+    if (i != index && near && onset.prominence < m_settings.maskRatio * onsets[i].prominence) return true;
   }
   return false;
 }

@@ -71,15 +71,16 @@ public:
     // measured on synthesised clicks.
     double timeOffset = -0.006;
     // An onset is dropped when another one within `maskBefore` seconds
-    // before it or `maskAfter` seconds after it was more than 1 / maskRatio
-    // times as strong (strength is the full-band flux at the onset): the
-    // tail of a loud chord or a pick noise just ahead of a strong attack
-    // would otherwise take the place of the real note. Looking ahead makes
-    // the detector read `maskAfter` further past the playback position.
-    // A ratio of 0 turns masking off.
+    // before it or `maskAfter` seconds after it is more than 1 / maskRatio
+    // times as strong, strength being how far the full-band flux at the
+    // onset rose above its recent level. The tail of a loud chord or a pick
+    // noise just ahead of a strong attack would otherwise take the place of
+    // the real note under the note gap. Looking ahead makes the detector
+    // read `maskAfter` further past the playback position. A ratio of 0
+    // turns masking off.
     double maskBefore = 0.0;
-    double maskAfter = 0.16;
-    double maskRatio = 0.85;
+    double maskAfter = 0.17;
+    double maskRatio = 0.7;
     BandSettings energy{30.0, 16000.0, 1.35, 0.02};
     BandSettings kick{30.0, 130.0, 5.0, 0.05};
     BandSettings snare{1000.0, 6000.0, 1.4, 0.03};

@@ -81,16 +81,30 @@ std::vector<std::string> LocalSongDataBase::KnownPaths() const {
 
 void LocalSongDataBase::AddMp3sFound(const std::vector<std::string>& mp3Paths,
                                      const std::map<std::string, LocalSongSaveData>& preRead) {
-  Log* log = m_world != nullptr ? &m_world->GetLog() : nullptr;
-  for (const auto& path : Mp3Filter::Filter(mp3Paths, log)) {
+  AddSearchedSongs(FilterSearch(mp3Paths), preRead);
+  FinishSearch();
+}
+
+std::vector<std::string> LocalSongDataBase::FilterSearch(const std::vector<std::string>& mp3Paths) const {
+  return Mp3Filter::Filter(mp3Paths, m_world != nullptr ? &m_world->GetLog() : nullptr);
+}
+
+std::vector<TrackListInfo> LocalSongDataBase::AddSearchedSongs(
+    std::span<const std::string> filteredPaths, const std::map<std::string, LocalSongSaveData>& preRead) {
+  std::vector<TrackListInfo> added;
+  for (const auto& path : filteredPaths) {
     if (m_saveData->GetLocalSong(path, "") != nullptr) continue;
     const auto read = preRead.find(path);
     const LocalSongSaveData song = read != preRead.end() ? read->second : LocalSongSaveData(path, TagReaderInUse());
     // A short file is not remembered: the next search reads it again.
     if (song.duration <= kMinSearchDuration) continue;
     m_saveData->AddLocalSong(song);
-    AddTrackToLocalList(song);
+    added.push_back(AddTrackToLocalList(song));
   }
+  return added;
+}
+
+void LocalSongDataBase::FinishSearch() {
   m_saveData->PlayerValues().localListInnited = true;
   m_saveData->Save();
 }

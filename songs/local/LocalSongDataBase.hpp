@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ class LocalSongDataBase final : public ISongDataBase, public di::IInitializable 
   // by path; other new paths are read here.
   void AddMp3sFound(const std::vector<std::string>& mp3Paths,
                     const std::map<std::string, LocalSongSaveData>& preRead = {});
+  // The two halves of AddMp3sFound, so that a search can spread a long list
+  // over frames: AddSearchedSongs takes filtered paths and returns the songs
+  // it added; FinishSearch marks the list as searched and saves.
+  std::vector<TrackListInfo> AddSearchedSongs(std::span<const std::string> filteredPaths,
+                                              const std::map<std::string, LocalSongSaveData>& preRead);
+  void FinishSearch();
+  // Mp3Filter with this database's log ("Song: " lines).
+  std::vector<std::string> FilterSearch(const std::vector<std::string>& mp3Paths) const;
   // The file dialog's "path;file name;seconds;genre" answer; the song already
   // saved under that path or title when there is one. Nothing for an answer
   // without a path.

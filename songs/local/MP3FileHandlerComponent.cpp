@@ -15,13 +15,11 @@ void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase, IS
   m_asyncProcessor = asyncProcessor;
 }
 
-void MP3FileHandlerComponent::OnEnable() {
-  if (m_button != nullptr) m_clickToken = m_button->OnClick().Subscribe([this] { ClickExecuteAction(); });
-}
-
-void MP3FileHandlerComponent::OnDisable() {
-  if (m_button != nullptr) m_button->OnClick().Unsubscribe(m_clickToken);
-  m_clickToken = {};
+void MP3FileHandlerComponent::Awake() {
+  if (m_button == nullptr) return;
+  m_button->OnClick().Subscribe([this, alive = std::weak_ptr<char>(m_alive)] {
+    if (!alive.expired() && IsActiveAndEnabled()) ClickExecuteAction();
+  });
 }
 
 void MP3FileHandlerComponent::ClickExecuteAction() {

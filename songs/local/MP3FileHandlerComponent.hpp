@@ -14,7 +14,7 @@ namespace ui {
 class Button;
 }
 
-// Runs a local-song action when its button is pressed: the song list's
+// Runs a local-song action when its button is pressed (while enabled): the song list's
 // refresh button carries a search, its add button a file pick. The button
 // sound plays first. Listeners hear the action's end (the song list refreshes
 // itself then).
@@ -38,13 +38,14 @@ class MP3FileHandlerComponent : public Component {
   IMP3FileHandler* Action() const { return m_action.get(); }
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
 
  private:
   std::unique_ptr<IMP3FileHandler> m_action;
   ui::Button* m_button;
-  EventToken m_clickToken{};
+  // The button may outlive this component or die first (scene unloads destroy
+  // in no fixed order): its click handler checks this instead of unsubscribing.
+  std::shared_ptr<char> m_alive = std::make_shared<char>();
   LocalSongDataBase* m_localSongDataBase = nullptr;
   ISoundFxController* m_sfxController = nullptr;
   INativeBridge* m_nativeBridge = nullptr;

@@ -1,9 +1,11 @@
 #include "songs/local/MP3FileSearch.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <map>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "framework/save/LocalSongSaveData.hpp"
@@ -17,6 +19,8 @@ namespace sqg {
 
 namespace {
 
+constexpr std::size_t kSongsAppliedPerFrame = 100;
+
 // One search: the tag reading of its new files runs on a worker of its own.
 struct SearchRun {
   LocalSongDataBase* localSongDataBase = nullptr;
@@ -27,6 +31,8 @@ struct SearchRun {
   std::map<std::string, LocalSongSaveData> read;        // by the worker, then read on the main thread
   std::atomic<std::size_t> readCount{0};
   std::atomic<std::size_t> toRead{0};
+  std::size_t applied = 0;  // main thread only
+  std::size_t toApply = 0;
   std::atomic<bool> readingDone{false};
   std::atomic<bool> cancel{false};
   std::atomic<bool> finished{false};
@@ -90,10 +96,34 @@ Routine Co_Search(std::shared_ptr<MP3FileSearch::State> state, std::shared_ptr<S
   if (run->worker.joinable()) run->worker.join();
   if (run->cancel) co_return;
 
+  // Applied a slice per frame: a first search may bring thousands of songs,
+  // and the save data and playlist look each one up.
+  std::vector<std::string> filtered;
+  try {
+    filtered = run->localSongDataBase->FilterSearch(*run->bridgePaths);
+  } catch (const std::exception&) {
+    Finish(state, *run, {});
+    co_return;
+  }
+  run->toApply = filtered.size();
+  for (std::size_t begin = 0; begin < filtered.size(); begin += kSongsAppliedPerFrame) {
+    if (begin > 0) co_await NextFrame();
+    if (run->cancel) co_return;
+    try {
+      const std::size_t count = std::min(kSongsAppliedPerFrame, filtered.size() - begin);
+      for (const auto& info : run->localSongDataBase->AddSearchedSongs(
+               std::span<const std::string>(filtered).subspan(begin, count), run->read)) {
+        run->playlistManager->AddTrack(info);
+      }
+      run->applied += count;
+    } catch (const std::exception&) {
+      Finish(state, *run, {});
+      co_return;
+    }
+  }
   bool applied = false;
   try {
-    run->localSongDataBase->AddMp3sFound(*run->bridgePaths, run->read);
-    run->playlistManager->ReloadLocalPlaylist();
+    run->localSongDataBase->FinishSearch();
     applied = true;
   } catch (const std::exception&) {
   }
@@ -128,10 +158,15 @@ bool MP3FileSearch::IsRunning() const { return m_state->latest != nullptr && !m_
 
 float MP3FileSearch::Progress() const {
   const auto& run = m_state->latest;
-  if (run == nullptr || run->finished) return run == nullptr ? 0.0f : 1.0f;
-  const std::size_t total = run->toRead.load();
-  if (!run->bridgePaths || total == 0) return 0.0f;
-  return static_cast<float>(run->readCount.load()) / static_cast<float>(total);
+  if (run == nullptr) return 0.0f;
+  if (run->finished) return 1.0f;
+  // Half for reading the tags, half for taking the songs in.
+  const std::size_t toRead = run->toRead.load();
+  const float reading = toRead == 0 ? (run->readingDone ? 1.0f : 0.0f)
+                                    : static_cast<float>(run->readCount.load()) / static_cast<float>(toRead);
+  const float applying =
+      run->toApply == 0 ? 0.0f : static_cast<float>(run->applied) / static_cast<float>(run->toApply);
+  return 0.5f * reading + 0.5f * applying;
 }
 
 }  // namespace sqg

@@ -17,11 +17,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reads everything the child writes, then waits for it; nothing on failure or
-// a non-zero exit (the player pressed Cancel).
-std::optional<std::string> RunAndRead(const std::vector<std::string>& arguments, std::atomic<pid_t>& child) {
+constexpr int kCancelledStatus = 1;  // both tools exit with 1 when the player cancels
+
+struct ToolRun {
+  bool started = false;
+  int exitStatus = -1;  // -1: killed or not a normal exit
+  std::string output;
+};
+
+// Reads everything the child writes, then waits for it.
+ToolRun RunAndRead(const std::vector<std::string>& arguments, std::atomic<pid_t>& child) {
+  ToolRun run;
   int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return std::nullopt;
+  if (::pipe(pipeEnds) != 0) return run;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
@@ -39,16 +47,16 @@ std::optional<std::string> RunAndRead(const std::vector<std::string>& arguments,
   ::close(pipeEnds[1]);
   if (spawned != 0) {
     ::close(pipeEnds[0]);
-    return std::nullopt;
+    return run;
   }
+  run.started = true;
   child.store(pid);
 
-  std::string output;
   char buffer[4096];
   for (;;) {
     const ssize_t read = ::read(pipeEnds[0], buffer, sizeof buffer);
     if (read > 0) {
-      output.append(buffer, static_cast<std::size_t>(read));
+      run.output.append(buffer, static_cast<std::size_t>(read));
     } else if (read == 0 || errno != EINTR) {
       break;
     }
@@ -58,8 +66,8 @@ std::optional<std::string> RunAndRead(const std::vector<std::string>& arguments,
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   child.store(0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return output;
+  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
+  return run;
 }
 
 }  // namespace
@@ -91,14 +99,24 @@ std::vector<std::string> DesktopFileChooser::Arguments(Tool tool, const fs::path
   return {};
 }
 
-std::optional<fs::path> DesktopFileChooser::Choose(const fs::path& startFolder) {
-  if (m_tool == Tool::None) return std::nullopt;
-  auto output = RunAndRead(Arguments(m_tool, m_executable, startFolder), m_child);
-  if (!output) return std::nullopt;
+DesktopFileChooser::Answer DesktopFileChooser::Ask(const fs::path& startFolder) {
+  const Tool tool = m_tool.load();
+  if (tool == Tool::None) return {};
+  ToolRun run = RunAndRead(Arguments(tool, m_executable, startFolder), m_child);
+  if (!run.started) return {};
+  if (run.exitStatus == kCancelledStatus) return {Answer::Kind::Cancelled, {}};
+  if (run.exitStatus != 0) return {};
   // One path on one line; a file name may hold any character but a newline.
-  while (!output->empty() && (output->back() == '\n' || output->back() == '\r')) output->pop_back();
-  if (output->empty()) return std::nullopt;
-  return fs::path(*output);
+  std::string& output = run.output;
+  while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
+  if (output.empty()) return {Answer::Kind::Cancelled, {}};
+  return {Answer::Kind::Chosen, fs::path(output)};
+}
+
+std::optional<fs::path> DesktopFileChooser::Choose(const fs::path& startFolder) {
+  Answer answer = Ask(startFolder);
+  if (answer.kind != Answer::Kind::Chosen) return std::nullopt;
+  return std::move(answer.file);
 }
 
 void DesktopFileChooser::Cancel() {

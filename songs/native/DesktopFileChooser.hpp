@@ -22,12 +22,24 @@ class DesktopFileChooser {
   DesktopFileChooser();
   explicit DesktopFileChooser(Tool tool, std::filesystem::path executable = {})
       : m_tool(tool), m_executable(std::move(executable)) {}
+  DesktopFileChooser(DesktopFileChooser&& other) noexcept
+      : m_tool(other.m_tool.load()), m_executable(std::move(other.m_executable)) {}
 
   bool IsAvailable() const { return m_tool != Tool::None; }
   Tool GetTool() const { return m_tool; }
 
-  // The chosen file, or nothing when the player cancelled or the tool failed.
+  struct Answer {
+    enum class Kind { Chosen, Cancelled, Failed };
+    Kind kind = Kind::Failed;
+    std::filesystem::path file;  // when chosen
+  };
+  // Failed: the tool could not start or ended with an error (no display, for
+  // one), so the caller should offer another way to choose.
+  Answer Ask(const std::filesystem::path& startFolder);
+  // The chosen file; nothing when the player cancelled or the tool failed.
   std::optional<std::filesystem::path> Choose(const std::filesystem::path& startFolder);
+  // Stop using the tool (it failed once).
+  void Disable() { m_tool = Tool::None; }
   void Cancel();
 
   // The argument vector for a tool (the executable first).
@@ -37,7 +49,7 @@ class DesktopFileChooser {
   static std::filesystem::path FindOnPath(const std::string& name);
 
  private:
-  Tool m_tool = Tool::None;
+  std::atomic<Tool> m_tool{Tool::None};
   std::filesystem::path m_executable;
   std::atomic<pid_t> m_child{0};
 };

@@ -147,10 +147,22 @@ void DesktopNativeBridge::ShowFileDialog(FileSelectedCallback onFileSelected) {
   const auto folders = SearchFolders();
   m_dialogThread = std::thread([this, onFileSelected = std::move(onFileSelected),
                                 start = folders.empty() ? fs::path{} : folders.front()] {
-    const auto chosen = m_chooser.Choose(start);
-    m_queue.Post([this, chosen, onFileSelected] {
+    const auto answer = m_chooser.Ask(start);
+    m_queue.Post([this, answer, onFileSelected] {
       m_dialogOpen = false;
-      if (chosen) AnswerFileDialog(*chosen, onFileSelected);
+      switch (answer.kind) {
+        case DesktopFileChooser::Answer::Kind::Chosen:
+          AnswerFileDialog(answer.file, onFileSelected);
+          break;
+        case DesktopFileChooser::Answer::Kind::Cancelled:
+          break;
+        case DesktopFileChooser::Answer::Kind::Failed:
+          // No display for it, or it broke: the game's own browser from now on.
+          GetLog().Warning("The desktop file chooser failed; using the in-game browser");
+          m_chooser.Disable();
+          ShowInGameBrowser(onFileSelected);
+          break;
+      }
     });
   });
 }

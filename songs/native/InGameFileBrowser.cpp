@@ -121,6 +121,8 @@ void InGameFileBrowser::Close() {
 void InGameFileBrowser::BuildOverlay() {
   DestroyOverlay();
   if (m_drawables == nullptr) return;
+  // Woken once built, so that the canvas registers with its draw registry.
+  World::ConstructionScope scope(m_world);
   GameObject* object = nullptr;
   try {
     object = &m_world.CreateGameObject("FileBrowser");

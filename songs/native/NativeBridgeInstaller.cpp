@@ -12,7 +12,7 @@
 namespace sqg {
 
 void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
-  container.Bind<BaseNativeBridge, INativeBridge>()
+  container.Bind<BaseNativeBridge, INativeBridge, IMp3CopyBridge>()
       .FromMethod([](di::DiContainer& c) -> std::unique_ptr<BaseNativeBridge> {
         World& world = c.GetWorld();
         Paths* paths = c.TryResolve<Paths>();

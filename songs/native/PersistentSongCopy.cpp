@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -43,8 +44,13 @@ std::string PersistentSongCopy::HashOfPath(const fs::path& source) {
 }
 
 fs::path PersistentSongCopy::CopyPathFor(const fs::path& source) const {
+  // The source's extension tells the decoder the format; anything odd in it
+  // (it comes from the player's file name) falls back to ".mp3".
   std::string extension = source.extension().string();
-  if (extension.empty()) extension = ".mp3";
+  const bool plain = extension.size() >= 2 && extension.size() <= 8 &&
+                     std::all_of(extension.begin() + 1, extension.end(),
+                                 [](unsigned char c) { return std::isalnum(c) != 0; });
+  if (!plain) extension = ".mp3";
   return m_folder / (HashOfPath(fs::absolute(source)) + extension);
 }
 

@@ -64,6 +64,8 @@ void ToastOverlay::TakeDown() {
 
 bool ToastOverlay::BuildOverlay() {
   if (m_drawables == nullptr) return false;
+  // Woken once built, so that the canvas registers with its draw registry.
+  World::ConstructionScope scope(m_world);
   GameObject* object = nullptr;
   try {
     object = &m_world.CreateGameObject("Toast");

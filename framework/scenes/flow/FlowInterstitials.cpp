@@ -11,13 +11,16 @@ bool ShowInterstitialBetween(IAdsImplementation& ads, const std::string& from, c
                              std::function<void()> continueWithFlow) {
   std::shared_ptr<Interstitial> itt = ads.GetITTToShow(from, to);
   if (!itt) return false;
-  itt->Show(std::move(continueWithFlow));
+  ShowInterstitial(itt, std::move(continueWithFlow));
   return true;
 }
 
 void ShowInterstitial(const std::shared_ptr<Interstitial>& itt, std::function<void()> continueWithFlow) {
   if (itt) {
-    itt->Show(std::move(continueWithFlow));
+    // The ad stays alive until its flow goes on, whoever else lets go of it.
+    itt->Show([keep = itt, next = std::move(continueWithFlow)] {
+      if (next) next();
+    });
   } else if (continueWithFlow) {
     continueWithFlow();
   }

@@ -57,9 +57,6 @@ void FrameworkSceneInstaller::InstallBindings() {
   auto& c = Container();
   World& world = c.GetWorld();
   world.GetLog().Info("FrameworkSceneInstaller.InstallBindings");
-  Paths* paths = c.TryResolve<Paths>();
-  const auto dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
-
   // Made now and injected with the others: its injection loads the file.
   std::unique_ptr<SaveData> saveData = MakeSaveData(c);
   SaveData& save = *saveData;
@@ -69,7 +66,8 @@ void FrameworkSceneInstaller::InstallBindings() {
   c.BindInterfacesAndSelfTo<LocalSongDataBase>().AsSingle().NonLazy();
   c.BindInterfacesAndSelfTo<PlaylistManager>().AsSingle().NonLazy();
 
-  c.Bind<IMp3CopyBridge>().FromInstance(std::make_unique<DesktopMp3CopyBridge>(dataFolder));
+  // The copy step of local songs (IMp3CopyBridge) is the native bridge's,
+  // bound with it by VirelleInstaller.
   c.Bind<FileSystemAudioClipLoader>().AsSingle().NonLazy();
   c.Bind<AudioClipManager>().AsSingle().NonLazy();
   c.Bind<TrackLevelVersionManager>().AsSingle().NonLazy();

@@ -15,8 +15,15 @@
 #include "framework/scenes/flow/ScreenInstallers.hpp"
 #include "framework/scenes/flow/SplashController.hpp"
 #include "framework/scenes/flow/VirelleInstaller.hpp"
+#include "gameplay/results/GameOverScene.hpp"
+#include "gameplay/results/LevelWonScene.hpp"
 #include "screens/menu/MenuScenes.hpp"
 #include "screens/mode_selection/ModeSelectionScene.hpp"
+#include "screens/social/InstagramLikePopup.hpp"
+#include "screens/social/SocialPopupScene.hpp"
+#include "screens/song_list/ClassicMusicSelectionScene.hpp"
+#include "services/rewards/OfflineEarningsPopup.hpp"
+#include "services/rewards/StoreScene.hpp"
 #include "services/consent/GdprController.hpp"
 
 namespace sqg {
@@ -73,9 +80,18 @@ void GameScenes::Register(World& world, const Options& options) {
     AddContext<LoadingITTInstaller>(s);
     BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingITTController>(); });
   });
-  scenes.RegisterScene("Menu", [](Scene& s) { MenuScenes::BuildMenu(s); });
+  scenes.RegisterScene("Menu", [](Scene& s) {
+    MenuScenes::BuildMenu(s);
+    OfflineEarningsPopup::Build(s);
+    InstagramLikePopup::Build(s);
+  });
   scenes.RegisterScene("Settings", [](Scene& s) { MenuScenes::BuildSettings(s); });
   scenes.RegisterScene("ModeSelection", [](Scene& s) { ModeSelectionScene::Build(s); });
+  scenes.RegisterScene(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
+  scenes.RegisterScene(LevelWonScene::kName, LevelWonScene::Build);
+  scenes.RegisterScene(GameOverScene::kName, GameOverScene::Build);
+  scenes.RegisterScene(StoreScene::kName, StoreScene::Build);
+  scenes.RegisterScene(SocialPopupScene::kName, SocialPopupScene::Build);
 }
 
 }  // namespace sqg

@@ -1,6 +1,9 @@
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Utf8.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -31,7 +34,7 @@ Prefab LoadingPrefabController::Template() {
 
                   auto& message = canvas.AddChild<ui::Text>("Message");
                   message.rect = RectTransform::At({0.5f, 0.62f}, {960.0f, 120.0f});
-                  message.fontSize = 56.0f;
+                  message.fontSize = kMessageFontSize;
 
                   auto& track = canvas.AddChild<ui::Image>("BarTrack");
                   track.rect = RectTransform::At({0.5f, 0.7f}, {840.0f, 48.0f});
@@ -73,6 +76,11 @@ void LoadingPrefabController::SetMessageText(const std::string& text) {
   if (m_MessageText == nullptr) return;
   if (m_localizationManager != nullptr) m_localizationManager->SetFont(*m_MessageText);
   m_MessageText->SetText(text);
+  // Long messages of some languages shrink to stay on the one line.
+  std::size_t characters = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++characters) render::NextCodePoint(text, pos);
+  const float width = m_MessageText->rect.sizeDelta.x;
+  m_MessageText->fontSize = std::min(kMessageFontSize, width / (0.56f * static_cast<float>(std::max<std::size_t>(characters, 1))));
 }
 
 std::string LoadingPrefabController::GetMessageText() const {

@@ -19,6 +19,8 @@ class Text;
 // bar and the version texts. Template() builds it on a canvas of its own.
 class LoadingPrefabController : public Component {
  public:
+  static constexpr float kMessageFontSize = 56.0f;
+
   LoadingPrefabController(LoadingBarController* slider, ui::Text* message, ui::Text* versionNumber,
                           ui::Text* buildNumber)
       : m_slider(slider), m_MessageText(message), m_VersionNumberText(versionNumber), m_BuildNumberText(buildNumber) {}

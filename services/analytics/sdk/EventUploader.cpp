@@ -23,7 +23,13 @@ std::string BatchBody(const std::vector<std::string>& batch) {
 
 size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
-EventUploader::Outcome PostBatch(const std::string& url, const std::string& body, double timeoutSeconds) {
+// Stops a transfer as soon as the uploader is shutting down.
+int AbortCheck(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return abort != nullptr && static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+EventUploader::Outcome PostBatch(const std::string& url, const std::string& body, double timeoutSeconds,
+                                 const std::atomic<bool>* abort) {
   CURL* curl = curl_easy_init();
   if (curl == nullptr) return EventUploader::Outcome::Retry;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
@@ -35,6 +41,9 @@ EventUploader::Outcome PostBatch(const std::string& url, const std::string& body
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortCheck);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abort));
   // Only web addresses: a redirect must not lead the upload elsewhere.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -55,6 +64,7 @@ EventUploader::EventUploader(AnalyticsSettings settings) : m_settings(std::move(
 }
 
 EventUploader::~EventUploader() {
+  m_stopping = true;
   {
     std::lock_guard lock(m_mutex);
     m_stop = true;
@@ -91,7 +101,7 @@ std::size_t EventUploader::QueuedCount() const {
 }
 
 EventUploader::Outcome EventUploader::Deliver(const std::string& url, const std::vector<std::string>& batch,
-                                              double timeoutSeconds) {
+                                              double timeoutSeconds, const std::atomic<bool>* abort) {
   if (FileUrl::IsFileUrl(url)) {
     const auto path = FileUrl::ToPath(url);
     if (!path) return Outcome::Refused;
@@ -101,7 +111,7 @@ EventUploader::Outcome EventUploader::Deliver(const std::string& url, const std:
     return out ? Outcome::Sent : Outcome::Retry;
   }
   if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
-    return PostBatch(url, BatchBody(batch), timeoutSeconds);
+    return PostBatch(url, BatchBody(batch), timeoutSeconds, abort);
   }
   return Outcome::Refused;
 }
@@ -125,7 +135,7 @@ void EventUploader::Run() {
     const std::size_t count = std::min(m_queue.size(), m_settings.batchSize);
     std::vector<std::string> batch(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(count));
     lock.unlock();
-    const Outcome outcome = Deliver(m_settings.collectorUrl, batch, m_settings.timeoutSeconds);
+    const Outcome outcome = Deliver(m_settings.collectorUrl, batch, m_settings.timeoutSeconds, &m_stopping);
     lock.lock();
     if (outcome == Outcome::Retry) {
       ++m_failures;

@@ -25,8 +25,8 @@ namespace sqg {
 class EventUploader {
  public:
   explicit EventUploader(AnalyticsSettings settings);
-  // Stops the worker; events still queued are not sent (they are in the
-  // log files).
+  // Stops the worker, cutting a transfer short; events still queued are
+  // not sent (they are in the log files).
   ~EventUploader();
   EventUploader(const EventUploader&) = delete;
   EventUploader& operator=(const EventUploader&) = delete;
@@ -42,7 +42,8 @@ class EventUploader {
 
   enum class Outcome { Sent, Retry, Refused };
   // One delivery attempt (the worker's step, open for tests).
-  static Outcome Deliver(const std::string& url, const std::vector<std::string>& batch, double timeoutSeconds);
+  static Outcome Deliver(const std::string& url, const std::vector<std::string>& batch, double timeoutSeconds,
+                         const std::atomic<bool>* abort = nullptr);
 
  private:
   void Run();
@@ -53,6 +54,7 @@ class EventUploader {
   std::deque<std::string> m_queue;
   bool m_stop = false;
   bool m_flush = false;
+  std::atomic<bool> m_stopping{false};
   std::atomic<std::size_t> m_sent{0};
   std::atomic<std::size_t> m_dropped{0};
   std::atomic<std::size_t> m_failures{0};

@@ -41,9 +41,11 @@ void ConsentClient::LoadConsentForm(FormCallback callback) {
   ConsentAnswer autoAnswer = ConsentAnswer::None;
   if (m_settings.autoAnswer == "accept") autoAnswer = ConsentAnswer::Accepted;
   if (m_settings.autoAnswer == "decline") autoAnswer = ConsentAnswer::Declined;
-  // Without a screen nobody can answer: an answer nobody gave is a refusal.
+  // Without a screen nobody can answer: by default an answer nobody gave is
+  // a refusal.
   if (autoAnswer == ConsentAnswer::None && m_world != nullptr && m_world->Platform().Name() == "headless") {
-    autoAnswer = ConsentAnswer::Declined;
+    if (m_settings.headlessAnswer == "accept") autoAnswer = ConsentAnswer::Accepted;
+    if (m_settings.headlessAnswer == "decline") autoAnswer = ConsentAnswer::Declined;
   }
   m_form = std::make_unique<ConsentForm>(m_information, m_world, m_drawables, m_events, autoAnswer);
   callback(m_form.get(), {});

@@ -20,6 +20,7 @@ ConsentSettings ConsentSettings::Load(const std::filesystem::path& file) {
     settings.testDeviceHashedIds = json.value("testDeviceHashedIds", settings.testDeviceHashedIds);
     settings.deviceHashedId = json.value("deviceHashedId", settings.deviceHashedId);
     settings.autoAnswer = json.value("autoAnswer", settings.autoAnswer);
+    settings.headlessAnswer = json.value("headlessAnswer", settings.headlessAnswer);
     settings.failUpdate = json.value("failUpdate", settings.failUpdate);
   } catch (const nlohmann::json::exception& error) {
     throw std::runtime_error(std::string("Consent settings not valid: ") + error.what());

@@ -13,9 +13,12 @@ struct ConsentSettings {
   // Debug-geography test devices and this device's identifier.
   std::vector<std::string> testDeviceHashedIds;
   std::string deviceHashedId;
-  // "none": the player answers on the form (a screenless run declines).
-  // "accept" / "decline": answered at once without a form.
+  // "none": the player answers on the form. "accept" / "decline": answered
+  // at once without a form.
   std::string autoAnswer = "none";
+  // The answer of a screenless (headless) run, where nobody can press the
+  // form: "decline" unless set to "accept" or "none" (wait for the form).
+  std::string headlessAnswer = "decline";
   // Simulates an update failure (as without network).
   bool failUpdate = false;
 

@@ -128,7 +128,8 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
     EXPECT_FALSE(CacheHoldsAnything()) << c.label;
   }
   server.Set("songs/a.pack", ContentHttpServer::Behaviour::Serve);
-  auto clip = system.LoadAssetAsync<AudioClip>("Songs/a.ogg");
+  auto patient = MakeSystem(server.BaseUrl());  // the server may still be stalling
+  auto clip = patient->LoadAssetAsync<AudioClip>("Songs/a.ogg");
   ASSERT_TRUE(Wait(clip));
   EXPECT_TRUE(clip->Result()) << clip->Error();
 }

@@ -1,23 +1,49 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <tuple>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizationManager.hpp"
 
 namespace sqg {
 namespace {
 
-// Every key the game's code and screens look up.
-const std::vector<std::string> kKeysUsedByCode = {
+// The keys of the texts table (some are looked up by screens of other folders).
+const std::vector<std::string> kTableKeys = {
     "Loading", "AnalyzingSong", "GameStartsAfterTheAd", "GameContinuesAfterTheAd", "DiskFull", "MoreCoinsMessage",
     "VideoStartingIn", "ReceiveDoubleCoins", "ReceiveNCoins", "Classic", "Local", "AnalyzingLocalSongFailed",
-    "Retry", "SongDownloaded", "NoInternetConnection", "Play", "Settings", "Effects", "Vibration", "Skins",
-    "PrivacyPolicy", "ReviewConsent", "Back", "ExitTitle", "ExitMessage", "Yes", "No", "ChooseMode",
-    "ClassicDescription", "LocalDescription", "SearchingLocalSongs", "PermissionTitle", "PermissionMessage"};
+    "Retry", "SongDownloaded", "NoInternetConnection"};
+
+// Every key the sources look up or put on a label: literal keys given to
+// the localized-text components, to Localize helpers and to the look-ups.
+std::set<std::string> KeysUsedBySources(const std::filesystem::path& root) {
+  static const std::regex patterns[] = {
+      std::regex(R"re(AddComponent<(?:Localized(?:Rich)?Text|FittedLocalizedText)>\(\s*"([A-Za-z0-9_]+)")re"),
+      std::regex(R"re(Localize\(\s*[A-Za-z_.*&>-]+\s*,\s*"([A-Za-z0-9_]+)")re"),
+      std::regex(R"re((?:GetLocalizedValue|Localized|Localize)\(\s*"([A-Za-z0-9_]+)")re"),
+      std::regex(R"re((?:screen|popup)\.(?:Button|Label)\([^;]*?,\s*"[^"]*"\s*,\s*"([A-Za-z0-9_]+)"\s*,)re")};
+  std::set<std::string> keys;
+  for (const char* folder : {"app", "engine", "framework", "gameplay", "screens", "services", "songs"}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, error)) {
+      const auto ext = entry.path().extension();
+      if (ext != ".cpp" && ext != ".hpp") continue;
+      std::ifstream in(entry.path());
+      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (const auto& pattern : patterns) {
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) keys.insert((*it)[1]);
+      }
+    }
+  }
+  return keys;
+}
 
 struct Fixture {
   Fixture() { world.Scenes().CreateScene("Test"); }
@@ -86,6 +112,23 @@ TEST(LocalizationManagerTest, ForcedLanguageWinsAndFilesMatchByContainment) {
   EXPECT_EQ(manager.GetLocalizedValue("A"), "old");
 }
 
+TEST(LocalizationManagerTest, SetFontReplacesOnlyTheLanguagesFontsOnce) {
+  const std::vector<FontData> fonts = {
+      {"ru", {{"DejaVuSans", "DejaVuSansCondensed", 0.9f, {{"DejaVuSans Material", "Condensed Material"}}}}}};
+  for (const auto& [code, font, size] : {std::tuple{"ru", "DejaVuSansCondensed", 45.0f}, {"en", "DejaVuSans", 50.0f}}) {
+    Fixture f;
+    auto& manager = f.world.CreateGameObject("L").AddComponent<LocalizationManager>(std::vector<LanguageFile>{}, fonts);
+    LocalizationManager::CurrentLanguage(code);
+    ui::Text text("Label", "x");
+    text.fontSize = 50.0f;
+    manager.SetFont(text);
+    manager.SetFont(text);  // a face already replaced is not replaced again
+    EXPECT_EQ(manager.FaceOf(text).font, font) << code;
+    EXPECT_FLOAT_EQ(text.fontSize, size) << code;
+  }
+  LocalizationManager::CurrentLanguage("en");
+}
+
 TEST(LocalizationManagerTest, FormatReplacesEveryPlaceholder) {
   LocalizationManager::CurrentLanguage("ru");
   EXPECT_EQ(LocalizationManager::Format("img/{lang}/title_{lang}"), "img/ru/title_ru");
@@ -98,6 +141,9 @@ TEST(LocalizationManagerTest, FormatReplacesEveryPlaceholder) {
 TEST(LocalizationManagerTest, ShippedFilesHoldEveryKeyInEveryLanguage) {
   const auto folder = std::filesystem::path(SQG_SOURCE_DIR_FOR_TESTS) / "content" / "localization";
   const auto files = LocalizationManager::ReadLanguageFiles(folder);
+  std::set<std::string> keys = KeysUsedBySources(SQG_SOURCE_DIR_FOR_TESTS);
+  keys.insert(kTableKeys.begin(), kTableKeys.end());
+  ASSERT_GT(keys.size(), 40u);  // the scan found the screens' keys
   ASSERT_EQ(files.size(), LocalizationManager::ShippedLanguages().size());
   for (const auto& code : LocalizationManager::ShippedLanguages()) {
     Fixture f;
@@ -108,7 +154,7 @@ TEST(LocalizationManagerTest, ShippedFilesHoldEveryKeyInEveryLanguage) {
     for (const auto& line : f.world.GetLog().CapturedLines()) EXPECT_EQ(line.find("KeyRepetida"), std::string::npos) << line;
     Fixture en;
     auto& english = en.Make(files, "C");
-    for (const auto& key : kKeysUsedByCode) {
+    for (const auto& key : keys) {
       const std::string value = manager.GetLocalizedValue(key);
       EXPECT_FALSE(value.empty()) << code << " lacks " << key;
       const bool englishHasPlaceholder = english.GetLocalizedValue(key).find("{0}") != std::string::npos;

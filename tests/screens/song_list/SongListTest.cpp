@@ -7,6 +7,7 @@
 #include "engine/prefs/Preferences.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableSystem.hpp"
@@ -26,102 +27,12 @@
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
 #include "songs/catalogue/TrackLevelVersionManager.hpp"
-#include "tests/framework/content/ContentFixture.hpp"
-#include "tests/gameplay/results/ScreenTestDoubles.hpp"
+#include "tests/screens/song_list/SongListRig.hpp"
 
 namespace sqg {
 namespace {
 
-TrackListInfo Track(const std::string& code, int price, bool toDownload, float seconds = 75.0F) {
-  TrackListInfo info;
-  info.internalCode = code;
-  info.price = price;
-  info.trackData.Code = code;
-  info.trackData.TrackName = "Song " + code;
-  info.trackData.Song = "Songs/" + code;
-  info.trackData.Style = "Rock";
-  info.trackData.Duration = seconds;
-  info.trackData.toDownload = toDownload;
-  return info;
-}
-
-// The song list on a real playlist, real music and chart loading from a
-// content folder, and the recording fakes for everything else.
-struct SongListRig {
-  SongListRig()
-      : rig([this](di::DiContainer& c) {
-          c.BindInstance(playlist);
-          c.BindInstance(clips);
-          c.BindInstance(charts);
-          c.BindInstance(music);
-          c.BindInstance(system);
-          c.BindInstance(preferences);
-        }) {
-    ContentCatalogue catalogue;
-    // Two lengths of music tell the songs' clips apart.
-    test::AddPackage(catalogue, source.Path(), "free.pack",
-                     {{"Songs/free.ogg", ContentKind::AudioClip, test::WavBytes(800)},
-                      {"Songs/free/EasyDifficulty.asset", ContentKind::Chart, test::kTinyChart}});
-    test::AddPackage(catalogue, source.Path(), "locked.pack",
-                     {{"Songs/locked.ogg", ContentKind::AudioClip, test::WavBytes(1600)}});
-    test::AddPackage(catalogue, source.Path(), "remote.pack",
-                     {{"Songs/remote.ogg", ContentKind::AudioClip, test::WavBytes(400)}});
-    test::WriteCatalogue(catalogue, source.Path());
-    system.LoadCatalogue();
-    auto& runnerObject = rig.world.CreateGameObject("AsyncProcessor");
-    runner = &runnerObject.AddComponent<AsyncProcessor>();
-    fileLoader.Construct(bridge);
-    clips.Construct(*runner, fileLoader, system, &preferences);
-    charts.Construct(*runner, clips, downloader, nullptr);
-    playlist.Construct({&songs}, &rig.saveData);
-    rig.Install();
-    rig.Register(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
-  }
-
-  void Open() {
-    rig.Open(ClassicMusicSelectionScene::kName);
-    rig.Step();  // the list loads a frame after the start
-    screen = rig.world.FindObjectOfType<SongListControllerSQ1>();
-    list = rig.world.FindObjectOfType<SongListControllerTemp>();
-    unlock = rig.world.FindObjectOfType<UnlockSongPopupController>(true);
-  }
-
-  template <class F>
-  bool StepUntil(F done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      rig.Step();
-      std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
-  }
-
-  SongTrackScriptSQ1& Entry(const std::string& code) {
-    for (SongTrackScript* e : list->Entries()) {
-      if (e->Track()->Code() == code) return static_cast<SongTrackScriptSQ1&>(*e);
-    }
-    throw std::runtime_error("no entry " + code);
-  }
-  void Select(const std::string& code) { Entry(code).m_Toggle->SetIsOn(true); }
-  bool PreviewPlaying() { return screen->IsPlayEnabled() && music.IsPlaying(); }
-
-  test::TempDir source;
-  test::TempDir cache;
-  testing::ProjectRig rig;
-  Preferences preferences{rig.folder.Path()};
-  SongDataBase songs{{Track("free", 0, false), Track("locked", 50, false), Track("remote", 0, true, 3725.0F)}};
-  PlaylistManager playlist;
-  AddressableSystem system{&rig.world, source.Path().string(), cache.Path()};
-  AddressableDownloader downloader{system};
-  DesktopMp3CopyBridge bridge{rig.folder.Path()};
-  FileSystemAudioClipLoader fileLoader;
-  AudioClipManager clips;
-  TrackLevelVersionManager charts;
-  MusicPlayer music{rig.world.GetTime(), nullptr};
-  AsyncProcessor* runner = nullptr;
-  SongListControllerSQ1* screen = nullptr;
-  SongListControllerTemp* list = nullptr;
-  UnlockSongPopupController* unlock = nullptr;
-};
+using testing::SongListRig;
 
 TEST(SongList, ShowsEveryBuiltInSongWithItsStateAndResults) {
   SongListRig s;
@@ -329,6 +240,34 @@ TEST(SongList, BackKeyWorksOnlyAfterHalfASecondAndNotOverThePopup) {
   ASSERT_NE(s.rig.LastChange(), nullptr);
   EXPECT_EQ(s.rig.LastChange()->scene, "ModeSelection");
   EXPECT_TRUE(s.rig.sfx.menuMusic);
+}
+
+TEST(SongList, LocalModeSelectsAPickedSongAndScrollsToIt) {
+  SongListRig s;
+  s.rig.session->Data().gameType = GameTypes::Local;
+  std::vector<PlaylistTrackData*> picked;
+  for (int i = 0; i < 12; ++i) {
+    const auto file = s.rig.folder.Path() / "music" / ("song " + std::to_string(i) + ".wav");
+    test::WriteText(file, test::WavBytes(8000));
+    TrackListInfo info;
+    info.internalCode = "local" + std::to_string(i);
+    info.trackData.Code = info.internalCode;
+    info.trackData.TrackName = "Mine " + std::to_string(i);
+    info.trackData.Song = file.string();
+    info.trackData.isFromPhone = true;
+    picked.push_back(&s.playlist.AddTrack(info));
+  }
+  s.Open();
+  EXPECT_EQ(s.screen->lblTitle->GetText(), "<Local>");
+  EXPECT_TRUE(s.screen->m_AddButton->IsActiveSelf());
+  ASSERT_EQ(s.list->Entries().size(), 12U);
+
+  s.screen->addAction_onComplete(picked[9]);
+  ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));
+  EXPECT_EQ(s.list->SelectedTrack(), picked[9]);
+  EXPECT_TRUE(s.Entry("local9").m_Toggle->IsOn());
+  auto* scroll = dynamic_cast<ui::ScrollView*>(s.list->scrollTracks);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0F - 9.0F / 12.0F, 0.02F);
 }
 
 }  // namespace

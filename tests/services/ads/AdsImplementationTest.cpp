@@ -306,3 +306,28 @@ TEST(AdsImplementationTest, FailuresOfTheNetworkNeverStopAFlow) {
 
 }  // namespace
 }  // namespace sqg
+
+namespace sqg {
+namespace {
+
+TEST(AdsImplementationTest, MissingUnitsAreLoggedAndLeaveThoseAdsOut) {
+  testing::AdsTestWorld t;
+  t.config = AdsConfigData::FromJsonText(
+      R"({"wallPlacements": [{"type": "Interstitial", "id": "house/itt", "name": "Interstitial_NoVideo"}],
+          "bannerPlacements": []})");
+  t.remote.values["no_video_ads_before_x_songs"] = "1";
+  t.Start();
+  ASSERT_TRUE(t.ads->IsLoaded());
+  EXPECT_EQ(t.ads->GetBannerHeightPercent("Menu"), -1.0f);
+  t.StartSong();
+  EXPECT_NE(t.ads->GetITTToShow("LevelWon", "Menu"), nullptr);
+  t.StartSong();  // now the video unit, which is not configured
+  EXPECT_EQ(t.ads->GetITTToShow("LevelWon", "Menu"), nullptr);
+  t.Wait(5.2);
+  EXPECT_FALSE(t.ads->IsRewardedVideoLoaded());
+  EXPECT_TRUE(t.world.GetLog().HasCaptured("Ad unit not configured: Interstitial_Mediation_Aug2020"));
+  EXPECT_THROW(AdsConfigData::FromJsonText("{\"wallPlacements\": 3}"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace sqg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
@@ -31,6 +32,8 @@ struct AdsTestWorld {
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   AdsImplementation* ads = nullptr;
   ads::HouseAdsNetwork* network = nullptr;
+  // The units; the authored file unless a test sets its own.
+  std::optional<AdsConfigData> config;
 
   static ads::HouseAdsSettings QuickSettings() {
     ads::HouseAdsSettings settings;
@@ -58,7 +61,9 @@ struct AdsTestWorld {
     ads->UseRemoteConfig(remote, [] { return true; });
     ads->UseAsyncManager(manager);
     ads->UseSceneEvents({&sceneLoaded, &sceneUnloaded, &dependenciesLoaded, [this] { return currentScreen; }});
-    ads->SetAdsConfigData(AdsConfigData::Load(std::filesystem::path(build::kSourceDir) / "content/config/ads.json"));
+    ads->SetAdsConfigData(config ? *config
+                                 : AdsConfigData::Load(std::filesystem::path(build::kSourceDir) /
+                                                       "content/config/ads.json"));
     ads->Initialize();
     world.Step(3);
   }

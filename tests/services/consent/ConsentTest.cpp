@@ -8,6 +8,11 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/prefs/Preferences.hpp"
+#include "engine/render/DrawRegistry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Text.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
 #include "services/consent/sdk/ConsentClient.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
@@ -85,6 +90,28 @@ TEST(ConsentTest, EveryStartAsksAfreshAndFailuresEndTheFlow) {
   automatic.Start();
   EXPECT_EQ(automatic.accepted, 1);
   EXPECT_FALSE(consent::ConsentInformation::HasConsent(automatic.prefs));
+}
+
+TEST(ConsentTest, TheFormOnScreenIsAnsweredWithItsButtons) {
+  render::DrawRegistry drawables;
+  ui::EventSystem events;
+  ConsentFixture f;
+  f.settings.headlessAnswer = "none";  // a form on screen even here
+  f.client = std::make_unique<consent::ConsentClient>(f.prefs, f.settings, &f.world, &drawables, &events);
+  auto& gdpr = f.world.CreateGameObject("Gdpr").AddComponent<GdprController>();
+  gdpr.Construct(f.prefs, f.client.get(), nullptr, nullptr, nullptr);
+  gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
+  gdpr.ShowConsent();
+  GameObject* form = f.world.Find("ConsentForm");
+  ASSERT_NE(form, nullptr);
+  auto& root = form->GetComponent<ui::CanvasComponent>()->GetCanvas().Root();
+  dynamic_cast<ui::Button*>(root.Find("BtnDetails"))->OnPointerClick(ui::PointerEventData{});
+  EXPECT_NE(dynamic_cast<ui::Text*>(root.Find("ConsentBody"))->GetText().find("Decline:"), std::string::npos);
+  dynamic_cast<ui::Button*>(root.Find("BtnDecline"))->OnPointerClick(ui::PointerEventData{});
+  EXPECT_EQ(f.accepted, 1);
+  EXPECT_EQ(f.client->Answer(), consent::ConsentAnswer::Declined);
+  f.world.Step(1);
+  EXPECT_EQ(f.world.Find("ConsentForm"), nullptr);
 }
 
 TEST(ConsentTest, RevokingClearsTheRecordsAndQuits) {

@@ -81,7 +81,9 @@ TEST(OfflineEarnings, ReadsTheGeneralDateFormsOfEarlierSaves) {
     ASSERT_TRUE(parsed.has_value()) << text;
     EXPECT_EQ(*parsed, expected) << text;
   }
-  EXPECT_FALSE(OfflineEarningsPopupController::ParseStamp("13/13/2026 10:00:00").has_value());
+  for (const char* bad : {"13/13/2026 10:00:00", "2026-12-23T14:05:00Q", "12/23/2026 14:05:00 later", "12/23/2026"}) {
+    EXPECT_FALSE(OfflineEarningsPopupController::ParseStamp(bad).has_value()) << bad;
+  }
   EXPECT_EQ(OfflineEarningsPopupController::ParseStamp(OfflineEarningsPopupController::FormatStamp(expected)), expected);
 }
 

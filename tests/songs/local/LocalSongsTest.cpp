@@ -181,6 +181,35 @@ TEST_F(LocalSongsTest, SearchReadsTagsOffTheMainThreadAndFillsThePlaylist) {
   EXPECT_TRUE(save.values.localListInnited);
 }
 
+TEST_F(LocalSongsTest, ALongSearchIsTakenInOverSeveralFrames) {
+  ScriptedBridge bridge(world, data.Path());
+  bridge.answer.clear();
+  for (int i = 0; i < 250; ++i) {
+    const std::string path = "/m/many/" + std::to_string(i) + ".mp3";
+    bridge.answer.push_back(path);
+    tags.tags[path] = {"Song " + std::to_string(i), "", 30.0f};
+  }
+  PlaylistManager playlist;
+  playlist.Construct({&db}, &save);
+  playlist.InitList();
+  MP3FileSearch search;
+  int completions = 0;
+  search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { ++completions; });
+  search.Execute(Runner(), db, bridge, playlist);
+
+  std::size_t listedBeforeTheEnd = 0;
+  ASSERT_TRUE(StepUntil([&] {
+    if (completions == 0) listedBeforeTheEnd = std::max(listedBeforeTheEnd, db.Tracks().size());
+    return completions > 0;
+  }));
+  EXPECT_GT(listedBeforeTheEnd, 0u);
+  EXPECT_LT(listedBeforeTheEnd, 250u);  // some frames saw only part of the list
+  EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::Local).size(), 250u);
+  EXPECT_EQ(db.Tracks().back().trackData.TrackName, "Song 249");
+  EXPECT_EQ(save.saves, 1);
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
   ScriptedBridge bridge(world, data.Path());
   bridge.failSearch = true;
@@ -218,6 +247,11 @@ TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {
   ASSERT_NE(added[0], nullptr);
   EXPECT_EQ(added[0]->Code(), "/m/long.mp3");
   EXPECT_EQ(playlist.GetTrackData("/m/long.mp3"), added[0]);
+
+  component.SetEnabled(false);
+  world.Step(1);
+  button.OnPointerClick(ui::PointerEventData{});  // a disabled component ignores its button
+  EXPECT_EQ(sfx.buttons, 1);
 
   component.RemoveOnCompleteListener(token);
   component.ClickExecuteAction();

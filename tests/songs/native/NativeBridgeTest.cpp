@@ -10,6 +10,11 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "engine/render/DrawRegistry.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
 #include "songs/native/DesktopFileChooser.hpp"
 #include "songs/native/DesktopNativeBridge.hpp"
 #include "songs/native/EditorNativeBridge.hpp"
@@ -60,15 +65,24 @@ class FakeHaptics final : public IHaptics {
 };
 
 struct BridgeFixture {
-  explicit BridgeFixture(std::unique_ptr<IHaptics> haptics = nullptr) {
+  explicit BridgeFixture(std::unique_ptr<IHaptics> haptics = nullptr, bool screen = false) {
+    world.GetLog().SetQuiet(true);
     DesktopNativeBridge::Devices devices;
     devices.haptics = std::move(haptics);
+    if (screen) {
+      world.Scenes().CreateScene("Main");
+      devices.drawables = &drawables;
+      devices.events = &events;
+    }
     auto reader = std::make_unique<test::FakeTagReader>();
     tags = reader.get();
     devices.tagReader = std::move(reader);
     bridge = std::make_unique<DesktopNativeBridge>(world, data.Path(), NativeBridgeSettings{}, std::move(devices));
     bridge->Construct(&save);
   }
+  ~BridgeFixture() { world.Shutdown(); }
+  render::DrawRegistry drawables;
+  ui::EventSystem events;
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   test::ScratchDir data;
   test::LocalSaveData save;
@@ -138,7 +152,9 @@ TEST(PersistentSongCopyTest, AwkwardPathsAndMissingFiles) {
   const PersistentSongCopy copier(dir.Path() / "data");
   for (const std::string name : {"with space.mp3", "quote'\"s.mp3", "ñandú ♪.mp3", "semi;colon.mp3", "100%.mp3"}) {
     const auto source = dir.Write(name, name);
-    EXPECT_FALSE(copier.Copy(source.string()).empty()) << name;
+    const fs::path copy = copier.Copy(source.string());
+    // The copy's own name is plain whatever the source's was.
+    EXPECT_THAT(copy.filename().string(), ::testing::MatchesRegex("[0-9a-f]{24}\\.mp3")) << name;
     EXPECT_FALSE(copier.Copy("file://" + source.string()).empty()) << name;
   }
   const auto encoded = dir.Write("a b.mp3");
@@ -188,9 +204,15 @@ TEST(DesktopFileChooserTest, PassesPathsAsSingleArgumentsAndReadsTheAnswer) {
   EXPECT_FALSE(fs::exists(dir.Path() / "pwned"));
   EXPECT_FALSE(fs::exists("pwned"));
 
+  using Kind = DesktopFileChooser::Answer::Kind;
   ::setenv("CANCEL", tool.c_str(), 1);
-  EXPECT_FALSE(chooser.Choose(start));
+  EXPECT_EQ(chooser.Ask(start).kind, Kind::Cancelled);
   ::unsetenv("CANCEL");
+  // A tool that breaks (no display) or is missing is a failure, not a cancel.
+  const auto broken = dir.Write("broken-chooser", "#!/bin/sh\nexit 3\n");
+  fs::permissions(broken, fs::perms::owner_all);
+  EXPECT_EQ(DesktopFileChooser(DesktopFileChooser::Tool::Kdialog, broken).Ask(start).kind, Kind::Failed);
+  EXPECT_EQ(DesktopFileChooser(DesktopFileChooser::Tool::Zenity, dir.Path() / "none").Ask(start).kind, Kind::Failed);
   EXPECT_FALSE(DesktopFileChooser(DesktopFileChooser::Tool::None).Choose(start));
 }
 
@@ -280,6 +302,51 @@ TEST(DesktopNativeBridgeTest, NewestToastWinsAndGoesAway) {
   EXPECT_EQ(fixture.bridge->Toast().Current(), std::string("second"));
   fixture.world.Step(static_cast<int>(ToastOverlay::kShowSeconds * 60) + 2);
   EXPECT_FALSE(fixture.bridge->Toast().Current());
+}
+
+TEST(DesktopNativeBridgeTest, OnScreenTheToastAndBrowserAreCanvasesThatWork) {
+  BridgeFixture fixture(nullptr, true);
+  test::ScratchDir music;
+  MusicFolder folder(music.Path());
+  fixture.bridge->ShowToast("Saved");
+  fixture.world.Step(2);
+  auto canvases = fixture.world.FindObjectsOfType<ui::CanvasComponent>();
+  ASSERT_EQ(canvases.size(), 1u);
+  EXPECT_TRUE(fixture.drawables.Contains(canvases[0]));
+
+  fixture.bridge->ShowFileDialog([](const std::string&) {});
+  fixture.world.Step(1);
+  ui::Widget* cancel = nullptr;
+  for (auto* canvas : fixture.world.FindObjectsOfType<ui::CanvasComponent>()) {
+    if (auto* found = canvas->GetCanvas().Root().Find("BtnCancel")) cancel = found;
+  }
+  ASSERT_NE(cancel, nullptr);
+  cancel->OnPointerClick(ui::PointerEventData{});
+  EXPECT_FALSE(fixture.bridge->Browser()->IsOpen());
+  fixture.world.Step(1);
+  EXPECT_EQ(fixture.world.FindObjectsOfType<ui::CanvasComponent>().size(), 1u);  // the browser is gone
+}
+
+TEST(DesktopNativeBridgeTest, ConnectivityProbeAnswersOnTheGivenComponent) {
+  BridgeFixture fixture(nullptr, true);
+  auto& runner = fixture.world.CreateGameObject("Runner").AddComponent<AsyncProcessor>();
+  const auto reachable = fixture.data.Write("ping", "pong");
+  std::vector<bool> answers;
+  for (const std::string& url : {"file://" + reachable.string(), "file://" + (fixture.data.Path() / "nothing").string()}) {
+    NativeBridgeSettings settings;
+    settings.connectivityProbeUrl = url;
+    DesktopNativeBridge bridge(fixture.world, fixture.data.Path(), settings, {});
+    bool done = false;
+    bridge.IsInternetRecheable(runner, [&](bool reached) {
+      answers.push_back(reached);
+      done = true;
+    });
+    for (int i = 0; i < 500 && !done; ++i) {
+      fixture.world.Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  EXPECT_THAT(answers, ElementsAre(true, false));
 }
 
 TEST(DesktopNativeBridgeTest, DeviceAnswers) {

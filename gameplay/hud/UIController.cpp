@@ -1,0 +1,441 @@
+#include "gameplay/hud/UIController.hpp"
+
+#include "gameplay/hud/HudController.hpp"
+#include "gameplay/hud/SkinController.hpp"
+#include "gameplay/hud/SkinImage.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/SkinLibrary.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/session/SessionData.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/input/ButtonControllerScript.hpp"
+#include "gameplay/input/GameInputChecker.hpp"
+#include "gameplay/results/IContinuePopupController.hpp"
+#include "gameplay/scoring/SpecialModeBarController.hpp"
+#include "gameplay/scoring/SpecialModeController.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
+
+namespace sqg {
+
+namespace {
+
+using render::AnimatedProperty;
+using ui::RectTransform;
+
+constexpr int kSpecialBarSegments = 4;
+constexpr float kSpecialBarSegmentHeight = 1.0F;
+constexpr std::array<const char*, 3> kGradeNames{"PERFECT", "GOOD", "BAD"};
+constexpr std::array<const char*, 3> kGradeColors{"#7CFF6B", "#6BD5FF", "#FFB347"};
+
+ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, RectTransform rect, float size) {
+  auto& label = parent.AddChild<ui::Text>(name, text);
+  label.rect = rect;
+  label.fontSize = size;
+  label.raycastTarget = false;
+  return label;
+}
+
+ui::Button& PanelButton(ui::Widget& parent, const char* name, const char* text, float y, render::Color color) {
+  auto& button = parent.AddChild<ui::Button>(name);
+  button.rect = RectTransform::At({0.5F, y}, {620.0F, 150.0F});
+  button.color = color;
+  Label(button, "Label", std::string("<b>") + text + "</b>", RectTransform::Stretch(), 70.0F);
+  return button;
+}
+
+}  // namespace
+
+UIController* UIController::Instance = nullptr;
+
+UIController::UIController() {
+  render::AnimationClip idle("Idle", 0.1F);
+  m_comboAnimator.AddClip(std::move(idle));
+  render::AnimationClip show("Show", 0.9F, false, "Idle");
+  show.Animate(AnimatedProperty::Scale, {{0.0F, 1.5F}, {0.15F, 1.0F}});
+  show.Animate(AnimatedProperty::Alpha, {{0.0F, 1.0F}, {0.6F, 1.0F}, {0.9F, 0.0F}});
+  m_comboAnimator.AddClip(std::move(show));
+  m_comboAnimator.AddTrigger("Show", "Show");
+}
+
+UIController::~UIController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIController::Construct(IContinuePopupController* continuePanelController, IAnalyticsManager* analyticsManager,
+                             IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation,
+                             AudioMixer* audioMixer) {
+  continuePanel = continuePanelController;
+  m_analyticsManager = analyticsManager;
+  m_remoteConfig = remoteConfig;
+  m_adsImplementation = adsImplementation;
+  m_audioMixer = audioMixer;
+}
+
+void UIController::Awake() { Instance = this; }
+
+void UIController::OnDestroy() {
+  Detach();
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIController::Detach() {
+  // Whichever of the HUD and the play goes first, nothing calls back into a dead one.
+  if (m_scene != nullptr) {
+    GameEngine& engine = m_scene->Engine();
+    SpecialModeController& special = m_scene->SpecialMode();
+    engine.OnNoteMiss().Unsubscribe(m_tokens[0]);
+    engine.OnManiaChange().Unsubscribe(m_tokens[1]);
+    engine.OnScoreChange().Unsubscribe(m_tokens[2]);
+    engine.OnGameStart().Unsubscribe(m_tokens[3]);
+    engine.OnProgressChange().Unsubscribe(m_tokens[4]);
+    engine.OnShowCombo().Unsubscribe(m_tokens[5]);
+    engine.OnGameEnd().Unsubscribe(m_tokens[6]);
+    engine.OnEffectRequested().Unsubscribe(m_tokens[7]);
+    engine.OnEffectEndRequested().Unsubscribe(m_tokens[8]);
+    m_scene->InputChecker().OnPressdownMiss().Unsubscribe(m_tokens[9]);
+    special.OnLastStarNoteTimeReached().Unsubscribe(m_tokens[10]);
+    special.OnSpecialModeActivated().Unsubscribe(m_tokens[11]);
+    special.OnSpecialModeEnd().Unsubscribe(m_tokens[12]);
+  }
+  m_specialModeBar.reset();
+  m_scene = nullptr;
+}
+
+void UIController::Setup(HudSetup setup, ui::Canvas& canvas) {
+  m_scene = setup.scene;
+  m_session = setup.session;
+  m_skin = setup.skin;
+  m_sounds = std::move(setup.sounds);
+  effectsController.Construct(&m_scene->SpecialMode(), m_session, setup.effectsEnabled);
+  m_specialModeBar =
+      std::make_unique<SpecialModeBarController>(m_scene->SpecialMode(), kSpecialBarSegments, kSpecialBarSegmentHeight);
+  for (const char* name : {"miss_01", "miss_02", "miss_03"}) {
+    if (auto clip = m_sounds.Get(name)) missSounds.audioClips.push_back(std::move(clip));
+  }
+  BuildWidgets(canvas);
+  Subscribe();
+  if (continuePanel != nullptr) {
+    continuePanel->OnContinueBuyed([this] {
+      m_animateSlider = false;
+      m_scene->Flow().OnContinueBuyed();
+      continuePanel->Hide();
+    });
+    continuePanel->OnContinueEnded([this] {
+      if (m_analyticsManager != nullptr) m_analyticsManager->LogLevelLose();
+      Log("OnContinueEnded");
+      m_scene->Flow().OnContinueEnded();
+    });
+  }
+}
+
+void UIController::Subscribe() {
+  GameEngine& engine = m_scene->Engine();
+  SpecialModeController& special = m_scene->SpecialMode();
+  m_tokens = {
+      engine.OnNoteMiss().Subscribe([this] { comboController.ShowMiss(); }),
+      engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }),
+      engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText("<b>" + std::to_string(score) + "</b>"); }),
+      engine.OnGameStart().Subscribe([this] { OnGameStart(); }),
+      engine.OnProgressChange().Subscribe([this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }),
+      engine.OnShowCombo().Subscribe([this](int value, int type) { comboController.Show(value, type); }),
+      engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }),
+      engine.OnEffectRequested().Subscribe([this](const NoteData& note) { effectsController.ExecuteEffect(note); }),
+      engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }),
+      m_scene->InputChecker().OnPressdownMiss().Subscribe([this] { missSounds.PlayRandom(m_audioMixer); }),
+      special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }),
+      special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }),
+      special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); }),
+  };
+}
+
+void UIController::BuildWidgets(ui::Canvas& canvas) {
+  const render::SkinLibrary::Palette palette = render::SkinLibrary::PaletteOf(m_skin);
+  auto& root = canvas.Root();
+  auto& hud = root.AddChild<ui::Widget>("GameHud");
+  hud.rect = RectTransform::Stretch();
+  hud.raycastTarget = false;
+  m_hudRoot = &hud;
+
+  // Stars twinkling over the stage, above the far end of the neck.
+  auto& stars = hud.AddChild<ui::Widget>("StarsBg");
+  stars.rect = {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {0.0F, 240.0F}, {0.0F, 360.0F}};
+  stars.raycastTarget = false;
+  for (int i = 0; i < 14; ++i) {
+    auto& star = stars.AddChild<ui::Image>("Star" + std::to_string(i));
+    const float x = 0.04F + 0.068F * static_cast<float>(i);
+    const float y = 0.15F + 0.7F * static_cast<float>((i * 7) % 5) / 4.0F;
+    const float size = 8.0F + static_cast<float>((i * 5) % 3) * 5.0F;
+    star.rect = RectTransform::At({x, y}, {size, size});
+    star.color = render::Color{255, 250, 220, 200};
+    star.raycastTarget = false;
+  }
+  m_stars = &stars;
+
+  // Side lights and flames of the note effects, dark until asked for.
+  auto& left = hud.AddChild<ui::Image>("LightLeft");
+  left.rect = {{0.0F, 0.3F}, {0.0F, 0.9F}, {0.0F, 0.5F}, {0.0F, 0.0F}, {44.0F, 0.0F}};
+  left.alpha = 0.0F;
+  left.raycastTarget = false;
+  auto& right = hud.AddChild<ui::Image>("LightRight");
+  right.rect = {{1.0F, 0.3F}, {1.0F, 0.9F}, {1.0F, 0.5F}, {0.0F, 0.0F}, {44.0F, 0.0F}};
+  right.alpha = 0.0F;
+  right.raycastTarget = false;
+  auto& fire = hud.AddChild<ui::Image>("Flames");
+  // A warm glow rising from the bottom edge, under the fret buttons' centres.
+  fire.rect = {{0.0F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 90.0F}};
+  fire.color = {255, 110, 20, 120};
+  fire.look = ui::Image::Look::Plain;
+  fire.alpha = 0.0F;
+  fire.raycastTarget = false;
+  effectsController.imgLightLeft = &left;
+  effectsController.imgLightRight = &right;
+  effectsController.imgFire = &fire;
+
+  // The top bar: score, progress and the pause button.
+  // The skin's HUD frame (m_ImgGameHud).
+  auto& bar = hud.AddChild<SkinImage>("HudBar", SkinController::SpritePath(m_skin, "gameHud"));
+  bar.rect = {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 170.0F}};
+  bar.color = render::Color::White().WithAlpha(0.9F);
+  bar.raycastTarget = false;
+  txtScoreCounter = &Label(bar, "txtScoreCounter", "<b>0</b>",
+                           {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F);
+  txtScoreCounter->align = render::TextRenderer::Align::Left;
+  txtProgressCounter = &Label(bar, "txtProgressCounter", "0%", RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
+  auto& pause = bar.AddChild<ui::Button>("btnPause");
+  pause.rect = RectTransform::At({1.0F, 0.5F}, {130.0F, 130.0F}, {-30.0F, 0.0F});
+  pause.color = palette.special.WithAlpha(0.9F);
+  Label(pause, "Label", "<b>II</b>", RectTransform::Stretch(), 64.0F);
+  pause.OnClick().Subscribe([this] { Pause(); });
+
+  // The life meter under the bar.
+  auto& life = hud.AddChild<ui::Slider>("maniaSlider");
+  life.rect = {{0.08F, 0.0F}, {0.92F, 0.0F}, {0.5F, 0.0F}, {0.0F, 196.0F}, {0.0F, 34.0F}};
+  life.interactable = false;
+  life.fillColor = {230, 60, 50, 255};
+  life.SetValueWithoutNotify(1.0F);
+  m_lifeBar = &life;
+  maniaSlider.slider = &life;
+
+  // The special mode's charge, up the left edge.
+  auto& special = hud.AddChild<ui::Image>("SpecialModeBar");
+  special.rect = RectTransform::At({0.0F, 0.45F}, {34.0F, 520.0F}, {40.0F, 0.0F});
+  special.color = palette.special;
+  special.look = ui::Image::Look::Plain;
+  special.fillMethod = ui::Image::Fill::Vertical;
+  special.fillAmount = 0.0F;
+  special.raycastTarget = false;
+  m_specialBar = &special;
+
+  m_comboText = &Label(hud, "Combo", "", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}), 52.0F);
+  m_countdownText = &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
+  m_countdownText->SetActive(false);
+  countdownAnimation.text = m_countdownText;
+  countdownAnimation.m_LifeSlider = &maniaSlider;
+  countdownAnimation.m_AudioPerSecond = [this](int number) { PlaySound(number > 1 ? "count_tick" : "count_go"); };
+
+  BuildPausePanel(root);
+  HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars});
+}
+
+void UIController::BuildPausePanel(ui::Widget& root) {
+  auto& panel = root.AddChild<ui::Image>("PausePanel");
+  panel.rect = RectTransform::Stretch();
+  panel.color = {8, 8, 20, 200};
+  panel.look = ui::Image::Look::Plain;
+  // The panel takes every touch: nothing under it is played while paused.
+  panel.raycastTarget = true;
+  Label(panel, "Title", "<b>PAUSE</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}), 120.0F);
+  PanelButton(panel, "btnResume", "Resume", 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] { Pause(); });
+  PanelButton(panel, "btnRestart", "Restart", 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] { Restart(); });
+  PanelButton(panel, "btnMenu", "Menu", 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] { GoToMenu(); });
+  panel.SetActive(false);
+  pausePanel = &panel;
+}
+
+void UIController::OnGameStart() {
+  maniaSlider.Stop();
+  maniaSlider.PrepareForStart();
+  maniaSlider.targetValue = 1.0F;
+  m_animateSlider = true;
+}
+
+void UIController::StartCountDown(int seconds, bool animateSlider) {
+  if (m_scene == nullptr) return;
+  m_animateSlider = animateSlider;
+  maniaSlider.Stop();
+  m_scene->Flow().StartCountDown(seconds);
+}
+
+void UIController::Pause() {
+  if (m_scene == nullptr || m_scene->Engine().ActualState() == GameEngine::GameState::WON) return;
+  // While the continue offer is open the back key must not start a count-in
+  // into a play with an empty meter: the offer's answer decides.
+  if (m_scene->Flow().ContinueOfferShown()) return;
+  // Leaving the panel starts a count-in that does not refill the meter.
+  if (m_scene->Flow().PausePanelShown()) m_animateSlider = false;
+  m_scene->Flow().Pause();
+}
+
+void UIController::Restart() {
+  if (m_scene == nullptr) return;
+  if (m_analyticsManager != nullptr) m_analyticsManager->LogRestartLevel();
+  for (int i = 0; i < 3; ++i) m_scene->Button(i).Reset();
+  comboController._Reset();
+  m_specialModeBar->Hide();
+  m_specialModeBar->ResetValues();
+  effectsController.Reset();
+  m_scene->Flow().Restart();
+}
+
+void UIController::GoToMenu() {
+  pausePanel->SetActive(false);
+  ChangeScene(kMenuScene);
+}
+
+void UIController::btnWinTest_click() {
+  if (m_scene != nullptr) m_scene->Engine().WIN();
+}
+
+void UIController::OnGameEnd(GameEngine::EndGameStates endGameState) {
+  switch (endGameState) {
+    case GameEngine::EndGameStates::CONTINUE:
+      Log("OnContinue");
+      break;
+    case GameEngine::EndGameStates::LOSE:
+      Log("OnLose");
+      if (m_analyticsManager != nullptr) m_analyticsManager->LogLevelLose();
+      Log("CO_FireLevelLoseAnimation 1");
+      break;
+    case GameEngine::EndGameStates::WIN:
+      Log("OnWin");
+      if (m_analyticsManager != nullptr) m_analyticsManager->LogEndLevel();
+      break;
+  }
+}
+
+void UIController::OnSpecialModeActivated() {
+  PlaySound("special_mode");
+  // The buttons' special look is drawn by the neck from the special mode's state.
+}
+
+void UIController::OnSpecialModeEnd() {
+  PlaySound("special_mode_end");
+  m_specialModeBar->Hide();
+}
+
+void UIController::ChangeToGameOver() {
+  if (hack) return;
+  hack = true;
+  ChangeScene(kGameOverScene);
+}
+
+void UIController::ChangeScene(const std::string& scene) {
+  if (m_left) return;
+  m_sceneRequests.push_back(scene);
+  if (sqg::SceneFlowManager* flow = SceneFlowManager(); flow != nullptr) {
+    flow->ChangeScene(scene);
+    m_left = true;
+    return;
+  }
+  SceneManager& scenes = GetWorld().Scenes();
+  if (!scenes.IsRegistered(scene)) {
+    GetWorld().GetLog().Warning("Scene not registered: " + scene);
+    return;
+  }
+  scenes.LoadScene(scene);
+  m_left = true;
+}
+
+void UIController::PlaySound(const std::string& name) {
+  if (m_audioMixer == nullptr) return;
+  if (auto clip = m_sounds.Get(name)) AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F});
+}
+
+void UIController::Update() {
+  if (m_scene != nullptr && GetWorld().GetInput().GetKeyDown(KeyCode::Escape)) Pause();
+}
+
+void UIController::FollowContinueOffer() {
+  PlayFlowController& flow = m_scene->Flow();
+  const bool offered = flow.ContinueOfferShown();
+  if (offered && !m_continueShown) {
+    if (continuePanel != nullptr) {
+      continuePanel->Show();
+    } else {
+      // Nothing can offer the continue here: the offer ends unanswered.
+      Log("OnContinueEnded");
+      if (m_analyticsManager != nullptr) m_analyticsManager->LogLevelLose();
+      flow.OnContinueEnded();
+    }
+  }
+  m_continueShown = flow.ContinueOfferShown();
+}
+
+void UIController::OnOutcome(PlayFlowController::Outcome outcome) {
+  if (outcome == PlayFlowController::Outcome::LevelWon) {
+    ChangeScene(kLevelWonScene);
+  } else if (outcome == PlayFlowController::Outcome::GameOver) {
+    Log("CO_FireLevelLoseAnimation 2");
+    ChangeToGameOver();
+  }
+}
+
+void UIController::RefreshCombo(float deltaTime) {
+  if (comboController.ShowCount() != m_comboShown) {
+    m_comboShown = comboController.ShowCount();
+    m_comboAnimator.SetTrigger("Show");
+    const int grade = comboController.ImageIndex();
+    if (grade == ComboController::kMissImage) {
+      m_comboText->SetText("<color=#FF4A4A><size=110><b>MISS</b></size></color>");
+    } else {
+      const auto g = static_cast<std::size_t>(std::clamp(grade, 0, 2));
+      m_comboText->SetText(std::string("<color=") + kGradeColors[g] + "><b>" + kGradeNames[g] + "</b></color>\n" +
+                           "<size=110><b>x" + comboController.Text() + "</b></size>");
+    }
+  }
+  m_comboText->SetActive(comboController.Visible());
+  m_comboAnimator.Update(deltaTime);
+  m_comboText->Apply(m_comboAnimator.Values());
+}
+
+void UIController::Refresh(float deltaTime) {
+  if (m_scene == nullptr) return;
+  PlayFlowController& flow = m_scene->Flow();
+  FollowContinueOffer();
+  pausePanel->SetActive(flow.PausePanelShown());
+  countdownAnimation.SetAnimateSlider(m_animateSlider);
+  countdownAnimation.Follow(flow.CountdownNumber());
+  countdownAnimation.Update(deltaTime);
+  if (flow.CountingDown()) {
+    maniaSlider.Stop();
+  } else {
+    maniaSlider.Continue();
+  }
+  maniaSlider.Update(deltaTime, static_cast<float>(GetWorld().GetTime().TimeScale()));
+  effectsController.Update(deltaTime);
+  m_starsBg.Update(m_scene->Engine().ActualState(), deltaTime, m_stars);
+  RefreshCombo(deltaTime);
+  float charge = 0.0F;
+  for (float h : m_specialModeBar->SegmentHeights()) charge += h;
+  m_specialBar->fillAmount = charge / (kSpecialBarSegments * kSpecialBarSegmentHeight);
+  m_specialBar->SetActive(m_specialModeBar->IsVisible());
+  if (flow.GetOutcome() != m_outcome) {
+    m_outcome = flow.GetOutcome();
+    OnOutcome(m_outcome);
+  }
+}
+
+}  // namespace sqg

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/di/Factory.hpp"
+#include "engine/render/Animator.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "services/rewards/AliveToken.hpp"
+
+namespace sqg {
+
+class GameEngine;
+class IAdsImplementation;
+class ISoundFxController;
+class MoreCoinsPopupController;
+class UIController;
+namespace ui {
+class Button;
+class Widget;
+}  // namespace ui
+
+// The play screen's coin-doubling button: it pauses the song and offers a
+// video; once watched, this song's coins are paid twice when it is won.
+class CoinsX2ActivatorController : public BaseComponent {
+ public:
+  using Factory = di::Factory<CoinsX2ActivatorController>;
+  static constexpr const char* kMessage = "Do you want to watch a video and duplicate the coins?";
+  static constexpr const char* kPlayScene = "GameScene";
+  static constexpr float kReferenceHeight = 1920.0F;
+  static constexpr float kBannerMargin = 100.0F;
+
+  ui::Button* btnActivateX2 = nullptr;
+  MoreCoinsPopupController* m_DuplicatePopup = nullptr;
+  ui::Widget* m_recTransformContainerButton = nullptr;
+
+  void Construct(GameEngine* gameEngine, UIController* uiController, ISoundFxController* menuSoundsController,
+                 IAdsImplementation* adsImplementation);
+  using Injections = di::Inject<&BaseComponent::Construct, &CoinsX2ActivatorController::Construct>;
+
+  void btnMultiplierCoins_click();
+  bool IsUsed() const { return m_used; }
+  // The container's height below the top, as laid out for a top banner
+  // (negative downwards); 0 without a banner.
+  float ContainerY() const { return m_containerY; }
+  const render::Animator& AnimButton() const { return m_AnimButton; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ShowAsUsed();
+  void OnVideoWatched();
+  void OnPopupHidden();
+
+  render::Animator m_AnimButton;
+  GameEngine* m_gameEngine = nullptr;
+  UIController* m_uiController = nullptr;
+  ISoundFxController* m_menuSoundsController = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+  float m_containerY = 0.0F;
+  bool m_used = false;
+  // The popup and the button are other objects of the play scene: guarded
+  // handlers that act while this component is enabled, never unsubscribed.
+  AliveToken m_token;
+};
+
+}  // namespace sqg

@@ -1,0 +1,208 @@
+#include "screens/autoplay/AutoPlayLoaderController.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/World.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/save/PlayerValues.hpp"
+#include "framework/scenes/CustomSceneManager.hpp"
+#include "framework/session/Session.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/hud/GameSceneHost.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
+#include "screens/song_list/ClassicMusicSelectionScene.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
+
+namespace sqg {
+
+namespace {
+
+constexpr const char* kMenuScene = "Menu";
+constexpr const char* kGameScene = "GameScene";
+constexpr const char* kLevelWonScene = "LevelWon";
+
+std::string NameOf(const Scene* scene) { return scene != nullptr ? scene->Name() : std::string("(none)"); }
+
+}  // namespace
+
+AutoPlayLoaderController* AutoPlayLoaderController::Instance = nullptr;
+
+void AutoPlayLoaderController::Construct(PlaylistManager* playlistManager, CustomSceneManager* sceneManager) {
+  m_playlistManager = playlistManager;
+  m_sceneManager = sceneManager;
+}
+
+void AutoPlayLoaderController::Awake() {
+  if (Instance != nullptr && Instance != this) {
+    GetWorld().Destroy(GetGameObject());
+    return;
+  }
+  Instance = this;
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+  m_autoPlayController = GetComponent<AutoPlayController>();
+  auto& scenes = GetWorld().Scenes();
+  m_loadedToken = scenes.SceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) { OnSceneLoaded(scene); });
+  m_activeToken = scenes.ActiveSceneChanged().Subscribe(
+      [this](Scene* previous, Scene* next) { OnActiveSceneChanged(previous, next); });
+  m_unloadedToken = scenes.SceneUnloaded().Subscribe([this](Scene& scene) { OnSceneUnloaded(scene); });
+  m_subscribed = true;
+  m_diffIndex = FirstWantedFrom(0);
+  m_songIndex = 0;
+}
+
+void AutoPlayLoaderController::SetDifficulties(std::vector<int> difficulties) {
+  m_difficulties = std::move(difficulties);
+  m_diffIndex = FirstWantedFrom(0);
+  m_songIndex = 0;
+}
+
+bool AutoPlayLoaderController::Wanted(int difficulty) const {
+  return std::find(m_difficulties.begin(), m_difficulties.end(), difficulty) != m_difficulties.end();
+}
+
+int AutoPlayLoaderController::FirstWantedFrom(int difficulty) const {
+  while (difficulty < kDifficulties && !Wanted(difficulty)) ++difficulty;
+  return difficulty;
+}
+
+void AutoPlayLoaderController::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  if (!m_subscribed) return;
+  auto& scenes = GetWorld().Scenes();
+  scenes.SceneLoaded().Unsubscribe(m_loadedToken);
+  scenes.ActiveSceneChanged().Unsubscribe(m_activeToken);
+  scenes.SceneUnloaded().Unsubscribe(m_unloadedToken);
+  m_subscribed = false;
+}
+
+PlaylistTrackData* AutoPlayLoaderController::CurrentTrack() const {
+  if (IsFinished() || m_songIndex < 0 || m_songIndex >= static_cast<int>(m_classicTracksList.size())) return nullptr;
+  return m_classicTracksList[static_cast<std::size_t>(m_songIndex)];
+}
+
+void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
+  if (scene.Name() == kMenuScene) {
+    if (IsFinished()) return;
+    if (m_playlistManager != nullptr) {
+      m_classicTracksList = m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
+    }
+    if (m_classicTracksList.empty()) {
+      GetWorld().GetLog().Warning("AutoPlay: there are no built-in songs to play");
+      m_diffIndex = kDifficulties;
+      return;
+    }
+    SwitchOffAdsAndLife();
+    HarcodeValues();
+    MoveToClassicMusicSelection();
+  } else if (scene.Name() == ClassicMusicSelectionScene::kName) {
+    StartCoroutine("Co_PlaySong", [](AutoPlayLoaderController& self) -> Routine {
+      co_await WaitForSeconds(kPlaySongDelaySeconds);
+      self.PlaySong();
+      self.m_onPlaySong.Raise();
+    }(*this));
+  }
+}
+
+void AutoPlayLoaderController::SwitchOffAdsAndLife() {
+  if (m_saveData != nullptr) {
+    m_saveData->PlayerValues().adsDisabled = true;
+    m_saveData->Save();
+  }
+  // The engine reads the setting when the play scene is built, which is
+  // before that scene becomes active: set here too, so that the very first
+  // play already has a life meter that never changes.
+  if (m_configurator != nullptr) m_configurator->SetInfiniteLife(true);
+}
+
+void AutoPlayLoaderController::HarcodeValues() {
+  if (m_saveData != nullptr) {
+    // The setter raises OnDifficultyChanged for whoever listens (the song list).
+    m_saveData->PlayerValues().DifficultySelected(m_diffIndex);
+    m_saveData->Save();
+  }
+  PlaylistTrackData* track = CurrentTrack();
+  // Playlist entries live for the whole run; the session only refers to them.
+  if (m_sessionData != nullptr && track != nullptr) {
+    m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+  }
+}
+
+void AutoPlayLoaderController::MoveToClassicMusicSelection() {
+  if (m_sessionData != nullptr) m_sessionData->Data().gameType = GameTypes::Classic;
+  // The scene manager drops a request while another one runs, and the screen
+  // that just opened is still being handed over: wait until it is idle. Going
+  // through the scene manager (not the scene flow) keeps the screens it
+  // tracks released as they are replaced.
+  StartCoroutine("Co_MoveToClassicMusicSelection", [](AutoPlayLoaderController& self) -> Routine {
+    co_await NextFrame();
+    while (self.m_sceneManager != nullptr && self.m_sceneManager->IsSceneLoading()) co_await NextFrame();
+    if (self.m_sceneManager != nullptr) {
+      self.m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
+    } else {
+      self.GetWorld().Scenes().LoadScene(ClassicMusicSelectionScene::kName);
+    }
+  }(*this));
+}
+
+void AutoPlayLoaderController::OnActiveSceneChanged(Scene* previous, Scene* next) {
+  Log("onActiveSceneChanged from " + NameOf(previous) + " to " + NameOf(next));
+  if (next == nullptr) return;
+  if (next->Name() == kGameScene) {
+    OnGameSceneActive();
+  } else if (next->Name() == kLevelWonScene) {
+    if (m_autoPlayController != nullptr) m_autoPlayController->Detach();
+    if (IsFinished()) return;
+    m_onSongWon.Raise();
+    Advance();
+    PrepareNext();
+  }
+}
+
+void AutoPlayLoaderController::OnGameSceneActive() {
+  if (m_configurator != nullptr) m_configurator->SetInfiniteLife(true);
+  if (m_autoPlayController == nullptr) return;
+  auto* host = GetWorld().FindObjectOfType<GameSceneHost>();
+  if (host == nullptr || !host->IsBuilt()) {
+    GetWorld().GetLog().Warning("AutoPlay: the play scene has no play to attach to");
+    return;
+  }
+  GameScene& play = host->Scene();
+  m_autoPlayController->Construct(play.Spawner(), play.Engine(), play.InputChecker(), play.GetMusicPlayer());
+  m_autoPlayController->SetActive(true);
+}
+
+void AutoPlayLoaderController::OnSceneUnloaded(Scene& scene) {
+  // The player holds the play's services: never past their scene.
+  if (scene.Name() == kGameScene && m_autoPlayController != nullptr) m_autoPlayController->Detach();
+}
+
+void AutoPlayLoaderController::SkipSong() {
+  if (m_autoPlayController != nullptr) m_autoPlayController->Detach();
+  if (IsFinished()) return;
+  Advance();
+  PrepareNext();
+}
+
+void AutoPlayLoaderController::Advance() {
+  ++m_songIndex;
+  if (m_songIndex >= static_cast<int>(m_classicTracksList.size())) {
+    m_songIndex = 0;
+    m_diffIndex = FirstWantedFrom(m_diffIndex + 1);
+  }
+}
+
+void AutoPlayLoaderController::PrepareNext() {
+  if (IsFinished()) {
+    GetWorld().GetLog().Info("AutoPlay: every song played at every difficulty");
+    return;
+  }
+  HarcodeValues();
+  MoveToClassicMusicSelection();
+}
+
+}  // namespace sqg

@@ -1,0 +1,75 @@
+#include "services/rewards/CoinsIndicatorController.hpp"
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/config/IGameConfig.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/session/Session.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/hud/UIController.hpp"
+#include "screens/menu/ISoundFxController.hpp"
+#include "services/rewards/MoreCoinsPopupController.hpp"
+#include "services/rewards/TextFormat.hpp"
+
+namespace sqg {
+
+void CoinsIndicatorController::Construct(GameEngine* gameEngine, UIController* uiController,
+                                         ISoundFxController* menuSoundsController, IGameConfig* gameConfig) {
+  m_gameEngine = gameEngine;
+  m_uiController = uiController;
+  m_menuSoundsController = menuSoundsController;
+  m_gameConfig = gameConfig;
+}
+
+void CoinsIndicatorController::Awake() {
+  if (txtX2Activated != nullptr) {
+    txtX2Activated->SetActive(m_sessionData != nullptr && m_sessionData->Data().isInterRewardedEarned);
+  }
+  UpdateCoins();
+  auto whileEnabled = [this](void (CoinsIndicatorController::*handler)()) {
+    return m_token.Guard([this, handler] {
+      if (IsActiveAndEnabled()) (this->*handler)();
+    });
+  };
+  if (m_videoRewardedPopupController != nullptr) {
+    m_videoRewardedPopupController->OnHide().Subscribe(whileEnabled(&CoinsIndicatorController::OnPopupHidden));
+    m_videoRewardedPopupController->OnVideoWatched().Subscribe(whileEnabled(&CoinsIndicatorController::OnVideoWatched));
+  }
+  if (button != nullptr) button->OnClick().Subscribe(whileEnabled(&CoinsIndicatorController::btnCoins_click));
+}
+
+void CoinsIndicatorController::btnCoins_click() {
+  if (m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
+  if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
+  m_gameEngine->Pause();
+  if (m_videoRewardedPopupController == nullptr) return;
+  std::string message = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue("MoreCoinsMessage")
+                                                         : std::string{};
+  if (message.empty()) message = "MoreCoinsMessage";
+  const int coins = m_gameConfig != nullptr ? m_gameConfig->CoinsEarneadPerVideoWatched() : 0;
+  m_videoRewardedPopupController->Show(TextFormat::Format(message, coins));
+}
+
+void CoinsIndicatorController::OnVideoWatched() {
+  if (m_saveData != nullptr && m_gameConfig != nullptr) m_saveData->AddCoins(m_gameConfig->CoinsEarneadPerVideoWatched());
+  UpdateCoins();
+}
+
+void CoinsIndicatorController::OnPopupHidden() {
+  if (m_uiController != nullptr) m_uiController->StartCountDown(3, false);
+}
+
+void CoinsIndicatorController::UpdateCoins() {
+  if (txtCoinsCounter != nullptr && m_saveData != nullptr) {
+    txtCoinsCounter->SetText(std::to_string(m_saveData->GetCoins()));
+  }
+}
+
+void CoinsIndicatorController::ChangeVisibility(bool visible) {
+  for (ui::Widget* widget : gosToHide) {
+    if (widget != nullptr) widget->SetActive(visible);
+  }
+}
+
+}  // namespace sqg

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/hud/PlaySceneShot.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
+#include "sqg/BuildInfo.hpp"
+
+namespace sqg {
+namespace {
+
+struct HudShot {
+  const char* name;
+  int skin;
+  float at;
+  bool special;
+  bool paused = false;
+};
+
+// The real play scene, auto-played to a moment with notes, a hold, a chain
+// and the HUD on screen, drawn small by the software renderer.
+render::Image RenderHud(const HudShot& shot) {
+  auto device = SdlRenderDevice::CreateOffscreen(270, 480);
+  render::TextureCache textures(*device);
+  render::RenderQueue queue;
+  device->Clear(render::Color::Black());
+  PlaySceneShot::Options options;
+  options.at = shot.at;
+  options.settings.skin = shot.skin;
+  options.forceSpecialMode = shot.special;
+  options.paused = shot.paused;
+  auto player = std::make_shared<AutoPlayController>();
+  options.attachPlayer = [player](GameScene& scene) {
+    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
+    player->SetActive(true);
+    scene.AddUpdateListener([player] { player->Update(); });
+  };
+  PlaySceneShot::Render(options, *device, queue, textures);
+  return device->ReadPixels();
+}
+
+class HudGoldenImage : public ::testing::TestWithParam<HudShot> {};
+
+// Not pixel-exact: font rasterisation and blending may differ a little
+// between library versions, while a broken HUD or neck changes far more.
+// After a wanted change: SQG_UPDATE_GOLDEN=1, then look at the pictures.
+TEST_P(HudGoldenImage, PlayFrameMatchesTheGoldenWithinTolerance) {
+  const HudShot& shot = GetParam();
+  const render::Image actual = RenderHud(shot);
+  const auto golden = std::filesystem::path(build::kSourceDir) / "tests/gameplay/hud/golden" / (std::string(shot.name) + ".png");
+  if (std::getenv("SQG_UPDATE_GOLDEN")) {
+    SdlRenderDevice::SavePng(actual, golden.string());
+    GTEST_SKIP() << "golden written to " << golden;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
+  const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
+  ASSERT_EQ(expected.Width(), actual.Width());
+  ASSERT_EQ(expected.Height(), actual.Height());
+  const double difference = render::Image::MeanDifference(expected, actual);
+  if (difference >= 2.0) {
+    SdlRenderDevice::SavePng(actual, (std::filesystem::temp_directory_path() / golden.filename()).string());
+  }
+  EXPECT_LT(difference, 2.0) << "the failing picture is in the temporary folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, HudGoldenImage,
+                         ::testing::Values(HudShot{"hud_skin1", 1, 2.4F, false}, HudShot{"hud_skin2_special", 2, 3.0F, true},
+                                           HudShot{"hud_skin0_paused", 0, 2.6F, false, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace sqg

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "gameplay/charts/ChartLoader.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/hud/GameSceneHost.hpp"
+#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/results/CoinsX2ActivatorController.hpp"
+#include "gameplay/results/ContinuePopupController.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/results/PlaySceneOffers.hpp"
+#include "services/rewards/CoinsIndicatorController.hpp"
+#include "services/rewards/MoreCoinsPopupController.hpp"
+#include "tests/gameplay/results/ScreenTestDoubles.hpp"
+
+namespace sqg {
+namespace {
+
+// Forty notes nobody plays: the life meter empties after a few seconds.
+std::shared_ptr<TrackLevelVersion> UnplayedChart() {
+  std::string notes;
+  for (int i = 0; i < 40; ++i) {
+    notes += fmt::format(R"({}{{"id": {}, "stringPos": {}, "time": {}, "type": "NoteNormal", "duration": 0.0,
+        "attribute": "None", "noteIdTo": 0, "noteParentId": 0}})",
+                         i == 0 ? "" : ",", i + 1, i % 3, 1.0 + 0.3 * i);
+  }
+  return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(R"({"versionName": "EasyDifficulty", "notes": [)" +
+                                                                  notes + "]}"));
+}
+
+struct PlayRig {
+  PlayRig() {
+    SessionData& data = rig.session->Data();
+    data.trackLevelVersion = UnplayedChart();
+    data.clipSongSelected = std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 30, 0));
+    rig.Register(GameSceneRegistration::kSceneName, [](Scene& scene) {
+      GameSceneRegistration::Build(scene, {PlaySceneOffers::Extend});
+    });
+    rig.Open(GameSceneRegistration::kSceneName);
+    host = rig.world.FindObjectOfType<GameSceneHost>();
+    continuePopup = rig.world.FindObjectOfType<ContinuePopupVideoAdController>(true);
+  }
+  GameEngine& Engine() { return host->Scene().Engine(); }
+  bool Requested(const std::string& scene) const {
+    for (const auto& change : rig.flow.changes) {
+      if (change.scene == scene) return true;
+    }
+    return false;
+  }
+  template <class F>
+  bool StepUntil(F done, int frames = 60 * 60) {
+    for (int i = 0; i < frames && !done(); ++i) rig.Step();
+    return done();
+  }
+  bool OfferCounting() { return continuePopup->IsCounting(); }
+
+  testing::ProjectRig rig;
+  GameSceneHost* host = nullptr;
+  ContinuePopupVideoAdController* continuePopup = nullptr;
+};
+
+TEST(ContinueOffer, AWatchedVideoRefillsTheLifeAndPlayGoesOn) {
+  PlayRig p;
+  ASSERT_NE(p.continuePopup, nullptr);
+  ASSERT_TRUE(p.StepUntil([&] { return p.OfferCounting(); }));
+  p.continuePopup->btnYes_Click();
+  EXPECT_EQ(p.rig.ads.LastPlacement(), "continue");
+  p.rig.StepSeconds(2.0);  // the countdown goes on while the video plays
+  EXPECT_TRUE(p.OfferCounting());
+  p.rig.ads.FinishVideo(true);
+  EXPECT_FALSE(p.OfferCounting());
+  EXPECT_EQ(p.Engine().Mania(), 100);
+  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  // The offer comes once per scene: the next empty life meter ends the song.
+  ASSERT_TRUE(p.StepUntil([&] { return p.Requested("GameOver"); }));
+  EXPECT_FALSE(p.continuePopup->IsCounting());
+}
+
+TEST(ContinueOffer, TheCountdownRunningOutEndsTheSongAndALateRewardGivesNothing) {
+  PlayRig p;
+  ASSERT_TRUE(p.StepUntil([&] { return p.OfferCounting(); }));
+  p.continuePopup->btnYes_Click();
+  p.rig.StepSeconds(ContinuePopupBaseController::kCountdownSeconds + 0.2);
+  EXPECT_FALSE(p.OfferCounting());
+  EXPECT_FLOAT_EQ(p.continuePopup->TimeLeft(), 0.0F);
+  const int life = p.Engine().Mania();
+  p.rig.ads.FinishVideo(true);
+  p.continuePopup->btnNo_Click();  // over already: nothing happens
+  EXPECT_EQ(p.Engine().Mania(), life);
+  ASSERT_TRUE(p.StepUntil([&] { return p.Requested("GameOver"); }));
+}
+
+TEST(CoinOffers, TheCoinButtonPausesPaysForAVideoAndResumesWithACountIn) {
+  PlayRig p;
+  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  auto* indicator = p.rig.world.FindObjectOfType<CoinsIndicatorController>();
+  auto* popup = indicator->m_videoRewardedPopupController;
+  indicator->btnCoins_click();
+  EXPECT_EQ(p.Engine().ActualState(), GameEngine::GameState::PAUSED);
+  EXPECT_TRUE(popup->IsVisible());
+  popup->Accept();
+  EXPECT_EQ(p.rig.ads.LastPlacement(), "more_coins");
+  p.rig.ads.FinishVideo(true);
+  EXPECT_EQ(p.rig.saveData.GetCoins(), p.rig.config->CoinsEarneadPerVideoWatched());
+  EXPECT_EQ(indicator->txtCoinsCounter->GetText(), std::to_string(p.rig.config->CoinsEarneadPerVideoWatched()));
+  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }, 300));
+
+  // While paused the button does nothing.
+  p.Engine().Pause();
+  const std::size_t videos = p.rig.ads.videos.size();
+  indicator->btnCoins_click();
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_EQ(p.rig.ads.videos.size(), videos);
+}
+
+TEST(CoinOffers, DoublingDuringPlayMarksTheSongAndTheButtonAsUsed) {
+  PlayRig p;
+  p.rig.ads.bannerHeights["GameScene"] = 0.1F;
+  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  auto* activator = p.rig.world.FindObjectOfType<CoinsX2ActivatorController>();
+  activator->btnMultiplierCoins_click();
+  activator->m_DuplicatePopup->Accept();
+  p.rig.ads.FinishVideo(true);
+  EXPECT_TRUE(p.rig.session->Data().isInterRewardedEarned);
+  EXPECT_TRUE(activator->IsUsed());
+  EXPECT_FALSE(activator->btnActivateX2->interactable);
+  EXPECT_EQ(activator->AnimButton().CurrentClip(), "x2Activated");
+}
+
+TEST(CoinOffers, ATopBannerMovesTheDoublingButtonBelowIt) {
+  testing::ProjectRig rig;
+  rig.ads.bannerHeights["GameScene"] = 0.1F;
+  auto& activator = rig.world.CreateGameObject("X2").AddComponent<CoinsX2ActivatorController>();
+  rig.Wire(activator).Construct(nullptr, nullptr, nullptr, &rig.ads);
+  rig.Step();
+  EXPECT_FLOAT_EQ(activator.ContainerY(), -292.0F);
+}
+
+TEST(CoinContinue, OfferedOnlyWithTheCoinsAndNeverBelowZero) {
+  struct Case {
+    int coins;
+    bool granted;
+  };
+  for (const Case& c : {Case{9, false}, Case{10, true}, Case{25, true}}) {
+    testing::ScreenRig rig;
+    rig.saveData.AddCoins(c.coins);
+    auto& object = rig.world.CreateGameObject("CoinContinue");
+    auto& popup = rig.Wire(object.AddComponent<ContinuePopupController>());
+    popup.Construct(nullptr, rig.config);
+    bool granted = false;
+    bool ended = false;
+    popup.OnContinueBuyed([&] { granted = true; });
+    popup.OnContinueEnded([&] { ended = true; });
+    rig.Step();
+    popup.Show();
+    rig.StepSeconds(0.5);  // the show animation starts the countdown
+    popup.btnYes_Click();
+    EXPECT_EQ(granted, c.granted) << c.coins;
+    EXPECT_EQ(ended, !c.granted) << c.coins;
+    EXPECT_EQ(rig.saveData.GetCoins(), c.granted ? c.coins - rig.config->CoinsToBuyContinue() : c.coins);
+    EXPECT_GE(rig.saveData.GetCoins(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace sqg

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/results/CollectCoinsLevelWonController.hpp"
+#include "gameplay/results/LevelWonScene.hpp"
+#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
+#include "tests/screens/song_list/SongListRig.hpp"
+
+namespace sqg {
+namespace {
+
+// Plays the song the list put into the session with the real play scene,
+// driven by the auto-player, until the play ends.
+PlayFlowController::Outcome PlaySelectedSong(testing::SongListRig& s) {
+  SessionData& data = s.rig.session->Data();
+  GameSceneSettings settings;
+  settings.speedSlider = s.rig.saveData.PlayerValues().speedSlider;
+  settings.classicRewardCoins = data.trackSelected->GetTrackListInfo().rewardCoins;
+  auto scene = GameSceneInstaller::InstallBindings(*s.rig.config, data, std::move(settings));
+  AutoPlayController player;
+  player.Construct(scene->Spawner(), scene->Engine(), scene->InputChecker(), scene->GetMusicPlayer());
+  player.SetActive(true);
+  scene->AddUpdateListener([&player] { player.Update(); });
+  scene->Begin();
+  for (int frame = 0; frame < 60 * 60 && scene->Flow().GetOutcome() == PlayFlowController::Outcome::None; ++frame) {
+    scene->RunFrame(1.0 / 60.0);
+  }
+  return scene->Flow().GetOutcome();
+}
+
+TEST(PlayToResults, PickPlayWinAndComeBackToTheListWithTheSavedResults) {
+  testing::SongListRig s;
+  s.rig.Register(LevelWonScene::kName, LevelWonScene::Build);
+  s.Open();
+  s.Select("free");
+  ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));
+  s.screen->BtnPlay_click();
+  ASSERT_TRUE(s.StepUntil([&] { return s.rig.LastChange() != nullptr; }));
+  ASSERT_EQ(s.rig.LastChange()->scene, "GameScene");
+
+  ASSERT_EQ(PlaySelectedSong(s), PlayFlowController::Outcome::LevelWon);
+  const SessionData& data = s.rig.session->Data();
+  ASSERT_GT(data.songWinScore, 0);
+  ASSERT_GE(data.songWinStars, 1);
+
+  s.rig.world.Scenes().UnloadSceneAsync(ClassicMusicSelectionScene::kName);
+  s.rig.Open(LevelWonScene::kName);
+  const SongInfo* saved = s.rig.saveData.GetPersistedTrackInfo("free");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->score[0], data.songWinScore);
+  EXPECT_EQ(saved->stars[0], data.songWinStars);
+  EXPECT_EQ(s.rig.saveData.GetScore(), data.songWinScore);
+  EXPECT_EQ(s.rig.saveData.GetCoins(), data.songWinCoins);
+
+  s.rig.StepSeconds(4.0);
+  auto* collect = s.rig.world.FindObjectOfType<CollectCoinsLevelWonController>(true);
+  ASSERT_TRUE(collect->IsVisible());
+  collect->btnCollect_Click();
+  auto* screen = s.rig.world.FindObjectOfType<LevelWonUIControllerSQ1>();
+  screen->GoToMenu();
+  ASSERT_EQ(s.rig.LastChange()->scene, "ClassicMusicSelection");
+  EXPECT_TRUE(s.rig.LastChange()->showITT);
+
+  // Back on the list, the entry shows the new best.
+  s.rig.world.Scenes().UnloadSceneAsync(LevelWonScene::kName);
+  s.Open();
+  EXPECT_EQ(s.Entry("free").m_SongScore->GetText(), "+" + std::to_string(data.songWinScore));
+  EXPECT_FALSE(s.rig.session->Data().isInterRewardedEarned);
+}
+
+}  // namespace
+}  // namespace sqg
