@@ -3,16 +3,28 @@
 namespace sqg::ui {
 
 void CanvasComponent::Construct(render::DrawRegistry* drawables, EventSystem* events) {
+  if (m_live) Unregister();
   m_drawables = drawables;
   m_events = events;
+  if (m_live) Register();
 }
 
 void CanvasComponent::OnEnable() {
+  m_live = true;
+  Register();
+}
+
+void CanvasComponent::OnDisable() {
+  Unregister();
+  m_live = false;
+}
+
+void CanvasComponent::Register() {
   if (m_drawables) m_drawables->Add(this);
   if (m_events) m_events->AddCanvas(&m_canvas);
 }
 
-void CanvasComponent::OnDisable() {
+void CanvasComponent::Unregister() {
   if (m_drawables) m_drawables->Remove(this);
   if (m_events) m_events->RemoveCanvas(&m_canvas);
 }

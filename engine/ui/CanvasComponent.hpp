@@ -33,6 +33,12 @@ class CanvasComponent : public Component, public render::IDrawable {
   ui::Canvas m_canvas;
   render::DrawRegistry* m_drawables = nullptr;
   EventSystem* m_events = nullptr;
+  // True between OnEnable and OnDisable: a canvas handed its registries while
+  // already live (an overlay built at run time) registers at once.
+  bool m_live = false;
+
+  void Register();
+  void Unregister();
   float m_width = 0.0f;
   float m_height = 0.0f;
 };

@@ -32,6 +32,12 @@ const Widget* RootOf(const Widget* w) {
 void EventSystem::AddCanvas(Canvas* canvas) {
   if (std::find(m_canvases.begin(), m_canvases.end(), canvas) != m_canvases.end()) return;
   m_canvases.push_back(canvas);
+  SortCanvases();
+}
+
+// A canvas's sorting order may be set after it was added (overlays set it
+// once built), so the order is refreshed before every hit test.
+void EventSystem::SortCanvases() {
   std::stable_sort(m_canvases.begin(), m_canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder > b->sortingOrder;
   });
@@ -58,6 +64,7 @@ void EventSystem::Forget(const Widget* widget) {
 }
 
 Widget* EventSystem::Raycast(render::Vec2 screen) {
+  SortCanvases();
   for (Canvas* canvas : m_canvases) {
     if (Widget* hit = canvas->Raycast(screen)) return hit;
   }

@@ -60,6 +60,7 @@ class EventSystem {
                             const Widget* target) const;
   void UpdateHover(int pointerId, PointerState& state, Widget* target, render::Vec2 screen);
 
+  void SortCanvases();
   std::vector<Canvas*> m_canvases;  // highest sorting order first
   std::map<int, PointerState> m_pointers;
   Widget* m_focused = nullptr;

@@ -5,15 +5,12 @@
 
 namespace sqg {
 
-void StarToggle::OnEnable() {
+void StarToggle::Awake() {
   if (image == nullptr) return;
   image->raycastTarget = true;
-  m_pressToken = image->PointerDown().Subscribe([this](const ui::PointerEventData&) { OnPointerDown(); });
-}
-
-void StarToggle::OnDisable() {
-  if (image != nullptr && m_pressToken.IsValid()) image->PointerDown().Unsubscribe(m_pressToken);
-  m_pressToken = {};
+  image->PointerDown().Subscribe(m_token.Guard([this](const ui::PointerEventData&) {
+    if (IsActiveAndEnabled()) OnPointerDown();
+  }));
 }
 
 void StarToggle::OnPointerDown() {

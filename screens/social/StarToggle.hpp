@@ -3,6 +3,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/render/TextureInfo.hpp"
+#include "services/rewards/AliveToken.hpp"
 
 namespace sqg {
 
@@ -31,14 +32,14 @@ class StarToggle : public Component {
   void OnPointerDown();
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void Awake() override;
 
  private:
   void SetSelected(bool selected);
 
   bool isSelected = false;
-  EventToken m_pressToken;
+  // The picture may belong to another object: a guarded handler, never unsubscribed.
+  AliveToken m_token;
 };
 
 }  // namespace sqg

@@ -37,6 +37,7 @@ ui::Button& SmallButton(ui::Widget& root, const char* name, const char* label, r
 }
 
 void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficultySelectionController& panel) {
+  // Keys and English labels alike.
   static constexpr const char* kKeys[3] = {"Easy", "Medium", "Hard"};
   for (int i = 0; i < 3; ++i) {
     auto& toggle = options.AddChild<ui::Toggle>(std::string("Difficulty") + kKeys[i]);
@@ -44,7 +45,8 @@ void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficult
     toggle.rect.pivot = {0.5F, 0.0F};
     toggle.color = {60, 52, 110, 255};
     toggle.onColor = {255, 140, 40, 255};
-    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.5F, 0.5F}, {280.0F, 110.0F}, 54.0F);
+    // Left of the toggle's knob, which sits at its right end.
+    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.42F, 0.5F}, {210.0F, 110.0F}, 50.0F);
     Localize(owner, kKeys[i], &label);
     panel.Difficulties[static_cast<std::size_t>(i)] = &toggle;
   }
@@ -131,11 +133,11 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   BuildSpeedSlider(screen, options, screen.AddComponent<SliderSpeedController>());
 
   auto& scroll = root.AddChild<ui::ScrollView>("ScrollTracks");
-  scroll.rect = RectTransform::At({0.5F, 0.46F}, {1080.0F, 1120.0F});
+  // The list fills the middle; Play sits above the bottom banner's strip.
+  scroll.rect = RectTransform::At({0.5F, 0.0F}, {1080.0F, 840.0F}, {0.0F, 690.0F});
   scroll.rect.pivot = {0.5F, 0.0F};
-  scroll.rect.anchoredPosition = {0.0F, -170.0F};
 
-  auto& play = ScreenLayout::Button(root, "Play", "Play", {0.5F, 0.95F}, {700.0F, 150.0F});
+  auto& play = ScreenLayout::Button(root, "Play", "Play", {0.5F, 0.85F}, {700.0F, 150.0F});
   Localize(screen, "Play", ScreenLayout::LabelOf(play));
   controller.btnPlay = &play;
 

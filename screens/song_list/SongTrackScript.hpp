@@ -91,6 +91,8 @@ class SongTrackScript : public BaseComponent {
   // Connects the buttons and the toggle; the variant calls it once its
   // widgets exist.
   void ConnectWidgets();
+  // The text of a key in the player's language; the key itself without one.
+  std::string Localized(const std::string& key) const;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -100,7 +102,6 @@ class SongTrackScript : public BaseComponent {
   void UnlockSong(PlaylistTrackData& track);
   void OnDownloadFinished(bool success, const std::string& error);
   void Toast(const std::string& text);
-  std::string Localized(const std::string& key) const;
   void LogEvent(const char* name);
 
   PlaylistTrackData* m_track = nullptr;

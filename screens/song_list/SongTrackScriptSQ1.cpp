@@ -6,6 +6,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "screens/common/ScreenLayout.hpp"
 #include "screens/song_list/StarTrackBar.hpp"
 
 namespace sqg {
@@ -25,12 +26,15 @@ ui::Text& AddLabel(ui::Widget& parent, const char* name, render::Vec2 anchor, re
   return text;
 }
 
-ui::Button& AddButton(ui::Widget& parent, const char* name, const char* label, render::Color color) {
+ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label, render::Color color) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = ui::RectTransform::At({1.0F, 0.5F}, {250.0F, 110.0F}, {-30.0F, 0.0F});
   button.rect.pivot = {1.0F, 0.5F};
   button.color = color;
-  AddLabel(button, "Label", {0.5F, 0.5F}, {240.0F, 100.0F}, {}, 44.0F, TextRenderer::Align::Center).SetText(label);
+  // Long translations shrink to fit; the download label is rewritten with the progress.
+  AddLabel(button, "Label", {0.5F, 0.5F}, {240.0F, 100.0F}, {}, ScreenLayout::FitFontSize(label, 230.0F, 44.0F),
+           TextRenderer::Align::Center)
+      .SetText(label);
   return button;
 }
 
@@ -77,7 +81,7 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   m_txtPrice = &AddLabel(locked, "Price", {1.0F, 0.5F}, {150.0F, 60.0F}, {-290.0F, 0.0F}, 44.0F,
                          TextRenderer::Align::Right, render::Color{255, 220, 120, 255});
   m_txtPrice->rect.pivot = {1.0F, 0.5F};
-  m_btnUnlock = &AddButton(locked, "Unlock", "Unlock", render::Color{200, 120, 40, 255});
+  m_btnUnlock = &AddButton(locked, "Unlock", Localized("Unlock"), render::Color{200, 120, 40, 255});
   m_GoLocked = &locked;
 
   auto& unlocked = toggle.AddChild<ui::Widget>("Unlocked");
@@ -92,7 +96,7 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   download.rect = ui::RectTransform::Stretch();
   m_btnDownload = &AddButton(download, "DownloadButton", "", render::Color{50, 130, 210, 255});
   m_txtDownload = dynamic_cast<ui::Text*>(m_btnDownload->Find("Label"));
-  if (m_txtDownload != nullptr) m_txtDownload->SetText("Download");
+  if (m_txtDownload != nullptr) m_txtDownload->SetText(Localized("Download"));
   m_GoDownload = &download;
 
   ConnectWidgets();

@@ -4,13 +4,24 @@
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/scenes/IAsyncManager.hpp"
 
 namespace sqg {
 
+namespace {
+constexpr const char* kPlayScene = "GameScene";
+}  // namespace
+
 AnalyzerBridge::AnalyzerBridge(AudioSource* source, std::uint32_t seed) : audioSource(source), m_seed(seed) {}
+
+AnalyzerBridge::AnalyzerBridge(std::unique_ptr<AudioSource> ownedSource, std::uint32_t seed)
+    : m_ownedSource(std::move(ownedSource)), audioSource(m_ownedSource.get()), m_seed(seed) {}
+
+AnalyzerBridge::~AnalyzerBridge() = default;
 
 void AnalyzerBridge::Construct(AsyncProcessor* asyncProcessor, IAsyncManager* asyncManager) {
   m_asyncProcessor = asyncProcessor;
@@ -22,9 +33,19 @@ void AnalyzerBridge::Awake() {
   GetWorld().DontDestroyOnLoad(GetGameObject());
   m_session = std::make_unique<BeatChartSession>(m_configurator ? m_configurator->NoteNormal() : TextRecord("NoteNormal", "normal"),
                                                  m_seed);
+  // Leaving the play scene ends the analysis: a replay from the results
+  // plays the chart as far as it was made, and the next song starts anew.
+  m_sceneUnloaded = GetWorld().Scenes().SceneUnloaded().Subscribe([this](Scene& scene) {
+    if (scene.Name() == kPlayScene) StopAudioAnalysis();
+  });
+  m_listeningToScenes = true;
 }
 
-void AnalyzerBridge::OnDestroy() { StopAudioAnalysis(); }
+void AnalyzerBridge::OnDestroy() {
+  if (m_listeningToScenes) GetWorld().Scenes().SceneUnloaded().Unsubscribe(m_sceneUnloaded);
+  m_listeningToScenes = false;
+  StopAudioAnalysis();
+}
 
 std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
                                                                  int difficulty) {

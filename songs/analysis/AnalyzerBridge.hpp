@@ -35,6 +35,10 @@ public:
   // `audioSource` is the analysis source of the object template; it must be
   // muted or routed nowhere there. `seed` seeds the string choices.
   explicit AnalyzerBridge(AudioSource* audioSource, std::uint32_t seed = 1);
+  // The same with a source the generator keeps for its whole life (the
+  // framework's generator, whose muted source is made with it).
+  AnalyzerBridge(std::unique_ptr<AudioSource> ownedSource, std::uint32_t seed);
+  ~AnalyzerBridge() override;
 
   void Construct(AsyncProcessor* asyncProcessor, IAsyncManager* asyncManager);
   using Injections = di::Inject<&BaseComponent::Construct, &AnalyzerBridge::Construct>;
@@ -66,6 +70,7 @@ private:
   void FireStopAsync();
   float SourceTime() const;
 
+  std::unique_ptr<AudioSource> m_ownedSource;
   AudioSource* audioSource;
   AsyncProcessor* m_asyncProcessor = nullptr;
   IAsyncManager* m_asyncManager = nullptr;
@@ -78,6 +83,8 @@ private:
   float m_progress = 0.0f;
   Signal<IAsyncComponent&> m_onLoaded;
   RoutineHandle m_startRoutine;
+  EventToken m_sceneUnloaded{};
+  bool m_listeningToScenes = false;
 };
 
 }  // namespace sqg

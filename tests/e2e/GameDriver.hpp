@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/InputEvents.hpp"
@@ -55,6 +56,18 @@ class GameDriver {
       Step();
     }
     return true;
+  }
+
+  // Like RunUntil, one frame per frame time of wall clock: for waits on
+  // things that count real time (a video ad's countdown).
+  bool RunUntilInRealTime(const std::function<bool()>& done, double seconds) {
+    const double frame = 1.0 / 60.0;
+    return RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::duration<double>(frame));
+          return done();
+        },
+        seconds * 2.0, seconds);
   }
 
   std::string ActiveScene() const {

@@ -1,43 +1,246 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <set>
 
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "screens/song_list/SongListController.hpp"
-#include "screens/song_list/SongListControllerTemp.hpp"
-#include "screens/song_list/SongTrackScript.hpp"
-#include "songs/catalogue/PlaylistTrackData.hpp"
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
+#include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg::e2e {
 namespace {
 
-TEST(Explore, Screens) {
-  TempFolder data("data"), content("content"), work("work");
-  E2eContent::Write(content.Path(), work.Path());
+// Music and charts load on worker threads in real time while headless frames
+// fly by: such waits are bounded by the wall clock only.
+constexpr double kNoGameLimit = 1e9;
+
+// A player's moves through the real screens.
+bool ReachSongList(GameDriver& game) {
+  if (!game.RunUntilActive("Menu")) return false;
+  // The menu may greet a returning player with the follow-us offer.
+  game.Step(10);
+  if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+  return game.ClickTo("Play", "ModeSelection") &&
+         game.ClickTo("Classic", "ClassicMusicSelection") && game.RunUntilWidget("Track");
+}
+
+bool StartSong(GameDriver& game, const std::string& name) {
+  if (!game.ClickShowing("Track", name)) return false;
+  const bool ready = game.RunUntil([&] {
+    auto* list = game.Find<SongListController>();
+    return list != nullptr && list->IsPlayEnabled();
+  }, kNoGameLimit, 30.0);
+  if (!ready) return false;
+  // Play may first offer a rewarded interstitial; the player turns it down.
+  return game.RunUntil(
+      [&] {
+        if (game.ActiveScene() == "GameScene") return true;
+        if (game.FindWidget("PopupInterRewarded") != nullptr) {
+          game.Click("Skip");
+        } else {
+          game.Click("Play");
+        }
+        return game.RunUntil([&] { return game.ActiveScene() == "GameScene"; }, 0.5);
+      },
+      20.0);
+}
+
+double MusicTime(GameDriver& game) {
+  auto* host = game.Find<GameSceneHost>();
+  return host != nullptr && host->IsBuilt() ? host->Scene().GetMusicPlayer().time() : -1.0;
+}
+
+// Touches the fret buttons at the chart's times (taps from `from` on, the
+// hold if given) until the play scene is left or `stop` holds.
+void PlayByTouches(GameDriver& game, const std::vector<E2eContent::Tap>& taps,
+                   std::optional<E2eContent::Hold> hold, double from, const std::function<bool()>& stop) {
+  std::size_t next = 0;
+  while (next < taps.size() && taps[next].time < from) ++next;
+  std::vector<int> lift;
+  bool holding = false;
+  game.RunUntil([&] {
+    if (game.ActiveScene() != "GameScene" || stop()) return true;
+    for (int finger : lift) game.TouchUp(finger);
+    lift.clear();
+    const double now = MusicTime(game);
+    for (; next < taps.size() && taps[next].time <= now; ++next) {
+      if (game.TouchDown("FretButton" + std::to_string(taps[next].string), taps[next].string)) {
+        lift.push_back(taps[next].string);
+      }
+    }
+    if (hold && !holding && now >= hold->time && now < hold->time + hold->duration) {
+      holding = game.TouchDown("FretButton" + std::to_string(hold->string), 3);
+    }
+    if (hold && holding && now >= hold->time + hold->duration + 0.1) {
+      game.TouchUp(3);
+      hold.reset();
+      holding = false;
+    }
+    return false;
+  }, 120.0);
+}
+
+const nlohmann::json* SongResult(const nlohmann::json& save, const std::string& code) {
+  for (const auto& song : save.at("songsInfo")) {
+    if (song.value("code", "") == code) return &song;
+  }
+  return nullptr;
+}
+
+nlohmann::json ReadJson(const fs::path& path) {
+  std::ifstream file(path);
+  return nlohmann::json::parse(file);
+}
+
+class GameFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    E2eContent::Write(content.Path(), work.Path());
+    run.dataDir = data.Path();
+    run.contentSource = content.Path().string();
+  }
+
+  TempFolder data{"data"};
+  TempFolder content{"content"};
+  TempFolder work{"work"};
   GameRun run;
-  run.dataDir = data.Path();
-  run.contentSource = content.Path().string();
+};
+
+TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
   run.extras = {"testing=true", "consent=accept", "house_ads=always"};
   run.Run([](GameDriver& game) {
-    auto dump = [&](int n) { for (int i = 0; i < n; ++i) { game.Step(20); std::cout << game.DescribeScreen() << "\n"; } };
-    std::cout << "menu " << game.RunUntilActive("Menu") << std::endl;
-    std::cout << "mode " << game.ClickTo("Play", "ModeSelection") << std::endl;
-    std::cout << "list " << game.ClickTo("Classic", "ClassicMusicSelection") << std::endl;
-    std::cout << "track " << game.RunUntilWidget("Track") << std::endl;
-    std::cout << game.DescribeScreen() << std::endl;
-    for (auto* e : game.Find<SongListControllerTemp>()->Entries()) std::cout << "entry " << e->Track()->Code() << " active " << e->Root()->IsActiveSelf() << "\n";
-    std::cout << "click song " << game.ClickShowing("Track", E2eContent::kLongName) << "\n";
-    std::cout << "enabled " << game.RunUntil([&]{ auto* l = game.Find<SongListController>(); return l != nullptr && l->IsPlayEnabled(); }) << "\n";
-    std::cout << "click Play " << game.Click("Play") << "\n";
-    game.RunUntilActive("GameScene");
-    std::string last;
-    game.RunUntil([&]{ auto d = game.DescribeScreen(); if (d != last) { std::cout << d << std::endl; last = d; } return game.ActiveScene() == "GameOver"; }, 60);
-    dump(20);
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    EXPECT_NE(game.FindWidget("Play"), nullptr);
+    game.Step(30);
   });
+
+  const nlohmann::json prefs = ReadJson(data.Path() / "preferences.json");
+  EXPECT_EQ(prefs.value("GDPR_Accepted", 0), 1);
+  const nlohmann::json save = SaveShow(data.Path());
+  EXPECT_TRUE(save.at("firstRun").get<bool>());
+  EXPECT_GT(save.at("adsMicroRevenue").get<std::int64_t>(), 0) << "the start-up ad was not shown";
+
+  const auto names = EventNames(data.Path());
+  const auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  EXPECT_EQ(CountEvents(data.Path(), "tutorial_begin"), 1);
+  bool startupAd = false;
+  std::ptrdiff_t menuShown = -1;
+  const auto events = AnalyticsEvents(data.Path());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const auto& params = events[i].at("params");
+    if (events[i].at("name") == "impression_level_ad" && params.value("adType", "") == "itt" && menuShown < 0) {
+      startupAd = true;
+    }
+    if (events[i].at("name") == "screen_view" && params.value("screen_name", "") == "Menu") menuShown = i;
+  }
+  EXPECT_TRUE(startupAd) << "no interstitial impression before the menu";
+  EXPECT_GE(menuShown, 0);
+  EXPECT_LT(at("tutorial_begin"), menuShown);
+}
+
+TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ASSERT_TRUE(StartSong(game, E2eContent::kFreeName)) << game.DescribeScreen();
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
+    game.Step(300);
+  });
+
+  const nlohmann::json save = SaveShow(data.Path());
+  const nlohmann::json* song = SongResult(save, E2eContent::kFreeSong);
+  ASSERT_NE(song, nullptr) << save.dump();
+  EXPECT_GT(song->at("score")[0].get<int>(), 0);
+  EXPECT_GE(song->at("stars")[0].get<int>(), 2);
+  // Every tap and the hold were played; only the two chain notes were missed.
+  EXPECT_GT(song->at("hitrate")[0].get<double>(), 80.0);
+  EXPECT_GE(save.at("coins").get<int>(), E2eContent::kRewardCoins);
+  EXPECT_EQ(save.at("songsFinished"), 1) << save.dump();
+  EXPECT_EQ(CountEvents(data.Path(), "level_start"), 1);
+  EXPECT_EQ(CountEvents(data.Path(), "level_end"), 1);
+  EXPECT_EQ(CountEvents(data.Path(), "level_lose"), 0);
+
+  // The second start reads that save: the same results, a new session.
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    game.Step(10);
+  });
+  const nlohmann::json again = SaveShow(data.Path());
+  const nlohmann::json* kept = SongResult(again, E2eContent::kFreeSong);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->at("score"), song->at("score"));
+  EXPECT_EQ(again.at("coins"), save.at("coins"));
+  EXPECT_FALSE(again.at("firstRun").get<bool>());
+  EXPECT_EQ(CountEvents(data.Path(), "tutorial_begin"), 1) << "a second start counted as a first run";
+  std::set<std::string> sessions;
+  for (const auto& event : AnalyticsEvents(data.Path())) sessions.insert(event.value("session", ""));
+  EXPECT_EQ(sessions.size(), 2u);
+}
+
+TEST_F(GameFlowTest, LostSongIsContinuedForARewardedVideoAndThenWon) {
+  run.extras = {"testing=true", "house_ads=always"};
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ASSERT_TRUE(StartSong(game, E2eContent::kLongName)) << game.DescribeScreen();
+    // Nobody plays: the life meter empties and the continue offer comes up.
+    ASSERT_TRUE(game.RunUntilWidget("ContinuePopup", 60.0)) << game.DescribeScreen();
+    const double lostAt = MusicTime(game);
+    ASSERT_TRUE(game.Click("Yes"));
+    // The rewarded video plays and closes itself on a screenless run; then the
+    // song goes on and is played to its end.
+    std::string last;
+    game.RunUntilInRealTime([&]{ auto d = game.DescribeScreen(); if (d != last) { std::cout << d << std::endl; last = d; } return game.ActiveScene() != "GameScene" || game.FindWidget("ContinuePopup") == nullptr; }, 20);
+    PlayByTouches(game, E2eContent::LongTaps(), std::nullopt, lostAt, [] { return false; });
+    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
+    game.Step(30);
+  });
+
+  const nlohmann::json save = SaveShow(data.Path());
+  ASSERT_NE(SongResult(save, E2eContent::kLongSong), nullptr) << save.dump();
+  bool rewarded = false;
+  for (const auto& event : AnalyticsEvents(data.Path())) {
+    if (event.at("name") == "impression_level_ad" && event.at("params").value("adType", "") == "rewarded_video") {
+      rewarded = true;
+    }
+  }
+  EXPECT_TRUE(rewarded) << "the continue was given without a rewarded video";
+  EXPECT_EQ(CountEvents(data.Path(), "level_lose"), 0);
+  EXPECT_EQ(CountEvents(data.Path(), "level_end"), 1);
+}
+
+TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayed) {
+  test::ContentHttpServer server(content.Path());
+  run.contentSource = server.BaseUrl();
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
+    ASSERT_NE(entry, nullptr) << game.DescribeScreen();
+    ui::Widget* download = entry->Find("DownloadButton");
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(download->IsActiveInHierarchy()) << "the song was on the machine before its download";
+    ASSERT_TRUE(game.Click(*download));
+    ASSERT_TRUE(game.RunUntil([&] { return !download->IsActiveInHierarchy(); }, kNoGameLimit, 60.0));
+    ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
+    game.Step(30);
+  });
+
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1);
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadSuccess"), 1);
+  const nlohmann::json prefs = ReadJson(data.Path() / "preferences.json");
+  EXPECT_TRUE(prefs.contains(std::string(E2eContent::kDownloadSong) + "_downloaded")) << prefs.dump();
+  const nlohmann::json save = SaveShow(data.Path());
+  const nlohmann::json* song = SongResult(save, E2eContent::kDownloadSong);
+  ASSERT_NE(song, nullptr);
+  EXPECT_GT(song->at("score")[0].get<int>(), 0);
 }
 
 }  // namespace

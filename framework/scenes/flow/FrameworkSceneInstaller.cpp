@@ -3,7 +3,10 @@
 #include "framework/scenes/flow/FrameworkObjects.hpp"
 
 #include <memory>
+#include <random>
 
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/World.hpp"
@@ -19,6 +22,7 @@
 #include "framework/session/Session.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "screens/menu/SoundFxController.hpp"
+#include "songs/analysis/AnalyzerBridge.hpp"
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
@@ -49,6 +53,20 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c) {
   };
   services.applyEffects = [&world](bool high) { GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog()); };
   return std::make_unique<SaveData>(settings, services);
+}
+
+// The chart generator of local songs, with an analysis source of its own
+// that plays the song ahead of the music player, muted so only the player's
+// copy is heard. Without a mixer it has no source and makes no charts.
+void BindChartGenerator(di::DiContainer& c) {
+  std::unique_ptr<AudioSource> source;
+  if (auto* mixer = c.TryResolve<AudioMixer>()) {
+    source = std::make_unique<AudioSource>(*mixer);
+    source->SetMute(true);
+  }
+  AnalyzerBridge& bridge = FrameworkObjects::Add<AnalyzerBridge>(c, AnalyzerBridge::COMPONENT_NAME, std::move(source),
+                                                                 std::random_device{}());
+  c.Bind<AnalyzerBridge, ILocalChartGenerator>().FromInstance(bridge);
 }
 
 }  // namespace
@@ -83,6 +101,10 @@ void FrameworkSceneInstaller::InstallBindings() {
 
   c.BindInterfacesAndSelfTo<SoundFxController>().FromInstance(
       FrameworkObjects::Add<SoundFxController>(c, "SoundFxController"));
+
+  // The play scene keeps its own music player (its clock drives the notes),
+  // so only the generator is made here.
+  BindChartGenerator(c);
 }
 
 }  // namespace sqg

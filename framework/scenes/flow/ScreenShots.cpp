@@ -45,7 +45,8 @@ struct ScratchFolder {
 }  // namespace
 
 const std::vector<std::string>& ScreenShots::Screens() {
-  static const std::vector<std::string> screens{"LoadingFirstTime", "Menu", "Settings", "ModeSelection"};
+  static const std::vector<std::string> screens{"LoadingFirstTime", "Menu", "Settings", "ModeSelection",
+                                                "ClassicMusicSelection", "LevelWon", "GameOver", "Store"};
   return screens;
 }
 

@@ -11,10 +11,12 @@ namespace sqg::consent {
 namespace {
 constexpr int kFormSortingOrder = 900;
 
+// Buttons are placed by their centre: a row of two sits at the same anchor,
+// moved apart by an offset, so they cannot overlap whatever the card's width.
 ui::Button& AddButton(ui::Widget& parent, const char* name, const char* label, render::Vec2 anchor,
-                      render::Color color) {
+                      render::Color color, render::Vec2 offset = {}) {
   auto& button = parent.AddChild<ui::Button>(name);
-  button.rect = ui::RectTransform::At(anchor, {420.0f, 140.0f});
+  button.rect = ui::RectTransform::At(anchor, {420.0f, 140.0f}, offset);
   button.color = color;
   auto& text = button.AddChild<ui::Text>(std::string(name) + "Label", label);
   text.rect = ui::RectTransform::Stretch();
@@ -87,10 +89,10 @@ void ConsentForm::BuildOverlay() {
   AddButton(card, "BtnAccept", "Accept", {0.5f, 0.95f}, render::Color{46, 160, 90, 255})
       .OnClick()
       .Subscribe([this] { Accept(); });
-  AddButton(card, "BtnDecline", "Decline", {0.25f, 0.82f}, render::Color{90, 94, 110, 255})
+  AddButton(card, "BtnDecline", "Decline", {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {-225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Decline(); });
-  AddButton(card, "BtnDetails", "Details", {0.75f, 0.82f}, render::Color{90, 94, 110, 255})
+  AddButton(card, "BtnDetails", "Details", {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Details(); });
   canvas.Layout();

@@ -41,13 +41,14 @@ struct RateRig {
     rig.Step();
     popup->Hide();
   }
-  ScreenRig rig;
-  RatePopupController* popup = nullptr;
-  RatePopupStars* starsRow = nullptr;
+  // The widgets outlive the world, as a scene's canvas outlives its components.
   ui::Button accept;
   std::array<ui::Image, 5> images;
   ui::Widget putStars, thanks, comment, store;
   ui::InputField commentText;
+  ScreenRig rig;
+  RatePopupController* popup = nullptr;
+  RatePopupStars* starsRow = nullptr;
 };
 
 TEST(RatePopup, OpensOnEveryThirdWinUntilThePlayerHasRated) {
