@@ -77,6 +77,7 @@ void GameSceneHost::Build(const IGameConfig* sharedConfig, SessionData* sharedSe
     sceneSettings.classicRewardCoins = session.trackSelected->GetTrackListInfo().rewardCoins;
   sceneSettings.flowTiming.countClipSeconds = CountdownAnimationController::kCountClipSeconds;
   sceneSettings.musicOutput = m_music.get();
+  sceneSettings.onLevelStart = m_onLevelStart;
   World& world = GetWorld();
   sceneSettings.logError = [&world](std::string_view message) { world.GetLog().Error(std::string(message)); };
   m_scene = GameSceneInstaller::InstallBindings(config, session, std::move(sceneSettings));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Component.hpp"
@@ -50,6 +51,8 @@ class GameSceneHost : public Component {
   // its own (tools and tests). Throws std::runtime_error("TrackListInfo or
   // AudioClip is null") without a chart.
   void Build(const IGameConfig* config, SessionData* session, PlaySettings settings);
+  // What a started song reports (analytics, the saved play counter); set before Build.
+  void SetOnLevelStart(std::function<void()> onLevelStart) { m_onLevelStart = std::move(onLevelStart); }
   SessionData& Session() const { return *m_session; }
   void Attach(render::NeckViewComponent* neck, ui::CanvasComponent* canvas, UIController* hud);
 
@@ -73,6 +76,7 @@ class GameSceneHost : public Component {
   AudioMixer* m_audioMixer = nullptr;
   Paths* m_paths = nullptr;
   PlaySettings m_settings;
+  std::function<void()> m_onLevelStart;
   SessionData* m_session = nullptr;
   // Stand-ins when the framework's are not there; they outlive the play.
   std::unique_ptr<IGameConfig> m_ownConfig;

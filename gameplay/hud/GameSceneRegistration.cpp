@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/save/ISaveData.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
@@ -21,6 +22,19 @@
 namespace sqg {
 
 namespace {
+
+// A song that starts is reported to analytics and counted: the saved play
+// counter (which ad pacing reads) and the session's songs started.
+std::function<void()> LevelStartReport(IAnalyticsManager* analytics, ISaveData* saveData, SessionData* session) {
+  return [analytics, saveData, session] {
+    if (analytics != nullptr) analytics->LogStartLevel();
+    if (saveData != nullptr) {
+      saveData->PlayerValues().playCounter += 1;
+      saveData->Save();
+    }
+    if (session != nullptr) session->songsStartedOnSession += 1;
+  };
+}
 
 // Builds the play from the framework's services and binds its parts in the
 // scene's container.
@@ -43,6 +57,8 @@ class GameSceneBindings : public di::Installer {
     // The framework's session component; a bare record where a tool or test runs the scene alone.
     auto* session = container.TryResolve<Session>();
     SessionData* data = session != nullptr ? &session->Data() : container.TryResolve<SessionData>();
+    m_host.SetOnLevelStart(LevelStartReport(container.TryResolve<IAnalyticsManager>(),
+                                            container.TryResolve<ISaveData>(), data));
     m_host.Build(container.TryResolve<IGameConfig>(), data, settings);
 
     GameScene& scene = m_host.Scene();

@@ -46,7 +46,7 @@ void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficult
     toggle.color = {60, 52, 110, 255};
     toggle.onColor = {255, 140, 40, 255};
     // Left of the toggle's knob, which sits at its right end.
-    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.42F, 0.5F}, {210.0F, 110.0F}, 50.0F);
+    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.4F, 0.5F}, {180.0F, 110.0F}, 50.0F);
     Localize(owner, kKeys[i], &label);
     panel.Difficulties[static_cast<std::size_t>(i)] = &toggle;
   }

@@ -96,7 +96,11 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   download.rect = ui::RectTransform::Stretch();
   m_btnDownload = &AddButton(download, "DownloadButton", "", render::Color{50, 130, 210, 255});
   m_txtDownload = dynamic_cast<ui::Text*>(m_btnDownload->Find("Label"));
-  if (m_txtDownload != nullptr) m_txtDownload->SetText(Localized("Download"));
+  if (m_txtDownload != nullptr) {
+    const std::string label = Localized("Download");
+    m_txtDownload->fontSize = ScreenLayout::FitFontSize(label, 230.0F, 44.0F);
+    m_txtDownload->SetText(label);
+  }
   m_GoDownload = &download;
 
   ConnectWidgets();

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/World.hpp"
+#include "framework/config/Configurator.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/session/Session.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/hud/GameSceneHost.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
+#include "screens/song_list/SongListController.hpp"
+#include "songs/analysis/AnalyzerBridge.hpp"
+#include "tests/e2e/E2eContent.hpp"
+#include "tests/e2e/GameRun.hpp"
+#include "tests/engine/audio/AudioFixtures.hpp"
+
+namespace sqg::e2e {
+namespace {
+
+constexpr const char* kTitle = "Click Along";
+
+// A 14-second click track encoded by lame, as a player's own file would be:
+// a click every 0.4 s gives the beat detector something to find.
+fs::path WriteClickMp3(const fs::path& folder) {
+  test::ClickTrack track;
+  track.seconds = 14.0;
+  track.clicks.clear();
+  for (double at = 0.2; at < track.seconds - 0.2; at += 0.4) track.clicks.push_back(at);
+  const fs::path wav = folder / "click.wav";
+  const fs::path mp3 = folder / "click_along.mp3";
+  test::WriteClickTrack(wav, test::kWav, track);
+  const std::string command =
+      "lame --quiet --tt '" + std::string(kTitle) + "' '" + wav.string() + "' '" + mp3.string() + "'";
+  if (std::system(command.c_str()) != 0) return {};
+  fs::remove(wav);
+  return mp3;
+}
+
+std::size_t ChartSize(GameDriver& game) {
+  auto* session = game.Find<Session>();
+  if (session == nullptr || !session->Data().trackLevelVersion) return 0;
+  return session->Data().trackLevelVersion->Notes.size();
+}
+
+class LocalSongRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame not installed";
+    E2eContent::Write(content.Path(), work.Path());
+    mp3 = WriteClickMp3(music.Path());
+    ASSERT_FALSE(mp3.empty()) << "lame could not encode the click track";
+    // The desktop bridge searches the music folder of the environment.
+    const char* previous = std::getenv("XDG_MUSIC_DIR");
+    if (previous != nullptr) savedMusicDir = previous;
+    ::setenv("XDG_MUSIC_DIR", music.Path().c_str(), 1);
+    run.dataDir = data.Path();
+    run.contentSource = content.Path().string();
+  }
+  void TearDown() override {
+    if (savedMusicDir.empty()) {
+      ::unsetenv("XDG_MUSIC_DIR");
+    } else {
+      ::setenv("XDG_MUSIC_DIR", savedMusicDir.c_str(), 1);
+    }
+  }
+
+  TempFolder data{"data"};
+  TempFolder content{"content"};
+  TempFolder work{"work"};
+  TempFolder music{"music"};
+  fs::path mp3;
+  std::string savedMusicDir;
+  GameRun run;
+};
+
+TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
+  int coinsBefore = -1;
+  int wonScore = -1;
+  int scorePerCoin = 0;
+  int wonCoins = -1;
+  std::size_t notesAtStart = 0;
+  std::size_t notesAtEnd = 0;
+  bool generatorReadyAtStart = false;
+  bool generatorStoppedAfter = false;
+
+  run.Run([&](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(10);
+    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+    ASSERT_TRUE(game.ClickTo("Play", "ModeSelection")) << game.DescribeScreen();
+    // The first visit to the player's songs searches the music folder.
+    ASSERT_TRUE(game.ClickTo("Local", "ClassicMusicSelection", 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntilWidget("Track", 30.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.ClickShowing("Track", kTitle)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil([&] {
+      auto* list = game.Find<SongListController>();
+      return list != nullptr && list->IsPlayEnabled();
+    }));
+    // Every change of the save data is written at once: the file holds the coins now.
+    coinsBefore = SaveShow(data.Path()).at("coins").get<int>();
+    auto* config = game.Find<Configurator>();
+    ASSERT_NE(config, nullptr);
+    scorePerCoin = config->ScoreToEarnOneCoin();
+    ASSERT_TRUE(game.ClickTo("Play", "GameScene", 60.0)) << game.DescribeScreen();
+
+    // The scene was opened only once half of the look-ahead had been analysed.
+    auto* generator = game.Find<AnalyzerBridge>();
+    ASSERT_NE(generator, nullptr);
+    generatorReadyAtStart = generator->IsLoaded();
+    notesAtStart = ChartSize(game);
+
+    auto player = std::make_shared<AutoPlayController>();
+    ASSERT_TRUE(game.RunUntil([&] {
+      auto* host = game.Find<GameSceneHost>();
+      return host != nullptr && host->IsBuilt();
+    }));
+    GameScene& scene = game.Find<GameSceneHost>()->Scene();
+    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
+    player->SetActive(true);
+    scene.AddUpdateListener([player] { player->Update(); });
+
+    ASSERT_TRUE(game.RunUntilActive("LevelWon", 60.0)) << game.DescribeScreen();
+    notesAtEnd = ChartSize(game);
+    wonScore = game.Find<Session>()->Data().songWinScore;
+    wonCoins = game.Find<Session>()->Data().songWinCoins;
+    game.Step(30);
+    generatorStoppedAfter = !generator->IsLoaded();
+  });
+
+  EXPECT_TRUE(generatorReadyAtStart);
+  EXPECT_GT(notesAtEnd, notesAtStart) << "the chart did not grow while the song played";
+  EXPECT_TRUE(generatorStoppedAfter) << "the analysis went on after the play scene was left";
+
+  const nlohmann::json save = SaveShow(data.Path());
+  ASSERT_TRUE(save.contains("lstLocalSongs")) << save.dump();
+  const nlohmann::json* local = nullptr;
+  for (const auto& song : save.at("lstLocalSongs")) {
+    if (song.value("path", "") == mp3.string()) local = &song;
+  }
+  ASSERT_NE(local, nullptr) << save.dump();
+  EXPECT_EQ(local->value("name", ""), kTitle);
+  const std::string code = local->value("code", "");
+
+  const nlohmann::json* result = nullptr;
+  for (const auto& song : save.at("songsInfo")) {
+    if (song.value("code", "") == code) result = &song;
+  }
+  ASSERT_NE(result, nullptr) << "no result saved under " << code << ": " << save.dump();
+  int best = 0;
+  for (const auto& score : result->at("score")) best = std::max(best, score.get<int>());
+  EXPECT_GT(wonScore, 0);
+  EXPECT_EQ(best, wonScore);
+  EXPECT_EQ(save.at("songsFinished"), 1);
+  // A local song pays its score in coins at the configured rate.
+  ASSERT_GT(scorePerCoin, 0);
+  EXPECT_EQ(wonCoins, wonScore / scorePerCoin);
+  EXPECT_EQ(save.at("coins").get<int>(), coinsBefore + wonCoins);
+}
+
+}  // namespace
+}  // namespace sqg::e2e
