@@ -12,4 +12,9 @@ cmake -S . -B build/release "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$JOBS"
 ./scripts/import-song-packs.sh
 
+# Without a display (and without arguments) there is no window to open: the
+# auto-play demo plays every built-in song headless and prints its results.
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/release/bin/sqguitar autoplay --headless
+fi
 exec build/release/bin/sqguitar "$@"

@@ -111,6 +111,7 @@ int RunGame(const GameOptions& options) {
   // Pointer events reach the widgets of every canvas through one event system.
   ui::EventSystem uiEvents;
   ui::UiInputRouter uiRouter(world.GetInput(), uiEvents);
+  world.GetLog().WriteToFile((paths.PersistentDataPath() / "sqguitar.log").string());
   if (!fallbackReason.empty()) world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
 
   // A window gets real sound; headless runs mix into nothing on the frame clock.

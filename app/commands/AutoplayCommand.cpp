@@ -184,7 +184,9 @@ std::int64_t AutoplayReport::Drive(World& world) {
       m_playing = true;
       m_playStartedAt = world.GetTime().UnscaledTime();
     }
-    const bool lost = activeName == "GameOver";
+    // Back at the song list, whatever happened to the last play is settled.
+    if (activeName == "ClassicMusicSelection") m_playing = false;
+    const bool lost = m_playing && activeName == "GameOver";
     const bool tooLong =
         m_playing && world.GetTime().UnscaledTime() - m_playStartedAt > SongLength(world) + kPlayMarginSeconds;
     if (m_failurePending || lost || tooLong) {

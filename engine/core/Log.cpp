@@ -1,5 +1,6 @@
 #include "engine/core/Log.hpp"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -40,5 +41,19 @@ bool Log::HasCaptured(std::string_view message) const {
 void Log::ClearCaptured() { m_captured.clear(); }
 
 void Log::SetQuiet(bool quiet) { m_logger->set_level(quiet ? spdlog::level::off : spdlog::level::info); }
+
+bool Log::WriteToFile(const std::string& path) {
+  constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+  constexpr std::size_t kFilesKept = 3;
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, kMaxBytes, kFilesKept);
+    sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    m_logger->sinks().push_back(std::move(sink));
+    return true;
+  } catch (const spdlog::spdlog_ex& e) {
+    Warning(std::string("No log file: ") + e.what());
+    return false;
+  }
+}
 
 }  // namespace sqg

@@ -38,6 +38,9 @@ class Log {
 
   // Silences the standard error output (tools that print their own report).
   void SetQuiet(bool quiet);
+  // Also writes every line to `path` (rotated at 2 MB, three files kept).
+  // Returns false, logging why, when the file cannot be opened.
+  bool WriteToFile(const std::string& path);
 
  private:
   std::shared_ptr<spdlog::logger> m_logger;

@@ -100,11 +100,7 @@ void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
     HarcodeValues();
     MoveToClassicMusicSelection();
   } else if (scene.Name() == ClassicMusicSelectionScene::kName) {
-    StartCoroutine("Co_PlaySong", [](AutoPlayLoaderController& self) -> Routine {
-      co_await WaitForSeconds(kPlaySongDelaySeconds);
-      self.PlaySong();
-      self.m_onPlaySong.Raise();
-    }(*this));
+    StartCoroutine("Co_PlaySong", Co_PlaySong());
   }
 }
 
@@ -138,15 +134,23 @@ void AutoPlayLoaderController::MoveToClassicMusicSelection() {
   // that just opened is still being handed over: wait until it is idle. Going
   // through the scene manager (not the scene flow) keeps the screens it
   // tracks released as they are replaced.
-  StartCoroutine("Co_MoveToClassicMusicSelection", [](AutoPlayLoaderController& self) -> Routine {
-    co_await NextFrame();
-    while (self.m_sceneManager != nullptr && self.m_sceneManager->IsSceneLoading()) co_await NextFrame();
-    if (self.m_sceneManager != nullptr) {
-      self.m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
-    } else {
-      self.GetWorld().Scenes().LoadScene(ClassicMusicSelectionScene::kName);
-    }
-  }(*this));
+  StartCoroutine("Co_MoveToClassicMusicSelection", Co_MoveToClassicMusicSelection());
+}
+
+Routine AutoPlayLoaderController::Co_MoveToClassicMusicSelection() {
+  co_await NextFrame();
+  while (m_sceneManager != nullptr && m_sceneManager->IsSceneLoading()) co_await NextFrame();
+  if (m_sceneManager != nullptr) {
+    m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
+  } else {
+    GetWorld().Scenes().LoadScene(ClassicMusicSelectionScene::kName);
+  }
+}
+
+Routine AutoPlayLoaderController::Co_PlaySong() {
+  co_await WaitForSeconds(kPlaySongDelaySeconds);
+  PlaySong();
+  m_onPlaySong.Raise();
 }
 
 void AutoPlayLoaderController::OnActiveSceneChanged(Scene* previous, Scene* next) {

@@ -78,6 +78,8 @@ class AutoPlayLoaderController : public BaseComponent {
   bool Wanted(int difficulty) const;
   int FirstWantedFrom(int difficulty) const;
   void SwitchOffAdsAndLife();
+  Routine Co_MoveToClassicMusicSelection();
+  Routine Co_PlaySong();
 
   AutoPlayController* m_autoPlayController = nullptr;
   std::vector<PlaylistTrackData*> m_classicTracksList;

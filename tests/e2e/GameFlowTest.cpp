@@ -161,8 +161,10 @@ TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   EXPECT_GT(song->at("hitrate")[0].get<double>(), 80.0);
   EXPECT_GE(save.at("coins").get<int>(), E2eContent::kRewardCoins);
   EXPECT_EQ(save.at("songsFinished"), 1) << save.dump();
+  EXPECT_EQ(CountEvents(data.Path(), "level_start"), 1);
   EXPECT_EQ(CountEvents(data.Path(), "level_end"), 1);
   EXPECT_EQ(CountEvents(data.Path(), "level_lose"), 0);
+  EXPECT_EQ(save.at("playCounter"), 1);
 
   // The second start reads that save: the same results, a new session.
   run.Run([](GameDriver& game) {
@@ -200,9 +202,11 @@ TEST_F(GameFlowTest, LostSongEndsAtGameOverWhenTheContinueIsDeclined) {
   EXPECT_EQ(CountEvents(data.Path(), "level_end"), 0);
 }
 
-// Disabled: pressing Yes on the continue offer shows no rewarded video yet
-// (house ads "always", no impression, no reward), so the offer runs out and
-// the song ends at "GameOver". Enable once the continue's video is wired.
+// Disabled: the continue offer's 10-second countdown keeps running while the
+// rewarded video (10 seconds with the shipped house-ad settings) plays, so
+// the reward of a fully watched video arrives as the offer runs out, is
+// refused, and the song ends at "GameOver". Enable once the offer waits for
+// the video.
 TEST_F(GameFlowTest, DISABLED_LostSongIsContinuedForARewardedVideoAndThenWon) {
   run.extras = {"testing=true", "house_ads=always"};
   run.Run([](GameDriver& game) {
@@ -210,9 +214,18 @@ TEST_F(GameFlowTest, DISABLED_LostSongIsContinuedForARewardedVideoAndThenWon) {
     ASSERT_TRUE(StartSong(game, E2eContent::kLongName)) << game.DescribeScreen();
     ASSERT_TRUE(game.RunUntilWidget("ContinuePopup", 60.0)) << game.DescribeScreen();
     const double lostAt = MusicTime(game);
-    ASSERT_TRUE(game.Click("Yes"));
-    // The video counts real seconds; the offer waits for its reward.
-    ASSERT_TRUE(game.RunUntilInRealTime([&] { return game.FindWidget("ContinuePopup") == nullptr; }, 20.0))
+    // The offer takes presses once it has come in; the video then counts
+    // real seconds and the offer waits for its reward.
+    ASSERT_TRUE(game.RunUntilInRealTime(
+        [&] {
+          if (game.FindWidget("AdShade") != nullptr) return true;
+          game.Click("Yes");
+          return false;
+        },
+        5.0))
+        << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntilInRealTime(
+        [&] { return game.FindWidget("AdShade") == nullptr && game.FindWidget("ContinuePopup") == nullptr; }, 20.0))
         << game.DescribeScreen();
     PlayByTouches(game, E2eContent::LongTaps(), std::nullopt, lostAt, [] { return false; });
     ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "engine/core/World.hpp"
@@ -20,19 +21,20 @@ namespace sqg::e2e {
 namespace {
 
 constexpr const char* kTitle = "Click Along";
+constexpr const char* kLaterTitle = "Added Later";
 
 // A 14-second click track encoded by lame, as a player's own file would be:
 // a click every 0.4 s gives the beat detector something to find.
-fs::path WriteClickMp3(const fs::path& folder) {
+fs::path WriteClickMp3(const fs::path& folder, const std::string& title, const std::string& fileName) {
   test::ClickTrack track;
   track.seconds = 14.0;
   track.clicks.clear();
   for (double at = 0.2; at < track.seconds - 0.2; at += 0.4) track.clicks.push_back(at);
   const fs::path wav = folder / "click.wav";
-  const fs::path mp3 = folder / "click_along.mp3";
+  const fs::path mp3 = folder / fileName;
   test::WriteClickTrack(wav, test::kWav, track);
   const std::string command =
-      "lame --quiet --tt '" + std::string(kTitle) + "' '" + wav.string() + "' '" + mp3.string() + "'";
+      "lame --quiet --tt '" + title + "' '" + wav.string() + "' '" + mp3.string() + "'";
   if (std::system(command.c_str()) != 0) return {};
   fs::remove(wav);
   return mp3;
@@ -49,7 +51,7 @@ class LocalSongRoadTest : public ::testing::Test {
   void SetUp() override {
     if (std::system("command -v lame >/dev/null 2>&1") != 0) GTEST_SKIP() << "lame not installed";
     E2eContent::Write(content.Path(), work.Path());
-    mp3 = WriteClickMp3(music.Path());
+    mp3 = WriteClickMp3(music.Path(), kTitle, "click_along.mp3");
     ASSERT_FALSE(mp3.empty()) << "lame could not encode the click track";
     // The desktop bridge searches the music folder of the environment.
     const char* previous = std::getenv("XDG_MUSIC_DIR");
@@ -75,6 +77,26 @@ class LocalSongRoadTest : public ::testing::Test {
   GameRun run;
 };
 
+// GameRun with a configuration override: a coin per 100 points, so that the
+// few notes of a short song earn coins.
+int RunWithCheapCoins(const GameRun& run, const fs::path& folder, const std::function<void(GameDriver&)>& script) {
+  const fs::path config = folder / "config.json";
+  std::ofstream(config) << R"({"m_GameConfigInit": [{"gameName": "SQ_1", "gameConfig": {"ScoreToEarnOneCoin": 100}}]})";
+  app::GameOptions options;
+  options.headless = true;
+  options.dataDir = run.dataDir.string();
+  options.contentSource = run.contentSource;
+  options.extras = run.extras;
+  options.lang = "en";
+  options.configFile = config.string();
+  options.drive = [&script](World& world) {
+    GameDriver driver(world);
+    script(driver);
+    return driver.Frames();
+  };
+  return app::RunGame(options);
+}
+
 TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
   int coinsBefore = -1;
   int wonScore = -1;
@@ -85,7 +107,7 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
   bool generatorReadyAtStart = false;
   bool generatorStoppedAfter = false;
 
-  run.Run([&](GameDriver& game) {
+  RunWithCheapCoins(run, work.Path(), [&](GameDriver& game) {
     ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
     game.Step(10);
     if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
@@ -93,6 +115,11 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     // The first visit to the player's songs searches the music folder.
     ASSERT_TRUE(game.ClickTo("Local", "ClassicMusicSelection", 60.0)) << game.DescribeScreen();
     ASSERT_TRUE(game.RunUntilWidget("Track", 30.0)) << game.DescribeScreen();
+    // A file that arrives later is found by the list's refresh button.
+    ASSERT_FALSE(WriteClickMp3(music.Path(), kLaterTitle, "added_later.mp3").empty());
+    ASSERT_TRUE(game.Click("Refresh"));
+    ASSERT_TRUE(game.RunUntil([&] { return game.FindWidgetShowing("Track", kLaterTitle) != nullptr; }, 30.0))
+        << game.DescribeScreen();
     ASSERT_TRUE(game.ClickShowing("Track", kTitle)) << game.DescribeScreen();
     ASSERT_TRUE(game.RunUntil([&] {
       auto* list = game.Find<SongListController>();
@@ -103,7 +130,13 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     auto* config = game.Find<Configurator>();
     ASSERT_NE(config, nullptr);
     scorePerCoin = config->ScoreToEarnOneCoin();
-    ASSERT_TRUE(game.ClickTo("Play", "GameScene", 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.Click("Play"));
+    // Decline the video offered before the song, so the scene opens as soon
+    // as the generator allows and the rest of the chart is made during play.
+    ASSERT_TRUE(game.RunUntil([&] {
+      if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
+      return game.ActiveScene() == "GameScene";
+    }, 60.0)) << game.DescribeScreen();
 
     // The scene was opened only once half of the look-ahead had been analysed.
     auto* generator = game.Find<AnalyzerBridge>();
@@ -140,6 +173,7 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     if (song.value("path", "") == mp3.string()) local = &song;
   }
   ASSERT_NE(local, nullptr) << save.dump();
+  EXPECT_EQ(save.at("lstLocalSongs").size(), 2u);
   EXPECT_EQ(local->value("name", ""), kTitle);
   const std::string code = local->value("code", "");
 
@@ -154,7 +188,8 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
   EXPECT_EQ(best, wonScore);
   EXPECT_EQ(save.at("songsFinished"), 1);
   // A local song pays its score in coins at the configured rate.
-  ASSERT_GT(scorePerCoin, 0);
+  ASSERT_EQ(scorePerCoin, 100);
+  EXPECT_GT(wonCoins, 0);
   EXPECT_EQ(wonCoins, wonScore / scorePerCoin);
   EXPECT_EQ(save.at("coins").get<int>(), coinsBefore + wonCoins);
 }

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/session/Session.hpp"
+#include "gameplay/charts/NoteData.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
+#include "screens/autoplay/AutoPlayLoaderController.hpp"
+#include "screens/autoplay/AutoPlayScene.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
+#include "tests/e2e/E2eContent.hpp"
+#include "tests/e2e/GameRun.hpp"
+
+namespace sqg::e2e {
+namespace {
+
+// The auto-play tool in the real game: it walks every built-in song at every
+// difficulty through the real screens, wins each one, and stops after the
+// last; the player never presses a chain note.
+TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
+  TempFolder data("data"), content("content"), work("work");
+  E2eContent::Write(content.Path(), work.Path());
+  GameRun run;
+  run.dataDir = data.Path();
+  run.contentSource = content.Path().string();
+  run.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
+
+  std::vector<std::pair<std::string, int>> wins;
+  std::vector<int> missesPerWin;
+  bool chainPressed = false;
+  std::size_t notesTouched = 0;
+  int songListLoadsAfterEnd = -1;
+  run.Run([&](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntil([] { return AutoPlayLoaderController::Instance != nullptr; }));
+    AutoPlayLoaderController& loader = *AutoPlayLoaderController::Instance;
+    loader.OnSongWon().Subscribe([&] {
+      wins.emplace_back(loader.CurrentTrack()->Code(), loader.DifficultyIndex());
+      const auto& stats = game.Find<Session>()->Data().ComboStats;
+      missesPerWin.push_back(stats.empty() ? -1 : stats.back());
+    });
+    ASSERT_TRUE(game.RunUntil([&] { return loader.IsFinished(); }, 3600.0, 240.0)) << game.DescribeScreen();
+
+    // Nothing more is prepared: the results screen stays.
+    int loads = 0;
+    auto token = game.GetWorld().Scenes().SceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ++loads; });
+    game.Step(600);
+    game.GetWorld().Scenes().SceneLoaded().Unsubscribe(token);
+    songListLoadsAfterEnd = loads;
+    EXPECT_EQ(game.ActiveScene(), "LevelWon");
+
+    auto* player = loader.GetComponent<AutoPlayController>();
+    ASSERT_NE(player, nullptr);
+    notesTouched = player->NotesTouched().size();
+    for (const auto& note : player->NotesTouched()) {
+      if (!note->isNormalNote() && !note->isLargeNote() && !note->isStarNote()) chainPressed = true;
+    }
+  });
+
+  const std::vector<std::pair<std::string, int>> expected = {
+      {E2eContent::kFreeSong, 0}, {E2eContent::kDownloadSong, 0}, {E2eContent::kLongSong, 0},
+      {E2eContent::kFreeSong, 1}, {E2eContent::kDownloadSong, 1}, {E2eContent::kLongSong, 1},
+      {E2eContent::kFreeSong, 2}, {E2eContent::kDownloadSong, 2}, {E2eContent::kLongSong, 2}};
+  EXPECT_EQ(wins, expected);
+  EXPECT_EQ(songListLoadsAfterEnd, 0);
+  EXPECT_FALSE(chainPressed);
+  // The unplayed chain of the short chart counts as missed; the long chart
+  // has none and is played without a miss.
+  ASSERT_EQ(missesPerWin.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i].first == E2eContent::kLongSong) {
+      EXPECT_EQ(missesPerWin[i], 0) << "play " << i;
+    } else {
+      EXPECT_GT(missesPerWin[i], 0) << "play " << i;
+    }
+  }
+  EXPECT_EQ(notesTouched, static_cast<std::size_t>(6 * E2eContent::kPlayableNotes + 3 * 60));
+
+  // Ads were switched off for the player, and every result was saved.
+  const nlohmann::json save = SaveShow(data.Path());
+  EXPECT_TRUE(save.at("adsDisabled").get<bool>());
+  EXPECT_EQ(save.at("songsFinished"), 9);
+}
+
+}  // namespace
+}  // namespace sqg::e2e
