@@ -13,12 +13,16 @@ ProjectContext::ProjectContext(World& world) : m_world(world), m_container(world
                                scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
   m_subscriptions.emplace_back(&scenes.SceneUnloaded(),
                                scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
+  m_frameBegun = world.FrameBegun().Subscribe([this](double) { m_retired.clear(); });
 }
 
 ProjectContext::~ProjectContext() {
   m_world.Shutdown();
   for (auto& [event, token] : m_subscriptions) event->Unsubscribe(token);
+  m_world.FrameBegun().Unsubscribe(m_frameBegun);
   m_sceneContainers.clear();
+  // Unloaded last to first, so children go before the containers they read from.
+  m_retired.clear();
 }
 
 void ProjectContext::Install() {
@@ -78,7 +82,13 @@ void ProjectContext::OnSceneUnloaded(Scene& scene) {
     m_defaultParent = nullptr;
     m_defaultParentScene = 0;
   }
-  m_sceneContainers.erase(scene.Handle());
+  // The container's services outlive this unload until the next frame begins:
+  // other handlers of the same unload, and at shutdown the kept objects that
+  // are destroyed after every scene, may still call into them.
+  if (auto it = m_sceneContainers.find(scene.Handle()); it != m_sceneContainers.end()) {
+    m_retired.push_back(std::move(it->second));
+    m_sceneContainers.erase(it);
+  }
 }
 
 }  // namespace sqg::di

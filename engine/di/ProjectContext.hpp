@@ -77,6 +77,8 @@ class ProjectContext {
   DiContainer m_container;
   std::vector<std::unique_ptr<Installer>> m_installers;
   std::map<int, std::unique_ptr<DiContainer>> m_sceneContainers;  // by scene handle
+  std::vector<std::unique_ptr<DiContainer>> m_retired;               // of scenes unloaded this frame
+  EventToken m_frameBegun;
   DiContainer* m_defaultParent = nullptr;
   int m_defaultParentScene = 0;
   NextSceneSettings m_next;

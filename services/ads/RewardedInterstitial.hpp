@@ -6,6 +6,7 @@
 #include "engine/core/Event.hpp"
 #include "services/ads/AdConfig.hpp"
 #include "services/ads/AdsLog.hpp"
+#include "services/ads/FullScreenAdUnit.hpp"
 #include "services/ads/sdk/IAdsSdk.hpp"
 
 namespace sqg {
@@ -18,38 +19,25 @@ class RewardedInterstitial {
  public:
   RewardedInterstitial(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData,
                        std::function<void(bool)> onAdLoaded, AdsLog log = {});
-  ~RewardedInterstitial();
   RewardedInterstitial(const RewardedInterstitial&) = delete;
   RewardedInterstitial& operator=(const RewardedInterstitial&) = delete;
 
   // continueWithFlow(RewardedEarned), exactly once; false at once when the
   // ad cannot show.
   void Show(std::function<void(bool)> continueWithFlow);
-  bool IsLoaded() const { return m_ad && m_ad->CanShowAd(); }
-  void DestroyRewarded();
+  bool IsLoaded() const { return m_unit.IsLoaded(); }
+  void DestroyRewarded() { m_unit.Destroy(); }
 
-  ads::IFullScreenAd* RewardedInterstitialAd() const { return m_ad.get(); }
-  const IAdConfig& Config() const { return m_config; }
-  bool IsUsed() const { return m_isUsed; }
+  ads::IFullScreenAd* RewardedInterstitialAd() const { return m_unit.Ad(); }
+  const IAdConfig& Config() const { return m_unit.Config(); }
+  bool IsUsed() const { return m_unit.IsUsed(); }
   bool RewardedEarned() const { return m_rewardedEarned; }
   Event<RewardedInterstitial&>& OnShowed() { return m_onShowed; }
 
  private:
-  void CreateAndLoad();
-  void OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad, const std::optional<ads::AdError>& error);
-  void OnShowEnded();
-
-  ads::IAdsSdk& m_sdk;
-  AdConfig m_config;
-  ISaveData* m_saveData;
-  std::function<void(bool)> m_onAdLoaded;
-  AdsLog m_log;
-  std::unique_ptr<ads::IFullScreenAd> m_ad;
-  std::function<void(bool)> m_continueWithFlow;
-  bool m_isUsed = false;
   bool m_rewardedEarned = false;
   Signal<RewardedInterstitial&> m_onShowed;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  FullScreenAdUnit m_unit;
 };
 
 }  // namespace sqg

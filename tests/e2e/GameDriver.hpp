@@ -44,15 +44,32 @@ class GameDriver {
     }
   }
 
-  // Steps until `done` holds; false after `gameSeconds` of game time or
-  // `realSeconds` of wall time (music and content load on worker threads).
+  // Steps until `done` holds. False after `realSeconds` of wall time, or once
+  // `gameSeconds` of game time have passed and at least kMinRealSeconds of
+  // wall time too: music, charts and downloads load on worker threads in
+  // real time while headless frames fly by, so a game-time budget alone
+  // would give up on them on a fast or a busy machine.
+  static constexpr double kMinRealSeconds = 5.0;
   bool RunUntil(const std::function<bool()>& done, double gameSeconds = 120.0, double realSeconds = 60.0) {
+    using Clock = std::chrono::steady_clock;
     const double start = m_world.GetTime().UnscaledTime();
-    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(realSeconds));
+    const auto began = Clock::now();
+    auto realPassed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+    while (!done()) {
+      if (realPassed() > realSeconds) return false;
+      if (m_world.GetTime().UnscaledTime() - start > gameSeconds && realPassed() > std::min(kMinRealSeconds, realSeconds)) {
+        return false;
+      }
+      Step();
+    }
+    return true;
+  }
+
+  // Steps `gameSeconds` of game time at most, until `done` holds.
+  bool RunFor(double gameSeconds, const std::function<bool()>& done) {
+    const double start = m_world.GetTime().UnscaledTime();
     while (!done()) {
       if (m_world.GetTime().UnscaledTime() - start > gameSeconds) return false;
-      if (std::chrono::steady_clock::now() > realEnd) return false;
       Step();
     }
     return true;
@@ -135,7 +152,7 @@ class GameDriver {
         [&] {
           if (ActiveScene() == scene) return true;
           Click(name);
-          return RunUntil([&] { return ActiveScene() == scene; }, 0.5);
+          return RunFor(0.5, [&] { return ActiveScene() == scene; });
         },
         gameSeconds);
   }

@@ -45,7 +45,7 @@ bool StartSong(GameDriver& game, const std::string& name) {
         } else {
           game.Click("Play");
         }
-        return game.RunUntil([&] { return game.ActiveScene() == "GameScene"; }, 0.5);
+        return game.RunFor(0.5, [&] { return game.ActiveScene() == "GameScene"; });
       },
       20.0);
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 #include "engine/core/World.hpp"
 #include "framework/config/Configurator.hpp"
-#include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
