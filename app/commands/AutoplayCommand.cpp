@@ -41,9 +41,10 @@ struct AutoplayArgs {
   std::string contentSource;
 };
 
-// Game seconds a start-up may take before the run gives up, and a play
-// beyond its song's length before it counts as failed.
-constexpr double kStartupLimitSeconds = 300.0;
+// Wall-clock seconds the start-up may take before the run gives up (its
+// services answer in real time, however fast headless frames go), and game
+// seconds a play may run beyond its song's length before it counts as failed.
+constexpr double kStartupLimitSeconds = 120.0;
 constexpr double kPlayMarginSeconds = 120.0;
 // Frames left to the results screen after the last win, so it saves.
 constexpr int kClosingFrames = 30;
@@ -158,6 +159,7 @@ void AutoplayReport::PrintFailure(const std::string& reason) {
 
 std::int64_t AutoplayReport::Drive(World& world) {
   std::int64_t frames = 0;
+  const auto startedAt = std::chrono::steady_clock::now();
   auto step = [&] {
     world.Step(1);
     ++frames;
@@ -166,7 +168,7 @@ std::int64_t AutoplayReport::Drive(World& world) {
     step();
     if (m_loader == nullptr) {
       if (AutoPlayLoaderController::Instance != nullptr) Hook(world, *AutoPlayLoaderController::Instance);
-      if (world.GetTime().UnscaledTime() > kStartupLimitSeconds) {
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() > kStartupLimitSeconds) {
         std::cerr << "autoplay: the game did not reach the menu\n";
         throw CLI::RuntimeError(1);
       }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +83,40 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   const nlohmann::json save = SaveShow(data.Path());
   EXPECT_TRUE(save.at("adsDisabled").get<bool>());
   EXPECT_EQ(save.at("songsFinished"), 9);
+}
+
+// The command's output is a contract: one JSON line per play with its
+// fields, then the summary line; only the asked difficulties are played.
+TEST(AutoPlayToolTest, CommandPrintsOneLinePerPlayAndTheSummary) {
+  TempFolder data("data"), content("content"), work("work");
+  E2eContent::Write(content.Path(), work.Path());
+  const std::string command = std::string(SQG_E2E_GAME_BINARY) + " autoplay --headless --difficulties 1 --data-dir '" +
+                              data.Path().string() + "' --content-source '" + content.Path().string() + "' 2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  ASSERT_TRUE(pipe);
+  std::vector<std::string> lines;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  const int status = ::pclose(pipe.release());
+  EXPECT_EQ(status, 0);
+
+  ASSERT_EQ(lines.size(), 4u);
+  const std::vector<std::string> songs = {E2eContent::kFreeSong, E2eContent::kDownloadSong, E2eContent::kLongSong};
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    const nlohmann::json play = nlohmann::json::parse(lines[i]);
+    EXPECT_EQ(play.at("song"), songs[i]);
+    EXPECT_EQ(play.at("difficulty"), 1);
+    EXPECT_TRUE(play.at("won").get<bool>());
+    for (const char* field : {"score", "stars", "hitrate", "maxCombo", "coins"}) {
+      EXPECT_TRUE(play.contains(field)) << field << " missing in " << lines[i];
+    }
+    EXPECT_GT(play.at("score").get<int>(), 0);
+  }
+  EXPECT_EQ(lines[3], "3 passed, 0 failed");
 }
 
 }  // namespace

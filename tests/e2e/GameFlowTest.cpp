@@ -202,12 +202,9 @@ TEST_F(GameFlowTest, LostSongEndsAtGameOverWhenTheContinueIsDeclined) {
   EXPECT_EQ(CountEvents(data.Path(), "level_end"), 0);
 }
 
-// Disabled: the continue offer's 10-second countdown keeps running while the
-// rewarded video (10 seconds with the shipped house-ad settings) plays, so
-// the reward of a fully watched video arrives as the offer runs out, is
-// refused, and the song ends at "GameOver". Enable once the offer waits for
-// the video.
-TEST_F(GameFlowTest, DISABLED_LostSongIsContinuedForARewardedVideoAndThenWon) {
+// The offer's countdown runs on game time, which stands still while the
+// rewarded video is on screen, so a fully watched video grants the continue.
+TEST_F(GameFlowTest, LostSongIsContinuedForARewardedVideoAndThenWon) {
   run.extras = {"testing=true", "house_ads=always"};
   run.Run([](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();

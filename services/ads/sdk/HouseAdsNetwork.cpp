@@ -128,13 +128,30 @@ std::int64_t HouseAdsNetwork::ImpressionMicros(double ecpm) const {
   return static_cast<std::int64_t>(std::llround(ecpm * 1000.0));
 }
 
+// A full-screen ad on a phone puts the game in the background: its frames,
+// and so every countdown on game time, stop until the ad is closed. Our ads
+// are drawn inside the game, so the game's time is held still instead (the
+// ad's own countdown runs on real time). Without this, an offer that counts
+// down while its video plays would run out before the reward arrives.
 void HouseAdsNetwork::BeginShow(HouseFullScreenAd& ad, AdFormat format) {
   m_showing = &ad;
   ++m_shownCount[static_cast<int>(format)];
+  Time& time = GetWorld().GetTime();
+  if (!m_timeHeld) {
+    m_heldTimeScale = time.TimeScale();
+    m_timeHeld = true;
+  }
+  time.SetTimeScale(0.0);
 }
 
 void HouseAdsNetwork::EndShow(HouseFullScreenAd& ad) {
-  if (m_showing == &ad) m_showing = nullptr;
+  if (m_showing != &ad) return;
+  m_showing = nullptr;
+  if (!m_timeHeld) return;
+  m_timeHeld = false;
+  // Whatever the game set while the ad was up (a reward that resumed play) wins.
+  Time& time = GetWorld().GetTime();
+  if (time.TimeScale() == 0.0) time.SetTimeScale(m_heldTimeScale);
 }
 
 void HouseAdsNetwork::AddBanner(HouseBannerView& view) { m_banners.push_back(&view); }

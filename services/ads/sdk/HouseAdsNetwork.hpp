@@ -90,6 +90,8 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   std::vector<std::unique_ptr<IFullScreenAd>> m_retired;
   std::vector<HouseBannerView*> m_banners;
   HouseFullScreenAd* m_showing = nullptr;
+  bool m_timeHeld = false;
+  double m_heldTimeScale = 1.0;
   int m_shownCount[4] = {0, 0, 0, 0};
   std::size_t m_nextSong = 0;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
