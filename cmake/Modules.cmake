@@ -12,6 +12,10 @@ endif()
 if(SQG_SANITIZE)
   target_compile_options(sqg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sqg_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' instrumentation makes g++ report uninitialised reads and
+  # impossible buffer sizes deep inside the standard library (std::regex,
+  # std::function, std::vector fills) that cannot happen.
+  target_compile_options(sqg_options INTERFACE -Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-array-bounds)
 endif()
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   # Development builds keep the save file readable and log with "Dev: " when testing.

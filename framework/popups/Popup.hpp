@@ -46,6 +46,9 @@ class Popup : public BaseComponent {
   void OnCancelPressed();
   void playSoundClick();
 
+  // The manager is going away: this popup no longer reports to it.
+  void ForgetPopupsManager() { m_onStack = false; }
+
   Event<>& onShow() { return m_onShow; }
   Event<>& OnClose() { return m_onClose; }
 

@@ -28,4 +28,11 @@ void PopupsManager::Update() {
   if (!top->BlockBackButton()) top->OnCancelPressed();
 }
 
+// Objects of an unloading scene go in no fixed order: popups still on the
+// stack must not call back into a manager that is already gone.
+void PopupsManager::OnDestroy() {
+  for (Popup* popup : _popupsStack) popup->ForgetPopupsManager();
+  _popupsStack.clear();
+}
+
 }  // namespace sqg

@@ -32,6 +32,7 @@ class PopupsManager : public Component {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   std::vector<Popup*> _popupsStack;

@@ -10,6 +10,7 @@
 namespace sqg {
 
 SoundFxController::SoundFxController() = default;
+SoundFxController::SoundFxController(bool lookInBuildTree) : m_lookInBuildTree(lookInBuildTree) {}
 SoundFxController::~SoundFxController() = default;
 
 void SoundFxController::Construct(AudioMixer* mixer, Paths* paths) {
@@ -17,11 +18,11 @@ void SoundFxController::Construct(AudioMixer* mixer, Paths* paths) {
   m_paths = paths;
 }
 
-std::vector<std::filesystem::path> SoundFxController::SoundFolders(const Paths* paths) {
+std::vector<std::filesystem::path> SoundFxController::SoundFolders(const Paths* paths, bool lookInBuildTree) {
   std::vector<std::filesystem::path> folders;
   if (paths != nullptr) folders.push_back(paths->ContentPath() / "sounds");
   // A development run finds the sounds its own build rendered.
-  folders.push_back(std::filesystem::path(build::kBinaryDir) / "content" / "sounds");
+  if (lookInBuildTree) folders.push_back(std::filesystem::path(build::kBinaryDir) / "content" / "sounds");
   return folders;
 }
 
@@ -39,7 +40,7 @@ void SoundFxController::Awake() {
 }
 
 AudioClipPtr SoundFxController::LoadClip(const std::string& name) const {
-  for (const auto& folder : SoundFolders(m_paths)) {
+  for (const auto& folder : SoundFolders(m_paths, m_lookInBuildTree)) {
     const auto file = folder / (name + ".ogg");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) continue;

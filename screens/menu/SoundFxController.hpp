@@ -21,6 +21,8 @@ class Paths;
 class SoundFxController : public Component, public ISoundFxController {
  public:
   SoundFxController();
+  // `lookInBuildTree` false: only the content folder counts (tests of missing sounds).
+  explicit SoundFxController(bool lookInBuildTree);
   ~SoundFxController() override;
 
   void Construct(AudioMixer* mixer, Paths* paths);
@@ -28,7 +30,7 @@ class SoundFxController : public Component, public ISoundFxController {
   using Interfaces = di::InterfaceList<ISoundFxController>;
 
   // Where the rendered sounds are looked for, first found wins.
-  static std::vector<std::filesystem::path> SoundFolders(const Paths* paths);
+  static std::vector<std::filesystem::path> SoundFolders(const Paths* paths, bool lookInBuildTree = true);
 
   void PlaySoundButtonPlay() override;
   void PlaySoundButton() override;
@@ -51,6 +53,7 @@ class SoundFxController : public Component, public ISoundFxController {
 
   AudioMixer* m_mixer = nullptr;
   Paths* m_paths = nullptr;
+  bool m_lookInBuildTree = true;
   AudioClipPtr sndPlayClick;
   AudioClipPtr sndBtnClick;
   AudioClipPtr sndToggleClick;

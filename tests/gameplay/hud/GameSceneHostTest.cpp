@@ -69,9 +69,10 @@ class GameSceneHostTest : public ::testing::Test {
   GameEngine& Engine() { return host->Scene().Engine(); }
 
   HeadlessPlatform* platform = new HeadlessPlatform(60.0);
+  // Declared first, so it outlives the canvases that the world's shutdown disables.
+  ui::EventSystem events;
   World world{std::unique_ptr<IPlatform>(platform)};
   di::ProjectContext project{world};
-  ui::EventSystem events;
   SessionData session;
   UIController* hud = nullptr;
   GameSceneHost* host = nullptr;

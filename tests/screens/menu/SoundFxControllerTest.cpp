@@ -48,7 +48,7 @@ class SoundFxControllerTest : public ::testing::Test {
   SoundFxController& Make() {
     GameObject& go = world.CreateGameObject("SoundFx");
     go.SetActive(false);
-    auto& sfx = go.AddComponent<SoundFxController>();
+    auto& sfx = go.AddComponent<SoundFxController>(false);
     sfx.Construct(&audio.Mixer(), &paths);
     go.SetActive(true);
     return sfx;

@@ -80,6 +80,8 @@ class LoadingFirstTimeTest : public ::testing::Test {
     save = std::make_unique<SaveData>(settings, SaveDataServices{});
   }
   void TearDown() override {
+    // The project context shuts its world down, so it goes first.
+    project.reset();
     world.reset();
     std::filesystem::remove_all(folder);
   }
