@@ -9,7 +9,7 @@ constexpr float kReach = 10000.0f;
 constexpr float kEpsilon = 0.0001f;
 }  // namespace
 
-std::optional<Vec3> CameraCenter::Intersection(const PerspectiveCamera& cam, Vec3 leftBound,
+std::optional<Vec3> CameraCenter::Intersection(const ProjectionCamera& cam, Vec3 leftBound,
                                                Vec3 rightBound) {
   const auto corners = cam.FarCorners();
   const Vec3 bottomLeft = corners[0];
@@ -24,7 +24,7 @@ std::optional<Vec3> CameraCenter::Intersection(const PerspectiveCamera& cam, Vec
   return bottomLeft + dirA * s;
 }
 
-bool CameraCenter::Fit(PerspectiveCamera& cam, Vec3 leftBound, Vec3 rightBound) {
+bool CameraCenter::Fit(ProjectionCamera& cam, Vec3 leftBound, Vec3 rightBound) {
   auto point = Intersection(cam, leftBound, rightBound);
   if (point) cam.SetPosition(*point);
   return point.has_value();

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/render/PerspectiveCamera.hpp"
+#include "engine/render/ProjectionCamera.hpp"
 
 namespace sqg::render {
 
@@ -13,10 +13,10 @@ class CameraCenter {
   // The point where the line from the bottom-left far corner towards the left
   // bound meets the line from the bottom-right corner towards the right bound;
   // nothing when the two lines do not meet.
-  static std::optional<Vec3> Intersection(const PerspectiveCamera& cam, Vec3 leftBound,
+  static std::optional<Vec3> Intersection(const ProjectionCamera& cam, Vec3 leftBound,
                                           Vec3 rightBound);
   // Moves the camera to that point if there is one; reports whether it did.
-  static bool Fit(PerspectiveCamera& cam, Vec3 leftBound, Vec3 rightBound);
+  static bool Fit(ProjectionCamera& cam, Vec3 leftBound, Vec3 rightBound);
 };
 
 }  // namespace sqg::render

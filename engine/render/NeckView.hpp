@@ -6,7 +6,7 @@
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/NeckFrame.hpp"
 #include "engine/render/ParticleSystem.hpp"
-#include "engine/render/PerspectiveCamera.hpp"
+#include "engine/render/ProjectionCamera.hpp"
 #include "engine/render/SkinLibrary.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -36,7 +36,7 @@ class NeckView {
   void SetColors(const std::array<Color, 3>& strings, Color special);
   // Fits the view into a 9:16 area centred on the screen.
   void SetScreenSize(int width, int height);
-  const PerspectiveCamera& Camera() const { return m_camera; }
+  const ProjectionCamera& Camera() const { return m_camera; }
 
   static float StringX(int stringIndex) {
     return (static_cast<float>(stringIndex) - 1.0f) * kStringSpacing;
@@ -75,7 +75,7 @@ class NeckView {
 
   IRenderDevice& m_device;
   TextureCache& m_textures;
-  PerspectiveCamera m_camera;
+  ProjectionCamera m_camera;
   RectF m_safeArea;
   int m_skin = 0;
   SkinTextures m_skinTextures;

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/LoopbackListener.hpp"
+
 namespace sqg::test {
 
 // A one-thread HTTP server on 127.0.0.1 that answers every request with the
@@ -19,34 +21,23 @@ class TestHttpServer {
 public:
   TestHttpServer(int status, std::string body, std::chrono::milliseconds delay = {})
       : m_status(status), m_body(std::move(body)), m_delay(delay) {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("test server failed to start");
-    }
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
   }
 
   ~TestHttpServer() {
     m_stop.store(true);
-    ::shutdown(m_socket, SHUT_RDWR);
-    ::close(m_socket);
+    m_listener.Close();
     m_thread.join();
   }
 
   std::string Url(const std::string& path = "/clip") const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + path;
   }
 
 private:
   void Serve() {
     while (!m_stop.load()) {
-      const int client = ::accept(m_socket, nullptr, nullptr);
+      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
       if (client < 0) {
         return;
       }
@@ -66,8 +57,7 @@ private:
   int m_status;
   std::string m_body;
   std::chrono::milliseconds m_delay;
-  int m_socket = -1;
-  int m_port = 0;
+  LoopbackListener m_listener{8};
   std::atomic<bool> m_stop{false};
   std::thread m_thread;
 };

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+
+#include "tests/support/LoopbackListener.hpp"
 #include <vector>
 
 #include "framework/content/ContentCache.hpp"
@@ -100,26 +102,15 @@ class ContentHttpServer {
   enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall };
 
   explicit ContentHttpServer(fs::path root) : m_root(std::move(root)) {
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(m_socket, 16) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("test server failed to start");
-    }
-    m_port = ntohs(address.sin_port);
     m_thread = std::thread([this] { Serve(); });
   }
   ~ContentHttpServer() {
     m_stop.store(true);
-    ::shutdown(m_socket, SHUT_RDWR);
-    ::close(m_socket);
+    m_listener.Close();
     m_thread.join();
   }
 
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/content"; }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/content"; }
   void Set(const std::string& path, Behaviour behaviour) {
     std::lock_guard lock(m_mutex);
     m_behaviour[path] = behaviour;
@@ -129,7 +120,7 @@ class ContentHttpServer {
  private:
   void Serve() {
     while (!m_stop.load()) {
-      const int client = ::accept(m_socket, nullptr, nullptr);
+      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
       if (client < 0) return;
       char buffer[4096];
       const auto received = ::recv(client, buffer, sizeof(buffer) - 1, 0);
@@ -177,8 +168,7 @@ class ContentHttpServer {
   }
 
   fs::path m_root;
-  int m_socket = -1;
-  int m_port = 0;
+  LoopbackListener m_listener{16};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_requests{0};
   std::mutex m_mutex;

@@ -11,9 +11,9 @@ namespace sqg::render {
 // y along the neck away from the player, z up from the neck's surface; notes
 // far along y appear small near the top of the screen and grow as they come
 // towards the buttons.
-class PerspectiveCamera final : public IProjector {
+class ProjectionCamera final : public IProjector {
  public:
-  PerspectiveCamera();
+  ProjectionCamera();
 
   void SetViewport(RectF viewport) { m_viewport = viewport; }
   RectF Viewport() const { return m_viewport; }
