@@ -1,10 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "engine/core/Component.hpp"
 #include "engine/di/DiContainer.hpp"
-#include "framework/wiring/IBaseObject.hpp"
+#include "framework/wiring/SharedServices.hpp"
 
 namespace sqg {
 
@@ -12,30 +10,9 @@ namespace sqg {
 // Construct, before Awake. A derived class with its own injection method lists
 // both, base first:
 //   using Injections = di::Inject<&BaseComponent::Construct, &MyComponent::Construct>;
-class BaseComponent : public Component, public IBaseObject {
+class BaseComponent : public Component, public SharedServices {
  public:
-  INativeBridge* NativeBridge() const override { return m_nativeBridge; }
-  ISoundFxController* SfxController() const override { return m_sfxController; }
-  sqg::SceneFlowManager* SceneFlowManager() const override { return m_sceneFlowManager; }
-  sqg::TestingController* TestingController() const override { return m_testingController; }
-  void Construct(ISaveData* saveData, Session* session, ILocalizationManager* localizationManager,
-                 INativeBridge* nativeBridge, IGameConfig* configurator, ISoundFxController* sfxManager,
-                 sqg::SceneFlowManager* sceneFlowManager, PopupsManager* popupsManager,
-                 sqg::TestingController* testingController) override;
-  // Declared after Construct: the list names members declared above it.
   using Injections = di::Inject<&BaseComponent::Construct>;
-  void Log(const std::string& message) override;
-
- protected:
-  ISaveData* m_saveData = nullptr;
-  Session* m_sessionData = nullptr;
-  ILocalizationManager* m_localizationManager = nullptr;
-  INativeBridge* m_nativeBridge = nullptr;
-  IGameConfig* m_configurator = nullptr;
-  ISoundFxController* m_sfxController = nullptr;
-  sqg::SceneFlowManager* m_sceneFlowManager = nullptr;
-  PopupsManager* m_popupsManager = nullptr;
-  sqg::TestingController* m_testingController = nullptr;
 };
 
 }  // namespace sqg

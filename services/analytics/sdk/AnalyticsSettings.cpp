@@ -1,21 +1,16 @@
 #include "services/analytics/sdk/AnalyticsSettings.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/prefs/SettingsFile.hpp"
 
 namespace sqg {
 
 AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& file) {
   AnalyticsSettings s;
-  std::ifstream in(file);
-  if (!in) return s;
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    const auto json = nlohmann::json::parse(text.str());
+  SettingsFile::Read(file, "Analytics", [&s](const nlohmann::json& json) {
     s.collectorUrl = json.value("collectorUrl", s.collectorUrl);
     s.maxFileBytes = json.value("maxFileBytes", s.maxFileBytes);
     s.maxFiles = json.value("maxFiles", s.maxFiles);
@@ -24,9 +19,7 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& file) {
     s.timeoutSeconds = json.value("timeoutSeconds", s.timeoutSeconds);
     s.maxBackoffSeconds = json.value("maxBackoffSeconds", s.maxBackoffSeconds);
     s.maxQueuedEvents = json.value("maxQueuedEvents", s.maxQueuedEvents);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(std::string("Analytics settings not valid: ") + error.what());
-  }
+  });
   if (s.maxFiles < 1 || s.batchSize < 1) throw std::runtime_error("Analytics settings not valid: maxFiles, batchSize");
   return s;
 }

@@ -1,0 +1,26 @@
+#include "framework/wiring/SharedServices.hpp"
+
+#include "framework/wiring/TestingController.hpp"
+
+namespace sqg {
+
+void SharedServices::Construct(ISaveData* saveData, Session* session, ILocalizationManager* localizationManager,
+                               INativeBridge* nativeBridge, IGameConfig* configurator, ISoundFxController* sfxManager,
+                               sqg::SceneFlowManager* sceneFlowManager, PopupsManager* popupsManager,
+                               sqg::TestingController* testingController) {
+  m_saveData = saveData;
+  m_sessionData = session;
+  m_localizationManager = localizationManager;
+  m_nativeBridge = nativeBridge;
+  m_configurator = configurator;
+  m_sfxController = sfxManager;
+  m_sceneFlowManager = sceneFlowManager;
+  m_popupsManager = popupsManager;
+  m_testingController = testingController;
+}
+
+void SharedServices::Log(const std::string& message) {
+  if (m_testingController != nullptr) m_testingController->Log(message);
+}
+
+}  // namespace sqg
