@@ -24,8 +24,8 @@
 #include "framework/session/Session.hpp"
 #include "screens/menu/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
-#include "services/analytics/IAnalyticsManager.hpp"
 #include "songs/native/INativeBridge.hpp"
+#include "tests/support/FakeAnalytics.hpp"
 
 // Stand-ins for the services the screens talk to, recording what they were
 // asked, and a headless world with a real save file in a temporary folder.
@@ -152,30 +152,6 @@ class FakeLocalization final : public ILocalizationManager {
   std::string GetLanguage() const override { return "en"; }
   void SetFont(ui::Text&) override {}
   std::map<std::string, std::string> texts;
-};
-
-class FakeAnalytics final : public IAnalyticsManager {
- public:
-  bool HasValidState() const override { return true; }
-  void LogStartLevel() override {}
-  void LogEndLevel() override {}
-  void LogRestartLevel() override {}
-  void LogLevelLose() override {}
-  void LogScore() override {}
-  void LogUnlockAchievement(const std::string&) override {}
-  void LogEarnCurrency(double) override {}
-  void LogSpendCurrency(double) override {}
-  void LogCustomEvent(const std::string& eventName) override { events.push_back(eventName); }
-  void LogScreen(const std::string&) override {}
-  bool IsLoaded() const override { return true; }
-  std::string Name() const override { return "Analytics"; }
-  Event<IAsyncComponent&>& OnLoaded() override { return m_onLoaded; }
-  void AddMeToTheManager(IAsyncManager&) override {}
-  void Initialize() override {}
-  std::vector<std::string> events;
-
- private:
-  Signal<IAsyncComponent&> m_onLoaded;
 };
 
 class FakeNativeBridge final : public INativeBridge {

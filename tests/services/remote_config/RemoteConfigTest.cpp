@@ -17,31 +17,12 @@
 #include "services/remote_config/sdk/RemoteConfigClient.hpp"
 #include "services/remote_config/sdk/RemoteSettings.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/support/FakeAnalytics.hpp"
 
 namespace sqg {
 namespace {
 
-struct FakeAnalytics : IAnalyticsManager {
-  bool loaded = true;
-  std::vector<std::string> customEvents;
-  Signal<IAsyncComponent&> onLoaded;
-  void Initialize() override {}
-  bool IsLoaded() const override { return loaded; }
-  std::string Name() const override { return "AnalyticsManager"; }
-  Event<IAsyncComponent&>& OnLoaded() override { return onLoaded; }
-  void AddMeToTheManager(IAsyncManager&) override {}
-  bool HasValidState() const override { return true; }
-  void LogStartLevel() override {}
-  void LogEndLevel() override {}
-  void LogRestartLevel() override {}
-  void LogLevelLose() override {}
-  void LogScore() override {}
-  void LogUnlockAchievement(const std::string&) override {}
-  void LogEarnCurrency(double) override {}
-  void LogSpendCurrency(double) override {}
-  void LogCustomEvent(const std::string& name) override { customEvents.push_back(name); }
-  void LogScreen(const std::string&) override {}
-};
+using testing::FakeAnalytics;
 
 // The manager on a headless world with a client reading `document` (not
 // written when empty) from the test folder.
@@ -151,7 +132,7 @@ TEST(RemoteConfigTest, WaitsForAnalyticsAndSendsTheDailyEventOnce) {
   f.analytics.loaded = true;
   f.Pump();
   EXPECT_TRUE(f.remote->IsLoaded());
-  EXPECT_EQ(f.analytics.customEvents, (std::vector<std::string>{"daily_notified"}));
+  EXPECT_EQ(f.analytics.events, (std::vector<std::string>{"daily_notified"}));
   EXPECT_TRUE(f.remote->GetBool(RemoteValues::daily_notification)) << "the session's view of the same value";
 }
 
