@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.hpp"
 
+#include <samplerate.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -7,20 +8,29 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace sqg {
 
 namespace {
 
-// Four-point cubic Hermite interpolation between b and c at t in 0..1: far
-// less aliasing than a straight line for the cost of a few multiplications.
-float Hermite(float a, float b, float c, float d, float t) {
-  const float c1 = 0.5f * (c - a);
-  const float c2 = a - 2.5f * b + 2.0f * c - 0.5f * d;
-  const float c3 = 0.5f * (d - a) + 1.5f * (b - c);
-  return ((c3 * t + c2) * t + c1) * t + b;
-}
+// libsamplerate's linear converter. Its sinc converters sound better, but the
+// fastest costs about 0.5 % of a core per stereo voice, eight times the linear
+// one: sixteen voices would take 8 % of a core where mixing may take 2 %.
+constexpr int kConverterType = SRC_LINEAR;
+// The linear converter interpolates between the frame before its read head
+// and the one at it, so what comes out is one clip frame behind what went in.
+constexpr double kConverterDelayFrames = 1.0;
+// Ratios the library accepts: 256 times up or down.
+constexpr double kMaxConverterRatio = 256.0;
+// The library glides between ratios only when they differ by more than this.
+constexpr double kRatioGlideThreshold = 1e-20;
+// Clip frames converted per call. A block takes one or two calls at any
+// usual pitch; one so fast that it needs more than kMaxConverterCalls chunks
+// leaves the rest of the block silent rather than run long.
+constexpr long kInputChunkFrames = 2048;
+constexpr int kMaxConverterCalls = 64;
 
 std::int64_t NowNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -29,9 +39,26 @@ std::int64_t NowNanos() {
 
 }  // namespace
 
+void AudioMixer::ConverterDeleter::operator()(SRC_STATE_tag* state) const noexcept {
+  src_delete(state);
+}
+
 AudioMixer::AudioMixer(int outputRate) : m_outputRate(0) {
   SetOutputRate(outputRate);
+  // Every voice gets its converter now: src_new allocates, which the audio
+  // thread must never do.
+  for (Converter& converter : m_converters) {
+    int error = 0;
+    converter.reset(src_new(kConverterType, kOutputChannels, &error));
+    if (!converter) {
+      throw std::runtime_error(std::string("Audio resampler could not be made: ") + src_strerror(error));
+    }
+  }
+  m_converterInput.resize(static_cast<std::size_t>(kInputChunkFrames) * kOutputChannels);
+  m_converterOutput.resize(static_cast<std::size_t>(kMaxBlockFrames) * kOutputChannels);
 }
+
+AudioMixer::~AudioMixer() = default;
 
 void AudioMixer::SetOutputRate(int rate) {
   if (rate <= 0) {
@@ -211,20 +238,21 @@ void AudioMixer::ProcessCommands() noexcept {
 }
 
 void AudioMixer::Apply(const Command& command) noexcept {
-  VoiceState& voice = m_voices[static_cast<std::size_t>(command.voice)];
-  VoiceReport& report = m_reports[static_cast<std::size_t>(command.voice)];
+  const auto index = static_cast<std::size_t>(command.voice);
+  VoiceState& voice = m_voices[index];
+  VoiceReport& report = m_reports[index];
   switch (command.type) {
     case CommandType::SetClip:
       voice.clip = command.clip;
       voice.playing = false;
       voice.paused = false;
-      voice.position = 0.0;
+      Restart(index, 0.0);
       break;
     case CommandType::Play:
       voice.playing = voice.clip != nullptr;
       voice.paused = false;
       voice.playSeq = command.seq;
-      voice.position = voice.clip ? command.value * voice.clip->Frequency() : 0.0;
+      Restart(index, voice.clip ? command.value * voice.clip->Frequency() : 0.0);
       if (voice.clip && voice.position >= static_cast<double>(voice.clip->Samples())) {
         voice.playing = false;
         report.endedSeq.store(command.seq, std::memory_order_release);
@@ -233,7 +261,7 @@ void AudioMixer::Apply(const Command& command) noexcept {
     case CommandType::Stop:
       voice.playing = false;
       voice.paused = false;
-      voice.position = 0.0;
+      Restart(index, 0.0);
       break;
     case CommandType::Pause:
       voice.paused = true;
@@ -243,13 +271,14 @@ void AudioMixer::Apply(const Command& command) noexcept {
       break;
     case CommandType::Seek:
       if (voice.clip) {
-        voice.position = std::min(command.value * voice.clip->Frequency(), static_cast<double>(voice.clip->Samples()));
+        Restart(index, std::min(command.value * voice.clip->Frequency(), static_cast<double>(voice.clip->Samples())));
       }
       break;
     case CommandType::Volume:
       voice.volume = static_cast<float>(command.value);
       break;
     case CommandType::Rate:
+      // Taken up by the next block; the converter glides to it.
       voice.rate = command.value > 0.0 ? command.value : 0.0;
       break;
     case CommandType::Loop:
@@ -261,6 +290,18 @@ void AudioMixer::Apply(const Command& command) noexcept {
   } else {
     report.position.store(0.0, std::memory_order_release);
   }
+}
+
+// A jump in the clip (new clip, play, seek, stop) starts the converter
+// afresh: what it holds belongs to the old place. After a reset the library
+// takes the first ratio it is given as it is, with no glide.
+void AudioMixer::Restart(std::size_t index, double clipFrame) noexcept {
+  VoiceState& voice = m_voices[index];
+  src_reset(m_converters[index].get());
+  voice.converterRatio = 0.0;
+  voice.position = clipFrame;
+  voice.feed = static_cast<std::int64_t>(std::floor(clipFrame));
+  voice.readHead = static_cast<double>(voice.feed);
 }
 
 void AudioMixer::Mix(float* out, int frames) noexcept {
@@ -281,7 +322,7 @@ void AudioMixer::MixBlock(float* out, int frames) noexcept {
     if (!voice.playing || voice.paused || voice.clip == nullptr) {
       continue;
     }
-    MixVoice(voice, out, frames);
+    MixVoice(v, out, frames);
     m_reports[v].position.store(voice.position / voice.clip->Frequency(), std::memory_order_release);
     if (!voice.playing) {
       m_reports[v].endedSeq.store(voice.playSeq, std::memory_order_release);
@@ -293,49 +334,134 @@ void AudioMixer::MixBlock(float* out, int frames) noexcept {
   m_mixedFrames.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_acq_rel);
 }
 
-void AudioMixer::MixVoice(VoiceState& voice, float* out, int frames) noexcept {
+void AudioMixer::MixVoice(std::size_t index, float* out, int frames) noexcept {
+  VoiceState& voice = m_voices[index];
+  const AudioClip& clip = *voice.clip;
+  if (clip.Samples() == 0) {
+    voice.playing = false;
+    voice.position = 0.0;
+    return;
+  }
+  // Output frames per clip frame. A voice slowed past what the library can
+  // stretch (pitch 0) holds still in silence.
+  const double speed = voice.rate * clip.Frequency();
+  if (!(speed * kMaxConverterRatio >= m_outputRate)) {
+    return;
+  }
+  const double ratio = std::max(m_outputRate / speed, 1.0 / kMaxConverterRatio);
+
+  int done = 0;
+  for (int call = 0; done < frames && call < kMaxConverterCalls; ++call) {
+    if (voice.converterRatio <= 0.0) {
+      voice.converterRatio = ratio;
+    }
+    const long wanted = frames - done;
+    // Enough clip frames for the rest of the block at the slower of the two
+    // ratios it glides between, plus the frame the interpolation reads ahead;
+    // what the converter leaves is offered again on the next call.
+    const double slowest = std::min(voice.converterRatio, ratio);
+    const long offered =
+        std::min(kInputChunkFrames, static_cast<long>(std::ceil(static_cast<double>(wanted) / slowest)) + 2);
+    FillInput(voice, offered);
+    SRC_DATA data{};
+    data.data_in = m_converterInput.data();
+    data.input_frames = offered;
+    data.data_out = m_converterOutput.data();
+    data.output_frames = wanted;
+    data.end_of_input = 0;
+    data.src_ratio = ratio;
+    if (src_process(m_converters[index].get(), &data) != 0) {
+      // Only a broken state gets here; the voice stops rather than stutter.
+      voice.playing = false;
+      break;
+    }
+    voice.feed += data.input_frames_used;
+    AdvanceReadHead(voice, ratio, wanted, data.output_frames_gen);
+    const float* converted = m_converterOutput.data();
+    float* dest = out + static_cast<std::ptrdiff_t>(done) * kOutputChannels;
+    for (long i = 0; i < data.output_frames_gen * kOutputChannels; ++i) {
+      dest[i] += converted[i] * voice.volume;
+    }
+    done += static_cast<int>(data.output_frames_gen);
+    if (data.output_frames_gen == 0 && data.input_frames_used == 0) {
+      break;
+    }
+  }
+
+  // The listener hears the read head one converter delay late. A looping clip
+  // folds it back by a clip length; the converter itself never sees the seam.
+  const auto length = static_cast<double>(clip.Samples());
+  voice.position = std::max(0.0, voice.readHead - kConverterDelayFrames);
+  if (voice.position >= length) {
+    if (voice.loop) {
+      const double wraps = std::floor(voice.position / length);
+      voice.readHead -= wraps * length;
+      voice.position -= wraps * length;
+      voice.feed %= clip.Samples();
+    } else {
+      voice.playing = false;
+      voice.position = 0.0;
+    }
+  }
+}
+
+// Converts `frames` clip frames from the voice's feed onwards into stereo
+// float (mono on both sides, channels past the second dropped). A looping clip
+// wraps, so the converter sees one unbroken signal across the seam; past the
+// end of a clip that plays once it gets silence, which lets its last frames out.
+void AudioMixer::FillInput(const VoiceState& voice, long frames) noexcept {
   const AudioClip& clip = *voice.clip;
   const std::int16_t* data = clip.Data().data();
   const std::int64_t length = clip.Samples();
   const int channels = clip.Channels();
   const int right = channels > 1 ? 1 : 0;
-  const double step = voice.rate * clip.Frequency() / m_outputRate;
-  const float gain = voice.volume / 32768.0f;
-  const bool loop = voice.loop;
-  double position = voice.position;
-
-  // Neighbouring frames wrap around a looping clip and repeat the edge frame
-  // of one that plays once, so the interpolation never reads outside it.
-  auto frameAt = [&](std::int64_t index) {
-    if (index < 0) {
-      index = loop ? index + length : 0;
-    } else if (index >= length) {
-      index = loop ? index - length : length - 1;
-    }
-    return data + index * channels;
-  };
-
-  for (int i = 0; i < frames; ++i) {
-    if (position >= static_cast<double>(length)) {
-      if (!loop || length == 0) {
-        voice.playing = false;
-        position = 0.0;
-        break;
+  constexpr float kScale = 1.0f / 32768.0f;
+  float* in = m_converterInput.data();
+  std::int64_t frame = voice.feed;
+  long filled = 0;
+  while (filled < frames) {
+    if (frame >= length) {
+      if (!voice.loop) {
+        std::fill(in + filled * kOutputChannels, in + frames * kOutputChannels, 0.0f);
+        return;
       }
-      position = std::fmod(position, static_cast<double>(length));
+      frame %= length;
     }
-    const auto index = static_cast<std::int64_t>(position);
-    const float t = static_cast<float>(position - static_cast<double>(index));
-    const std::int16_t* p1 = data + index * channels;
-    const bool inside = index >= 1 && index + 2 < length;
-    const std::int16_t* p0 = inside ? p1 - channels : frameAt(index - 1);
-    const std::int16_t* p2 = inside ? p1 + channels : frameAt(index + 1);
-    const std::int16_t* p3 = inside ? p1 + 2 * channels : frameAt(index + 2);
-    out[2 * i] += Hermite(p0[0], p1[0], p2[0], p3[0], t) * gain;
-    out[2 * i + 1] += Hermite(p0[right], p1[right], p2[right], p3[right], t) * gain;
-    position += step;
+    const long run = static_cast<long>(std::min<std::int64_t>(frames - filled, length - frame));
+    const std::int16_t* p = data + frame * channels;
+    float* q = in + filled * kOutputChannels;
+    for (long i = 0; i < run; ++i, p += channels, q += kOutputChannels) {
+      q[0] = static_cast<float>(p[0]) * kScale;
+      q[1] = static_cast<float>(p[right]) * kScale;
+    }
+    filled += run;
+    frame += run;
   }
-  voice.position = position;
+}
+
+// Mirrors how the converter moves its read head: each output frame steps it
+// by 1 / ratio, and after a ratio change the ratio glides linearly from the
+// last one used towards the new one over the frames asked for in that call,
+// stopping where the call stopped. Keeping this exact keeps the reported
+// position on the audio through every clock nudge.
+void AudioMixer::AdvanceReadHead(VoiceState& voice, double ratio, long requested, long generated) noexcept {
+  if (generated <= 0) {
+    return;
+  }
+  const double last = voice.converterRatio;
+  if (std::abs(last - ratio) <= kRatioGlideThreshold) {
+    voice.readHead += static_cast<double>(generated) / last;
+    return;
+  }
+  const double slope = (ratio - last) / static_cast<double>(requested);
+  double used = last;
+  double advance = 0.0;
+  for (long n = 0; n < generated; ++n) {
+    used = last + static_cast<double>(n) * slope;
+    advance += 1.0 / used;
+  }
+  voice.readHead += advance;
+  voice.converterRatio = used;
 }
 
 }  // namespace sqg

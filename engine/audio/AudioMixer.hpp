@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+
+struct SRC_STATE_tag;
 
 namespace sqg {
 
@@ -21,8 +24,10 @@ namespace sqg {
 // until the audio thread has seen the command that replaced it, so clip data
 // is shared without copying and never released on the audio thread.
 //
-// Resampling is cubic (Hermite) interpolation from the clip's rate to the
-// output rate; a voice's rate factor (pitch, clock nudging) scales the step.
+// Resampling from the clip's rate to the output rate is libsamplerate's, one
+// converter per voice made with the mixer; a voice's rate factor (pitch,
+// clock nudging) scales the conversion ratio, and the converter glides
+// between ratios over a block so rate changes never click.
 class AudioMixer {
 public:
   static constexpr int kMaxVoices = 64;
@@ -31,6 +36,7 @@ public:
   static constexpr std::size_t kCommandCapacity = 4096;
 
   explicit AudioMixer(int outputRate = 48000);
+  ~AudioMixer();
   AudioMixer(const AudioMixer&) = delete;
   AudioMixer& operator=(const AudioMixer&) = delete;
 
@@ -84,10 +90,21 @@ private:
     double value = 0.0;
   };
 
+  struct ConverterDeleter {
+    void operator()(SRC_STATE_tag* state) const noexcept;
+  };
+  using Converter = std::unique_ptr<SRC_STATE_tag, ConverterDeleter>;
+
   // Owned by the audio thread.
   struct VoiceState {
     const AudioClip* clip = nullptr;
-    double position = 0.0;  // in clip frames
+    // Clip frames, all three: what the listener hears next (reported), where
+    // the converter's read head stands, and the next frame handed to it.
+    double position = 0.0;
+    double readHead = 0.0;
+    std::int64_t feed = 0;
+    // The ratio the converter last used; 0 right after a reset.
+    double converterRatio = 0.0;
     double rate = 1.0;
     float volume = 1.0f;
     bool loop = false;
@@ -118,7 +135,10 @@ private:
   void ProcessCommands() noexcept;
   void Apply(const Command& command) noexcept;
   void MixBlock(float* out, int frames) noexcept;
-  void MixVoice(VoiceState& voice, float* out, int frames) noexcept;
+  void MixVoice(std::size_t index, float* out, int frames) noexcept;
+  void Restart(std::size_t index, double clipFrame) noexcept;
+  void FillInput(const VoiceState& voice, long frames) noexcept;
+  static void AdvanceReadHead(VoiceState& voice, double ratio, long requested, long generated) noexcept;
   void ReleaseRetired();
   bool Applied(std::uint64_t seq) const { return m_processedSeq.load(std::memory_order_acquire) >= seq; }
 
@@ -135,6 +155,11 @@ private:
   std::atomic<std::int64_t> m_lastMixNanos{0};
 
   std::array<VoiceState, kMaxVoices> m_voices{};
+  std::array<Converter, kMaxVoices> m_converters;
+  // Scratch for one voice at a time, audio thread only: clip frames as
+  // stereo float going in, converted frames coming out.
+  std::vector<float> m_converterInput;
+  std::vector<float> m_converterOutput;
   std::array<VoiceReport, kMaxVoices> m_reports{};
   std::array<VoiceSlot, kMaxVoices> m_slots{};
   std::vector<std::pair<std::uint64_t, AudioClipPtr>> m_retired;

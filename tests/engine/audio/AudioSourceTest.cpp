@@ -94,7 +94,9 @@ TEST_F(AudioSourceTest, PitchAndClipRateSetHowFastThePositionMoves) {
   EXPECT_NEAR(source.Time(), 2.0, 1e-3);
   source.SetPitch(2.0f);
   Run(1.0);
-  EXPECT_NEAR(source.Time(), 4.0, 1e-3);
+  // The rate glides to the new pitch over one 512-frame block (10.7 ms)
+  // rather than jumping, which leaves the clip about 7 ms behind.
+  EXPECT_NEAR(source.Time(), 4.0, 0.008);
 }
 
 TEST_F(AudioSourceTest, KeepsStereoSidesAndResamplesATonePitchPerfect) {
