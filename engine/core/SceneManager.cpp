@@ -132,7 +132,9 @@ void SceneManager::Unload(Scene& scene) {
   auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
   m_scenes.erase(it);
-  if (m_active == &scene) ChangeActive(m_scenes.empty() ? nullptr : m_scenes.front().get());
+  // The scene loaded last takes over: closing a popup scene gives the
+  // screen beneath it back, not the first scene of the run.
+  if (m_active == &scene) ChangeActive(m_scenes.empty() ? nullptr : m_scenes.back().get());
   m_sceneUnloaded.Raise(scene);
 }
 

@@ -32,6 +32,7 @@ AddresableSceneDependences AddresableSceneDependences::Default() {
       {"LevelWon", false, {}},
       {"Store", false, {}},
       {"SocialPopup", false, {}},
+      {"GlobalScoresPopup", false, {}},
       {"LoadingITT", false, {}},
   });
 }

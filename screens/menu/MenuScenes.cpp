@@ -6,10 +6,12 @@
 #include "screens/common/ScreenCanvas.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/MenuUIController.hpp"
+#include "screens/menu/OpenGlobalScoresPopupScene.hpp"
 #include "screens/menu/SettingsController.hpp"
 #include "screens/menu/SkinChooser.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
 #include "screens/social/CloseAppAction.hpp"
+#include "screens/social/OpenPopupSceneComponent.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
 
 namespace sqg {
@@ -77,8 +79,14 @@ void MenuScenes::BuildMenu(Scene& scene) {
   widgets.btnRate = &screen.Button(root, "Rate", "Rate", "Rate", {0.27f, 0.84f}, kSmallButton, kSecondary);
   widgets.btnMoreGames = &screen.Button(root, "MoreGames", "MoreGames", "More games", {0.73f, 0.84f}, kSmallButton,
                                         kSecondary);
+  // The leaderboard and the achievements, in a popup scene loaded beside the menu.
+  ui::Button& scores =
+      screen.Button(root, "Scores", "GlobalScores", "Global scores", {0.74f, 0.05f}, {480.0f, 110.0f}, kSecondary);
+  screen.Object()
+      .AddComponent<Actions::Buttons::OpenPopupSceneComponent>(
+          std::make_unique<Actions::Buttons::OpenGlobalScoresPopupScene>())
+      .button = &scores;
   widgets.exitPopupGroup = &BuildExitPopup(screen.Object());
-
 
   screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
 }

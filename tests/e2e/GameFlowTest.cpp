@@ -117,6 +117,19 @@ TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
     ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
     EXPECT_NE(game.FindWidget("Play"), nullptr);
     game.Step(30);
+
+    // The global-scores popup opens beside the menu, shows the leaderboard,
+    // and its scene is released when it closes.
+    const auto popupLoaded = [&game] { return game.GetWorld().Scenes().GetSceneByName("GlobalScoresPopup") != nullptr; };
+    ASSERT_TRUE(game.Click("Scores"));
+    ASSERT_TRUE(game.RunUntil(popupLoaded, 10.0));
+    game.Step(5);
+    ASSERT_TRUE(game.Click("Leaderboard"));
+    ASSERT_TRUE(game.RunUntilWidget("GsTitle")) << game.DescribeScreen();
+    ASSERT_TRUE(game.Click("GsClose"));
+    ASSERT_TRUE(game.Click("Close"));
+    EXPECT_TRUE(game.RunUntil([&] { return !popupLoaded(); }, 10.0));
+    EXPECT_EQ(game.ActiveScene(), "Menu");
   });
 
   const nlohmann::json prefs = ReadJson(data.Path() / "preferences.json");

@@ -20,6 +20,7 @@
 #include "screens/menu/MenuScenes.hpp"
 #include "screens/mode_selection/ModeSelectionScene.hpp"
 #include "screens/social/InstagramLikePopup.hpp"
+#include "screens/menu/GlobalScoresPopupScene.hpp"
 #include "screens/social/SocialPopupScene.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "services/rewards/OfflineEarningsPopup.hpp"
@@ -92,6 +93,7 @@ void GameScenes::Register(World& world, const Options& options) {
   scenes.RegisterScene(GameOverScene::kName, GameOverScene::Build);
   scenes.RegisterScene(StoreScene::kName, StoreScene::Build);
   scenes.RegisterScene(SocialPopupScene::kName, SocialPopupScene::Build);
+  scenes.RegisterScene(GlobalScoresPopupScene::kName, GlobalScoresPopupScene::Build);
 }
 
 }  // namespace sqg

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace sqg {
+
+class Scene;
+
+// Builds the popup scene "GlobalScoresPopup" (the leaderboard, sending the
+// score to it, the achievements), loaded beside the menu by its "Scores"
+// button and released when the popup closes.
+class GlobalScoresPopupScene {
+ public:
+  static constexpr const char* kName = "GlobalScoresPopup";
+  static void Build(Scene& scene);
+};
+
+}  // namespace sqg
