@@ -83,12 +83,7 @@ void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render
   shot.settings.skin = options.skin;
   shot.forceSpecialMode = options.special;
   shot.paused = options.paused;
-  auto player = std::make_shared<AutoPlayController>();
-  shot.attachPlayer = [player](GameScene& scene) {
-    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
-    player->SetActive(true);
-    scene.AddUpdateListener([player] { player->Update(); });
-  };
+  shot.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
   PlaySceneShot::Render(shot, device, queue, textures);
 }
 

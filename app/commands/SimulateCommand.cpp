@@ -52,16 +52,10 @@ void RunSimulate(const SimulateArgs& args) {
                                                              : PlaySimulator::ContinueChoice::Decline;
     options.trace = args.trace;
     if (!args.inputs.empty()) options.inputs = PlaySimulator::ParseInputs(ReadText(args.inputs));
-
-    auto player = std::make_shared<AutoPlayController>();
     if (args.autoplay) {
       // The auto-play tool plays with a life meter that never changes.
       config.SetInfiniteLife(true);
-      options.attachPlayer = [player](GameScene& scene) {
-        player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
-        player->SetActive(true);
-        scene.AddUpdateListener([player] { player->Update(); });
-      };
+      options.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
     }
     std::cout << PlaySimulator::Run(config, chart, options).dump() << "\n";
   } catch (const std::exception& e) {

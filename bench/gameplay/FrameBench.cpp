@@ -1,7 +1,8 @@
-// One frame of play on long charts: clock, spawner, every note object, input
-// checker and scoring, with scripted presses on every note. Reports the
-// median frame time, the notes on the neck and the allocations per frame once
-// the pools are warm (global operator new is counted in this binary).
+// One world frame of the play scene on long charts (clock, engine and spawner,
+// every note object, frets, HUD and neck view, input checker and scoring),
+// with scripted presses on every fret button. Reports the median frame time,
+// the notes on the neck and the allocations per frame once the pools are warm
+// (global operator new is counted in this binary).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,7 +19,8 @@
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
-#include "gameplay/input/GameUIInput.hpp"
+#include "gameplay/engine/PlayFlowController.hpp"
+#include "gameplay/hud/PlayWorld.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 
 namespace sqg::bench {
@@ -107,11 +109,11 @@ void PlayFrames(benchmark::State& state, int notes, float spacing) {
   }
   std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
 
-  auto scene = std::make_unique<GameScene>(config, session, GameSceneSettings{});
-  scene->Begin();
+  PlayWorld play(config, session);
+  GameScene* scene = &play.Play();
   std::size_t next = 0;
   auto toPlay = [&] {
-    while (scene->Engine().ActualState() != GameEngine::GameState::PLAYING) scene->RunFrame(1.0 / 60.0);
+    while (scene->Engine().ActualState() != GameEngine::GameState::PLAYING) play.Frame();
     next = 0;
   };
   toPlay();
@@ -139,13 +141,9 @@ void PlayFrames(benchmark::State& state, int notes, float spacing) {
     const float t = scene->GetMusicPlayer().time();
     while (next < events.size() && events[next].t <= t) {
       const Event& e = events[next++];
-      if (e.down) {
-        scene->UIInput().ButtonPressDown(e.string);
-      } else {
-        scene->UIInput().ButtonPressUp(e.string);
-      }
+      play.Press(e.down ? PlayWorld::Pointer::Down : PlayWorld::Pointer::Up, e.string);
     }
-    scene->RunFrame(1.0 / 60.0);
+    play.Frame();
     const auto end = std::chrono::steady_clock::now();
     const double micros = std::chrono::duration<double, std::micro>(end - start).count();
     state.SetIterationTime(micros * 1e-6);

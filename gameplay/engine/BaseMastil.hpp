@@ -2,19 +2,19 @@
 
 #include <array>
 
-#include "engine/core/Vector3.hpp"
+#include "engine/core/Component.hpp"
+#include "gameplay/engine/BaseString.hpp"
 
 namespace sqg {
 
-// Marks one string of the neck; its position is the string's place in the world.
-struct BaseString {
-  Vector3 position;
-};
-
-// The guitar neck: one string marker per fret button, indexed by string.
-struct BaseMastil {
+// The guitar neck placed in the play scene: one string marker per fret
+// button, indexed by string. The markers are children of the neck's object.
+class BaseMastil : public Component {
+ public:
   static constexpr int kStringCount = 3;
-  std::array<BaseString, kStringCount> Strings{{{{-1.2F, 0.0F, 0.0F}}, {{0.0F, 0.0F, 0.0F}}, {{1.2F, 0.0F, 0.0F}}}};
+
+  // Set by the scene builder.
+  std::array<BaseString*, kStringCount> Strings{};
 };
 
 }  // namespace sqg

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
+#include "framework/save/ISaveData.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
 
@@ -21,34 +25,68 @@ constexpr int kComboToShow = 3;
 constexpr float kEndMargin = 0.1F;
 }  // namespace
 
-GameEngine::GameEngine(const IGameConfig& config, SessionData& session, Time& time, const BaseMastil& neck)
-    : m_config(config), m_session(session), m_time(time), mastil(neck) {}
+GameEngine::GameEngine() = default;
 
-void GameEngine::Construct(SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
-                           ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
-                           MusicPlayer& musicPlayer) {
+GameEngine::~GameEngine() = default;
+
+void GameEngine::SetSceneObjects(BaseMastil& neck, GameObject& notes, GameObject& cameraRig) {
+  mastil = &neck;
+  notesContainer = &notes;
+  camToMove = &cameraRig;
+}
+
+void GameEngine::Construct(SessionData& sessionData, SpecialModeController& specialModeController,
+                           NotesSpawner& notesSpawner, ComboCountContainer& comboCountContainer,
+                           ScoreCountContainer& scoreCountContainer, MusicPlayer& musicPlayer,
+                           IAnalyticsManager* analyticsManager, PlaySettings& playSettings) {
+  m_session = &sessionData;
   m_specialModeController = &specialModeController;
   m_notesSpawner = &notesSpawner;
   m_comboCountContainer = &comboCountContainer;
   m_scoreCountContainer = &scoreCountContainer;
   m_musicPlayer = &musicPlayer;
+  m_analyticsManager = analyticsManager;
+  m_playSettings = &playSettings;
 }
 
-void GameEngine::Awake(float speedSlider) {
-  _unitsPerSecond = m_config.CurveSpeed().Evaluate(speedSlider);
-  _infiniteLife = m_config.InfiniteLife();
+const IGameConfig& GameEngine::Config() const { return *m_configurator; }
+
+void GameEngine::Awake() {
+  _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
+  _infiniteLife = Config().InfiniteLife();
+}
+
+void GameEngine::OnDestroy() {
+  // The music player may outlive the scene: nothing of this play goes on sounding.
+  m_musicPlayer->Stop();
+  GetWorld().GetTime().SetTimeScale(1.0);
+}
+
+Vector3 GameEngine::CamToMove() const { return camToMove->GetTransform().LocalPosition(); }
+
+void GameEngine::MoveCamera(float y) {
+  Transform& rig = camToMove->GetTransform();
+  Vector3 position = rig.LocalPosition();
+  position.y = y;
+  rig.SetLocalPosition(position);
 }
 
 void GameEngine::StartGame() {
-  if (m_onLevelStart) m_onLevelStart();
-  ++m_session.songsStartedOnSession;
+  if (m_analyticsManager != nullptr) m_analyticsManager->LogStartLevel();
+  // The saved play counter paces the ads.
+  if (m_saveData != nullptr) {
+    m_saveData->PlayerValues().playCounter += 1;
+    m_saveData->Save();
+  }
+  ++m_session->songsStartedOnSession;
 
   m_musicPlayer->Stop();
-  m_musicPlayer->Play(m_session.clipSongSelected);
+  m_musicPlayer->Play(m_session->clipSongSelected);
   m_musicPlayer->Pause();
 
-  if (m_session.gameType == GameTypes::Local) {
-    m_specialModeController->InitLocalSong(m_musicPlayer->Length(), m_localStarNotes ? m_localStarNotes() : 0);
+  if (m_session->gameType == GameTypes::Local) {
+    // The chart generator of local songs reports no star notes.
+    m_specialModeController->InitLocalSong(m_musicPlayer->Length(), 0);
   } else {
     m_specialModeController->Init();
   }
@@ -61,13 +99,13 @@ void GameEngine::StartGame() {
 }
 
 void GameEngine::Pause() {
-  m_time.SetTimeScale(_tempo);
+  GetWorld().GetTime().SetTimeScale(_tempo);
   _actualState = GameState::PAUSED;
   m_musicPlayer->Pause();
 }
 
 void GameEngine::Resume() {
-  m_time.SetTimeScale(_tempo);
+  GetWorld().GetTime().SetTimeScale(_tempo);
   _actualState = GameState::PLAYING;
   m_musicPlayer->Resume();
 }
@@ -76,13 +114,13 @@ void GameEngine::Update() {
   switch (_actualState) {
     case GameState::INIT_COUNTING:
       m_notesSpawner->Update(0.0F);
-      camToMove.y = 0.0F;
+      MoveCamera(0.0F);
       break;
     case GameState::PLAYING: {
       if (!m_musicPlayer->IsPlaying()) break;
       const float t = m_musicPlayer->time();
       m_notesSpawner->Update(t);
-      camToMove.y = t * _unitsPerSecond;
+      MoveCamera(t * _unitsPerSecond);
       if (_actualState == GameState::PLAYING) {
         const float length = m_musicPlayer->Length();
         // A clip without length ends at once; the percentage is full then.
@@ -104,7 +142,7 @@ void GameEngine::Update() {
 
 Vector3 GameEngine::GetNotePositionInWorld(const NoteData& noteData, float posZ) const {
   const auto index = static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, BaseMastil::kStringCount - 1));
-  return {mastil.Strings[index].position.x, noteData.time * _unitsPerSecond, posZ};
+  return {mastil->Strings[index]->GetTransform().Position().x, noteData.time * _unitsPerSecond, posZ};
 }
 
 void GameEngine::AddLife(int amount) {
@@ -124,13 +162,13 @@ void GameEngine::OnNotePlayed(int /*stringIndex*/, const NoteData& noteData) {
   const int combo = m_comboCountContainer->GetCurrentCombo();
   if (combo >= kComboToShow) m_onShowCombo.Raise(combo, grade);
   ++_notesHitted;
-  AddLife(m_config.NoteHitManiaIncrement());
+  AddLife(Config().NoteHitManiaIncrement());
 }
 
 void GameEngine::AddNoteHit(int /*stringIndex*/, const NoteData& /*noteData*/, float time) {
   const int score = m_scoreCountContainer->Add(0, time, m_specialModeController->InSpecialMode());
   m_onScoreChange.Raise(score);
-  AddLife(m_config.NoteHitManiaIncrement());
+  AddLife(Config().NoteHitManiaIncrement());
 }
 
 void GameEngine::NoteMissed() {
@@ -138,7 +176,7 @@ void GameEngine::NoteMissed() {
   ++_notesMisses;
   m_onNoteMiss.Raise();
   if (!_infiniteLife) {
-    _mania -= m_config.NoteMissManiaLoss();
+    _mania -= Config().NoteMissManiaLoss();
     if (_mania <= 0) _mania = 0;
   }
   m_onManiaChange.Raise(_mania);
@@ -162,24 +200,24 @@ void GameEngine::onGameEnd(bool win) {
 }
 
 int GameEngine::WinCoins(int score) const {
-  if (m_session.gameType == GameTypes::Local) {
-    const int perCoin = m_config.ScoreToEarnOneCoin();
+  if (m_session->gameType == GameTypes::Local) {
+    const int perCoin = Config().ScoreToEarnOneCoin();
     return perCoin > 0 ? static_cast<int>(static_cast<double>(score) / static_cast<double>(perCoin)) : 0;
   }
-  return m_classicRewardCoins;
+  return m_session->trackSelected ? m_session->trackSelected->GetTrackListInfo().rewardCoins : 0;
 }
 
 void GameEngine::ComputeWinResults() {
   if (m_musicPlayer->IsPlaying()) m_musicPlayer->Stop();
   const int score = m_scoreCountContainer->GetScore();
-  m_session.songWinScore = score;
-  m_session.songWinCoins = WinCoins(score);
-  m_session.MaxCombo = m_comboCountContainer->GetBestCombo();
+  m_session->songWinScore = score;
+  m_session->songWinCoins = WinCoins(score);
+  m_session->MaxCombo = m_comboCountContainer->GetBestCombo();
 
   int countable = 0;
-  if (m_session.trackLevelVersion) {
-    countable = static_cast<int>(std::count_if(m_session.trackLevelVersion->Notes.begin(),
-                                               m_session.trackLevelVersion->Notes.end(),
+  if (m_session->trackLevelVersion) {
+    countable = static_cast<int>(std::count_if(m_session->trackLevelVersion->Notes.begin(),
+                                               m_session->trackLevelVersion->Notes.end(),
                                                [](const auto& n) { return n->IsCountableNote(); }));
   }
   // A chart without countable notes has no rate of its own: it is full when
@@ -190,35 +228,35 @@ void GameEngine::ComputeWinResults() {
   } else {
     rate = _notesMisses == 0 ? 100.0 : 0.0;
   }
-  m_session.Hitrate = static_cast<float>(static_cast<int>(rate));
+  m_session->Hitrate = static_cast<float>(static_cast<int>(rate));
 
-  const auto& thresholds = m_config.HitRateToEarnStars();
+  const auto& thresholds = Config().HitRateToEarnStars();
   const double t0 = !thresholds.empty() ? thresholds[0] : 0.0;
   const double t1 = thresholds.size() > 1 ? thresholds[1] : t0;
-  m_session.songWinStars = rate < t0 ? 1 : (rate < t1 ? 2 : 3);
+  m_session->songWinStars = rate < t0 ? 1 : (rate < t1 ? 2 : 3);
 
-  m_session.ComboStats = m_comboCountContainer->GetNoteHits();
-  m_session.ComboStats.push_back(_notesMisses);
+  m_session->ComboStats = m_comboCountContainer->GetNoteHits();
+  m_session->ComboStats.push_back(_notesMisses);
 }
 
 void GameEngine::WIN() {
   m_scoreCountContainer->Reset();
-  if (m_session.trackLevelVersion) {
-    for (const auto& note : m_session.trackLevelVersion->Notes) {
+  if (m_session->trackLevelVersion) {
+    for (const auto& note : m_session->trackLevelVersion->Notes) {
       if (note->isLargeNote() || note->IsConnected()) {
         m_scoreCountContainer->Add(0, note->duration, false);
       } else {
-        m_scoreCountContainer->Add(0, false, m_config.NoteNormal());
+        m_scoreCountContainer->Add(0, false, Config().NoteNormal());
       }
     }
   }
   const int score = m_scoreCountContainer->GetScore();
-  m_session.songWinScore = score;
-  m_session.songWinCoins = WinCoins(score);
-  m_session.songWinStars = 3;
-  m_session.MaxCombo = 123;
-  m_session.Hitrate = 100.0F;
-  m_session.ComboStats = {1, 2, 3, 4};
+  m_session->songWinScore = score;
+  m_session->songWinCoins = WinCoins(score);
+  m_session->songWinStars = 3;
+  m_session->MaxCombo = 123;
+  m_session->Hitrate = 100.0F;
+  m_session->ComboStats = {1, 2, 3, 4};
   m_onGameEnd.Raise(EndGameStates::WIN);
 }
 
@@ -228,9 +266,9 @@ void GameEngine::OnContinueBuyed() {
 }
 
 void GameEngine::_Reset() {
-  m_time.SetTimeScale(1.0);
+  GetWorld().GetTime().SetTimeScale(1.0);
   _actualState = GameState::INIT_COUNTING;
-  camToMove.y = -m_config.SecondsToStartPlay() * _unitsPerSecond;
+  MoveCamera(-Config().SecondsToStartPlay() * _unitsPerSecond);
   m_notesSpawner->_Reset();
   m_specialModeController->Reset();
   m_musicPlayer->Pause();

@@ -1,48 +1,46 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Event.hpp"
 #include "engine/core/Vector3.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 #include "gameplay/engine/BaseMastil.hpp"
 
 namespace sqg {
 
 class ComboCountContainer;
+class GameObject;
 class IGameConfig;
+class IAnalyticsManager;
 class MusicPlayer;
 class NotesSpawner;
 class ScoreCountContainer;
 class SessionData;
 class SpecialModeController;
-class Time;
 struct NoteData;
+struct PlaySettings;
 
 // The state machine of one play of one song: starts the music, drives the
 // spawner and the special mode every frame, scrolls the neck with the track
 // time, keeps the life meter and the hit and miss counts, decides when the
 // song is won or lost, offers one continue and writes the results into the
-// session record.
-class GameEngine {
+// session record. A component of the play scene, placed there with the neck,
+// the notes container and the camera rig it scrolls.
+class GameEngine : public BaseComponent {
  public:
   enum class GameState { INIT_COUNTING = 0, PLAYING = 1, PAUSED = 2, WON = 3 };
   enum class EndGameStates { WIN = 0, LOSE = 1, CONTINUE = 2 };
 
-  GameEngine(const IGameConfig& config, SessionData& session, Time& time, const BaseMastil& mastil);
+  GameEngine();
+  ~GameEngine() override;
 
-  void Construct(SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
+  // Scene values, set by the scene builder.
+  void SetSceneObjects(BaseMastil& neck, GameObject& notes, GameObject& cameraRig);
+
+  // `analyticsManager` is missing where a tool runs the scene alone.
+  void Construct(SessionData& sessionData, SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
                  ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
-                 MusicPlayer& musicPlayer);
-  // Creation step: fixes the note speed from the saved speed slider (0..1).
-  void Awake(float speedSlider);
-
-  // Called once per play start, before the music starts (analytics, the
-  // saved play counter). Optional.
-  void SetOnLevelStart(std::function<void()> callback) { m_onLevelStart = std::move(callback); }
-  // Coins a won built-in song pays (the catalogue's reward of the track).
-  void SetClassicRewardCoins(int coins) { m_classicRewardCoins = coins; }
-  // Star notes the local-song generator reports.
-  void SetLocalStarNotes(std::function<int()> provider) { m_localStarNotes = std::move(provider); }
+                 MusicPlayer& musicPlayer, IAnalyticsManager* analyticsManager, PlaySettings& playSettings);
+  using Injections = di::Inject<&BaseComponent::Construct, &GameEngine::Construct>;
 
   float UnitsPerSecond() const { return _unitsPerSecond; }
   GameState ActualState() const { return _actualState; }
@@ -52,14 +50,14 @@ class GameEngine {
   int NotesMisses() const { return _notesMisses; }
   bool ContinueOffered() const { return continueOffered; }
   bool InfiniteLife() const { return _infiniteLife; }
-  Vector3 CamToMove() const { return camToMove; }
+  Vector3 CamToMove() const;
+  GameObject* NotesContainer() const { return notesContainer; }
 
   void StartGame();
   void StartPlay() { Resume(); }
   void Pause();
   void Resume();
   virtual void _Reset();
-  virtual ~GameEngine() = default;
 
   void OnNotePlayed(int stringIndex, const NoteData& noteData);
   void AddNoteHit(int stringIndex, const NoteData& noteData, float time);
@@ -74,9 +72,6 @@ class GameEngine {
   float ConvertYToTime(float y) const { return y / _unitsPerSecond; }
   Vector3 GetNotePositionInWorld(const NoteData& noteData, float posZ) const;
 
-  // The per-frame step.
-  void Update();
-
   Event<>& OnNoteMiss() { return m_onNoteMiss; }
   Event<int>& OnProgressChange() { return m_onProgressChange; }
   Event<int>& OnScoreChange() { return m_onScoreChange; }
@@ -88,15 +83,22 @@ class GameEngine {
   Event<const NoteData&>& OnEffectEndRequested() { return m_onEffectEndRequested; }
   Event<EndGameStates>& OnGameEnd() { return m_onGameEnd; }
 
+ protected:
+  // Fixes the note speed from the player's speed slider (0..1).
+  void Awake() override;
+  // The per-frame step.
+  void Update() override;
+  void OnDestroy() override;
+
  private:
+  const IGameConfig& Config() const;
+  void MoveCamera(float y);
   void ComputeWinResults();
   int WinCoins(int score) const;
   void AddLife(int amount);
 
-  const IGameConfig& m_config;
-  SessionData& m_session;
-  Time& m_time;
-  const BaseMastil& mastil;
+  BaseMastil* mastil = nullptr;
+  GameObject* notesContainer = nullptr;
   bool _infiniteLife = false;
   ComboCountContainer* m_comboCountContainer = nullptr;
   ScoreCountContainer* m_scoreCountContainer = nullptr;
@@ -119,11 +121,11 @@ class GameEngine {
   NotesSpawner* m_notesSpawner = nullptr;
   GameState _actualState = GameState::INIT_COUNTING;
   MusicPlayer* m_musicPlayer = nullptr;
-  Vector3 camToMove;
+  IAnalyticsManager* m_analyticsManager = nullptr;
+  GameObject* camToMove = nullptr;
   bool continueOffered = false;
-  std::function<void()> m_onLevelStart;
-  std::function<int()> m_localStarNotes;
-  int m_classicRewardCoins = 0;
+  SessionData* m_session = nullptr;
+  PlaySettings* m_playSettings = nullptr;
 };
 
 }  // namespace sqg

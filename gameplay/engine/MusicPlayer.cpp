@@ -2,14 +2,21 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 
 namespace sqg {
 
-MusicPlayer::MusicPlayer(const Time& time, AudioSource* source) : m_time(time), audioSource(source) {}
+MusicPlayer::MusicPlayer() = default;
 
-void MusicPlayer::Construct(const IGameConfig& config) { SetVolume(config.MusicGameVolume()); }
+MusicPlayer::~MusicPlayer() = default;
+
+void MusicPlayer::Construct(AudioMixer* audioMixer) {
+  if (audioMixer != nullptr) audioSource = std::make_unique<AudioSource>(*audioMixer);
+  if (m_configurator != nullptr) SetVolume(m_configurator->MusicGameVolume());
+}
+
+void MusicPlayer::Awake() { m_handleApplicationPause = false; }
 
 void MusicPlayer::SetTime(float value) {
   if (audioSource != nullptr) audioSource->SetTime(value);
@@ -65,9 +72,11 @@ void MusicPlayer::Dispose() {
 
 void MusicPlayer::Update() {
   if (!_isPlaying) return;
-  internalTime += static_cast<float>(m_time.DeltaTime());
+  internalTime += static_cast<float>(GetWorld().GetTime().DeltaTime());
   if (audioSource != nullptr) audioSource->FollowClock(internalTime);
 }
+
+void MusicPlayer::OnDestroy() { Stop(); }
 
 void MusicPlayer::OnApplicationPause(bool paused) {
   if (!m_handleApplicationPause) return;

@@ -3,24 +3,27 @@
 #include <functional>
 #include <memory>
 
+#include "framework/wiring/BaseComponent.hpp"
+
 namespace sqg {
 
 class AudioClip;
+class AudioMixer;
 class AudioSource;
-class IGameConfig;
-class Time;
 
 // Plays the song and is the clock of the play scene. The track time is a
-// counter advanced by the scaled frame time while the player considers itself
-// playing; the audio output is started, paused and resumed alongside it and
-// pulled towards it every frame, but never read back, so the chart stays
-// locked to the frame clock whatever the audio device does.
-class MusicPlayer {
+// counter advanced by the world's scaled frame time while the player
+// considers itself playing; the audio output is started, paused and resumed
+// alongside it and pulled towards it every frame, but never read back, so the
+// chart stays locked to the frame clock whatever the audio device does.
+class MusicPlayer : public BaseComponent {
  public:
-  // `audioSource` may be null (headless runs): the clock works the same.
-  MusicPlayer(const Time& time, AudioSource* audioSource);
+  MusicPlayer();
+  ~MusicPlayer() override;
 
-  void Construct(const IGameConfig& config);
+  // Without a mixer (headless runs) the clock works the same, silently.
+  void Construct(AudioMixer* audioMixer);
+  using Injections = di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct>;
 
   float time() const { return internalTime; }
   void SetTime(float value);
@@ -39,16 +42,19 @@ class MusicPlayer {
   void Stop();
   void Dispose();
 
-  // The per-frame step: advances the clock while playing.
-  void Update();
   // The application lost (true) or regained (false) focus.
   void OnApplicationPause(bool paused);
 
   std::function<void()> onClipLoaded;
 
+ protected:
+  void Awake() override;
+  // Advances the clock while playing.
+  void Update() override;
+  void OnDestroy() override;
+
  private:
-  const Time& m_time;
-  AudioSource* audioSource;
+  std::unique_ptr<AudioSource> audioSource;
   std::shared_ptr<const AudioClip> m_clip;
   float internalTime = 0.0F;
   float m_tempo = 1.0F;

@@ -1,27 +1,35 @@
 #include "gameplay/engine/PlayFlowController.hpp"
 
-#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 
 namespace sqg {
 
-PlayFlowController::PlayFlowController(GameEngine& gameEngine, const Time& time, Timing timing)
-    : m_gameEngine(gameEngine), m_time(time), m_timing(timing) {}
+PlayFlowController::PlayFlowController() = default;
 
-PlayFlowController::~PlayFlowController() {
-  m_gameEngine.OnGameStart().Unsubscribe(m_startToken);
-  m_gameEngine.OnGameEnd().Unsubscribe(m_endToken);
+PlayFlowController::PlayFlowController(Timing timing) : m_timing(timing) {}
+
+PlayFlowController::~PlayFlowController() = default;
+
+void PlayFlowController::Construct(GameEngine& gameEngine) { m_gameEngine = &gameEngine; }
+
+void PlayFlowController::OnDestroy() {
+  if (!m_subscribed) return;
+  m_gameEngine->OnGameStart().Unsubscribe(m_startToken);
+  m_gameEngine->OnGameEnd().Unsubscribe(m_endToken);
+  m_subscribed = false;
 }
 
 void PlayFlowController::Start() {
-  m_startToken = m_gameEngine.OnGameStart().Subscribe([this] { OnGameStart(); });
-  m_endToken = m_gameEngine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) { OnGameEnd(s); });
-  m_gameEngine.StartGame();
+  m_startToken = m_gameEngine->OnGameStart().Subscribe([this] { OnGameStart(); });
+  m_endToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) { OnGameEnd(s); });
+  m_subscribed = true;
+  m_gameEngine->StartGame();
 }
 
 void PlayFlowController::OnGameStart() { m_startDelayLeft = m_timing.startDelaySeconds; }
 
 void PlayFlowController::Update() {
-  const auto dt = static_cast<float>(m_time.DeltaTime());
+  const auto dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
   if (m_startDelayLeft >= 0.0F) {
     m_startDelayLeft -= dt;
     if (m_startDelayLeft <= 0.0F) {
@@ -36,14 +44,14 @@ void PlayFlowController::Update() {
       if (m_counter > 0) {
         m_numberLeft = NumberSeconds();
       } else {
-        m_gameEngine.StartPlay();
+        m_gameEngine->StartPlay();
         StopCountDown();
       }
     }
   }
   if (m_loseLeft >= 0.0F) {
     // The lose routine waits in real time.
-    m_loseLeft -= static_cast<float>(m_time.UnscaledDeltaTime());
+    m_loseLeft -= static_cast<float>(GetWorld().GetTime().UnscaledDeltaTime());
     if (m_loseLeft <= 0.0F) {
       m_loseLeft = -1.0F;
       ChangeToGameOver();
@@ -59,7 +67,7 @@ void PlayFlowController::StartCountDown(int seconds) {
 void PlayFlowController::StopCountDown() { m_counter = 0; }
 
 void PlayFlowController::Pause() {
-  if (m_gameEngine.ActualState() == GameEngine::GameState::WON) return;
+  if (m_gameEngine->ActualState() == GameEngine::GameState::WON) return;
   if (m_pausePanelShown) {
     m_pausePanelShown = false;
     StartCountDown(3);
@@ -68,7 +76,7 @@ void PlayFlowController::Pause() {
   StopCountDown();
   // A pause during the half-second wait must not start the count-in behind the panel.
   m_startDelayLeft = -1.0F;
-  m_gameEngine.Pause();
+  m_gameEngine->Pause();
   m_pausePanelShown = true;
 }
 
@@ -76,7 +84,7 @@ void PlayFlowController::Restart() {
   m_pausePanelShown = false;
   m_continueOfferShown = false;
   StopCountDown();
-  m_gameEngine._Reset();
+  m_gameEngine->_Reset();
   OnGameStart();
 }
 
@@ -98,7 +106,7 @@ void PlayFlowController::OnGameEnd(GameEngine::EndGameStates state) {
 void PlayFlowController::OnContinueBuyed() {
   if (!m_continueOfferShown) return;
   Pause();
-  m_gameEngine.OnContinueBuyed();
+  m_gameEngine->OnContinueBuyed();
   m_continueOfferShown = false;
 }
 

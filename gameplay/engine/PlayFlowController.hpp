@@ -1,19 +1,18 @@
 #pragma once
 
 #include "engine/core/Event.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 
 namespace sqg {
-
-class Time;
 
 // The flow of a play from the player's side, without drawing: starts the
 // engine, waits half a second, runs the count-in of 3 before play and after
 // every pause, toggles the pause panel, restarts, holds the continue offer
 // open until it is answered, and says where the play ends (level won or game
-// over). The HUD drives the same steps and shows them; headless runs use
-// this directly.
-class PlayFlowController {
+// over). A component of the play scene, after the HUD (which shows it and
+// subscribes to the engine before this starts the game).
+class PlayFlowController : public BaseComponent {
  public:
   enum class Outcome { None, LevelWon, GameOver };
 
@@ -24,16 +23,12 @@ class PlayFlowController {
     float loseDelaySeconds = 2.0F;
   };
 
-  PlayFlowController(GameEngine& gameEngine, const Time& time, Timing timing);
-  PlayFlowController(GameEngine& gameEngine, const Time& time) : PlayFlowController(gameEngine, time, Timing{}) {}
-  ~PlayFlowController();
-  PlayFlowController(const PlayFlowController&) = delete;
-  PlayFlowController& operator=(const PlayFlowController&) = delete;
+  PlayFlowController();
+  explicit PlayFlowController(Timing timing);
+  ~PlayFlowController() override;
 
-  // Subscribes to the engine and starts the game.
-  void Start();
-  // Per frame: the start delay, the count-in and the lose routine.
-  void Update();
+  void Construct(GameEngine& gameEngine);
+  using Injections = di::Inject<&BaseComponent::Construct, &PlayFlowController::Construct>;
 
   // The pause button or the back key.
   void Pause();
@@ -49,6 +44,13 @@ class PlayFlowController {
   int CountdownNumber() const { return m_counter; }
   Outcome GetOutcome() const { return m_outcome; }
 
+ protected:
+  // Subscribes to the engine and starts the game.
+  void Start() override;
+  // Per frame: the start delay, the count-in and the lose routine.
+  void Update() override;
+  void OnDestroy() override;
+
  private:
   void OnGameStart();
   void OnGameEnd(GameEngine::EndGameStates state);
@@ -56,8 +58,7 @@ class PlayFlowController {
   void ChangeToGameOver();
   float NumberSeconds() const { return m_timing.countClipSeconds * 1.2F; }
 
-  GameEngine& m_gameEngine;
-  const Time& m_time;
+  GameEngine* m_gameEngine = nullptr;
   Timing m_timing;
   bool m_pausePanelShown = false;
   bool m_continueOfferShown = false;
@@ -69,6 +70,7 @@ class PlayFlowController {
   Outcome m_outcome = Outcome::None;
   EventToken m_startToken;
   EventToken m_endToken;
+  bool m_subscribed = false;
 };
 
 }  // namespace sqg

@@ -10,10 +10,12 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/engine/PlayFlowController.hpp"
+#include "gameplay/hud/PlayWorld.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
-#include "gameplay/input/GameUIInput.hpp"
+#include "gameplay/results/IContinuePopupController.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
@@ -91,17 +93,40 @@ class EventTrace {
   MusicPlayer& m_music;
 };
 
-void Deliver(GameScene& scene, const PlaySimulator::InputEvent& input) {
+void Deliver(PlayWorld& play, const PlaySimulator::InputEvent& input) {
   using Action = PlaySimulator::InputEvent::Action;
-  GameUIInput& ui = scene.UIInput();
   switch (input.action) {
-    case Action::Down: ui.ButtonPressDown(input.string); break;
-    case Action::Up: ui.ButtonPressUp(input.string); break;
-    case Action::Enter: ui.ButtonPressEnter(input.string); break;
-    case Action::Leave: ui.ButtonPressLeave(input.string); break;
-    case Action::Back: scene.Flow().Pause(); break;
+    case Action::Down: play.Press(PlayWorld::Pointer::Down, input.string); break;
+    case Action::Up: play.Press(PlayWorld::Pointer::Up, input.string); break;
+    case Action::Enter: play.Press(PlayWorld::Pointer::Enter, input.string); break;
+    case Action::Leave: play.Press(PlayWorld::Pointer::Leave, input.string); break;
+    case Action::Back: play.Back(); break;
   }
 }
+
+// The continue offer as the HUD shows it, answered by the run's choice once
+// the frame that raised it is over (the player sees it, then taps).
+class ScriptedContinueOffer final : public IContinuePopupController {
+ public:
+  const Action& OnContinueEnded() const override { return m_ended; }
+  void OnContinueEnded(Action action) override { m_ended = std::move(action); }
+  const Action& OnContinueBuyed() const override { return m_buyed; }
+  void OnContinueBuyed(Action action) override { m_buyed = std::move(action); }
+  void Show() override {}
+  void StartCounting() override {}
+  void Hide() override {}
+  void CompletedHidded() override {}
+  void btnNo_Click() override {
+    if (m_ended) m_ended();
+  }
+  void btnYes_Click() override {
+    if (m_buyed) m_buyed();
+  }
+
+ private:
+  Action m_ended;
+  Action m_buyed;
+};
 
 int Countable(const TrackLevelVersion& chart) {
   return static_cast<int>(std::count_if(chart.Notes.begin(), chart.Notes.end(),
@@ -147,7 +172,8 @@ double PlaySimulator::ChartEnd(const TrackLevelVersion& chart) {
   return end;
 }
 
-nlohmann::ordered_json PlaySimulator::Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart, const Options& options) {
+nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
+                                          const Options& options) {
   if (!chart) throw std::invalid_argument("No chart to play");
   if (!(options.fps > 0.0)) throw std::invalid_argument("The frame rate must be above 0");
   const double length = options.length.value_or(ChartEnd(*chart) + kTailSeconds);
@@ -157,19 +183,20 @@ nlohmann::ordered_json PlaySimulator::Run(const IGameConfig& config, std::shared
   session.clipSongSelected = SilentClip(length);
   session.gameType = GameTypes::Classic;
 
-  GameSceneSettings settings;
-  settings.speedSlider = options.speedSlider;
-  settings.effectsEnabled = options.effectsEnabled;
-  settings.classicRewardCoins = options.classicRewardCoins;
-  auto scene = GameSceneInstaller::InstallBindings(config, session, std::move(settings));
+  ScriptedContinueOffer continueOffer;
+  PlayWorld::Options worldOptions;
+  worldOptions.fps = options.fps;
+  worldOptions.settings.speedSlider = options.speedSlider;
+  worldOptions.settings.effectsEnabled = options.effectsEnabled;
+  worldOptions.continuePopup = &continueOffer;
+  PlayWorld play(config, session, worldOptions);
+  GameScene* scene = &play.Play();
 
   json events = json::array();
   std::optional<EventTrace> trace;
   if (options.trace) trace.emplace(*scene, events);
   if (options.attachPlayer) options.attachPlayer(*scene);
 
-  scene->Begin();
-  const double step = 1.0 / options.fps;
   const auto maxFrames = static_cast<std::int64_t>(std::ceil((length + kGraceSeconds) * options.fps));
   std::size_t nextInput = 0;
   std::int64_t frames = 0;
@@ -178,17 +205,18 @@ nlohmann::ordered_json PlaySimulator::Run(const IGameConfig& config, std::shared
     if (frames >= maxFrames) {
       throw std::runtime_error("The play did not end within " + std::to_string(maxFrames) + " frames");
     }
+    // Inputs due by the track time the frame starts with.
     const double trackTime = scene->GetMusicPlayer().time();
     while (nextInput < options.inputs.size() && trackTime >= options.inputs[nextInput].t) {
-      Deliver(*scene, options.inputs[nextInput++]);
+      Deliver(play, options.inputs[nextInput++]);
     }
-    scene->RunFrame(step);
+    play.Frame();
     ++frames;
     if (flow.ContinueOfferShown()) {
       if (options.continueChoice == ContinueChoice::Accept) {
-        flow.OnContinueBuyed();
+        continueOffer.btnYes_Click();
       } else {
-        flow.OnContinueEnded();
+        continueOffer.btnNo_Click();
       }
     }
   }

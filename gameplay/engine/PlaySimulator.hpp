@@ -14,9 +14,9 @@ class GameScene;
 class IGameConfig;
 struct TrackLevelVersion;
 
-// Plays the real play scene headless at a fixed frame rate with scripted
-// pointer events (or a player component attached to the scene) and reports
-// the outcome as one JSON object.
+// Plays the real play scene in a headless world at a fixed frame rate with
+// scripted pointer events on the fret buttons (or a player component attached
+// to the scene) and reports the outcome as one JSON object.
 class PlaySimulator {
  public:
   struct InputEvent {
@@ -36,9 +36,8 @@ class PlaySimulator {
     ContinueChoice continueChoice = ContinueChoice::Decline;
     bool trace = false;
     bool effectsEnabled = true;
-    int classicRewardCoins = 0;
     std::vector<InputEvent> inputs;
-    // Attaches a player to the scene before it starts (auto-play).
+    // Attaches a player to the scene after it loaded, before it starts (auto-play).
     std::function<void(GameScene&)> attachPlayer;
   };
 
@@ -50,8 +49,8 @@ class PlaySimulator {
   // Throws std::runtime_error when the play neither ends nor fails within the
   // music length plus a minute of frames (a pause never left, for instance).
   // The fields come in the documented order.
-  static nlohmann::ordered_json Run(const IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
-                            const Options& options);
+  static nlohmann::ordered_json Run(IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
+                                    const Options& options);
 };
 
 }  // namespace sqg

@@ -1,12 +1,8 @@
 #include "gameplay/hud/GameSceneHost.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <stdexcept>
 #include <vector>
 
-#include "engine/audio/AudioClip.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
@@ -14,33 +10,17 @@
 #include "engine/render/NeckViewComponent.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Widget.hpp"
-#include "framework/config/ConfigLoader.hpp"
-#include "framework/config/Configurator.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/GameSceneInstaller.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
-#include "gameplay/hud/SkinController.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/GameUIInput.hpp"
-#include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
 
 namespace {
-
-// Music of a chart played without a clip: silence as long as the chart and a
-// short tail, so that the song still ends.
-std::shared_ptr<const AudioClip> SilenceFor(const TrackLevelVersion& chart) {
-  constexpr int kRate = 8000;
-  const double seconds = PlaySimulator::ChartEnd(chart) + 2.0;
-  const auto samples = static_cast<std::size_t>(std::ceil(seconds * kRate));
-  return std::make_shared<AudioClip>("silence", kRate, 1, std::vector<std::int16_t>(samples, 0));
-}
 
 // The touch area of a fret button reaches well up the neck: a finger rarely
 // lands exactly on the drawn button.
@@ -53,34 +33,11 @@ GameSceneHost::GameSceneHost() = default;
 
 GameSceneHost::~GameSceneHost() = default;
 
-void GameSceneHost::Construct(AudioMixer* audioMixer, Paths* paths) {
-  m_audioMixer = audioMixer;
-  m_paths = paths;
-}
-
-void GameSceneHost::Build(const IGameConfig* sharedConfig, SessionData* sharedSession, PlaySettings settings) {
-  if (sharedConfig == nullptr) m_ownConfig = std::make_unique<Configurator>(ConfigLoader::LoadShipped());
-  if (sharedSession == nullptr) m_ownSession = std::make_unique<SessionData>();
-  const IGameConfig& config = sharedConfig != nullptr ? *sharedConfig : *m_ownConfig;
-  SessionData& session = sharedSession != nullptr ? *sharedSession : *m_ownSession;
-  SkinController::Load(settings.skin, config, session);
-  if (!session.trackLevelVersion) throw std::runtime_error("TrackListInfo or AudioClip is null");
-  if (!session.clipSongSelected) session.clipSongSelected = SilenceFor(*session.trackLevelVersion);
-  m_settings = settings;
+void GameSceneHost::Construct(GameScene& scene, SessionData& session, PlaySettings& settings, Paths* paths) {
+  m_scene = &scene;
   m_session = &session;
-  if (m_audioMixer != nullptr) m_music = std::make_unique<AudioSource>(*m_audioMixer);
-
-  GameSceneSettings sceneSettings;
-  sceneSettings.speedSlider = settings.speedSlider;
-  sceneSettings.effectsEnabled = settings.effectsEnabled;
-  if (session.gameType == GameTypes::Classic && session.trackSelected)
-    sceneSettings.classicRewardCoins = session.trackSelected->GetTrackListInfo().rewardCoins;
-  sceneSettings.flowTiming.countClipSeconds = CountdownAnimationController::kCountClipSeconds;
-  sceneSettings.musicOutput = m_music.get();
-  sceneSettings.onLevelStart = m_onLevelStart;
-  World& world = GetWorld();
-  sceneSettings.logError = [&world](std::string_view message) { world.GetLog().Error(std::string(message)); };
-  m_scene = GameSceneInstaller::InstallBindings(config, session, std::move(sceneSettings));
+  m_settings = settings;
+  m_paths = paths;
 }
 
 void GameSceneHost::Attach(render::NeckViewComponent* neck, ui::CanvasComponent* canvas, UIController* hud) {
@@ -124,12 +81,16 @@ void GameSceneHost::PlaceFretAreas() {
   }
 }
 
+// The touch areas exist from the scene's load on, below everything the HUD adds later.
+void GameSceneHost::Awake() {
+  if (m_scene != nullptr) BuildFretAreas();
+}
+
 void GameSceneHost::Start() {
-  if (!m_scene) return;
-  BuildFretAreas();
+  if (m_scene == nullptr) return;
   if (m_hud != nullptr && m_canvas != nullptr) {
     HudSetup setup;
-    setup.scene = m_scene.get();
+    setup.scene = m_scene;
     setup.session = m_session;
     setup.skin = m_settings.skin;
     setup.effectsEnabled = m_settings.effectsEnabled;
@@ -148,22 +109,14 @@ void GameSceneHost::Start() {
   }
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& event) { m_keyboard.HandleEvent(event); });
   m_keySubscribed = true;
-  m_scene->Begin();
 }
 
-void GameSceneHost::Update() {
-  if (!m_scene) return;
-  const Time& worldTime = GetWorld().GetTime();
-  // The play keeps its own clock: it gets the real step and the world's
-  // scale, so a paused or slowed world is counted once.
-  m_scene->GetTime().SetTimeScale(worldTime.TimeScale());
-  m_scene->RunFrame(worldTime.UnscaledDeltaTime());
-  if (m_neck != nullptr) NeckFrameBuilder::Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
-  if (m_hud != nullptr) m_hud->Refresh(static_cast<float>(m_scene->GetTime().DeltaTime()));
-}
-
+// After the input checker's judgement of the frame: what the frame shows.
 void GameSceneHost::LateUpdate() {
-  if (m_scene) PlaceFretAreas();
+  if (m_scene == nullptr) return;
+  if (m_neck != nullptr) NeckFrameBuilder::Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
+  if (m_hud != nullptr) m_hud->Refresh(static_cast<float>(GetWorld().GetTime().DeltaTime()));
+  PlaceFretAreas();
 }
 
 void GameSceneHost::OnDisable() { m_keyboard.ReleaseAll(); }
@@ -172,7 +125,7 @@ void GameSceneHost::OnDestroy() {
   if (m_keySubscribed) GetWorld().GetInput().OnKey().Unsubscribe(m_keyToken);
   m_keySubscribed = false;
   if (m_hud != nullptr) m_hud->Detach();
-  m_scene.reset();
+  m_scene = nullptr;
 }
 
 }  // namespace sqg

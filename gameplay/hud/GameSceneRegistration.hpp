@@ -13,15 +13,16 @@ class SceneContext;
 
 // Adds parts of other subsystems to the play scene (the continue popup, the
 // coin offers): called after the scene's own objects exist, with its context
-// to add installers to. What they bind, and the play's services bound here
-// (GameScene, GameEngine, PlayFlowController, GameInputChecker, GameUIInput,
-// SpecialModeController, MusicPlayer, UIController, GameSceneHost), can be
-// injected into the scene's objects.
+// to add installers to. What they bind, and the play's parts the scene's
+// installer binds (GameScene, GameEngine, PlayFlowController,
+// GameInputChecker, GameUIInput, SpecialModeController, MusicPlayer,
+// UIController, ...), can be injected into the scene's objects.
 using GameSceneExtension = std::function<void(Scene&, di::SceneContext&)>;
 
-// Registers the play scene "GameScene": the neck, the HUD canvas, the HUD and
-// the host that runs the play, built from the session record and the saved
-// settings of the framework scene's services.
+// Registers the play scene "GameScene": the neck with its strings, the camera
+// rig, the notes container, the engine, the frets, the input side, the HUD
+// with its host and the play flow, and the scene's installers, which make the
+// rest from the session record, the configuration and the player's settings.
 class GameSceneRegistration {
  public:
   static constexpr const char* kSceneName = "GameScene";

@@ -38,7 +38,20 @@ using ui::RectTransform;
 constexpr int kSpecialBarSegments = 4;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
 constexpr std::array<const char*, 3> kGradeNames{"PERFECT", "GOOD", "BAD"};
-constexpr std::array<const char*, 3> kGradeColors{"#7CFF6B", "#6BD5FF", "#FFB347"};
+constexpr std::array<render::Color, 3> kGradeColors{
+    render::Color{0x7C, 0xFF, 0x6B, 0xFF}, render::Color{0x6B, 0xD5, 0xFF, 0xFF}, render::Color{0xFF, 0xB3, 0x47, 0xFF}};
+constexpr render::Color kMissColor{0xFF, 0x4A, 0x4A, 0xFF};
+
+// A label whose text changes during play (score, progress, combo): plain
+// text, so that a new value is only copied, never parsed as markup.
+ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, float size) {
+  auto& label = parent.AddChild<ui::Text>(name, "");
+  label.richText = false;
+  label.rect = rect;
+  label.fontSize = size;
+  label.raycastTarget = false;
+  return label;
+}
 
 ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, RectTransform rect, float size) {
   auto& label = parent.AddChild<ui::Text>(name, text);
@@ -147,7 +160,7 @@ void UIController::Subscribe() {
   m_tokens = {
       engine.OnNoteMiss().Subscribe([this] { comboController.ShowMiss(); }),
       engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }),
-      engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText("<b>" + std::to_string(score) + "</b>"); }),
+      engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText(std::to_string(score)); }),
       engine.OnGameStart().Subscribe([this] { OnGameStart(); }),
       engine.OnProgressChange().Subscribe([this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }),
       engine.OnShowCombo().Subscribe([this](int value, int type) { comboController.Show(value, type); }),
@@ -210,10 +223,12 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   bar.rect = {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 170.0F}};
   bar.color = render::Color::White().WithAlpha(0.9F);
   bar.raycastTarget = false;
-  txtScoreCounter = &Label(bar, "txtScoreCounter", "<b>0</b>",
-                           {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F);
+  txtScoreCounter = &PlainLabel(bar, "txtScoreCounter",
+                                {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F);
+  txtScoreCounter->SetText("0");
   txtScoreCounter->align = render::TextRenderer::Align::Left;
-  txtProgressCounter = &Label(bar, "txtProgressCounter", "0%", RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
+  txtProgressCounter = &PlainLabel(bar, "txtProgressCounter", RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
+  txtProgressCounter->SetText("0%");
   auto& pause = bar.AddChild<ui::Button>("btnPause");
   pause.rect = RectTransform::At({1.0F, 0.5F}, {130.0F, 130.0F}, {-30.0F, 0.0F});
   pause.color = palette.special.WithAlpha(0.9F);
@@ -239,7 +254,9 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   special.raycastTarget = false;
   m_specialBar = &special;
 
-  m_comboText = &Label(hud, "Combo", "", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}), 52.0F);
+  // The combo banner: the grade's name over the count ("MISS" alone on a miss).
+  m_comboText = &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}), 52.0F);
+  m_comboCount = &PlainLabel(hud, "ComboCount", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}), 110.0F);
   m_countdownText = &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
   m_countdownText->SetActive(false);
   countdownAnimation.text = m_countdownText;
@@ -399,16 +416,22 @@ void UIController::RefreshCombo(float deltaTime) {
     m_comboAnimator.SetTrigger("Show");
     const int grade = comboController.ImageIndex();
     if (grade == ComboController::kMissImage) {
-      m_comboText->SetText("<color=#FF4A4A><size=110><b>MISS</b></size></color>");
+      m_comboText->SetText("");
+      m_comboCount->color = kMissColor;
+      m_comboCount->SetText("MISS");
     } else {
       const auto g = static_cast<std::size_t>(std::clamp(grade, 0, 2));
-      m_comboText->SetText(std::string("<color=") + kGradeColors[g] + "><b>" + kGradeNames[g] + "</b></color>\n" +
-                           "<size=110><b>x" + comboController.Text() + "</b></size>");
+      m_comboText->color = kGradeColors[g];
+      m_comboText->SetText(kGradeNames[g]);
+      m_comboCount->color = render::Color::White();
+      m_comboCount->SetText("x" + comboController.Text());
     }
   }
   m_comboText->SetActive(comboController.Visible());
+  m_comboCount->SetActive(comboController.Visible());
   m_comboAnimator.Update(deltaTime);
   m_comboText->Apply(m_comboAnimator.Values());
+  m_comboCount->Apply(m_comboAnimator.Values());
 }
 
 void UIController::Refresh(float deltaTime) {

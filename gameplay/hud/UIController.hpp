@@ -128,6 +128,7 @@ class UIController : public BaseComponent {
   ui::Widget* pausePanel = nullptr;
   ui::Text* m_countdownText = nullptr;
   ui::Text* m_comboText = nullptr;
+  ui::Text* m_comboCount = nullptr;
   ui::Image* m_specialBar = nullptr;
   ui::Widget* m_stars = nullptr;
 

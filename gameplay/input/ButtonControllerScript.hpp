@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector3.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 
 namespace sqg {
 
@@ -8,8 +9,8 @@ struct NoteData;
 
 // One fret button: its press scale and which effect it runs. Colours, skins
 // and the particles themselves belong to the effects; this is the state they
-// read.
-class ButtonControllerScript {
+// read. A component of the button's object in the play scene.
+class ButtonControllerScript : public BaseComponent {
  public:
   enum class Effect { None, Short, Sustained };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "gameplay/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
@@ -20,7 +20,7 @@ constexpr std::size_t kQueueCapacity = 64;
 bool IsTapKind(const NoteData& n) { return n.isNormalNote() || n.isStarNote(); }
 }  // namespace
 
-GameInputChecker::GameInputChecker(const IGameConfig& config, const Time& time) : m_config(config), m_time(time) {
+GameInputChecker::GameInputChecker() {
   m_NotesToCheck.reserve(kQueueCapacity);
   m_candidates.reserve(kQueueCapacity);
   m_toDrop.reserve(kQueueCapacity);
@@ -34,6 +34,14 @@ void GameInputChecker::Construct(GameEngine& gameEngine, NotesSpawner& notesSpaw
   // A restart returns every note object to its pool; what was queued belongs
   // to the play that ended and must not go on earning.
   m_resetToken = gameEngine.OnGameReset().Subscribe([this] { m_NotesToCheck.clear(); });
+  m_subscribed = true;
+}
+
+GameInputChecker::~GameInputChecker() = default;
+
+void GameInputChecker::OnDestroy() {
+  if (m_subscribed) m_gameEngine->OnGameReset().Unsubscribe(m_resetToken);
+  m_subscribed = false;
 }
 
 void GameInputChecker::Start() {
@@ -41,8 +49,8 @@ void GameInputChecker::Start() {
   auto y2t = [ups](float units) { return units / ups; };
   m_ForwardOffsetTime = y2t(m_ForwardOffsetUnits);
   m_DestroyOffsetTime = y2t(m_DestroyOffsetUnits);
-  m_MissOffsetTime = y2t(m_MissOffsetUnits) + m_config.TimeToScaleNoteUpInButtonEffect() +
-                     m_config.TimeToScaleNoteDownInButtonEffect();
+  m_MissOffsetTime = y2t(m_MissOffsetUnits) + m_configurator->TimeToScaleNoteUpInButtonEffect() +
+                     m_configurator->TimeToScaleNoteDownInButtonEffect();
   m_BackOffsetTime = m_MissOffsetTime;
   m_AnimationOverButtonTime = y2t(m_AnimationOverButtonOffsetUnits);
 }
@@ -93,8 +101,8 @@ std::shared_ptr<NoteData> GameInputChecker::InputPressReleased(int index) {
     if (first == nullptr) first = note;
     ++onString;
   }
-  if (onString > 1 && m_logError) {
-    m_logError("No deberia haber mas de una nota precionada en el carril " + std::to_string(index) +
+  if (onString > 1) {
+    GetWorld().GetLog().Error("No deberia haber mas de una nota precionada en el carril " + std::to_string(index) +
                " al mismo tiempo");
   }
   if (first == nullptr) return nullptr;
@@ -114,7 +122,7 @@ bool GameInputChecker::ProcessLarge(NoteBaseScript& note) {
     m_onLargeReleased.Raise(note.Note());
     return true;
   }
-  m_gameEngine->AddNoteHit(note.Note().stringPos, note.Note(), static_cast<float>(m_time.DeltaTime()));
+  m_gameEngine->AddNoteHit(note.Note().stringPos, note.Note(), static_cast<float>(GetWorld().GetTime().DeltaTime()));
   return false;
 }
 

@@ -1,21 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 
 namespace sqg {
 
 class GameEngine;
-class IGameConfig;
 class MusicPlayer;
 class NoteBaseScript;
 class NoteConnected;
 class NotesSpawner;
-class Time;
 struct NoteData;
 
 // Judges fret presses, releases and slides against the spawned notes, drives
@@ -23,20 +20,18 @@ struct NoteData;
 // passed the miss line into misses and tells note objects when they may go.
 // Windows are set as distances along the neck and turned into seconds once,
 // with the note speed, so they cover the same stretch of screen at any speed.
-class GameInputChecker {
+// A component of the play scene.
+class GameInputChecker : public BaseComponent {
  public:
-  GameInputChecker(const IGameConfig& config, const Time& time);
+  GameInputChecker();
+  ~GameInputChecker() override;
 
   void Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner, MusicPlayer& musicPlayer);
-  // Before the first frame, once the engine has fixed the note speed.
-  void Start();
+  using Injections = di::Inject<&BaseComponent::Construct, &GameInputChecker::Construct>;
 
   std::shared_ptr<NoteData> InputPressDown(int index);
   std::shared_ptr<NoteData> InputSlideIn(int index);
   std::shared_ptr<NoteData> InputPressReleased(int index);
-
-  // The after-frame check: holds, misses and destruction broadcasts.
-  void LateUpdate();
 
   static NoteConnected* GetLastParent(NoteConnected* noteConnected);
 
@@ -51,14 +46,19 @@ class GameInputChecker {
   float DestroyOffsetTime() const { return m_DestroyOffsetTime; }
   const std::vector<NoteBaseScript*>& NotesToCheck() const { return m_NotesToCheck; }
 
-  void SetLogError(std::function<void(std::string_view)> logError) { m_logError = std::move(logError); }
-
   // Scene values, in world units.
   float m_ForwardOffsetUnits = 2.5F;
   float m_BackOffsetUnits = 1.0F;
   float m_DestroyOffsetUnits = 5.0F;
   float m_MissOffsetUnits = 1.0F;
   float m_AnimationOverButtonOffsetUnits = 0.25F;
+
+ protected:
+  // Before the first frame, once the engine has fixed the note speed.
+  void Start() override;
+  // The after-frame check: holds, misses and destruction broadcasts.
+  void LateUpdate() override;
+  void OnDestroy() override;
 
  private:
   NoteBaseScript* FirstCandidate(int index);
@@ -76,8 +76,6 @@ class GameInputChecker {
   float m_DestroyOffsetTime = 0.0F;
   float m_MissOffsetTime = 0.0F;
   float m_AnimationOverButtonTime = 0.0F;
-  const IGameConfig& m_config;
-  const Time& m_time;
   GameEngine* m_gameEngine = nullptr;
   NotesSpawner* m_notesSpawner = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
@@ -86,7 +84,7 @@ class GameInputChecker {
   std::vector<NoteBaseScript*> m_toDrop;
   std::vector<NoteBaseScript*> m_passed;
   EventToken m_resetToken;
-  std::function<void(std::string_view)> m_logError;
+  bool m_subscribed = false;
 };
 
 }  // namespace sqg

@@ -7,17 +7,23 @@
 
 namespace sqg {
 
-GameUIInput::~GameUIInput() {
-  if (m_gameInputChecker != nullptr) m_gameInputChecker->OnLargeReleased().Unsubscribe(m_largeReleasedToken);
+GameUIInput::~GameUIInput() = default;
+
+// The checker goes with the same scene; its object is freed only after every
+// component of the scene was told.
+void GameUIInput::OnDisable() {
+  if (m_subscribed) m_gameInputChecker->OnLargeReleased().Unsubscribe(m_largeReleasedToken);
+  m_subscribed = false;
 }
 
 void GameUIInput::Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, GameEngine& gameEngine,
-                            const std::array<ButtonControllerScript*, kButtons>& buttons) {
+                            std::vector<ButtonControllerScript*> buttons) {
   m_gameInputChecker = &gameInputChecker;
   m_musicPlayer = &musicPlayer;
   m_gameEngine = &gameEngine;
   m_largeReleasedToken =
       gameInputChecker.OnLargeReleased().Subscribe([this](const NoteData& n) { OnLargeReleased(n); });
+  m_subscribed = true;
   for (ButtonControllerScript* button : buttons) {
     if (button == nullptr) continue;
     const int index = button->StringIndex();

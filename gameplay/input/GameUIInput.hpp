@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Event.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 
 namespace sqg {
 
@@ -14,23 +16,26 @@ struct NoteData;
 
 // Turns the pointer events of the fret buttons into presses, releases and
 // slides for the input checker, and gives the buttons their feedback. Touches
-// are ignored unless the engine is playing.
-class GameUIInput {
+// are ignored unless the engine is playing. A component of the play scene.
+class GameUIInput : public BaseComponent {
  public:
   static constexpr int kButtons = 3;
 
   GameUIInput() = default;
-  ~GameUIInput();
-  GameUIInput(const GameUIInput&) = delete;
-  GameUIInput& operator=(const GameUIInput&) = delete;
+  ~GameUIInput() override;
 
+  // The buttons are placed by their string index, whatever their binding order.
   void Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, GameEngine& gameEngine,
-                 const std::array<ButtonControllerScript*, kButtons>& buttons);
+                 std::vector<ButtonControllerScript*> buttons);
+  using Injections = di::Inject<&BaseComponent::Construct, &GameUIInput::Construct>;
 
   void ButtonPressDown(int index);
   void ButtonPressUp(int index);
   void ButtonPressEnter(int index);
   void ButtonPressLeave(int index);
+
+ protected:
+  void OnDisable() override;
 
  private:
   bool Playing() const;
@@ -42,6 +47,7 @@ class GameUIInput {
   GameInputChecker* m_gameInputChecker = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
   EventToken m_largeReleasedToken;
+  bool m_subscribed = false;
 };
 
 }  // namespace sqg

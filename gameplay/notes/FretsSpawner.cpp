@@ -2,19 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/core/World.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 
 namespace sqg {
 
-FretsSpawner::FretsSpawner(float offsetToCreate, float offsetToDestroy, float templateZ)
-    : m_OffsetToCreate(offsetToCreate), m_OffsetToDestroy(offsetToDestroy), m_templateZ(templateZ) {}
+FretsSpawner::FretsSpawner(float offsetToCreate, float offsetToDestroy)
+    : m_OffsetToCreate(offsetToCreate), m_OffsetToDestroy(offsetToDestroy) {}
 
-FretsSpawner::~FretsSpawner() {
-  if (m_gameEngine != nullptr) {
-    m_gameEngine->OnGameStart().Unsubscribe(m_startToken);
-    m_gameEngine->OnGameReset().Unsubscribe(m_resetToken);
-  }
+FretsSpawner::~FretsSpawner() = default;
+
+void FretsSpawner::SetScene(GameObject& notesContainer, Prefab fretPrefab) {
+  m_NotesContainer = &notesContainer;
+  m_FretPrefab = std::move(fretPrefab);
+}
+
+void FretsSpawner::SetOffsets(float offsetToCreate, float offsetToDestroy) {
+  m_OffsetToCreate = offsetToCreate;
+  m_OffsetToDestroy = offsetToDestroy;
 }
 
 void FretsSpawner::Construct(GameEngine& gameEngine, MusicPlayer& musicPlayer) {
@@ -22,6 +28,16 @@ void FretsSpawner::Construct(GameEngine& gameEngine, MusicPlayer& musicPlayer) {
   m_musicPlayer = &musicPlayer;
   m_startToken = gameEngine.OnGameStart().Subscribe([this] { StartSpawn(); });
   m_resetToken = gameEngine.OnGameReset().Subscribe([this] { Reset(); });
+  m_subscribed = true;
+}
+
+// The engine goes with the same scene; its object is freed only after every
+// component of the scene was destroyed.
+void FretsSpawner::OnDestroy() {
+  if (!m_subscribed) return;
+  m_gameEngine->OnGameStart().Unsubscribe(m_startToken);
+  m_gameEngine->OnGameReset().Unsubscribe(m_resetToken);
+  m_subscribed = false;
 }
 
 void FretsSpawner::Update() {
@@ -34,26 +50,28 @@ void FretsSpawner::Update() {
 }
 
 void FretsSpawner::CreateFret() {
-  Fret* fret = nullptr;
+  GameObject* fret = nullptr;
   if (!m_Pool.empty()) {
     fret = m_Pool.front();
     m_Pool.erase(m_Pool.begin());
+    fret->SetActive(true);
   } else {
-    m_storage.push_back(std::make_unique<Fret>());
-    fret = m_storage.back().get();
+    Transform* parent = m_NotesContainer != nullptr ? &m_NotesContainer->GetTransform() : nullptr;
+    fret = &GetWorld().Instantiate(m_FretPrefab, parent);
   }
-  fret->active = true;
-  fret->localPosition = {0.0F, m_gameEngine->UnitsPerSecond() * static_cast<float>(m_LastSecondCreated), m_templateZ};
+  Transform& transform = fret->GetTransform();
+  const float z = transform.LocalPosition().z;
+  transform.SetLocalPosition({0.0F, m_gameEngine->UnitsPerSecond() * static_cast<float>(m_LastSecondCreated), z});
   m_PoolUsed.push_back(fret);
   ++m_LastSecondCreated;
 }
 
-void FretsSpawner::PrepareToReuse(Fret* fret) {
+void FretsSpawner::PrepareToReuse(GameObject* fret) {
   const auto it = std::find(m_PoolUsed.begin(), m_PoolUsed.end(), fret);
   if (it == m_PoolUsed.end()) return;
   m_PoolUsed.erase(it);
   m_Pool.push_back(fret);
-  fret->active = false;
+  fret->SetActive(false);
   ++m_LastSecondPooled;
 }
 
@@ -64,8 +82,8 @@ void FretsSpawner::StartSpawn() {
 }
 
 void FretsSpawner::Reset() {
-  for (Fret* fret : m_PoolUsed) {
-    fret->active = false;
+  for (GameObject* fret : m_PoolUsed) {
+    fret->SetActive(false);
     m_Pool.push_back(fret);
   }
   m_PoolUsed.clear();

@@ -1,59 +1,92 @@
 #include "gameplay/notes/NoteBaseScript.hpp"
 
-#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
-#include "gameplay/notes/NotePool.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
 
-// Every object subscribes once, when its pool makes it, and acts only while
-// it is in the state the event concerns: re-subscribing on every spawn would
-// churn the events' storage for each note of a song.
-NoteBaseScript::~NoteBaseScript() {
-  if (m_services.gameEngine != nullptr) m_services.gameEngine->OnGameEnd().Unsubscribe(m_gameEndToken);
-  if (m_services.gameInputChecker != nullptr) m_services.gameInputChecker->OnDestroyNote().Unsubscribe(m_destroyToken);
-  if (m_services.specialModeController != nullptr) {
-    m_services.specialModeController->OnSpecialModeActivated().Unsubscribe(m_specialOnToken);
-    m_services.specialModeController->OnSpecialModeEnd().Unsubscribe(m_specialEndToken);
-  }
+namespace {
+constexpr const char* kDestroyNote = "DestroyNote";
 }
 
-void NoteBaseScript::Construct(const NoteServices& services) { m_services = services; }
+NoteBaseScript::~NoteBaseScript() = default;
 
+void NoteBaseScript::Construct(SpecialModeController& specialModeController, GameEngine& gameEngine,
+                               NotesSpawner& notesSpawner, GameInputChecker& gameInputChecker,
+                               MusicPlayer& musicPlayer, SessionData& sessionData, PlaySettings& playSettings) {
+  m_specialModeController = &specialModeController;
+  m_gameEngine = &gameEngine;
+  m_notesSpawner = &notesSpawner;
+  m_gameInputChecker = &gameInputChecker;
+  m_musicPlayer = &musicPlayer;
+  m_session = &sessionData;
+  m_playSettings = &playSettings;
+}
+
+// Every object subscribes once, when it first wakes (its first spawn), and
+// acts only while it is in the state the event concerns: subscribing on every
+// spawn and enable would churn the events' storage for each note of a song.
 void NoteBaseScript::Awake() {
-  _blinkScale = BlinkScale(m_services.config->TimeToScaleNoteUpInButtonEffect(),
-                           m_services.config->TimeToScaleNoteDownInButtonEffect());
+  RegisterInvokable(kDestroyNote, [this] { DestroyNote(); });
+  _blinkScale = BlinkScale(m_configurator->TimeToScaleNoteUpInButtonEffect(),
+                           m_configurator->TimeToScaleNoteDownInButtonEffect());
   _fadeOutScale = FadeOutScale();
   _blink = BlinkAction(8.0F);
   // From OnSpawned to OnDespawned.
-  m_gameEndToken = m_services.gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
+  m_gameEndToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
     if (m_pool != nullptr && state == GameEngine::EndGameStates::LOSE) _blink.Start();
   });
   // While enabled.
-  if (m_services.gameInputChecker != nullptr) {
-    m_destroyToken = m_services.gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
-      if (m_active) OnDestroyNote(n);
-    });
-  }
+  m_destroyToken = m_gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
+    if (IsActiveAndEnabled()) OnDestroyNote(n);
+  });
   // From InitNote to DestroyNote.
-  auto& special = *m_services.specialModeController;
-  m_specialOnToken = special.OnSpecialModeActivated().Subscribe([this] {
+  m_specialOnToken = m_specialModeController->OnSpecialModeActivated().Subscribe([this] {
     if (m_listensToSpecialMode) OnSpecialModeActivated();
   });
-  m_specialEndToken = special.OnSpecialModeEnd().Subscribe([this] {
+  m_specialEndToken = m_specialModeController->OnSpecialModeEnd().Subscribe([this] {
     if (m_listensToSpecialMode) OnSpecialModeEnd();
   });
+  m_subscribed = true;
 }
 
-void NoteBaseScript::SetActive(bool active) { m_active = active; }
+// The whole play scene goes at once: the engine and the input checker are
+// still there (their objects are freed after every component of the scene
+// was told), and the special mode belongs to the scene's container.
+void NoteBaseScript::OnDestroy() {
+  if (!m_subscribed) return;
+  m_gameEngine->OnGameEnd().Unsubscribe(m_gameEndToken);
+  m_gameInputChecker->OnDestroyNote().Unsubscribe(m_destroyToken);
+  m_specialModeController->OnSpecialModeActivated().Unsubscribe(m_specialOnToken);
+  m_specialModeController->OnSpecialModeEnd().Unsubscribe(m_specialEndToken);
+  m_subscribed = false;
+}
 
-void NoteBaseScript::OnSpawned(NotePool* pool) { m_pool = pool; }
+void NoteBaseScript::SetActive(bool active) { GetGameObject().SetActive(active); }
+
+bool NoteBaseScript::IsActive() const { return GetGameObject().ActiveSelf(); }
+
+const std::string& NoteBaseScript::Name() const { return GetGameObject().Name(); }
+
+void NoteBaseScript::SetName(std::string name) { GetGameObject().SetName(std::move(name)); }
+
+Vector3 NoteBaseScript::LocalPosition() const { return GetTransform().LocalPosition(); }
+
+void NoteBaseScript::SetLocalPosition(Vector3 position) { GetTransform().SetLocalPosition(position); }
+
+bool NoteBaseScript::EffectsEnabled() const { return m_playSettings->effectsEnabled; }
+
+void NoteBaseScript::LogError(const std::string& message) const { GetWorld().GetLog().Error(message); }
+
+void NoteBaseScript::OnSpawned(di::IMemoryPool& pool) { m_pool = &pool; }
 
 void NoteBaseScript::OnDespawned() {
   Reset();
@@ -63,17 +96,15 @@ void NoteBaseScript::OnDespawned() {
 void NoteBaseScript::InitNote(std::shared_ptr<NoteData> data, std::function<void(NoteBaseScript&)> onNoteDestroyed) {
   noteData = std::move(data);
   m_listensToSpecialMode = true;
-  const auto& special = *m_services.specialModeController;
-  const auto& session = *m_services.session;
   const auto lane = static_cast<std::size_t>(noteData->stringPos < 0 ? 0 : noteData->stringPos % 3);
-  m_color = noteData->isStarNote() ? session.colorParticleSpecialNote : session.colorParticlesInButtons[lane];
+  m_color = noteData->isStarNote() ? m_session->colorParticleSpecialNote : m_session->colorParticlesInButtons[lane];
   UpdateUI();
-  if (special.InSpecialMode()) OnSpecialModeActivated();
+  if (m_specialModeController->InSpecialMode()) OnSpecialModeActivated();
   OnNoteDestroyed = std::move(onNoteDestroyed);
 }
 
 void NoteBaseScript::UpdateUI() {
-  m_localPosition = m_services.gameEngine->GetNotePositionInWorld(*noteData, m_localPosition.z);
+  SetLocalPosition(m_gameEngine->GetNotePositionInWorld(*noteData, LocalPosition().z));
   m_look = noteData->isStarNote() ? Look::Star : Look::StringNote;
   _sprNormal = m_look;
 }
@@ -86,17 +117,19 @@ float NoteBaseScript::ImageScale() const {
 void NoteBaseScript::Update() { BaseUpdate(); }
 
 void NoteBaseScript::BaseUpdate() {
-  const float dt = static_cast<float>(m_services.time->DeltaTime());
-  const float t = m_services.musicPlayer->time();
+  const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
+  const float t = m_musicPlayer->time();
   if (EffectsEnabled()) {
     if (!isTouched) _blinkScale.Step(dt);
     _fadeOutScale.Step(dt);
   }
   _blink.Step(dt);
-  const float overButton = m_services.gameInputChecker->AnimationOverButtonTime();
+  const float overButton = m_gameInputChecker->AnimationOverButtonTime();
   if (t >= noteData->time - overButton && !isAnimActiveTouchArea) ExecuteStickWithButtonAnim();
   if (isAnimActiveTouchArea && _blinkScale.IsActive()) {
-    m_localPosition.y = m_services.gameEngine->ConvertTimeToY(t + overButton);
+    Vector3 position = LocalPosition();
+    position.y = m_gameEngine->ConvertTimeToY(t + overButton);
+    SetLocalPosition(position);
   }
 }
 
@@ -116,10 +149,9 @@ void NoteBaseScript::MarkAsTouched(bool fadeOut) {
 }
 
 void NoteBaseScript::Vibrate() const {
-  if (m_services.vibrate) {
-    m_services.vibrate(static_cast<long long>(m_services.config->VibrateMsOnNoteHit()),
-                       m_services.config->VibrateAmplitudeOnNoteHit());
-  }
+  if (m_nativeBridge == nullptr) return;
+  m_nativeBridge->Vibrate(static_cast<std::int64_t>(m_configurator->VibrateMsOnNoteHit()),
+                          m_configurator->VibrateAmplitudeOnNoteHit());
 }
 
 void NoteBaseScript::OnSpecialModeActivated() { m_look = Look::Special; }
@@ -138,22 +170,17 @@ void NoteBaseScript::OnDestroyNote(const NoteData& data) {
 void NoteBaseScript::MarkToDestroy() {
   if (isMarkToDestroy) return;
   isMarkToDestroy = true;
-  m_destroyDelay = m_services.config->SecondsToDestroynote();
-}
-
-void NoteBaseScript::TickDelayedCalls(float dt) {
-  if (m_destroyDelay < 0.0F) return;
-  m_destroyDelay -= dt;
-  if (m_destroyDelay <= 0.0F) {
-    m_destroyDelay = -1.0F;
-    DestroyNote();
-  }
+  Invoke(kDestroyNote, m_configurator->SecondsToDestroynote());
 }
 
 void NoteBaseScript::DestroyNote() {
   m_listensToSpecialMode = false;
-  SetActive(false);
-  if (m_pool != nullptr) m_pool->Despawn(*this);
+  if (m_pool != nullptr) {
+    // The pool tells the object (OnDespawned) and deactivates it.
+    m_pool->DespawnItem(*this);
+  } else {
+    SetActive(false);
+  }
   // Copy out first: the handler may be replaced when the object is reused.
   auto handler = std::move(OnNoteDestroyed);
   OnNoteDestroyed = nullptr;
@@ -163,13 +190,12 @@ void NoteBaseScript::DestroyNote() {
 void NoteBaseScript::Dispose() { DestroyNote(); }
 
 void NoteBaseScript::Reset() {
-  SetActive(false);
   isAnimActiveTouchArea = false;
   isTouched = false;
   isMissed = false;
   isMarkToDestroy = false;
   // A destruction still pending belongs to the note's previous use.
-  m_destroyDelay = -1.0F;
+  CancelInvoke(kDestroyNote);
   _blinkScale.Stop();
   _fadeOutScale.Stop();
   m_imageZero = false;

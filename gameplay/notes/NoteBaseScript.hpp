@@ -6,43 +6,47 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Vector3.hpp"
+#include "engine/di/IMemoryPool.hpp"
 #include "engine/render/Color.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 #include "gameplay/notes/BlinkAction.hpp"
 #include "gameplay/notes/BlinkScale.hpp"
 #include "gameplay/notes/FadeOutScale.hpp"
-#include "gameplay/notes/NoteServices.hpp"
 
 namespace sqg {
 
+class GameEngine;
+class GameInputChecker;
+class MusicPlayer;
 class NoteConnected;
-class NotePool;
+class NotesSpawner;
+class SessionData;
+class SpecialModeController;
 struct NoteData;
+struct PlaySettings;
 
 // What a note object shows of a note on the neck, and the per-note play state
-// (touched, missed, marked for destruction). Objects are pooled: made once by
-// their pool, then taken (OnSpawned), initialised with a note (InitNote),
-// destroyed back into the pool (DestroyNote) and reused. Drawing is not done
-// here: renderers read the position, image scale, look and alpha.
-class NoteBaseScript {
+// (touched, missed, marked for destruction). A component of an object made
+// from a note template by the scene's pools: taken (OnSpawned), initialised
+// with a note (InitNote), destroyed back into its pool (DestroyNote) and
+// reused. Drawing is not done here: renderers read the position, image
+// scale, look and alpha.
+class NoteBaseScript : public BaseComponent, public di::IPoolable {
  public:
   // Which sprite the image shows.
   enum class Look { StringNote, Star, Special };
 
-  virtual ~NoteBaseScript();
-  NoteBaseScript(const NoteBaseScript&) = delete;
-  NoteBaseScript& operator=(const NoteBaseScript&) = delete;
+  ~NoteBaseScript() override;
 
-  void Construct(const NoteServices& services);
+  void Construct(SpecialModeController& specialModeController, GameEngine& gameEngine, NotesSpawner& notesSpawner,
+                 GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, SessionData& sessionData,
+                 PlaySettings& playSettings);
+  using Injections = di::Inject<&BaseComponent::Construct, &NoteBaseScript::Construct>;
 
   // Pool contract.
-  virtual void OnSpawned(NotePool* pool);
-  virtual void OnDespawned();
+  void OnSpawned(di::IMemoryPool& pool) override;
+  void OnDespawned() override;
   virtual void Dispose();
-
-  // Creation, once, when the pool makes the object.
-  virtual void Awake();
-  // Every frame while active.
-  virtual void Update();
 
   void InitNote(std::shared_ptr<NoteData> noteData, std::function<void(NoteBaseScript&)> onNoteDestroyed);
 
@@ -59,8 +63,6 @@ class NoteBaseScript {
   void OnDestroyNote(const NoteData& noteData);
   void MarkToDestroy();
   void DestroyNote();
-  // Advances the delayed destruction by `dt` seconds of scaled time.
-  void TickDelayedCalls(float dt);
 
   // End of a hold: the next member's time for a chain member, else time + duration.
   float timeFinish() const;
@@ -68,15 +70,15 @@ class NoteBaseScript {
   virtual NoteConnected* AsConnected() { return nullptr; }
 
   void SetActive(bool active);
-  bool IsActive() const { return m_active; }
+  bool IsActive() const;
 
   const std::shared_ptr<NoteData>& noteDataPtr() const { return noteData; }
   const NoteData& Note() const { return *noteData; }
-  const std::string& Name() const { return m_name; }
-  void SetName(std::string name) { m_name = std::move(name); }
+  const std::string& Name() const;
+  void SetName(std::string name);
 
-  Vector3 LocalPosition() const { return m_localPosition; }
-  void SetLocalPosition(Vector3 position) { m_localPosition = position; }
+  Vector3 LocalPosition() const;
+  void SetLocalPosition(Vector3 position);
   // The image's scale factor (pulse, fade-out).
   float ImageScale() const;
   float Alpha() const { return _blink.Alpha(); }
@@ -93,12 +95,25 @@ class NoteBaseScript {
  protected:
   NoteBaseScript() = default;
 
+  // Builds the pulse, fade-out and blink, and subscribes once for the
+  // object's whole life (see the source).
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
   void BaseUpdate();
   void ExecuteStickWithButtonAnim();
   void Vibrate() const;
-  bool EffectsEnabled() const { return m_services.effectsEnabled; }
+  bool EffectsEnabled() const;
+  void LogError(const std::string& message) const;
 
-  NoteServices m_services;
+  SpecialModeController* m_specialModeController = nullptr;
+  GameEngine* m_gameEngine = nullptr;
+  NotesSpawner* m_notesSpawner = nullptr;
+  GameInputChecker* m_gameInputChecker = nullptr;
+  MusicPlayer* m_musicPlayer = nullptr;
+  SessionData* m_session = nullptr;
+  PlaySettings* m_playSettings = nullptr;
   std::shared_ptr<NoteData> noteData;
   render::Color m_color{};
   FadeOutScale _fadeOutScale;
@@ -108,15 +123,12 @@ class NoteBaseScript {
   BlinkAction _blink{8.0F};
   bool m_imageVisible = true;
   bool m_imageZero = false;
-  Vector3 m_localPosition;
 
  private:
-  NotePool* m_pool = nullptr;
+  di::IMemoryPool* m_pool = nullptr;
   std::function<void(NoteBaseScript&)> OnNoteDestroyed;
-  std::string m_name;
-  bool m_active = false;
   bool m_listensToSpecialMode = false;
-  float m_destroyDelay = -1.0F;
+  bool m_subscribed = false;
   EventToken m_gameEndToken;
   EventToken m_destroyToken;
   EventToken m_specialOnToken;

@@ -35,24 +35,22 @@ void NoteConnected::CreateAllNodesAndLineRenderer() {
     // allocate once the point buffer has grown.
     m_linePoints.clear();
     m_linePoints.push_back(Vector3::Zero());
+    const Vector3 origin = LocalPosition();
     for (NoteData* follower = noteData->NoteChild.get(); follower != nullptr;
          follower = follower->NoteChild.get()) {
-      const Vector3 offset =
-          m_services.gameEngine->GetNotePositionInWorld(*follower, m_localPosition.z) - m_localPosition;
+      const Vector3 offset = m_gameEngine->GetNotePositionInWorld(*follower, origin.z) - origin;
       m_linePoints.insert(m_linePoints.end(), 3, offset);
     }
     if (m_linePoints.size() == 1) {
       m_linePoints.clear();
-      if (m_services.logError) {
-        m_services.logError(fmt::format("The node parent does not have childs, NoteId {0} ", noteData->id));
-      }
+      LogError(fmt::format("The node parent does not have childs, NoteId {0} ", noteData->id));
     }
-    m_lineOrigin = m_localPosition;
+    m_lineOrigin = origin;
   } else {
     m_lineActive = false;
   }
   m_imageVisible = noteData->NoteParent.expired();
-  if (m_services.specialModeController->InSpecialMode()) {
+  if (m_specialModeController->InSpecialMode()) {
     OnSpecialModeActivated();
   } else {
     OnSpecialModeEnd();
@@ -65,7 +63,7 @@ void NoteConnected::setParentAndChild(NoteConnected* parentNote, NoteConnected* 
 }
 
 NoteConnected* NoteConnected::PutChild(const std::shared_ptr<NoteData>& childData) {
-  return m_services.notesSpawner->PutNode(childData);
+  return m_notesSpawner->PutNode(childData);
 }
 
 void NoteConnected::PutChilds() {
@@ -84,7 +82,7 @@ void NoteConnected::OnSpecialModeActivated() {
     NoteBaseScript::OnSpecialModeActivated();
     m_tintWhite = true;
   }
-  m_lineColor = m_services.session->colorParticleSpecialNote;
+  m_lineColor = m_session->colorParticleSpecialNote;
 }
 
 void NoteConnected::OnSpecialModeEnd() {

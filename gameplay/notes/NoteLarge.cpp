@@ -23,14 +23,14 @@ void NoteLarge::UpdateUI() {
 
 void NoteLarge::UpdateLine() {
   if (noteData->duration <= 0.0F) return;
-  m_trailLength = m_services.gameEngine->ConvertTimeToY(noteData->duration);
-  m_trailOrigin = m_localPosition;
+  m_trailLength = m_gameEngine->ConvertTimeToY(noteData->duration);
+  m_trailOrigin = LocalPosition();
   m_trailActive = true;
 }
 
 void NoteLarge::OnSpecialModeActivated() {
   NoteBaseScript::OnSpecialModeActivated();
-  UpdateColor(m_services.session->colorParticleSpecialNote);
+  UpdateColor(m_session->colorParticleSpecialNote);
 }
 
 void NoteLarge::OnSpecialModeEnd() {

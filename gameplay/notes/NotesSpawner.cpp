@@ -1,14 +1,16 @@
 #include "gameplay/notes/NotesSpawner.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
+#include "engine/core/World.hpp"
+#include "engine/di/MemoryPool.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/TrackLevelVersion.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
-#include "gameplay/notes/NotePool.hpp"
 
 namespace sqg {
 
@@ -16,21 +18,23 @@ namespace {
 constexpr std::size_t kExpectedOnNeck = 128;
 }
 
-NotesSpawner::NotesSpawner(const IGameConfig& config) : m_config(config) {
+NotesSpawner::NotesSpawner() {
   m_NotesUsed.reserve(kExpectedOnNeck);
   m_scratch.reserve(kExpectedOnNeck);
 }
 
-void NotesSpawner::Construct(const SessionData& sessionData, Pools pools) {
+void NotesSpawner::Construct(SessionData& sessionData, std::vector<NotePool*> pools, World& world) {
+  if (pools.size() < 3) throw std::logic_error("The notes spawner needs the normal, large and connected note pools");
   m_trackLevelVersion = sessionData.trackLevelVersion.get();
   m_poolNormalNotes = pools[0];
   m_poolLargeNotes = pools[1];
   m_poolConnectedNotes = pools[2];
+  m_world = &world;
 }
 
 void NotesSpawner::Update(float trackActualTime) {
   if (m_trackLevelVersion == nullptr) return;
-  const float horizon = trackActualTime + m_config.SecondsInTheFutureToSpawnNotes();
+  const float horizon = trackActualTime + m_configurator->SecondsInTheFutureToSpawnNotes();
   const auto& notes = m_trackLevelVersion->Notes;
   int index = _lastNotePuted;
   while (static_cast<std::size_t>(index) < notes.size() && notes[static_cast<std::size_t>(index)]->time <= horizon) {
@@ -63,7 +67,7 @@ NoteBaseScript* NotesSpawner::PutNote(const std::shared_ptr<NoteData>& noteData)
 
 NoteConnected* NotesSpawner::PutNode(const std::shared_ptr<NoteData>& noteData) {
   if (noteData->noteParentId != 0) return PutNote(noteData)->AsConnected();
-  if (m_logError) m_logError("A NoteConnected tried to call PutNote with a NoteData that is not a node");
+  m_world->GetLog().Error("A NoteConnected tried to call PutNote with a NoteData that is not a node");
   return nullptr;
 }
 
@@ -124,16 +128,6 @@ void NotesSpawner::_Reset() {
   _lastNotePuted = 0;
   m_scratch.assign(m_NotesUsed.begin(), m_NotesUsed.end());
   for (NoteBaseScript* note : m_scratch) note->Dispose();
-  m_scratch.clear();
-}
-
-void NotesSpawner::UpdateNotes(float deltaTime) {
-  // Work on a copy: a destruction removes the object from the list.
-  m_scratch.assign(m_NotesUsed.begin(), m_NotesUsed.end());
-  for (NoteBaseScript* note : m_scratch) {
-    if (note->IsActive()) note->Update();
-  }
-  for (NoteBaseScript* note : m_scratch) note->TickDelayedCalls(deltaTime);
   m_scratch.clear();
 }
 

@@ -1,33 +1,39 @@
 #pragma once
 
-#include <array>
-#include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
+
+#include "framework/wiring/BaseObject.hpp"
 
 namespace sqg {
 
 class IGameConfig;
 class NoteBaseScript;
 class NoteConnected;
-class NotePool;
 class SessionData;
+class World;
 struct NoteData;
 struct TrackLevelVersion;
+namespace di {
+template <class T>
+class MemoryPool;
+}
 
 // Turns the chart into note objects a fixed time ahead of the track time,
 // keeps the note objects that are on the neck in spawn order, and answers the
 // input checker's questions about them. The chart is read by index and its
 // length afresh at every step, so a chart that grows during play is followed.
-class NotesSpawner {
+// A plain service of the play scene; note objects come from the scene's
+// three pools (normal, large, connected, in that order).
+class NotesSpawner : public BaseObject {
  public:
-  using Pools = std::array<NotePool*, 3>;  // normal, large, connected
+  using NotePool = di::MemoryPool<NoteBaseScript>;
 
-  explicit NotesSpawner(const IGameConfig& config);
+  NotesSpawner();
 
-  void Construct(const SessionData& sessionData, Pools pools);
-  void SetLogError(std::function<void(std::string_view)> logError) { m_logError = std::move(logError); }
+  // `world` (for the error log) is the one the scene runs in.
+  void Construct(SessionData& sessionData, std::vector<NotePool*> pools, World& world);
+  using Injections = di::Inject<&BaseObject::Construct, &NotesSpawner::Construct>;
 
   void Update(float trackActualTime);
   NoteBaseScript* PutNote(const std::shared_ptr<NoteData>& noteData);
@@ -50,10 +56,6 @@ class NotesSpawner {
 
   void _Reset();
 
-  // The per-frame calls of the spawned objects: their own update, then their
-  // delayed destruction.
-  void UpdateNotes(float deltaTime);
-
   const std::vector<NoteBaseScript*>& NotesUsed() const { return m_NotesUsed; }
   int LastNotePuted() const { return _lastNotePuted; }
   int Count() const { return count; }
@@ -61,7 +63,6 @@ class NotesSpawner {
  private:
   void OnNoteDestroyed(NoteBaseScript& note);
 
-  const IGameConfig& m_config;
   const TrackLevelVersion* m_trackLevelVersion = nullptr;
   NotePool* m_poolNormalNotes = nullptr;
   NotePool* m_poolLargeNotes = nullptr;
@@ -70,7 +71,7 @@ class NotesSpawner {
   std::vector<NoteBaseScript*> m_scratch;
   int _lastNotePuted = 0;
   int count = 0;
-  std::function<void(std::string_view)> m_logError;
+  World* m_world = nullptr;
 };
 
 }  // namespace sqg

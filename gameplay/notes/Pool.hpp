@@ -12,7 +12,7 @@ namespace sqg::utilities {
 
 // A small general pool of default-constructed objects, filled with
 // `startingSize` objects at creation and growing when it runs dry. Part of
-// the general pooling kit; the play scene pools its notes with NotePool.
+// the general pooling kit; the play scene pools its notes in the container's memory pools.
 template <class T>
 class Pool : public IPool {
  public:

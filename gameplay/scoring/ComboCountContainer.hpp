@@ -2,18 +2,21 @@
 
 #include <vector>
 
+#include "framework/wiring/BaseObject.hpp"
+
 namespace sqg {
 
 class IGameConfig;
 
 // Grades played notes by their timing and counts the combo and the hits per
 // grade. Grade 0 is the most accurate.
-class ComboCountContainer {
+class ComboCountContainer : public BaseObject {
  public:
   explicit ComboCountContainer(const IGameConfig& config);
 
   // Sizes the per-grade counters after the configured normal-note scores.
   void Construct();
+  using Injections = di::Inject<&BaseObject::Construct, &ComboCountContainer::Construct>;
 
   // Grade of a hit `distance` seconds away from its note, counted per grade.
   // A distance beyond every threshold gets the last grade.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "framework/wiring/BaseObject.hpp"
+
 namespace sqg {
 
 class IGameConfig;
@@ -9,11 +11,12 @@ class TextRecord;
 
 // The running score of a play: points per played note by its type record and
 // timing grade, and per frame of a held note.
-class ScoreCountContainer {
+class ScoreCountContainer : public BaseObject {
  public:
   explicit ScoreCountContainer(const IGameConfig& config);
 
   void Construct();
+  using Injections = di::Inject<&BaseObject::Construct, &ScoreCountContainer::Construct>;
 
   // A played note; returns the new score.
   int Add(int hitType, bool isInSpecialMode, const TextRecord& type);

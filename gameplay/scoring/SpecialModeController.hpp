@@ -2,6 +2,8 @@
 
 #include "engine/core/Event.hpp"
 
+#include "framework/wiring/BaseObject.hpp"
+
 namespace sqg {
 
 class IGameConfig;
@@ -11,11 +13,12 @@ class Time;
 // Counts the star notes played; once enough have been played it switches the
 // special mode on for a fixed time, during which every point counts several
 // times. It starts at most once per play.
-class SpecialModeController {
+class SpecialModeController : public BaseObject {
  public:
   SpecialModeController(const IGameConfig& config, const SessionData& session, const Time& time);
 
   void Construct() {}
+  using Injections = di::Inject<&BaseObject::Construct, &SpecialModeController::Construct>;
   // Built-in song: the charge needed follows the chart's star notes.
   void Init();
   // Local song: no chart to count; the generator reports its star notes.

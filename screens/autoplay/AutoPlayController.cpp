@@ -1,6 +1,8 @@
 #include "screens/autoplay/AutoPlayController.hpp"
 
+#include "engine/core/Scene.hpp"
 #include "gameplay/charts/NoteData.hpp"
+#include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
@@ -9,6 +11,13 @@
 namespace sqg {
 
 AutoPlayController::AutoPlayController() { m_due.reserve(64); }
+
+AutoPlayController& AutoPlayController::AttachTo(GameScene& play) {
+  auto& player = play.Objects().CreateGameObject("AutoPlay").AddComponent<AutoPlayController>();
+  player.Construct(play.Spawner(), play.Engine(), play.InputChecker(), play.GetMusicPlayer());
+  player.SetActive(true);
+  return player;
+}
 
 void AutoPlayController::Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine,
                                    GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer) {

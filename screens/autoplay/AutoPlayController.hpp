@@ -10,6 +10,7 @@ namespace sqg {
 
 class GameEngine;
 class GameInputChecker;
+class GameScene;
 class MusicPlayer;
 class NoteBaseScript;
 class NotesSpawner;
@@ -21,11 +22,16 @@ struct NoteData;
 // count as misses.
 //
 // On the auto-play tool's object the world calls Update every frame; tools
-// that run a play scene on their own (simulate, shot) keep one apart from any
-// object and call Update after each of the scene's frames.
+// that run a play scene on their own (simulate, shot) attach one to the play
+// scene with AttachTo.
 class AutoPlayController : public Component {
  public:
   AutoPlayController();
+
+  // A new player on a new object of the play's scene, attached and active:
+  // the world calls it every frame after the scene's own updates, before the
+  // input checker's after-frame judgement.
+  static AutoPlayController& AttachTo(GameScene& play);
 
   void Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine, GameInputChecker& gameInputChecker,
                  MusicPlayer& musicPlayer);

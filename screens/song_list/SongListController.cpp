@@ -11,6 +11,7 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
+#include "framework/config/IGameConfig.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "screens/menu/ISoundFxController.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
@@ -35,6 +36,8 @@ void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation*
                                    TrackLevelVersionManager* trackLevelVersionManager,
                                    PlaylistManager* playlistManager, AudioClipManager* audioClipManager) {
   m_musicPlayer = musicPlayer;
+  // The run's player is made before the configuration is loaded.
+  if (m_musicPlayer != nullptr && m_configurator != nullptr) m_musicPlayer->SetVolume(m_configurator->MusicGameVolume());
   m_adsImplementation = adsImplementation;
   m_listController = listController;
   m_trackLevelVersionManager = trackLevelVersionManager;
@@ -48,9 +51,10 @@ bool SongListController::IsClassic() const {
 
 void SongListController::Awake() {
   if (m_musicPlayer == nullptr && m_audioMixer != nullptr) {
-    m_ownSource = std::make_unique<AudioSource>(*m_audioMixer);
-    m_ownPlayer = std::make_unique<MusicPlayer>(GetWorld().GetTime(), m_ownSource.get());
-    m_musicPlayer = m_ownPlayer.get();
+    // No player for the whole run is bound (a screen tried alone): one of its own, on this object.
+    auto& player = GetGameObject().AddComponent<MusicPlayer>();
+    player.Construct(m_audioMixer);
+    m_musicPlayer = &player;
   }
   RegisterInvokable("EnableCancelButton", [this] { _IsEnableCancelButton = true; });
   if (m_listController != nullptr) {
@@ -293,10 +297,7 @@ void SongListController::OnDisable() {
 }
 
 void SongListController::OnDestroy() {
-  if (m_ownPlayer != nullptr) m_ownPlayer->Stop();
   m_musicPlayer = nullptr;
-  m_ownPlayer.reset();
-  m_ownSource.reset();
 }
 
 void SongListController::EnablePlay(bool enabled) {

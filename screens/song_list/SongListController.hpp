@@ -119,8 +119,6 @@ class SongListController : public BaseComponent {
   bool m_chartRequested = false;
   MusicPlayer* m_musicPlayer = nullptr;
   AudioMixer* m_audioMixer = nullptr;
-  std::unique_ptr<AudioSource> m_ownSource;
-  std::unique_ptr<MusicPlayer> m_ownPlayer;
   IAdsImplementation* m_adsImplementation = nullptr;
   SongListControllerTemp* m_listController = nullptr;
   TrackLevelVersionManager* m_trackLevelVersionManager = nullptr;

@@ -144,15 +144,11 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     generatorReadyAtStart = generator->IsLoaded();
     notesAtStart = ChartSize(game);
 
-    auto player = std::make_shared<AutoPlayController>();
     ASSERT_TRUE(game.RunUntil([&] {
       auto* host = game.Find<GameSceneHost>();
       return host != nullptr && host->IsBuilt();
     }));
-    GameScene& scene = game.Find<GameSceneHost>()->Scene();
-    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
-    player->SetActive(true);
-    scene.AddUpdateListener([player] { player->Update(); });
+    AutoPlayController::AttachTo(game.Find<GameSceneHost>()->Scene());
 
     ASSERT_TRUE(game.RunUntilActive("LevelWon", 60.0)) << game.DescribeScreen();
     notesAtEnd = ChartSize(game);

@@ -97,8 +97,7 @@ TEST(GameEngineTest, AHoldEarnsNothingWhilePaused) {
 
 TEST(GameEngineTest, InputIsIgnoredOutsidePlay) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 0.1}}}));
-  play.scene = std::make_unique<GameScene>(play.config, play.session, GameSceneSettings{});
-  play.scene->Begin();
+  play.Open();
   play.Frame();
   ASSERT_EQ(play.Engine().ActualState(), State::INIT_COUNTING);
   play.scene->UIInput().ButtonPressDown(1);
@@ -169,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameEngineTest, StartGameCountsThePlayAndFillsTheMeter) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
   int starts = 0;
-  GameSceneSettings settings;
-  settings.onLevelStart = [&] { ++starts; };
-  play.Start(settings);
+  play.Open();
+  play.Engine().OnGameStart().Subscribe([&] { ++starts; });
+  while (play.Engine().ActualState() != State::PLAYING) play.Frame();
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(play.session.songsStartedOnSession, 1);
   EXPECT_EQ(play.Engine().Mania(), 100);

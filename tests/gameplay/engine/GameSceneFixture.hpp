@@ -1,7 +1,7 @@
 #pragma once
 
-// A play scene built from a small chart, with the configuration the scenario
-// files use, driven frame by frame at 60 fps.
+// The play scene loaded in a headless world with a small chart and the
+// configuration the scenario files use, driven frame by frame at 60 fps.
 #include <memory>
 #include <string>
 
@@ -15,6 +15,8 @@
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/engine/PlayFlowController.hpp"
+#include "gameplay/hud/PlayWorld.hpp"
 
 namespace sqg::testing {
 
@@ -64,13 +66,20 @@ class GameSceneFixture {
         std::make_shared<AudioClip>("silence", 1000, 1, std::vector<std::int16_t>(frames, 0));
   }
 
-  // Builds the scene and runs the start-up and count-in until play runs.
-  void Start(GameSceneSettings settings = {}) {
-    scene = std::make_unique<GameScene>(config, session, std::move(settings));
-    scene->Begin();
+  // Loads the scene; its first frame (the play's start) is the next Frame().
+  void Open(PlaySettings settings = {}, std::function<void(di::DiContainer&)> bindings = {}) {
+    PlayWorld::Options options;
+    options.settings = settings;
+    options.bindings = std::move(bindings);
+    world = std::make_unique<PlayWorld>(config, session, options);
+    scene = &world->Play();
+  }
+  // Loads the scene and runs the start-up and count-in until play runs.
+  void Start(PlaySettings settings = {}) {
+    if (!world) Open(settings);
     while (Engine().ActualState() != GameEngine::GameState::PLAYING) Frame();
   }
-  void Frame() { scene->RunFrame(1.0 / 60.0); }
+  void Frame() { world->Frame(); }
   void RunUntil(float trackTime) {
     while (Music().time() < trackTime && Engine().ActualState() == GameEngine::GameState::PLAYING) Frame();
   }
@@ -79,7 +88,8 @@ class GameSceneFixture {
 
   Configurator config;
   SessionData session;
-  std::unique_ptr<GameScene> scene;
+  std::unique_ptr<PlayWorld> world;
+  GameScene* scene = nullptr;
 };
 
 }  // namespace sqg::testing

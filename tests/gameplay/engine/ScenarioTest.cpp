@@ -89,14 +89,9 @@ TEST_P(ScenarioTest, Replays) {
   options.continueChoice = scenario.value("continue", std::string("decline")) == "accept"
                                ? PlaySimulator::ContinueChoice::Accept
                                : PlaySimulator::ContinueChoice::Decline;
-  auto player = std::make_shared<AutoPlayController>();
   if (scenario.value("autoplay", false)) {
     config.SetInfiniteLife(true);
-    options.attachPlayer = [player](GameScene& scene) {
-      player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
-      player->SetActive(true);
-      scene.AddUpdateListener([player] { player->Update(); });
-    };
+    options.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
   } else {
     options.inputs = PlaySimulator::ParseInputs(scenario.value("inputs", json::array()).dump());
   }

@@ -45,6 +45,9 @@ class GameSceneHostTest : public ::testing::Test {
     session.trackLevelVersion = std::move(chart);
     project.Container().BindInstance(session);
     project.Container().BindInstance(events);
+    if (keptMusicPlayer) {
+      project.Container().Bind<MusicPlayer>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
+    }
     project.Install();
     GameSceneRegistration::Register(world.Scenes());
     world.Scenes().RegisterScene("LevelWon", [this](Scene&) { ++levelWonLoads; });
@@ -78,6 +81,7 @@ class GameSceneHostTest : public ::testing::Test {
   GameSceneHost* host = nullptr;
   int levelWonLoads = 0;
   int gameOverLoads = 0;
+  bool keptMusicPlayer = false;
 };
 
 TEST_F(GameSceneHostTest, CountsInThenPlaysAndKeysPlayTheStrings) {
@@ -153,6 +157,29 @@ TEST_F(GameSceneHostTest, WonSongOpensLevelWonOnce) {
   EXPECT_EQ(levelWonLoads, 1);
   EXPECT_EQ(world.Scenes().GetSceneByName("GameScene"), nullptr) << "the play scene is released";
   EXPECT_EQ(UIController::Instance, nullptr);
+}
+
+// The game keeps one player for the whole run: the play's clock is that one,
+// the scene's own stays unused, and the player is stopped, not gone, after
+// the scene.
+TEST_F(GameSceneHostTest, TheRunsMusicPlayerIsThePlaysClockAndOutlivesTheScene) {
+  keptMusicPlayer = true;
+  Load(Chart(2, 0.5));
+  MusicPlayer* kept = project.Container().TryResolve<MusicPlayer>();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(&host->Scene().GetMusicPlayer(), kept);
+  Scene* play = world.Scenes().GetSceneByName("GameScene");
+  auto players = play->FindObjectsOfType<MusicPlayer>(true);
+  ASSERT_EQ(players.size(), 1U);
+  EXPECT_FALSE(players[0]->GetGameObject().ActiveInHierarchy());
+  RunUntil(State::PLAYING);
+  world.Step(30);
+  EXPECT_NEAR(kept->time(), 29.0 / 60.0, 0.02);
+  for (int i = 0; i < 60 * 12 && world.Scenes().GetSceneByName("LevelWon") == nullptr; ++i) world.Step(1);
+  world.Step(2);
+  EXPECT_EQ(world.Scenes().GetSceneByName("GameScene"), nullptr);
+  EXPECT_FALSE(kept->IsPlaying());
+  EXPECT_EQ(kept->time(), 0.0F);
 }
 
 TEST_F(GameSceneHostTest, EmptiedLifeWithoutAContinueOfferEndsInGameOverOnce) {

@@ -37,12 +37,7 @@ render::Image RenderHud(const HudShot& shot) {
   options.settings.skin = shot.skin;
   options.forceSpecialMode = shot.special;
   options.paused = shot.paused;
-  auto player = std::make_shared<AutoPlayController>();
-  options.attachPlayer = [player](GameScene& scene) {
-    player->Construct(scene.Spawner(), scene.Engine(), scene.InputChecker(), scene.GetMusicPlayer());
-    player->SetActive(true);
-    scene.AddUpdateListener([player] { player->Update(); });
-  };
+  options.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
   PlaySceneShot::Render(options, *device, queue, textures);
   return device->ReadPixels();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/core/World.hpp"
+
 #include <string>
 
 #include "gameplay/charts/NoteData.hpp"
@@ -19,10 +22,8 @@ TEST(GameInputCheckerTest, ReleaseTakesTheFirstQueuedNoteOfTheString) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 2.0}},
                                {{"id", 3}, {"stringPos", 1}, {"time", 2.0}},
                                {{"id", 2}, {"stringPos", 0}, {"time", 2.1}}}));
-  std::vector<std::string> errors;
-  GameSceneSettings settings;
-  settings.logError = [&](std::string_view e) { errors.emplace_back(e); };
-  play.Start(settings);
+  play.Start();
+  play.world->GetWorld().GetLog().StartCapture();
   auto& checker = play.scene->InputChecker();
   play.RunUntil(2.0F);
   ASSERT_EQ(checker.InputPressDown(0)->id, 1);
@@ -31,8 +32,10 @@ TEST(GameInputCheckerTest, ReleaseTakesTheFirstQueuedNoteOfTheString) {
   const auto released = checker.InputPressReleased(0);
   ASSERT_NE(released, nullptr);
   EXPECT_EQ(released->id, 1);
-  ASSERT_EQ(errors.size(), 1U);
-  EXPECT_EQ(errors[0], "No deberia haber mas de una nota precionada en el carril 0 al mismo tiempo");
+  const auto& lines = play.world->GetWorld().GetLog().CapturedLines();
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_NE(lines[0].find("No deberia haber mas de una nota precionada en el carril 0 al mismo tiempo"),
+            std::string::npos);
   // A queued normal note is not released by lifting the finger: it leaves after the frame.
   EXPECT_EQ(checker.InputPressReleased(1), nullptr);
   EXPECT_EQ(checker.NotesToCheck().size(), 2U);
@@ -80,14 +83,12 @@ TEST(GameUIInputTest, ButtonsScaleAndRunTheEffectOfTheirNote) {
 }
 
 TEST(MusicPlayerTest, TrackTimeIsTheFrameClock) {
-  Time time;
-  MusicPlayer player(time, nullptr);
+  World world(std::make_unique<HeadlessPlatform>(60.0));
+  world.Scenes().CreateScene("Play");
+  auto& player = world.CreateGameObject("MusicPlayer").AddComponent<MusicPlayer>();
   auto clip = std::make_shared<AudioClip>("c", 1000, 1, std::vector<std::int16_t>(30000, 0));
   auto other = std::make_shared<AudioClip>("d", 1000, 1, std::vector<std::int16_t>(5000, 0));
-  auto frame = [&](double dt) {
-    time.BeginFrame(dt);
-    player.Update();
-  };
+  auto frame = [&](double dt) { world.RunFrame(dt); };
   player.Play(clip);
   player.Pause();
   frame(0.5);

@@ -6,7 +6,10 @@
 #include "gameplay/notes/FretsSpawner.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
-#include "gameplay/notes/NotePool.hpp"
+#include "gameplay/notes/NoteNormal.hpp"
+#include "songs/native/INativeBridge.hpp"
+#include "engine/di/MemoryPool.hpp"
+#include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
@@ -19,8 +22,7 @@ using testing::Notes;
 
 // Builds the scene and runs one count-in frame: the look-ahead is spawned at track time 0.
 void Open(GameSceneFixture& play) {
-  play.scene = std::make_unique<GameScene>(play.config, play.session, GameSceneSettings{});
-  play.scene->Begin();
+  play.Open();
   play.Frame();
 }
 
@@ -100,9 +102,9 @@ TEST(NoteConnectedTest, HeadSpawnsTheChainAndDrawsItsLine) {
   EXPECT_EQ(head->parent(), nullptr);
   const auto& points = head->LinePoints();
   ASSERT_EQ(points.size(), 7U);
-  const float x0 = play.scene->Mastil().Strings[0].position.x;
-  const Vector3 first{play.scene->Mastil().Strings[1].position.x - x0, 5.0F, 0.0F};
-  const Vector3 second{play.scene->Mastil().Strings[2].position.x - x0, 10.0F, 0.0F};
+  const float x0 = play.scene->Mastil().Strings[0]->GetTransform().Position().x;
+  const Vector3 first{play.scene->Mastil().Strings[1]->GetTransform().Position().x - x0, 5.0F, 0.0F};
+  const Vector3 second{play.scene->Mastil().Strings[2]->GetTransform().Position().x - x0, 10.0F, 0.0F};
   EXPECT_EQ(points[0], Vector3::Zero());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(points[static_cast<std::size_t>(i)], first);
   for (int i = 4; i <= 6; ++i) EXPECT_EQ(points[static_cast<std::size_t>(i)], second);
@@ -183,21 +185,69 @@ TEST(NoteObjectTest, LostSongBlinksAndReusedObjectsShowFullAlpha) {
   EXPECT_EQ(note->Alpha(), 1.0F);
 }
 
+// Records the vibrations asked of the device; nothing else is used by a play.
+class VibrationRecorder final : public INativeBridge {
+ public:
+  std::string CopyMp3ToPersistentDataPath(const std::string&) override { return {}; }
+  void onExit() override {}
+  void OpenStoreToRate() override {}
+  void OpenMoreGames() override {}
+  void OpenEmailAppToSendEmail(const std::string&) override {}
+  bool Vibrate(std::int64_t millis, int amplitude) override {
+    vibrations.emplace_back(millis, amplitude);
+    return true;
+  }
+  bool IsPopupRateEnable() override { return false; }
+  bool IsValidMp3(const std::string&) override { return false; }
+  std::vector<std::string> GetMp3Files() override { return {}; }
+  std::string GetMusicDirectoryPath() override { return {}; }
+  void ShowFileDialog(FileSelectedCallback) override {}
+  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return false; }
+  bool HasReadPermission() override { return false; }
+  void ShowToast(const std::string&) override {}
+  bool CheckPackageAppIsPresent(const std::string&) override { return false; }
+  int GetFreeDiskSpace(bool) override { return 0; }
+  void IsInternetRecheable(Component&, std::function<void(bool)>) override {}
+
+  std::vector<std::pair<std::int64_t, int>> vibrations;
+};
+
+// Note objects are the components of copies of the three templates, made by
+// the scene's pools under the notes container; a played one vibrates the
+// phone through the native bridge with the configured length and strength.
+TEST(NoteObjectTest, TemplatesMakeThePooledObjectsAndAPlayedNoteVibrates) {
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}),
+                        20.0, {{"VibrateMsOnNoteHit", 55}, {"VibrateAmplitudeOnNoteHit", 90}});
+  VibrationRecorder bridge;
+  play.Open({}, [&bridge](di::DiContainer& c) { c.Bind<INativeBridge>().FromInstance(bridge); });
+  GameObject* container = play.Engine().NotesContainer();
+  ASSERT_NE(container, nullptr);
+  EXPECT_EQ(container->GetTransform().Children().size(), 50U + 15U + 50U);
+  EXPECT_NE(play.scene->Pool(1).Settings().prefab.Name(), play.scene->Pool(0).Settings().prefab.Name());
+  play.Start();
+  NoteBaseScript* note = play.scene->Spawner().NotesUsed().at(0);
+  EXPECT_NE(dynamic_cast<NoteNormal*>(note), nullptr);
+  EXPECT_EQ(&note->GetTransform().Parent()->GetGameObject(), container);
+  play.RunUntil(1.0F);
+  ASSERT_NE(play.scene->InputChecker().InputPressDown(0), nullptr);
+  ASSERT_EQ(bridge.vibrations.size(), 1U);
+  EXPECT_EQ(bridge.vibrations[0], (std::pair<std::int64_t, int>{55, 90}));
+}
+
 TEST(FretsSpawnerTest, CreatesAheadAndRecyclesBehind) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 9.0}}}));
-  GameSceneSettings settings;
-  settings.fretOffsetToCreate = 2.0F;
-  settings.fretOffsetToDestroy = 1.0F;
-  play.Start(settings);
+  play.Open();
   auto& frets = play.scene->Frets();
+  frets.SetOffsets(2.0F, 1.0F);
+  play.Start();
   ASSERT_GE(frets.FretsOnNeck().size(), 2U);
-  EXPECT_EQ(frets.FretsOnNeck()[0]->localPosition.y, 0.0F);
-  EXPECT_EQ(frets.FretsOnNeck()[1]->localPosition.y, 10.0F);
+  EXPECT_EQ(frets.FretsOnNeck()[0]->GetTransform().LocalPosition().y, 0.0F);
+  EXPECT_EQ(frets.FretsOnNeck()[1]->GetTransform().LocalPosition().y, 10.0F);
   play.RunUntil(0.99F);
   EXPECT_EQ(frets.LastSecondPooled(), 0);
   play.RunUntil(1.02F);
   EXPECT_EQ(frets.LastSecondPooled(), 1);
-  EXPECT_EQ(frets.FretsOnNeck()[0]->localPosition.y, 10.0F);
+  EXPECT_EQ(frets.FretsOnNeck()[0]->GetTransform().LocalPosition().y, 10.0F);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include "engine/ui/Text.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/engine/PlayFlowController.hpp"
+#include "gameplay/hud/PlayWorld.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
@@ -15,20 +16,13 @@ namespace {
 // Plays the song the list put into the session with the real play scene,
 // driven by the auto-player, until the play ends.
 PlayFlowController::Outcome PlaySelectedSong(testing::SongListRig& s) {
-  SessionData& data = s.rig.session->Data();
-  GameSceneSettings settings;
-  settings.speedSlider = s.rig.saveData.PlayerValues().speedSlider;
-  settings.classicRewardCoins = data.trackSelected->GetTrackListInfo().rewardCoins;
-  auto scene = GameSceneInstaller::InstallBindings(*s.rig.config, data, std::move(settings));
-  AutoPlayController player;
-  player.Construct(scene->Spawner(), scene->Engine(), scene->InputChecker(), scene->GetMusicPlayer());
-  player.SetActive(true);
-  scene->AddUpdateListener([&player] { player.Update(); });
-  scene->Begin();
-  for (int frame = 0; frame < 60 * 60 && scene->Flow().GetOutcome() == PlayFlowController::Outcome::None; ++frame) {
-    scene->RunFrame(1.0 / 60.0);
-  }
-  return scene->Flow().GetOutcome();
+  PlayWorld::Options options;
+  options.settings.speedSlider = s.rig.saveData.PlayerValues().speedSlider;
+  PlayWorld play(*s.rig.config, s.rig.session->Data(), options);
+  AutoPlayController::AttachTo(play.Play());
+  PlayFlowController& flow = play.Play().Flow();
+  for (int frame = 0; frame < 60 * 60 && flow.GetOutcome() == PlayFlowController::Outcome::None; ++frame) play.Frame();
+  return flow.GetOutcome();
 }
 
 TEST(PlayToResults, PickPlayWinAndComeBackToTheListWithTheSavedResults) {

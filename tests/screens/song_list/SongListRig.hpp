@@ -112,7 +112,8 @@ struct SongListRig {
   FileSystemAudioClipLoader fileLoader;
   AudioClipManager clips;
   TrackLevelVersionManager charts;
-  MusicPlayer music{rig.world.GetTime(), nullptr};
+  // The run's player, as the framework keeps one; silent here.
+  MusicPlayer& music = rig.world.CreateGameObject("MusicPlayer").AddComponent<MusicPlayer>();
   AsyncProcessor* runner = nullptr;
   SongListControllerSQ1* screen = nullptr;
   SongListControllerTemp* list = nullptr;
