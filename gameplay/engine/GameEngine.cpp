@@ -51,14 +51,17 @@ void GameEngine::Construct(SessionData& sessionData, SpecialModeController& spec
 
 const IGameConfig& GameEngine::Config() const { return *m_configurator; }
 
+// A scene that failed to open (its installer threw) still wakes its
+// components, uninjected: they stay idle.
 void GameEngine::Awake() {
+  if (m_playSettings == nullptr || m_configurator == nullptr) return;
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
   _infiniteLife = Config().InfiniteLife();
 }
 
 void GameEngine::OnDestroy() {
   // The music player may outlive the scene: nothing of this play goes on sounding.
-  m_musicPlayer->Stop();
+  if (m_musicPlayer != nullptr) m_musicPlayer->Stop();
   GetWorld().GetTime().SetTimeScale(1.0);
 }
 
@@ -111,6 +114,7 @@ void GameEngine::Resume() {
 }
 
 void GameEngine::Update() {
+  if (m_notesSpawner == nullptr) return;
   switch (_actualState) {
     case GameState::INIT_COUNTING:
       m_notesSpawner->Update(0.0F);

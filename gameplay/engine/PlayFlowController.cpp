@@ -20,6 +20,7 @@ void PlayFlowController::OnDestroy() {
 }
 
 void PlayFlowController::Start() {
+  if (m_gameEngine == nullptr) return;
   m_startToken = m_gameEngine->OnGameStart().Subscribe([this] { OnGameStart(); });
   m_endToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) { OnGameEnd(s); });
   m_subscribed = true;
@@ -29,6 +30,7 @@ void PlayFlowController::Start() {
 void PlayFlowController::OnGameStart() { m_startDelayLeft = m_timing.startDelaySeconds; }
 
 void PlayFlowController::Update() {
+  if (m_gameEngine == nullptr) return;
   const auto dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
   if (m_startDelayLeft >= 0.0F) {
     m_startDelayLeft -= dt;

@@ -45,6 +45,7 @@ void GameInputChecker::OnDestroy() {
 }
 
 void GameInputChecker::Start() {
+  if (m_gameEngine == nullptr) return;
   const float ups = m_gameEngine->UnitsPerSecond();
   auto y2t = [ups](float units) { return units / ups; };
   m_ForwardOffsetTime = y2t(m_ForwardOffsetUnits);
@@ -131,6 +132,7 @@ bool GameInputChecker::HoldsMayRun() const {
 }
 
 void GameInputChecker::LateUpdate() {
+  if (m_gameEngine == nullptr) return;
   // Holds earn only while the song runs: a hold queued when play is paused
   // (or counting in after a pause or a continue) waits without points or life.
   if (HoldsMayRun()) CheckQueuedNotes();

@@ -187,5 +187,18 @@ TEST(GameEngineTest, TestWinReportsMaximalResults) {
   EXPECT_EQ(play.session.ComboStats, (std::vector<int>{1, 2, 3, 4}));
 }
 
+// Without a chart the play scene does not open: the error reaches whoever
+// loaded it, and the scene's components, woken uninjected, stay idle.
+TEST(GameEngineTest, ThePlaySceneRefusesToOpenWithoutAChart) {
+  Configurator config = testing::MakeConfig();
+  SessionData session;
+  try {
+    PlayWorld play(config, session);
+    FAIL() << "the scene opened";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "TrackListInfo or AudioClip is null");
+  }
+}
+
 }  // namespace
 }  // namespace sqg
