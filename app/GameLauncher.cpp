@@ -17,7 +17,6 @@
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiInputRouter.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
 #include "gameplay/results/PlaySceneOffers.hpp"
 #include "framework/scenes/flow/GameScenes.hpp"
@@ -128,10 +127,6 @@ int RunGame(const GameOptions& options) {
   project.Container().BindInstance(audio.Mixer());
   project.Container().BindInstance(drawables);
   project.Container().BindInstance(uiEvents);
-  // One music player for the whole run, kept across scenes: the song list's
-  // previews and the play scene's clock.
-  project.Container().Bind<MusicPlayer>().FromNewComponentOnNewGameObject().WithGameObjectName("MusicPlayer")
-      .AsSingle().NonLazy();
   // Popup scenes get extra bindings through the project context itself.
   project.Container().BindInstance(project);
   project.AddInstaller<ProjectInstaller>(

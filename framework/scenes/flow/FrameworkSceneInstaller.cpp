@@ -20,6 +20,7 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Orwel.hpp"
 #include "framework/session/Session.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
@@ -102,8 +103,10 @@ void FrameworkSceneInstaller::InstallBindings() {
   c.BindInterfacesAndSelfTo<SoundFxController>().FromInstance(
       FrameworkObjects::Add<SoundFxController>(c, "SoundFxController"));
 
-  // The play scene keeps its own music player (its clock drives the notes),
-  // so only the generator is made here.
+  // One music player for the whole run: the song list previews on it and the
+  // play scene's clock is its track time. It lives with the framework scene.
+  c.Bind<MusicPlayer>().FromInstance(FrameworkObjects::Add<MusicPlayer>(c, "MusicPlayer"));
+
   BindChartGenerator(c);
 }
 
