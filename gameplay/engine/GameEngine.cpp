@@ -15,6 +15,7 @@
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
+#include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
@@ -38,7 +39,9 @@ void GameEngine::SetSceneObjects(BaseMastil& neck, GameObject& notes, GameObject
 void GameEngine::Construct(SessionData& sessionData, SpecialModeController& specialModeController,
                            NotesSpawner& notesSpawner, ComboCountContainer& comboCountContainer,
                            ScoreCountContainer& scoreCountContainer, MusicPlayer& musicPlayer,
-                           IAnalyticsManager* analyticsManager, PlaySettings& playSettings) {
+                           IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
+                           IAdsImplementation* adsImplementation, ILocalChartGenerator* analyzerBridge,
+                           PlaySettings& playSettings) {
   m_session = &sessionData;
   m_specialModeController = &specialModeController;
   m_notesSpawner = &notesSpawner;
@@ -46,6 +49,9 @@ void GameEngine::Construct(SessionData& sessionData, SpecialModeController& spec
   m_scoreCountContainer = &scoreCountContainer;
   m_musicPlayer = &musicPlayer;
   m_analyticsManager = analyticsManager;
+  m_remoteConfig = remoteConfig;
+  m_adsImplementation = adsImplementation;
+  m_analyzerBridge = analyzerBridge;
   m_playSettings = &playSettings;
 }
 
@@ -57,6 +63,12 @@ void GameEngine::Awake() {
   if (m_playSettings == nullptr || m_configurator == nullptr) return;
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
   _infiniteLife = Config().InfiniteLife();
+}
+
+void GameEngine::OnDisable() {
+  if (m_session != nullptr && m_session->gameType == GameTypes::Local && m_analyzerBridge != nullptr) {
+    m_analyzerBridge->StopAudioAnalysis();
+  }
 }
 
 void GameEngine::OnDestroy() {
@@ -88,8 +100,8 @@ void GameEngine::StartGame() {
   m_musicPlayer->Pause();
 
   if (m_session->gameType == GameTypes::Local) {
-    // The chart generator of local songs reports no star notes.
-    m_specialModeController->InitLocalSong(m_musicPlayer->Length(), 0);
+    const int starNotes = m_analyzerBridge != nullptr ? m_analyzerBridge->GetTotalStarNotes() : 0;
+    m_specialModeController->InitLocalSong(m_musicPlayer->Length(), starNotes);
   } else {
     m_specialModeController->Init();
   }

@@ -10,7 +10,10 @@ namespace sqg {
 class ComboCountContainer;
 class GameObject;
 class IGameConfig;
+class IAdsImplementation;
 class IAnalyticsManager;
+class ILocalChartGenerator;
+class IRemoteFlags;
 class MusicPlayer;
 class NotesSpawner;
 class ScoreCountContainer;
@@ -36,10 +39,13 @@ class GameEngine : public BaseComponent {
   // Scene values, set by the scene builder.
   void SetSceneObjects(BaseMastil& neck, GameObject& notes, GameObject& cameraRig);
 
-  // `analyticsManager` is missing where a tool runs the scene alone.
+  // The services after `musicPlayer` are missing where a tool runs the scene
+  // alone. The remote configuration and the ads service are kept but not used.
   void Construct(SessionData& sessionData, SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
                  ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
-                 MusicPlayer& musicPlayer, IAnalyticsManager* analyticsManager, PlaySettings& playSettings);
+                 MusicPlayer& musicPlayer, IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
+                 IAdsImplementation* adsImplementation, ILocalChartGenerator* analyzerBridge,
+                 PlaySettings& playSettings);
   using Injections = di::Inject<&BaseComponent::Construct, &GameEngine::Construct>;
 
   float UnitsPerSecond() const { return _unitsPerSecond; }
@@ -88,6 +94,8 @@ class GameEngine : public BaseComponent {
   void Awake() override;
   // The per-frame step.
   void Update() override;
+  // A local song's chart generator stops with the play.
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -122,6 +130,9 @@ class GameEngine : public BaseComponent {
   GameState _actualState = GameState::INIT_COUNTING;
   MusicPlayer* m_musicPlayer = nullptr;
   IAnalyticsManager* m_analyticsManager = nullptr;
+  IRemoteFlags* m_remoteConfig = nullptr;
+  IAdsImplementation* m_adsImplementation = nullptr;
+  ILocalChartGenerator* m_analyzerBridge = nullptr;
   GameObject* camToMove = nullptr;
   bool continueOffered = false;
   SessionData* m_session = nullptr;

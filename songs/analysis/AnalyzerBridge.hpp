@@ -45,8 +45,8 @@ public:
 
   std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
                                                    int difficulty) override;
-  void StopAudioAnalysis();
-  int GetTotalStarNotes() const { return 0; }
+  void StopAudioAnalysis() override;
+  int GetTotalStarNotes() const override { return 0; }
 
   bool IsLoaded() const override { return m_isLoaded; }
   std::string Name() const override { return COMPONENT_NAME; }

@@ -16,6 +16,10 @@ class ILocalChartGenerator {
   virtual ~ILocalChartGenerator() = default;
   virtual std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track, AudioClipPtr clip,
                                                            int difficulty) = 0;
+  // Ends the running analysis (the play of the local song is over).
+  virtual void StopAudioAnalysis() = 0;
+  // Star notes the generated chart holds.
+  virtual int GetTotalStarNotes() const = 0;
 };
 
 }  // namespace sqg

@@ -5,6 +5,8 @@
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {
@@ -185,6 +187,30 @@ TEST(GameEngineTest, TestWinReportsMaximalResults) {
   EXPECT_EQ(play.session.songWinStars, 3);
   EXPECT_EQ(play.session.MaxCombo, 123);
   EXPECT_EQ(play.session.ComboStats, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A local song's chart comes from the generator: the play asks it for its
+// star notes and stops its analysis when the play scene goes.
+class FakeGenerator final : public ILocalChartGenerator {
+ public:
+  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo&, AudioClipPtr, int) override { return {}; }
+  void StopAudioAnalysis() override { ++stops; }
+  int GetTotalStarNotes() const override { return 10; }
+  int stops = 0;
+};
+
+TEST(GameEngineTest, ALocalSongReadsItsStarNotesFromTheGeneratorAndStopsItWithThePlay) {
+  FakeGenerator generator;
+  {
+    GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
+    play.session.gameType = GameTypes::Local;
+    play.Open({}, [&generator](di::DiContainer& c) { c.Bind<ILocalChartGenerator>().FromInstance(generator); });
+    play.Start();
+    // PercentOfHitsToReachSpecialMode is 0.6 in the test configuration.
+    EXPECT_EQ(play.scene->SpecialMode().CantStarNotes(), 6);
+    EXPECT_EQ(generator.stops, 0);
+  }
+  EXPECT_EQ(generator.stops, 1);
 }
 
 // Without a chart the play scene does not open: the error reaches whoever

@@ -45,6 +45,8 @@ class CountingGenerator : public ILocalChartGenerator {
     lastClip = std::move(clip);
     return std::make_shared<TrackLevelVersion>();
   }
+  void StopAudioAnalysis() override {}
+  int GetTotalStarNotes() const override { return 0; }
   int lastDifficulty = -1;
   AudioClipPtr lastClip;
 };
