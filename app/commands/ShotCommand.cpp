@@ -48,7 +48,7 @@ struct ShotOptions {
   std::string scene = "GameScene";
   std::string chart;
   float at = 2.0f;
-  float speed = 6.0f;
+  std::optional<float> speed;
   int skin = 0;
   std::string lang = "en";
   bool special = false;
@@ -81,6 +81,12 @@ void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render
   }
   shot.at = options.at;
   shot.settings.skin = options.skin;
+  if (options.speed) {
+    // The game sets the note speed through the player's slider: the slider
+    // position whose speed is the one asked for.
+    const Configurator config(ConfigLoader::LoadShipped());
+    shot.settings.speedSlider = config.CurveSpeed().TimeOfValue(*options.speed);
+  }
   shot.forceSpecialMode = options.special;
   shot.paused = options.paused;
   shot.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
@@ -201,8 +207,8 @@ void AddShotCommand(CLI::App& root) {
       ->check(CLI::ExistingFile);
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
   cmd->add_option("--speed", options->speed,
-                  "Ignored: the play scene scrolls at the default note speed of the game")
-      ->capture_default_str();
+                  "Note speed in world units per second (default: the player's default speed slider); "
+                  "held within the speeds the slider reaches");
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
   cmd->add_option("--lang", options->lang,
                   "Language code of the texts (the shot's own texts are fixed for now)")

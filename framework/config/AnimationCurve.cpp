@@ -34,4 +34,18 @@ float AnimationCurve::Evaluate(float time) const {
   return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
+float AnimationCurve::TimeOfValue(float value) const {
+  if (m_keys.empty()) return 0.0f;
+  float low = m_keys.front().time;
+  float high = m_keys.back().time;
+  if (std::isnan(value) || value <= Evaluate(low)) return low;
+  if (value >= Evaluate(high)) return high;
+  // Halving the interval: thirty steps are well below a float's resolution here.
+  for (int i = 0; i < 30; ++i) {
+    const float mid = 0.5f * (low + high);
+    (Evaluate(mid) < value ? low : high) = mid;
+  }
+  return 0.5f * (low + high);
+}
+
 }  // namespace sqg

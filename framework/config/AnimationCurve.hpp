@@ -22,6 +22,10 @@ class AnimationCurve {
   explicit AnimationCurve(std::vector<Keyframe> keys);
 
   float Evaluate(float time) const;
+  // For a curve that rises from its first key to its last: the time in that
+  // range whose value is `value`, clamped to the first or last key's time
+  // when the value lies outside the curve's range. 0 for an empty curve.
+  float TimeOfValue(float value) const;
 
   const std::vector<Keyframe>& Keys() const { return m_keys; }
   bool operator==(const AnimationCurve&) const = default;

@@ -19,6 +19,16 @@ TEST(AnimationCurve, EvaluatesKeysSegmentsAndClampsOutside) {
   for (const Case& c : cases) EXPECT_NEAR(curve.Evaluate(c.at), c.expected, 1e-4f) << "at " << c.at;
 }
 
+TEST(AnimationCurve, TimeOfValueInvertsARisingCurveAndClampsOutsideIt) {
+  const AnimationCurve speed({{0.0f, 6.0f, 8.0f, 8.0f}, {0.5f, 10.0f, 10.0f, 10.0f}, {1.0f, 16.0f, 12.0f, 12.0f}});
+  for (const float t : {0.0f, 0.2f, 0.5f, 0.77f, 1.0f}) {
+    EXPECT_NEAR(speed.TimeOfValue(speed.Evaluate(t)), t, 1e-4f) << t;
+  }
+  EXPECT_EQ(speed.TimeOfValue(1.0f), 0.0f);
+  EXPECT_EQ(speed.TimeOfValue(99.0f), 1.0f);
+  EXPECT_EQ(AnimationCurve().TimeOfValue(3.0f), 0.0f);
+}
+
 TEST(AnimationCurve, DegenerateCurves) {
   EXPECT_EQ(AnimationCurve().Evaluate(0.3f), 0.0f);
   const AnimationCurve single({{0.5f, 7.0f, 1.0f, 1.0f}});
