@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -46,6 +47,49 @@ class Factory {
   DiContainer& m_container;
   Prefab m_prefab;
   Transform* m_parent;
+};
+
+// Makes objects of a contract type, typically an interface: Create() returns
+// the made object as Contract&, and the concrete type is fixed by the way the
+// factory was made, so users of the contract never name it.
+//  - FromPrefab<Concrete>: a new copy of the concrete component's template
+//    under the parent, injected before Awake; the product is the copy's
+//    Concrete component (throws if the template has none).
+//  - FromInstance: hands out one existing object every time (a tool or test
+//    that scripts the product).
+//
+//   container.Bind<di::ContractFactory<IPopup>>().FromMethod([&](di::DiContainer& c) {
+//     return di::ContractFactory<IPopup>::FromPrefab<VideoPopup>(c, popupPrefab, &hud);
+//   }).AsSingle();
+//   void Construct(di::ContractFactory<IPopup>* popups);  ...  IPopup& p = popups->Create();
+template <class Contract>
+class ContractFactory {
+ public:
+  using Method = std::function<Contract&()>;
+
+  explicit ContractFactory(Method make) : m_make(std::move(make)) {}
+
+  template <class Concrete>
+  static std::unique_ptr<ContractFactory> FromPrefab(DiContainer& container, Prefab prefab,
+                                                     Transform* parent = nullptr) {
+    static_assert(std::is_base_of_v<Component, Concrete> && std::is_base_of_v<Contract, Concrete>,
+                  "The product of a template is a component implementing the contract");
+    return std::make_unique<ContractFactory>([&container, prefab = std::move(prefab), parent]() -> Contract& {
+      GameObject& root = container.InstantiatePrefab(prefab, parent);
+      Concrete* found = root.GetComponentInChildren<Concrete>(true);
+      if (found == nullptr) throw ResolveError("Template " + prefab.Name() + " has no " + TypeName<Concrete>());
+      return *found;
+    });
+  }
+
+  static std::unique_ptr<ContractFactory> FromInstance(Contract& instance) {
+    return std::make_unique<ContractFactory>([&instance]() -> Contract& { return instance; });
+  }
+
+  Contract& Create() { return m_make(); }
+
+ private:
+  Method m_make;
 };
 
 template <class T, class... Args>

@@ -5,6 +5,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "engine/di/Factory.hpp"
 #include "engine/di/MemoryPool.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
@@ -18,6 +19,8 @@
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/FretsSpawner.hpp"
+#include "gameplay/results/CoinsX2ActivatorController.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
@@ -46,6 +49,18 @@ void GameSceneInstaller::BindMusicPlayer(di::DiContainer& container) {
     return;
   }
   BindSceneInstance(container, musicPlayer, "musicPlayer");
+}
+
+void GameSceneInstaller::BindOfferFactories(di::DiContainer& container) {
+  if (coinsX2ActivatorPrefab.IsValid()) container.BindFactory<CoinsX2ActivatorController>(coinsX2ActivatorPrefab);
+  if (continuePopupRewarded.IsValid()) {
+    Transform* hud = &uiController->GetGameObject().GetTransform();
+    container.Bind<ContinuePopupBaseController::Factory>()
+        .FromMethod([prefab = continuePopupRewarded, hud](di::DiContainer& c) {
+          return ContinuePopupBaseController::Factory::FromPrefab<ContinuePopupVideoAdController>(c, prefab, hud);
+        })
+        .AsSingle();
+  }
 }
 
 void GameSceneInstaller::InstallBindings() {
@@ -91,6 +106,9 @@ void GameSceneInstaller::InstallBindings() {
   container.BindMemoryPool<NoteBaseScript>({noteNormalPrefab, parent, kPoolSizes[0]});
   container.BindMemoryPool<NoteBaseScript>({noteLargePrefab, parent, kPoolSizes[1]});
   container.BindMemoryPool<NoteBaseScript>({noteConnectedPrefab, parent, kPoolSizes[2]});
+
+  // 4. and 5. The offers the HUD makes.
+  BindOfferFactories(container);
 
   container.Bind<GameScene>().AsSingle().NonLazy();
 }

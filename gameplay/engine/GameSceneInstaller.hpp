@@ -32,9 +32,18 @@ class UIController;
 // 3. three pools of note objects, each made from its template under the
 //    notes container: normal (50), large (15), connected (50), handed to the
 //    spawner in that order;
-// then the scene view GameScene. It reads the chart, the configuration and
-// the player's settings from bindings made before it (SessionData,
-// IGameConfig, PlaySettings).
+// 4. when its template is set, a factory of the coin-doubling button
+//    (CoinsX2ActivatorController::Factory) from coinsX2ActivatorPrefab;
+// 5. when its template is set, the factory of the continue offer
+//    (ContinuePopupBaseController::Factory, products IContinuePopupController):
+//    copies of continuePopupRewarded, the offer for a video, under the HUD's
+//    object;
+// then the scene view GameScene. Without a template (a tool or test runs the
+// scene alone) its factory is not bound, and a factory bound by a parent
+// container, if any, is used. coinsIndicatorPrefab and continuePopupCoins are
+// not used by the binding. It reads the chart, the configuration and the
+// player's settings from bindings made before it (SessionData, IGameConfig,
+// PlaySettings).
 class GameSceneInstaller : public di::Installer {
  public:
   static constexpr std::array<std::size_t, 3> kPoolSizes{50, 15, 50};
@@ -49,6 +58,11 @@ class GameSceneInstaller : public di::Installer {
   Prefab noteNormalPrefab;
   Prefab noteLargePrefab;
   Prefab noteConnectedPrefab;
+  // The offers' templates, set by the scene's extensions.
+  Prefab coinsIndicatorPrefab;
+  Prefab coinsX2ActivatorPrefab;
+  Prefab continuePopupCoins;
+  Prefab continuePopupRewarded;
   // The other scene components the play is made of.
   BaseMastil* mastil = nullptr;
   MusicPlayer* musicPlayer = nullptr;
@@ -58,6 +72,7 @@ class GameSceneInstaller : public di::Installer {
 
  private:
   void BindMusicPlayer(di::DiContainer& container);
+  void BindOfferFactories(di::DiContainer& container);
 };
 
 }  // namespace sqg

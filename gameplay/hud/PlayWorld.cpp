@@ -10,7 +10,7 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
-#include "gameplay/results/IContinuePopupController.hpp"
+#include "gameplay/results/ContinuePopupBaseController.hpp"
 
 namespace sqg {
 
@@ -25,7 +25,12 @@ PlayWorld::PlayWorld(IGameConfig& config, SessionData& session, Options options)
   container.BindInstance(session);
   container.BindInstance(m_settings);
   container.BindInstance(m_events);
-  if (options.continuePopup != nullptr) container.Bind<IContinuePopupController>().FromInstance(*options.continuePopup);
+  // The scene alone has no offer templates: the HUD's factory of the continue
+  // offer hands out the given one.
+  if (options.continuePopup != nullptr) {
+    container.Bind<ContinuePopupBaseController::Factory>().FromInstance(
+        ContinuePopupBaseController::Factory::FromInstance(*options.continuePopup));
+  }
   if (options.bindings) options.bindings(container);
   m_project.Install();
   GameSceneRegistration::Register(m_world.Scenes());

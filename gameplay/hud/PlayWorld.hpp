@@ -19,10 +19,10 @@ class SessionData;
 // The play scene "GameScene" loaded alone in a headless world, the way the
 // launcher registers it, with stand-ins for the framework's services: the
 // given configuration, session record and player's settings (and optionally
-// a continue popup) are bound in a small project container. Tools
-// (simulate, shot), tests and the frame benchmark run the play through it,
-// one world frame at a time. The configuration, the session record and the
-// popup must outlive it.
+// a continue popup, handed out by the HUD's factory of the continue offer)
+// are bound in a small project container. Tools (simulate, shot), tests and
+// the frame benchmark run the play through it, one world frame at a time.
+// The configuration, the session record and the popup must outlive it.
 class PlayWorld {
  public:
   enum class Pointer { Down, Up, Enter, Leave };

@@ -23,6 +23,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
+#include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/IContinuePopupController.hpp"
 #include "gameplay/scoring/SpecialModeBarController.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
@@ -87,17 +88,44 @@ UIController::~UIController() {
   if (Instance == this) Instance = nullptr;
 }
 
-void UIController::Construct(IContinuePopupController* continuePanelController, IAnalyticsManager* analyticsManager,
-                             IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation,
-                             AudioMixer* audioMixer) {
-  continuePanel = continuePanelController;
+void UIController::Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
+                             ContinuePopupControllerFactory* continuePopupControllerFactory,
+                             IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
+                             IAdsImplementation* adsImplementation, AudioMixer* audioMixer) {
+  m_coinsX2ActivatorFactory = coinsX2ActivatorFactory;
+  m_continuePopupControllerFactory = continuePopupControllerFactory;
   m_analyticsManager = analyticsManager;
   m_remoteConfig = remoteConfig;
   m_adsImplementation = adsImplementation;
   m_audioMixer = audioMixer;
 }
 
-void UIController::Awake() { Instance = this; }
+// The doubling button lives as long as the HUD: it is made with it.
+void UIController::Awake() {
+  Instance = this;
+  if (m_coinsX2ActivatorFactory != nullptr) m_coinsX2ActivatorController = &m_coinsX2ActivatorFactory->Create();
+}
+
+void UIController::Start() { MakeContinuePanel(); }
+
+// One offer per play scene, made before the first frame and answered through
+// the play flow.
+void UIController::MakeContinuePanel() {
+  if (m_continuePopupControllerFactory == nullptr || continuePanel != nullptr) return;
+  continuePanel = &m_continuePopupControllerFactory->Create();
+  continuePanel->OnContinueBuyed([this] {
+    if (m_scene == nullptr) return;
+    m_animateSlider = false;
+    m_scene->Flow().OnContinueBuyed();
+    continuePanel->Hide();
+  });
+  continuePanel->OnContinueEnded([this] {
+    if (m_scene == nullptr) return;
+    if (m_analyticsManager != nullptr) m_analyticsManager->LogLevelLose();
+    Log("OnContinueEnded");
+    m_scene->Flow().OnContinueEnded();
+  });
+}
 
 void UIController::OnDestroy() {
   Detach();
@@ -140,18 +168,6 @@ void UIController::Setup(HudSetup setup, ui::Canvas& canvas) {
   }
   BuildWidgets(canvas);
   Subscribe();
-  if (continuePanel != nullptr) {
-    continuePanel->OnContinueBuyed([this] {
-      m_animateSlider = false;
-      m_scene->Flow().OnContinueBuyed();
-      continuePanel->Hide();
-    });
-    continuePanel->OnContinueEnded([this] {
-      if (m_analyticsManager != nullptr) m_analyticsManager->LogLevelLose();
-      Log("OnContinueEnded");
-      m_scene->Flow().OnContinueEnded();
-    });
-  }
 }
 
 void UIController::Subscribe() {

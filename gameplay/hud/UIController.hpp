@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.hpp"
+#include "engine/di/Factory.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
@@ -20,6 +21,7 @@
 namespace sqg {
 
 class AudioMixer;
+class CoinsX2ActivatorController;
 class GameScene;
 class IAdsImplementation;
 class IAnalyticsManager;
@@ -63,7 +65,13 @@ class UIController : public BaseComponent {
   UIController();
   ~UIController() override;
 
-  void Construct(IContinuePopupController* continuePanel, IAnalyticsManager* analyticsManager,
+  using CoinsX2ActivatorFactory = di::Factory<CoinsX2ActivatorController>;
+  using ContinuePopupControllerFactory = di::ContractFactory<IContinuePopupController>;
+
+  // The factories are bound where the scene has the offers' templates; without
+  // them the HUD plays on with no doubling button and no continue offer.
+  void Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
+                 ContinuePopupControllerFactory* continuePopupControllerFactory, IAnalyticsManager* analyticsManager,
                  IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
   using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct>;
 
@@ -93,12 +101,16 @@ class UIController : public BaseComponent {
   CustomSlider& ManiaSlider() { return maniaSlider; }
   CountdownAnimationController& Countdown() { return countdownAnimation; }
   EffectsController& Effects() { return effectsController; }
+  // The offers made through the factories (null without them).
+  IContinuePopupController* ContinuePanel() const { return continuePanel; }
+  CoinsX2ActivatorController* CoinsX2Activator() const { return m_coinsX2ActivatorController; }
   const ComboController& Combo() const { return comboController; }
   // Scenes asked for, in order (the last one is being loaded).
   const std::vector<std::string>& SceneRequests() const { return m_sceneRequests; }
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -111,6 +123,7 @@ class UIController : public BaseComponent {
   void OnSpecialModeActivated();
   void OnSpecialModeEnd();
   void OnOutcome(PlayFlowController::Outcome outcome);
+  void MakeContinuePanel();
   void FollowContinueOffer();
   void ChangeScene(const std::string& scene);
   void PlaySound(const std::string& name);
@@ -143,6 +156,9 @@ class UIController : public BaseComponent {
   int m_comboShown = 0;
 
   IContinuePopupController* continuePanel = nullptr;
+  CoinsX2ActivatorFactory* m_coinsX2ActivatorFactory = nullptr;
+  CoinsX2ActivatorController* m_coinsX2ActivatorController = nullptr;
+  ContinuePopupControllerFactory* m_continuePopupControllerFactory = nullptr;
   IAnalyticsManager* m_analyticsManager = nullptr;
   IRemoteFlags* m_remoteConfig = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;

@@ -19,7 +19,8 @@ class Widget;
 // buttons do nothing.
 class ContinuePopupBaseController : public BaseComponent, public IContinuePopupController {
  public:
-  using Factory = di::Factory<IContinuePopupController>;
+  // Makes the scene's continue offer; which variant is up to the binding.
+  using Factory = di::ContractFactory<IContinuePopupController>;
   static constexpr float kCountdownSeconds = 10.0F;
   static constexpr float kShowSeconds = 0.3F;
   static constexpr float kHideSeconds = 0.25F;

@@ -1,13 +1,14 @@
 #include "gameplay/results/PlaySceneOffers.hpp"
 
+#include <stdexcept>
+
 #include "engine/core/Scene.hpp"
-#include "engine/di/DiContainer.hpp"
-#include "engine/di/Installer.hpp"
 #include "engine/di/SceneContext.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizedText.hpp"
+#include "gameplay/engine/GameSceneInstaller.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "screens/common/ScreenLayout.hpp"
@@ -20,23 +21,22 @@ namespace {
 
 using ui::RectTransform;
 
-class PlaySceneOffersInstaller final : public di::Installer {
- public:
-  explicit PlaySceneOffersInstaller(ContinuePopupVideoAdController& continuePopup) : m_continuePopup(continuePopup) {}
-  void InstallBindings() override {
-    Container().Bind<IContinuePopupController>().FromInstance(static_cast<IContinuePopupController&>(m_continuePopup));
-  }
+GameObject& ChildOf(GameObject& parent, const char* name) {
+  GameObject& child = parent.GetScene().CreateGameObject(name);
+  child.GetTransform().SetParent(&parent.GetTransform(), false);
+  return child;
+}
 
- private:
-  ContinuePopupVideoAdController& m_continuePopup;
-};
+ui::Widget& CanvasRoot(GameObject& object, const char* name, int sortingOrder) {
+  auto& canvas = object.AddComponent<ui::CanvasComponent>(name);
+  canvas.GetCanvas().sortingOrder = sortingOrder;
+  return canvas.GetCanvas().Root();
+}
 
-ContinuePopupVideoAdController& BuildContinuePopup(Scene& scene) {
-  auto& object = scene.CreateGameObject("ContinuePopup");
-  auto& canvas = object.AddComponent<ui::CanvasComponent>("ContinuePopup");
-  canvas.GetCanvas().sortingOrder = 40;
+void BuildContinuePopup(GameObject& object) {
+  ui::Widget& root = CanvasRoot(object, "ContinuePopup", 40);
   auto& popup = object.AddComponent<ContinuePopupVideoAdController>();
-  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 820.0F});
+  ui::Widget& panel = ScreenLayout::PopupPanel(root, {900.0F, 820.0F});
   popup.panel = &panel;
   object.AddComponent<LocalizedText>(
       "Continue", &ScreenLayout::Label(panel, "Title", "Continue?", {0.5F, 0.14F}, {820.0F, 140.0F}, 76.0F));
@@ -47,16 +47,14 @@ ContinuePopupVideoAdController& BuildContinuePopup(Scene& scene) {
   auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.85F}, {600.0F, 130.0F}, {90, 80, 140, 255});
   object.AddComponent<LocalizedText>("NoThanks", ScreenLayout::LabelOf(no));
   no.OnClick().Subscribe([&popup] { popup.btnNo_Click(); });
+  // Hidden until the life meter empties.
   object.SetActive(false);
-  return popup;
 }
 
-MoreCoinsPopupController& BuildMessageBox(Scene& scene, const char* name) {
-  auto& object = scene.CreateGameObject(name);
-  auto& canvas = object.AddComponent<ui::CanvasComponent>(name);
-  canvas.GetCanvas().sortingOrder = 35;
+MoreCoinsPopupController& BuildMessageBox(GameObject& object) {
+  ui::Widget& root = CanvasRoot(object, object.Name().c_str(), 35);
   auto& popup = object.AddComponent<MoreCoinsPopupController>();
-  auto& panel = canvas.GetCanvas().Root().AddChild<ui::Image>("Panel");
+  auto& panel = root.AddChild<ui::Image>("Panel");
   panel.rect = RectTransform::At({0.5F, 0.4F}, {900.0F, 640.0F});
   panel.color = {48, 40, 86, 245};
   auto& message = ScreenLayout::Label(panel, "Message", "", {0.5F, 0.28F}, {820.0F, 260.0F}, 54.0F);
@@ -67,8 +65,8 @@ MoreCoinsPopupController& BuildMessageBox(Scene& scene, const char* name) {
   return popup;
 }
 
-void BuildCoinIndicator(Scene& scene, ui::Widget& root, MoreCoinsPopupController& popup) {
-  auto& object = scene.CreateGameObject("CoinsIndicator");
+void BuildCoinIndicator(GameObject& object) {
+  ui::Widget& root = CanvasRoot(object, "CoinsIndicator", 10);
   auto& indicator = object.AddComponent<CoinsIndicatorController>();
   auto& box = root.AddChild<ui::Image>("CoinsBox");
   box.rect = RectTransform::At({1.0F, 0.0F}, {300.0F, 120.0F}, {-20.0F, 260.0F});
@@ -81,11 +79,11 @@ void BuildCoinIndicator(Scene& scene, ui::Widget& root, MoreCoinsPopupController
   x2.color = {255, 210, 60, 255};
   indicator.txtX2Activated = &x2;
   indicator.gosToHide = {&box};
-  indicator.m_videoRewardedPopupController = &popup;
+  indicator.m_videoRewardedPopupController = &BuildMessageBox(ChildOf(object, "MoreCoinsPopup"));
 }
 
-void BuildDoublingButton(Scene& scene, ui::Widget& root, MoreCoinsPopupController& popup) {
-  auto& object = scene.CreateGameObject("CoinsX2Activator");
+void BuildDoublingButton(GameObject& object) {
+  ui::Widget& root = CanvasRoot(object, "CoinsX2Activator", 10);
   auto& activator = object.AddComponent<CoinsX2ActivatorController>();
   auto& container = root.AddChild<ui::Widget>("X2Container");
   container.rect = RectTransform::At({1.0F, 0.0F}, {220.0F, 130.0F}, {-20.0F, 400.0F});
@@ -93,19 +91,27 @@ void BuildDoublingButton(Scene& scene, ui::Widget& root, MoreCoinsPopupControlle
   auto& button = ScreenLayout::Button(container, "X2", "x2", {0.5F, 0.5F}, {200.0F, 120.0F}, {255, 140, 40, 255});
   activator.btnActivateX2 = &button;
   activator.m_recTransformContainerButton = &container;
-  activator.m_DuplicatePopup = &popup;
+  activator.m_DuplicatePopup = &BuildMessageBox(ChildOf(object, "DuplicateCoinsPopup"));
 }
 
 }  // namespace
 
+const Prefab PlaySceneOffers::kCoinsIndicator{"CoinsIndicator", BuildCoinIndicator};
+const Prefab PlaySceneOffers::kCoinsX2Activator{"CoinsX2Activator", BuildDoublingButton};
+const Prefab PlaySceneOffers::kContinuePopupRewarded{"ContinuePopup", BuildContinuePopup};
+
 void PlaySceneOffers::Extend(Scene& scene, di::SceneContext& context) {
-  auto& object = scene.CreateGameObject("OffersCanvas");
-  auto& canvas = object.AddComponent<ui::CanvasComponent>("OffersCanvas");
-  canvas.GetCanvas().sortingOrder = 10;
-  ui::Widget& root = canvas.GetCanvas().Root();
-  BuildCoinIndicator(scene, root, BuildMessageBox(scene, "MoreCoinsPopup"));
-  BuildDoublingButton(scene, root, BuildMessageBox(scene, "DuplicateCoinsPopup"));
-  context.AddInstaller<PlaySceneOffersInstaller>(BuildContinuePopup(scene));
+  GameSceneInstaller* installer = nullptr;
+  for (const auto& candidate : context.Installers()) {
+    if (auto* found = dynamic_cast<GameSceneInstaller*>(candidate.get())) installer = found;
+  }
+  if (installer == nullptr) throw std::logic_error("PlaySceneOffers: the scene has no GameSceneInstaller");
+  installer->coinsIndicatorPrefab = kCoinsIndicator;
+  installer->coinsX2ActivatorPrefab = kCoinsX2Activator;
+  installer->continuePopupRewarded = kContinuePopupRewarded;
+  // The coin indicator is no product of the installer: it is placed in the
+  // scene, and injected with the scene's objects.
+  kCoinsIndicator.Build(scene.CreateGameObject(kCoinsIndicator.Name()));
 }
 
 }  // namespace sqg

@@ -119,6 +119,61 @@ TEST_F(Fixture, InstancesAreInjectedOnlyWhenQueuedAndFactoriesInject) {
   EXPECT_NE(&c.Resolve<Note>(), &c.Resolve<Note>());  // transient: a new copy each time
 }
 
+struct IOffer {
+  virtual ~IOffer() = default;
+  virtual int Price() const = 0;
+};
+struct VideoOffer : Component, IOffer {
+  void Construct(Clock& c) { clock = &c; }
+  using Injections = di::Inject<&VideoOffer::Construct>;
+  void Awake() override { awakeSawClock = clock != nullptr; }
+  int Price() const override { return 3; }
+  Clock* clock = nullptr;
+  bool awakeSawClock = false;
+};
+struct ScriptedOffer : IOffer {
+  int Price() const override { return 9; }
+};
+
+// A factory of an interface: the template decides the concrete component,
+// each Create is a new injected copy under the parent; or one given instance.
+TEST_F(Fixture, ContractFactoryMakesTheTemplatesComponentOrHandsOutAnInstance) {
+  using OfferFactory = di::ContractFactory<IOffer>;
+  di::DiContainer c(world);
+  c.Bind<Clock>().AsSingle();
+  GameObject& hud = world.CreateGameObject("hud");
+  const Prefab offer("Offer", [](GameObject& root) {
+    GameObject& panel = root.GetScene().CreateGameObject("Panel");
+    panel.GetTransform().SetParent(&root.GetTransform(), false);
+    panel.AddComponent<VideoOffer>();
+  });
+  c.Bind<OfferFactory>()
+      .FromMethod([&](DiContainer& container) {
+        return OfferFactory::FromPrefab<VideoOffer>(container, offer, &hud.GetTransform());
+      })
+      .AsSingle();
+  IOffer& first = c.Resolve<OfferFactory>().Create();
+  IOffer& second = c.Resolve<OfferFactory>().Create();
+  auto& made = dynamic_cast<VideoOffer&>(first);
+  EXPECT_TRUE(made.awakeSawClock);
+  EXPECT_EQ(first.Price(), 3);
+  EXPECT_NE(&first, &second);
+  EXPECT_EQ(made.GetGameObject().GetTransform().Parent()->Parent(), &hud.GetTransform());
+
+  auto empty = OfferFactory::FromPrefab<VideoOffer>(c, Prefab("Empty", [](GameObject&) {}));
+  try {
+    empty->Create();
+    FAIL();
+  } catch (const di::ResolveError& e) {
+    EXPECT_NE(std::string(e.what()).find("Template Empty has no"), std::string::npos) << e.what();
+  }
+
+  ScriptedOffer scripted;
+  auto given = OfferFactory::FromInstance(scripted);
+  EXPECT_EQ(&given->Create(), &scripted);
+  EXPECT_EQ(&given->Create(), &scripted);
+}
+
 struct Hud : Component {
   void Construct(Clock& c) { clock = &c; }
   using Injections = di::Inject<&Hud::Construct>;

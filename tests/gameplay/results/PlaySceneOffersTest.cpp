@@ -9,6 +9,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/hud/UIController.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
@@ -33,12 +34,12 @@ std::shared_ptr<TrackLevelVersion> UnplayedChart() {
 }
 
 struct PlayRig {
-  PlayRig() {
+  explicit PlayRig(std::vector<GameSceneExtension> extensions = {PlaySceneOffers::Extend}) {
     SessionData& data = rig.session->Data();
     data.trackLevelVersion = UnplayedChart();
     data.clipSongSelected = std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 30, 0));
-    rig.Register(GameSceneRegistration::kSceneName, [](Scene& scene) {
-      GameSceneRegistration::Build(scene, {PlaySceneOffers::Extend});
+    rig.Register(GameSceneRegistration::kSceneName, [extensions = std::move(extensions)](Scene& scene) {
+      GameSceneRegistration::Build(scene, extensions);
     });
     rig.Open(GameSceneRegistration::kSceneName);
     host = rig.world.FindObjectOfType<GameSceneHost>();
@@ -62,6 +63,33 @@ struct PlayRig {
   GameSceneHost* host = nullptr;
   ContinuePopupVideoAdController* continuePopup = nullptr;
 };
+
+// The installer's factories make the offers for the HUD: the doubling button
+// with the HUD, one continue offer for a video under the HUD's object. The
+// scene alone has no templates, so neither: an emptied life meter ends the song.
+TEST(PlaySceneOffers, TheHudMakesTheOffersThroughTheInstallersFactories) {
+  {
+    PlayRig p;
+    UIController* hud = UIController::Instance;
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(p.continuePopup, nullptr);
+    EXPECT_EQ(hud->ContinuePanel(), static_cast<IContinuePopupController*>(p.continuePopup));
+    EXPECT_EQ(p.rig.world.FindObjectsOfType<ContinuePopupVideoAdController>(true).size(), 1U);
+    EXPECT_EQ(p.continuePopup->GetGameObject().GetTransform().Parent(), &hud->GetGameObject().GetTransform());
+    EXPECT_FALSE(p.continuePopup->GetGameObject().ActiveSelf());
+    ASSERT_NE(hud->CoinsX2Activator(), nullptr);
+    EXPECT_EQ(hud->CoinsX2Activator(), p.rig.world.FindObjectOfType<CoinsX2ActivatorController>());
+    EXPECT_NE(hud->CoinsX2Activator()->m_DuplicatePopup, nullptr);
+    EXPECT_NE(p.rig.world.FindObjectOfType<CoinsIndicatorController>(), nullptr);
+  }
+  PlayRig alone(std::vector<GameSceneExtension>{});
+  UIController* hud = UIController::Instance;
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(hud->ContinuePanel(), nullptr);
+  EXPECT_EQ(hud->CoinsX2Activator(), nullptr);
+  EXPECT_EQ(alone.continuePopup, nullptr);
+  ASSERT_TRUE(alone.StepUntil([&] { return alone.Requested("GameOver"); }));
+}
 
 TEST(ContinueOffer, AWatchedVideoRefillsTheLifeAndPlayGoesOn) {
   PlayRig p;
