@@ -37,18 +37,25 @@ WebResponse Failure(Result result, std::string error, long code = 0) {
 
 // Where the body goes: memory, or a temporary file renamed into place only
 // when the transfer succeeds, so a failed download never leaves a half file
-// under the final name.
+// under the final name. When resuming, the temporary file of an earlier
+// transfer that was cut short is continued rather than started again.
 class BodySink {
 public:
-  BodySink(WebResponse& response, const std::filesystem::path& saveTo) : m_response(response), m_saveTo(saveTo) {
+  BodySink(WebResponse& response, const std::filesystem::path& saveTo, bool resume = false)
+      : m_response(response), m_saveTo(saveTo) {
     if (!saveTo.empty()) {
       m_partPath = saveTo;
       m_partPath += ".part";
-      m_file.open(m_partPath, std::ios::binary | std::ios::trunc);
+      std::error_code ec;
+      const auto size = resume ? std::filesystem::file_size(m_partPath, ec) : 0;
+      m_offset = ec ? 0 : size;
+      m_file.open(m_partPath, std::ios::binary | (m_offset > 0 ? std::ios::app : std::ios::trunc));
     }
   }
 
   bool Good() const { return m_saveTo.empty() || m_file.good(); }
+  // Bytes already there from an earlier transfer.
+  std::uint64_t Offset() const { return m_offset; }
 
   bool Write(const char* data, std::size_t size) {
     if (m_saveTo.empty()) {
@@ -60,13 +67,17 @@ public:
     return m_file.good();
   }
 
-  // Returns false when the saved file could not be put in place.
-  bool Finish(bool success) {
+  // Returns false when the saved file could not be put in place. A failed
+  // transfer keeps what arrived only when asked to (for a later resume).
+  bool Finish(bool success, bool keepPart = false) {
     if (m_saveTo.empty()) {
       return true;
     }
     m_file.close();
     std::error_code ec;
+    if (!success && keepPart) {
+      return true;
+    }
     if (success) {
       std::filesystem::rename(m_partPath, m_saveTo, ec);
       if (!ec) {
@@ -82,6 +93,7 @@ private:
   std::filesystem::path m_saveTo;
   std::filesystem::path m_partPath;
   std::ofstream m_file;
+  std::uint64_t m_offset = 0;
 };
 
 WebResponse ReadFile(const std::string& url, const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
@@ -152,9 +164,11 @@ std::size_t OnCurlWrite(char* data, std::size_t size, std::size_t count, void* u
 
 int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* context = static_cast<CurlContext*>(user);
-  context->downloaded->store(static_cast<std::uint64_t>(now));
+  // A resumed transfer counts what was there before.
+  const auto before = static_cast<curl_off_t>(context->sink->Offset());
+  context->downloaded->store(static_cast<std::uint64_t>(before + now));
   if (total > 0) {
-    context->progress->store(static_cast<float>(static_cast<double>(now) / static_cast<double>(total)));
+    context->progress->store(static_cast<float>(static_cast<double>(before + now) / static_cast<double>(before + total)));
   }
   return context->abort->load() ? 1 : 0;
 }
@@ -165,18 +179,20 @@ void InitCurlOnce() {
 }
 
 WebResponse Download(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
-                     const std::atomic<bool>& abort, std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded) {
+                     const std::atomic<bool>& abort, std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
+                     bool resume) {
   InitCurlOnce();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) {
     return Failure(Result::ConnectionError, "Cannot start a web request");
   }
   WebResponse response;
-  BodySink sink(response, saveTo);
+  BodySink sink(response, saveTo, resume);
   if (!sink.Good()) {
     return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
   }
   CurlContext context{&sink, &abort, &progress, &downloaded};
+  const std::uint64_t offset = sink.Offset();
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
@@ -195,12 +211,20 @@ WebResponse Download(const std::string& url, double timeoutSeconds, const std::f
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "sqguitar");
+  if (offset > 0) curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
 
   const CURLcode code = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  if (code != CURLE_OK) {
+  if (offset > 0 && (code == CURLE_RANGE_ERROR || status == 416)) {
+    // The server cannot continue the kept part (it ignores ranges, or its
+    // file is shorter now): start again from nothing.
     sink.Finish(false);
+    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded, false);
+  }
+  if (code != CURLE_OK) {
+    // A transfer cut short keeps what arrived when it may be resumed.
+    sink.Finish(false, resume && !context.writeFailed);
     if (context.writeFailed) {
       return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string(), status);
     }
@@ -241,19 +265,20 @@ void WebRequest::SendWebRequest() {
     return;
   }
   m_worker = std::thread([this] {
-    m_response = Perform(m_url, m_timeout, m_saveTo, m_abort, m_progress, m_downloaded);
+    m_response = Perform(m_url, m_timeout, m_saveTo, m_abort, m_progress, m_downloaded, m_resume);
     m_done.store(true, std::memory_order_release);
   });
 }
 
 WebResponse WebRequest::Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
                                 const std::atomic<bool>& abort, std::atomic<float>& progress,
-                                std::atomic<std::uint64_t>& downloaded) {
+                                std::atomic<std::uint64_t>& downloaded, bool resume) {
   if (FileUrl::IsFileUrl(url)) {
+    // A local file is read whole again: nothing to save by resuming.
     return ReadFile(url, saveTo, abort, progress, downloaded);
   }
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
-    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded);
+    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded, resume);
   }
   return Failure(Result::ConnectionError, "Unsupported address: " + url);
 }

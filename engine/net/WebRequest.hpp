@@ -38,6 +38,12 @@ public:
   WebRequest& operator=(const WebRequest&) = delete;
 
   const std::string& Url() const { return m_url; }
+  // With a `saveTo` path: an earlier transfer of the same address that was
+  // cut short (dropped, timed out, aborted) left its bytes in "<saveTo>.part";
+  // this one asks the server for the rest and continues that file. A server
+  // that sends the whole body anyway, or refuses the range, gets a fresh
+  // file. Set before SendWebRequest.
+  void SetResume(bool resume) { m_resume = resume; }
   void SendWebRequest();
   // Asks a running transfer to stop; it finishes as a connection error.
   void Abort() { m_abort.store(true); }
@@ -52,12 +58,13 @@ public:
   // `downloaded` are updated as data arrives; `abort` is polled.
   static WebResponse Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
                              const std::atomic<bool>& abort, std::atomic<float>& progress,
-                             std::atomic<std::uint64_t>& downloaded);
+                             std::atomic<std::uint64_t>& downloaded, bool resume = false);
 
 private:
   std::string m_url;
   double m_timeout;
   std::filesystem::path m_saveTo;
+  bool m_resume = false;
   std::atomic<bool> m_abort{false};
   std::atomic<bool> m_done{false};
   std::atomic<float> m_progress{0.0f};

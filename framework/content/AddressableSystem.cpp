@@ -84,8 +84,12 @@ class PackageDownload final : public ContentOperation<bool> {
   void Start(const Item& item) {
     const fs::path final = m_cache.PathOf(item.package.file);
     fs::create_directories(final.parent_path());
-    m_cache.Remove(item.package.file);  // leftovers of an interrupted attempt
+    m_cache.Remove(item.package.file);  // a refused or stale copy
     m_request = std::make_unique<WebRequest>(item.url, m_timeout, m_cache.PartPathOf(item.package.file));
+    // A transfer cut short (a dropped connection, a time-out, the game
+    // closed) is continued where it stopped; the whole package is checked
+    // against its size and checksum once complete either way.
+    m_request->SetResume(true);
     m_request->SendWebRequest();
   }
 

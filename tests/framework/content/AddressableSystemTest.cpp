@@ -40,12 +40,15 @@ class AddressableSystemTest : public ::testing::Test {
     return system;
   }
 
+  // A package (or a checked-but-not-yet-committed copy) in the cache; the
+  // bytes a cut-short transfer keeps for a resume do not count.
   bool CacheHoldsAnything() const {
     for (const auto& entry : fs::recursive_directory_iterator(cache.Path())) {
-      if (entry.is_regular_file()) return true;
+      if (entry.is_regular_file() && !entry.path().string().ends_with(".part.part")) return true;
     }
     return false;
   }
+  fs::path KeptPart(const std::string& file) const { return cache.Path() / (file + ".part.part"); }
 
   TempDir source;
   TempDir cache;
@@ -132,6 +135,47 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
   auto clip = patient->LoadAssetAsync<AudioClip>("Songs/a.ogg");
   ASSERT_TRUE(Wait(clip));
   EXPECT_TRUE(clip->Result()) << clip->Error();
+}
+
+// A transfer cut short keeps what arrived and the next download asks for the
+// rest; a server that cannot continue it (ignores ranges, or has a shorter
+// file now) sends the package whole, and kept bytes that do not belong to the
+// package are refused by its checksum and fetched afresh on the next try.
+TEST_F(AddressableSystemTest, ADownloadCutShortIsContinuedWhereItStopped) {
+  ContentHttpServer server(source.Path());
+  const std::string file = "songs/a.pack";
+  const std::string good = test::ReadText(source.Path() / file);
+  enum class Then { Continue, ServerIgnoresRanges, KeptPartTooLong, KeptPartWrong };
+  for (const Then then : {Then::Continue, Then::ServerIgnoresRanges, Then::KeptPartTooLong, Then::KeptPartWrong}) {
+    const auto label = static_cast<int>(then);
+    auto system = MakeSystem(server.BaseUrl());
+    server.Set(file, ContentHttpServer::Behaviour::DropHalfway);
+    auto dropped = system->DownloadDependenciesAsync("Songs/a.ogg");
+    ASSERT_TRUE(Wait(dropped)) << label;
+    ASSERT_FALSE(dropped->Succeeded()) << label;
+    ASSERT_EQ(fs::file_size(KeptPart(file)), good.size() / 2) << label;
+    EXPECT_FALSE(CacheHoldsAnything()) << label;
+
+    server.Set(file, then == Then::ServerIgnoresRanges ? ContentHttpServer::Behaviour::IgnoreRanges
+                                                        : ContentHttpServer::Behaviour::Serve);
+    if (then == Then::KeptPartTooLong) test::WriteText(KeptPart(file), good + "tail");
+    if (then == Then::KeptPartWrong) test::WriteText(KeptPart(file), std::string(good.size() / 2, 'x'));
+    auto retry = system->DownloadDependenciesAsync("Songs/a.ogg");
+    ASSERT_TRUE(Wait(retry)) << label;
+    if (then == Then::KeptPartWrong) {
+      EXPECT_NE(retry->Error().find("checksum mismatch"), std::string::npos) << retry->Error();
+      retry = system->DownloadDependenciesAsync("Songs/a.ogg");
+      ASSERT_TRUE(Wait(retry)) << label;
+      EXPECT_EQ(server.LastRangeStart(), 0) << "a refused package is fetched whole";
+    }
+    ASSERT_TRUE(retry->Succeeded()) << label << ": " << retry->Error();
+    if (then == Then::Continue) {
+      EXPECT_EQ(server.LastRangeStart(), static_cast<long long>(good.size() / 2));
+    }
+    EXPECT_EQ(test::ReadText(cache.Path() / file), good) << label;
+    EXPECT_FALSE(fs::exists(KeptPart(file))) << label;
+    fs::remove(cache.Path() / file);
+  }
 }
 
 TEST_F(AddressableSystemTest, DamagedPackagesAreRefusedAtDownloadAndInTheCache) {

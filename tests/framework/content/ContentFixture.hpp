@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -95,11 +96,12 @@ inline void WriteCatalogue(const ContentCatalogue& catalogue, const fs::path& so
   WriteText(sourceDir / "catalogue.json", catalogue.ToJson().dump());
 }
 
-// Serves the files of a folder on 127.0.0.1. Paths can be told to answer
-// with a status instead, or to drop the connection half-way through.
+// Serves the files of a folder on 127.0.0.1, honouring "Range: bytes=N-"
+// requests. Paths can be told to answer with a status instead, to drop the
+// connection half-way through, or to ignore ranges (whole file, 200).
 class ContentHttpServer {
  public:
-  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall };
+  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall, IgnoreRanges };
 
   explicit ContentHttpServer(fs::path root) : m_root(std::move(root)) {
     m_thread = std::thread([this] { Serve(); });
@@ -116,6 +118,8 @@ class ContentHttpServer {
     m_behaviour[path] = behaviour;
   }
   int Requests() const { return m_requests.load(); }
+  // The first byte asked for by the last request (0 without a range).
+  long long LastRangeStart() const { return m_lastRangeStart.load(); }
 
  private:
   void Serve() {
@@ -126,7 +130,8 @@ class ContentHttpServer {
       const auto received = ::recv(client, buffer, sizeof(buffer) - 1, 0);
       buffer[received > 0 ? received : 0] = 0;
       ++m_requests;
-      Answer(client, RequestPath(buffer));
+      m_lastRangeStart.store(RangeStart(buffer));
+      Answer(client, RequestPath(buffer), m_lastRangeStart.load());
       ::close(client);
     }
   }
@@ -140,7 +145,12 @@ class ContentHttpServer {
     return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
   }
 
-  void Answer(int client, const std::string& path) {
+  static long long RangeStart(const char* request) {
+    const char* range = std::strstr(request, "Range: bytes=");
+    return range != nullptr ? std::atoll(range + std::strlen("Range: bytes=")) : 0;
+  }
+
+  void Answer(int client, const std::string& path, long long rangeStart) {
     Behaviour behaviour = Behaviour::Serve;
     {
       std::lock_guard lock(m_mutex);
@@ -160,10 +170,24 @@ class ContentHttpServer {
     } else {
       body = ReadText(m_root / path);
     }
+    std::string range;
+    if (status == 200 && rangeStart > 0 && behaviour != Behaviour::IgnoreRanges) {
+      const auto size = static_cast<long long>(body.size());
+      if (rangeStart >= size) {
+        status = 416;
+        range = "Content-Range: bytes */" + std::to_string(size) + "\r\n";
+        body.clear();
+      } else {
+        status = 206;
+        range = "Content-Range: bytes " + std::to_string(rangeStart) + "-" + std::to_string(size - 1) + "/" +
+                std::to_string(size) + "\r\n";
+        body = body.substr(static_cast<std::size_t>(rangeStart));
+      }
+    }
     const std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+                             std::to_string(body.size()) + "\r\n" + range + "Connection: close\r\n\r\n";
     const std::string sent = behaviour == Behaviour::DropHalfway ? body.substr(0, body.size() / 2) : body;
-    const std::string reply = head + (status == 200 ? sent : std::string());
+    const std::string reply = head + (status == 200 || status == 206 ? sent : std::string());
     (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
   }
 
@@ -171,6 +195,7 @@ class ContentHttpServer {
   LoopbackListener m_listener{16};
   std::atomic<bool> m_stop{false};
   std::atomic<int> m_requests{0};
+  std::atomic<long long> m_lastRangeStart{0};
   std::mutex m_mutex;
   std::map<std::string, Behaviour> m_behaviour;
   std::thread m_thread;
