@@ -21,12 +21,20 @@ struct NeckFrame {
     float alpha = 1.0f;       // blinking after a lost song
     bool showImage = true;    // chain followers show only their line
     int chainIndex = -1;      // index into `chains` for a chain head
+    int trailIndex = -1;      // index into `trails` for a hold with a trail line
+    float trailY = 0.0f;      // where the trail line's y = 0 lies on the neck
   };
 
   float scroll = 0.0f;  // track time × note speed: how far the neck has moved
-  float time = 0.0f;    // seconds since the scene loaded, for waves
+  float time = 0.0f;    // seconds since the scene loaded
   std::vector<Note> notes;
   std::vector<std::vector<Vec3>> chains;  // world points of each chain's line
+  // Each hold trail's line in its own units: x across its string, y along the
+  // neck from `trailY`. Only the part from the note's y over `holdLength` shows.
+  std::vector<std::vector<Vec3>> trails;
+  // Each string's line: x across from the string's place, y along the neck.
+  // An empty line is drawn straight.
+  std::array<std::vector<Vec3>, 3> strings;
   std::array<bool, 3> pressed{};          // a finger or key on the button
   std::array<bool, 3> holding{};          // a hold or chain is being played there
   bool specialMode = false;

@@ -25,8 +25,6 @@ enum Layer : int {
   kSparks = -10,
 };
 
-constexpr int kStringPoints = 48;
-
 // Things fade in over the last stretch of the neck instead of popping up.
 float DistanceFade(float y) {
   constexpr float kFadeLength = 6.0f;
@@ -45,6 +43,29 @@ ParticleSystem::Settings SparkSettings(std::uint32_t seed) {
   return s;
 }
 
+// The part of `line` (placed at `origin`) that lies between `from` and `to`
+// along the neck, cut where it crosses the two ends. Lines run along y.
+void ClipAlong(const std::vector<Vec3>& line, Vec3 origin, float from, float to, std::vector<Vec3>& out) {
+  out.clear();
+  if (line.size() < 2 || to <= from) return;
+  auto place = [&](Vec3 p) { return Vec3{origin.x + p.x, origin.y + p.y, origin.z}; };
+  auto cut = [&](Vec3 a, Vec3 b, float y) {
+    const float k = (y - a.y) / (b.y - a.y);
+    return Vec3{a.x + (b.x - a.x) * k, y, a.z};
+  };
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const Vec3 a = place(line[i]);
+    const Vec3 b = place(line[i + 1]);
+    if (b.y <= from || a.y >= to || b.y <= a.y) continue;
+    if (out.empty()) out.push_back(a.y < from ? cut(a, b, from) : a);
+    if (b.y > to) {
+      out.push_back(cut(a, b, to));
+      return;
+    }
+    out.push_back(b);
+  }
+}
+
 }  // namespace
 
 NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
@@ -54,7 +75,6 @@ NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
                ParticleSystem(SparkSettings(37))} {
   m_glow = m_textures.Get("fx.glow", [] { return ProceduralTextures::Glow(64); });
   for (int i = 0; i < 3; ++i) {
-    m_strings[i].points.resize(kStringPoints);
     m_strings[i].sortingOrder = kStrings;
     m_strings[i].width = 0.06f + 0.02f * static_cast<float>(i);
     m_sparks[i].textureId = m_glow.id;
@@ -248,17 +268,19 @@ void NeckView::DrawStrings(RenderQueue& queue, const NeckFrame& frame) {
   const auto& p = SkinLibrary::PaletteOf(m_skin);
   for (int i = 0; i < 3; ++i) {
     LineRenderer& line = m_strings[i];
-    const bool vibrating = frame.pressed[i] || frame.holding[i];
+    const auto& shape = frame.strings[static_cast<std::size_t>(i)];
     const float x = StringX(i);
-    for (int k = 0; k < kStringPoints; ++k) {
-      const float u = static_cast<float>(k) / (kStringPoints - 1);
-      const float y = kNearY + u * (kFarY - 2.0f - kNearY);
-      // A played string shivers, most strongly near the buttons.
-      const float amp = vibrating ? 0.07f * std::clamp(1.0f - y / 8.0f, 0.0f, 1.0f) : 0.0f;
-      line.points[k] = {x + amp * std::sin(y * 2.2f * 6.2831853f + frame.time * 40.0f), y, 0.02f};
+    if (shape.size() >= 2) {
+      line.points.resize(shape.size());
+      for (std::size_t k = 0; k < shape.size(); ++k) line.points[k] = {x + shape[k].x, shape[k].y, 0.02f};
+    } else {
+      line.points.resize(2);
+      line.points[0] = {x, kNearY, 0.02f};
+      line.points[1] = {x, kFarY - 2.0f, 0.02f};
     }
-    line.color = vibrating ? Color::Lerp(p.string, NoteColor(i, frame.specialMode), 0.6f)
-                           : p.string.WithAlpha(0.75f);
+    const bool played = frame.pressed[i] || frame.holding[i];
+    line.color = played ? Color::Lerp(p.string, NoteColor(i, frame.specialMode), 0.6f)
+                        : p.string.WithAlpha(0.75f);
     line.Draw(queue, m_camera);
   }
 }
@@ -300,9 +322,19 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
     const Color color = NoteColor(note.stringIndex, frame.specialMode || star);
     if (note.kind == NeckFrame::NoteKind::Hold && note.holdLength > 0.0f) {
       LineRenderer& trail = NextLine();
-      trail.points.resize(2);
-      trail.points[0] = {x, std::max(note.y, kNearY), 0.01f};
-      trail.points[1] = {x, std::min(note.y + note.holdLength, kFarY), 0.01f};
+      const float from = std::max(note.y, kNearY);
+      const float to = std::min(note.y + note.holdLength, kFarY);
+      if (note.trailIndex >= 0 && note.trailIndex < static_cast<int>(frame.trails.size())) {
+        ClipAlong(frame.trails[static_cast<std::size_t>(note.trailIndex)], {x, note.trailY, 0.01f}, from, to,
+                  trail.points);
+      } else {
+        trail.points.clear();
+      }
+      if (trail.points.size() < 2) {
+        trail.points.resize(2);
+        trail.points[0] = {x, from, 0.01f};
+        trail.points[1] = {x, to, 0.01f};
+      }
       trail.width = 0.38f;
       trail.color = color.WithAlpha(0.7f * fade);
       trail.sortingOrder = kTrails;

@@ -15,8 +15,9 @@ namespace sqg::render {
 
 // The play scene's neck seen down its length: the stage behind, the neck
 // fading into the distance, frets scrolling towards the player, three
-// strings that vibrate while played, the fret buttons, notes with their hold
-// trails and chain lines, and sparks at the buttons. Textures come from the
+// strings, the fret buttons, notes with their hold trails and chain lines,
+// and sparks at the buttons. The shapes of the strings and trails (their
+// waves) come with the frame; the view only places and draws them. Textures come from the
 // skin and are made once per skin; drawing a frame allocates nothing once the
 // frame's note count has been seen before.
 class NeckView {

@@ -8,6 +8,7 @@
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
+#include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 
@@ -17,12 +18,19 @@ namespace {
 
 using Kind = render::NeckFrame::NoteKind;
 
-// The next chain line of the frame, reusing the storage of earlier frames.
-std::vector<render::Vec3>& NextChain(render::NeckFrame& frame, std::size_t& used) {
-  if (used == frame.chains.size()) frame.chains.emplace_back();
-  auto& points = frame.chains[used++];
+using Lines = std::vector<std::vector<render::Vec3>>;
+
+// The next line of the frame's chains or trails, reusing the storage of earlier frames.
+std::vector<render::Vec3>& NextLine(Lines& lines, std::size_t& used) {
+  if (used == lines.size()) lines.emplace_back();
+  auto& points = lines[used++];
   points.clear();
   return points;
+}
+
+// Lines gone since an earlier frame are emptied, not freed.
+void ClearUnused(Lines& lines, std::size_t used) {
+  for (std::size_t i = used; i < lines.size(); ++i) lines[i].clear();
 }
 
 }  // namespace
@@ -34,9 +42,15 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
   frame.specialMode = scene.SpecialMode().InSpecialMode();
   frame.notes.clear();
   frame.holding = {};
-  for (int i = 0; i < 3; ++i) frame.pressed[static_cast<std::size_t>(i)] = scene.Button(i).IsPressed();
+  for (int i = 0; i < 3; ++i) {
+    const ButtonControllerScript& button = scene.Button(i);
+    frame.pressed[static_cast<std::size_t>(i)] = button.IsPressed();
+    const auto& line = button.sineEffect.Line();
+    frame.strings[static_cast<std::size_t>(i)].assign(line.begin(), line.end());
+  }
 
   std::size_t chainsUsed = 0;
+  std::size_t trailsUsed = 0;
   for (const NoteBaseScript* object : scene.Spawner().NotesUsed()) {
     if (!object->IsActive()) continue;
     const NoteData& data = object->Note();
@@ -51,6 +65,12 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     if (data.isLargeNote() && data.duration > 0.0F) {
       note.kind = Kind::Hold;
       note.holdLength = data.duration * unitsPerSecond;
+      note.trailY = note.y;
+      if (const auto* large = dynamic_cast<const NoteLarge*>(object); large != nullptr && large->TrailActive()) {
+        note.trailIndex = static_cast<int>(trailsUsed);
+        const auto& line = large->Trail().Line();
+        NextLine(frame.trails, trailsUsed).assign(line.begin(), line.end());
+      }
       if (object->isTouched && t < data.time + data.duration) {
         // Being held: the trail runs from the button to the hold's end.
         note.holdLength += note.y;
@@ -61,7 +81,7 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     if (data.isStartConnectedNode()) {
       note.kind = Kind::ChainHead;
       note.chainIndex = static_cast<int>(chainsUsed);
-      auto& points = NextChain(frame, chainsUsed);
+      auto& points = NextLine(frame.chains, chainsUsed);
       points.push_back({render::NeckView::StringX(s), note.y, 0.02F});
       // Followers in chain order, walked in place (a cycle stops at the head).
       for (const NoteData* follower = data.NoteChild.get(); follower != nullptr && follower != &data;
@@ -72,8 +92,8 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     }
     frame.notes.push_back(note);
   }
-  // Lines of chains gone since an earlier frame are emptied, not freed.
-  for (std::size_t i = chainsUsed; i < frame.chains.size(); ++i) frame.chains[i].clear();
+  ClearUnused(frame.chains, chainsUsed);
+  ClearUnused(frame.trails, trailsUsed);
   std::sort(frame.notes.begin(), frame.notes.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
 }
 

@@ -8,7 +8,8 @@ class GameScene;
 
 // Reads what the neck shows from the play scene's note objects and buttons:
 // positions by time, the images' scale, alpha and visibility, holds under
-// way, chain lines, pressed buttons and the special mode. The frame's vectors
+// way, the lines of hold trails, chains and strings as the notes and buttons
+// shape them, pressed buttons and the special mode. The frame's vectors
 // keep their capacity, so a warm frame allocates nothing.
 class NeckFrameBuilder {
  public:
