@@ -7,6 +7,7 @@
 #include "gameplay/charts/NoteData.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
+#include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
@@ -31,6 +32,13 @@ std::vector<render::Vec3>& NextLine(Lines& lines, std::size_t& used) {
 // Lines gone since an earlier frame are emptied, not freed.
 void ClearUnused(Lines& lines, std::size_t used) {
   for (std::size_t i = used; i < lines.size(); ++i) lines[i].clear();
+}
+
+// A touched hold is held until it is released or completed: then the input
+// checker no longer watches it, though its time may not be over.
+bool IsHeld(GameScene& scene, const NoteBaseScript& note) {
+  const auto& watched = scene.InputChecker().NotesToCheck();
+  return std::find(watched.begin(), watched.end(), &note) != watched.end();
 }
 
 }  // namespace
@@ -71,7 +79,7 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
         const auto& line = large->Trail().Line();
         NextLine(frame.trails, trailsUsed).assign(line.begin(), line.end());
       }
-      if (object->isTouched && t < data.time + data.duration) {
+      if (object->isTouched && t < data.time + data.duration && IsHeld(scene, *object)) {
         // Being held: the trail runs from the button to the hold's end.
         note.holdLength += note.y;
         note.y = 0.0F;

@@ -69,9 +69,10 @@ TEST_F(NeckLinesTest, AHeldTrailWavesAndCalmsDownAfterRelease) {
   EXPECT_LT(Swing(Trail()), 0.1F * heldSwing) << "faded out over the stop time";
 }
 
-TEST_F(NeckLinesTest, TheStringVibratesWhileItsButtonHoldsTheNote) {
+TEST_F(NeckLinesTest, TheStringVibratesAndTheButtonGlowsWhileItsButtonHoldsTheNote) {
   Seconds(0.2F);
   Capture();
+  EXPECT_TRUE(frame.holding[1]);
   EXPECT_GT(frame.strings[1].size(), 2U);
   EXPECT_GT(Swing(frame.strings[1]), 0.01F);
   for (std::size_t other : {0U, 2U}) {
@@ -81,6 +82,7 @@ TEST_F(NeckLinesTest, TheStringVibratesWhileItsButtonHoldsTheNote) {
   play.world->Press(PlayWorld::Pointer::Up, 1);
   play.Frame();
   Capture();
+  EXPECT_FALSE(frame.holding[1]) << "let go before the hold's end: the button no longer glows";
   EXPECT_EQ(frame.strings[1].size(), 2U) << "straightened on release";
   EXPECT_EQ(Swing(frame.strings[1]), 0.0F);
 }
