@@ -20,6 +20,7 @@ void Text::SetText(std::string text) {
   } else if (!m_text.empty()) {
     render::RichText::Run run;
     run.text = m_text;
+    run.bold = bold;
     m_runs.push_back(std::move(run));
   }
 }

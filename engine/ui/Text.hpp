@@ -19,6 +19,9 @@ class Text : public Widget {
   float fontSize = 48.0f;
   render::TextRenderer::Align align = render::TextRenderer::Align::Center;
   bool richText = true;
+  // The whole label in bold without markup (for plain-text labels that change
+  // often: a new value is copied, never parsed). Set before the text.
+  bool bold = false;
   bool wrap = true;  // long texts break between words to fit the width
 
   void SetText(std::string text);

@@ -45,9 +45,10 @@ constexpr render::Color kMissColor{0xFF, 0x4A, 0x4A, 0xFF};
 
 // A label whose text changes during play (score, progress, combo): plain
 // text, so that a new value is only copied, never parsed as markup.
-ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, float size) {
+ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, float size, bool bold = false) {
   auto& label = parent.AddChild<ui::Text>(name, "");
   label.richText = false;
+  label.bold = bold;
   label.rect = rect;
   label.fontSize = size;
   label.raycastTarget = false;
@@ -240,7 +241,8 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   bar.color = render::Color::White().WithAlpha(0.9F);
   bar.raycastTarget = false;
   txtScoreCounter = &PlainLabel(bar, "txtScoreCounter",
-                                {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F);
+                                {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F,
+                                /*bold=*/true);
   txtScoreCounter->SetText("0");
   txtScoreCounter->align = render::TextRenderer::Align::Left;
   txtProgressCounter = &PlainLabel(bar, "txtProgressCounter", RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
@@ -271,8 +273,10 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   m_specialBar = &special;
 
   // The combo banner: the grade's name over the count ("MISS" alone on a miss).
-  m_comboText = &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}), 52.0F);
-  m_comboCount = &PlainLabel(hud, "ComboCount", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}), 110.0F);
+  m_comboText =
+      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}), 52.0F, /*bold=*/true);
+  m_comboCount = &PlainLabel(hud, "ComboCount", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}),
+                             110.0F, /*bold=*/true);
   m_countdownText = &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
   m_countdownText->SetActive(false);
   countdownAnimation.text = m_countdownText;
