@@ -5,6 +5,7 @@
 #include "gameplay/hud/SkinImage.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
@@ -18,6 +19,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameScene.hpp"
@@ -38,7 +40,10 @@ using ui::RectTransform;
 
 constexpr int kSpecialBarSegments = 4;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
-constexpr std::array<const char*, 3> kGradeNames{"PERFECT", "GOOD", "BAD"};
+// The banner's words: language key and English text.
+constexpr std::array<std::pair<const char*, const char*>, 3> kGradeNames{
+    std::pair{"ComboPerfect", "PERFECT"}, std::pair{"ComboGood", "GOOD"}, std::pair{"ComboBad", "BAD"}};
+constexpr std::pair<const char*, const char*> kMissName{"ComboMiss", "MISS"};
 constexpr std::array<render::Color, 3> kGradeColors{
     render::Color{0x7C, 0xFF, 0x6B, 0xFF}, render::Color{0x6B, 0xD5, 0xFF, 0xFF}, render::Color{0xFF, 0xB3, 0x47, 0xFF}};
 constexpr render::Color kMissColor{0xFF, 0x4A, 0x4A, 0xFF};
@@ -63,11 +68,11 @@ ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, R
   return label;
 }
 
-ui::Button& PanelButton(ui::Widget& parent, const char* name, const char* text, float y, render::Color color) {
+ui::Button& PanelButton(ui::Widget& parent, const char* name, const std::string& text, float y, render::Color color) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = RectTransform::At({0.5F, y}, {620.0F, 150.0F});
   button.color = color;
-  Label(button, "Label", std::string("<b>") + text + "</b>", RectTransform::Stretch(), 70.0F);
+  Label(button, "Label", "<b>" + text + "</b>", RectTransform::Stretch(), 70.0F);
   return button;
 }
 
@@ -284,7 +289,16 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   countdownAnimation.m_AudioPerSecond = [this](int number) { PlaySound(number > 1 ? "count_tick" : "count_go"); };
 
   BuildPausePanel(root);
+  // Looked up once: a combo shown during play only copies its word.
+  for (std::size_t g = 0; g < kGradeNames.size(); ++g) m_gradeWords[g] = Localized(kGradeNames[g].first, kGradeNames[g].second);
+  m_missWord = Localized(kMissName.first, kMissName.second);
   HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars});
+}
+
+// The player's language, English where the language files have no text.
+std::string UIController::Localized(const char* key, const char* english) const {
+  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string();
+  return text.empty() || text == key ? std::string(english) : text;
 }
 
 void UIController::BuildPausePanel(ui::Widget& root) {
@@ -294,10 +308,17 @@ void UIController::BuildPausePanel(ui::Widget& root) {
   panel.look = ui::Image::Look::Plain;
   // The panel takes every touch: nothing under it is played while paused.
   panel.raycastTarget = true;
-  Label(panel, "Title", "<b>PAUSE</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}), 120.0F);
-  PanelButton(panel, "btnResume", "Resume", 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] { Pause(); });
-  PanelButton(panel, "btnRestart", "Restart", 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] { Restart(); });
-  PanelButton(panel, "btnMenu", "Menu", 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] { GoToMenu(); });
+  Label(panel, "Title", "<b>" + Localized("Pause", "PAUSE") + "</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}),
+        120.0F);
+  PanelButton(panel, "btnResume", Localized("Resume", "Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
+    Pause();
+  });
+  PanelButton(panel, "btnRestart", Localized("Restart", "Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
+    Restart();
+  });
+  PanelButton(panel, "btnMenu", Localized("Menu", "Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
+    GoToMenu();
+  });
   panel.SetActive(false);
   pausePanel = &panel;
 }
@@ -438,11 +459,11 @@ void UIController::RefreshCombo(float deltaTime) {
     if (grade == ComboController::kMissImage) {
       m_comboText->SetText("");
       m_comboCount->color = kMissColor;
-      m_comboCount->SetText("MISS");
+      m_comboCount->SetText(m_missWord);
     } else {
       const auto g = static_cast<std::size_t>(std::clamp(grade, 0, 2));
       m_comboText->color = kGradeColors[g];
-      m_comboText->SetText(kGradeNames[g]);
+      m_comboText->SetText(m_gradeWords[g]);
       m_comboCount->color = render::Color::White();
       m_comboCount->SetText("x" + comboController.Text());
     }

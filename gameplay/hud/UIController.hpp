@@ -117,6 +117,7 @@ class UIController : public BaseComponent {
  private:
   void BuildWidgets(ui::Canvas& canvas);
   void BuildPausePanel(ui::Widget& root);
+  std::string Localized(const char* key, const char* english) const;
   void Subscribe();
   void OnGameStart();
   void OnGameEnd(GameEngine::EndGameStates endGameState);
@@ -154,6 +155,8 @@ class UIController : public BaseComponent {
   StarsBgAnimator m_starsBg;
   render::Animator m_comboAnimator;
   int m_comboShown = 0;
+  std::array<std::string, 3> m_gradeWords{"PERFECT", "GOOD", "BAD"};
+  std::string m_missWord = "MISS";
 
   IContinuePopupController* continuePanel = nullptr;
   CoinsX2ActivatorFactory* m_coinsX2ActivatorFactory = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
@@ -21,6 +22,8 @@
 #include "gameplay/hud/GameSceneRegistration.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
+#include "gameplay/input/GameUIInput.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
 
 namespace sqg {
 namespace {
@@ -147,6 +150,39 @@ TEST_F(GameSceneHostTest, BackKeyPausesAndLeavingThePanelCountsInAgain) {
   EXPECT_TRUE(hud->CountdownText().IsActiveSelf());
   EXPECT_EQ(Engine().ActualState(), State::PAUSED) << "play resumes only after the count-in";
   EXPECT_NEAR(RunUntil(State::PLAYING), 1.8, 0.05);
+}
+
+// A language whose files know only some of the HUD's words.
+class GermanHud final : public ILocalizationManager {
+ public:
+  std::string GetLocalizedValue(const std::string& key) const override {
+    if (key == "Resume") return "Weiter";
+    if (key == "ComboPerfect") return "PERFEKT";
+    return {};
+  }
+  std::string GetLanguage() const override { return "de"; }
+  void SetFont(ui::Text&) override {}
+};
+
+TEST_F(GameSceneHostTest, TheHudSpeaksThePlayersLanguageAndEnglishWhereAWordIsMissing) {
+  GermanHud german;
+  project.Container().Bind<ILocalizationManager>().FromInstance(german);
+  Load(Chart(6, 1.0));
+  const auto label = [&](const char* button) {
+    return static_cast<ui::Text*>(hud->PausePanel().Find(button)->Find("Label"))->GetText();
+  };
+  EXPECT_EQ(label("btnResume"), "<b>Weiter</b>");
+  EXPECT_EQ(label("btnMenu"), "<b>Menu</b>");
+
+  RunUntil(State::PLAYING);
+  for (int i = 0; i < 6 * 60 && hud->ComboText().GetText().empty(); ++i) {
+    if (!host->Scene().Spawner().GetNoteBetweenTime(host->Scene().GetMusicPlayer().time(), 1, 0.02F, 0.02F).empty()) {
+      host->Scene().UIInput().ButtonPressDown(1);
+      host->Scene().UIInput().ButtonPressUp(1);
+    }
+    world.Step(1);
+  }
+  EXPECT_EQ(hud->ComboText().GetText(), "PERFEKT");
 }
 
 TEST_F(GameSceneHostTest, WonSongOpensLevelWonOnce) {
