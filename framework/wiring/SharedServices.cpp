@@ -1,5 +1,6 @@
 #include "framework/wiring/SharedServices.hpp"
 
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/wiring/TestingController.hpp"
 
 namespace sqg {
@@ -17,6 +18,11 @@ void SharedServices::Construct(ISaveData* saveData, Session* session, ILocalizat
   m_sceneFlowManager = sceneFlowManager;
   m_popupsManager = popupsManager;
   m_testingController = testingController;
+}
+
+std::string SharedServices::Localized(const std::string& key, const std::string& fallback) const {
+  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string();
+  return text.empty() ? fallback : text;
 }
 
 void SharedServices::Log(const std::string& message) {

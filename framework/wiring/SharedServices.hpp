@@ -24,6 +24,11 @@ class SharedServices : public IBaseObject {
   void Log(const std::string& message) override;
 
  protected:
+  // The player's language's text of `key`; where no language has one (or
+  // there is no localization service), `fallback`, or the key itself.
+  std::string Localized(const std::string& key) const { return Localized(key, key); }
+  std::string Localized(const std::string& key, const std::string& fallback) const;
+
   ISaveData* m_saveData = nullptr;
   Session* m_sessionData = nullptr;
   ILocalizationManager* m_localizationManager = nullptr;

@@ -19,7 +19,6 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameScene.hpp"
@@ -295,12 +294,6 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars});
 }
 
-// The player's language, English where the language files have no text.
-std::string UIController::Localized(const char* key, const char* english) const {
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string();
-  return text.empty() || text == key ? std::string(english) : text;
-}
-
 void UIController::BuildPausePanel(ui::Widget& root) {
   auto& panel = root.AddChild<ui::Image>("PausePanel");
   panel.rect = RectTransform::Stretch();
@@ -310,13 +303,13 @@ void UIController::BuildPausePanel(ui::Widget& root) {
   panel.raycastTarget = true;
   Label(panel, "Title", "<b>" + Localized("Pause", "PAUSE") + "</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}),
         120.0F);
-  PanelButton(panel, "btnResume", Localized("Resume", "Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
+  PanelButton(panel, "btnResume", Localized("Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
     Pause();
   });
-  PanelButton(panel, "btnRestart", Localized("Restart", "Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
+  PanelButton(panel, "btnRestart", Localized("Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
     Restart();
   });
-  PanelButton(panel, "btnMenu", Localized("Menu", "Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
+  PanelButton(panel, "btnMenu", Localized("Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
     GoToMenu();
   });
   panel.SetActive(false);

@@ -117,7 +117,6 @@ class UIController : public BaseComponent {
  private:
   void BuildWidgets(ui::Canvas& canvas);
   void BuildPausePanel(ui::Widget& root);
-  std::string Localized(const char* key, const char* english) const;
   void Subscribe();
   void OnGameStart();
   void OnGameEnd(GameEngine::EndGameStates endGameState);

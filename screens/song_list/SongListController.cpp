@@ -6,7 +6,6 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
@@ -315,10 +314,5 @@ void SongListController::Toast(const std::string& text) {
   if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
 }
 
-std::string SongListController::Localized(const std::string& key) const {
-  // A key without text in any language shows as itself rather than as nothing.
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
-  return text.empty() ? key : text;
-}
 
 }  // namespace sqg

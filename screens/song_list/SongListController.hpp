@@ -111,7 +111,6 @@ class SongListController : public BaseComponent {
   void EnablePlay(bool enabled);
   void StopMusic();
   void Toast(const std::string& text);
-  std::string Localized(const std::string& key) const;
   bool BackKeyBlocked() const;
 
   bool _IsEnableCancelButton = false;

@@ -1,7 +1,6 @@
 #include "screens/song_list/SongListControllerSQ1.hpp"
 
 #include "engine/ui/Text.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
 
 namespace sqg {
 
@@ -21,8 +20,7 @@ void SongListControllerSQ1::LocalStart() {
 }
 
 void SongListControllerSQ1::WriteTitle(const std::string& key) {
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
-  if (text.empty()) text = key;
+  const std::string text = Localized(key);
   if (lblTitle != nullptr) {
     lblTitle->richText = false;
     lblTitle->SetText(text);

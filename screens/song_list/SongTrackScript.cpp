@@ -8,7 +8,6 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "screens/song_list/StarTrackBar.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
@@ -204,11 +203,6 @@ void SongTrackScript::Toast(const std::string& text) {
   if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
 }
 
-std::string SongTrackScript::Localized(const std::string& key) const {
-  // A key without text in any language shows as itself rather than as nothing.
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
-  return text.empty() ? key : text;
-}
 
 void SongTrackScript::LogEvent(const char* name) {
   if (m_analyticsManager != nullptr) m_analyticsManager->LogCustomEvent(name);

@@ -92,7 +92,6 @@ class SongTrackScript : public BaseComponent {
   // widgets exist.
   void ConnectWidgets();
   // The text of a key in the player's language; the key itself without one.
-  std::string Localized(const std::string& key) const;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
 #include "services/rewards/TextFormat.hpp"
 
 namespace sqg {
@@ -36,9 +35,5 @@ void PopupInterRewardedController::Update() {
   }
 }
 
-std::string PopupInterRewardedController::Localized(const std::string& key) const {
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string{};
-  return text.empty() ? key : text;
-}
 
 }  // namespace sqg

@@ -30,7 +30,6 @@ class PopupInterRewardedController : public PopupController {
 
  private:
   void OnShow();
-  std::string Localized(const std::string& key) const;
 
   float _timeCountDownRemining = 0.0F;
   bool m_showInterRewarded = false;
