@@ -21,6 +21,12 @@ class CanvasComponent : public Component, public render::IDrawable {
   void Construct(render::DrawRegistry* drawables, EventSystem* events);
   using Injections = di::Inject<&CanvasComponent::Construct>;
 
+  // A canvas put on an object made at run time (an overlay: a form, a toast,
+  // an ad). Nothing injects such an object, so the canvas is handed the
+  // registries here; it draws at `sortingOrder`.
+  static CanvasComponent& AddOverlay(GameObject& object, std::string name, render::DrawRegistry* drawables,
+                                     EventSystem* events, int sortingOrder);
+
   ui::Canvas& GetCanvas() { return m_canvas; }
   void Draw(render::DrawContext& context) override;
   int DrawOrder() const override { return 1000 + m_canvas.sortingOrder; }

@@ -130,10 +130,9 @@ void InGameFileBrowser::BuildOverlay() {
     return;
   }
   m_world.DontDestroyOnLoad(*object);
-  auto& canvasComponent = object->AddComponent<ui::CanvasComponent>("FileBrowserCanvas");
-  canvasComponent.Construct(m_drawables, m_events);
-  ui::Canvas& canvas = canvasComponent.GetCanvas();
-  canvas.sortingOrder = kBrowserSortingOrder;
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(*object, "FileBrowserCanvas", m_drawables, m_events, kBrowserSortingOrder)
+          .GetCanvas();
 
   auto& shade = canvas.Root().AddChild<ui::Image>("FileBrowserShade");
   shade.rect = ui::RectTransform::Stretch();

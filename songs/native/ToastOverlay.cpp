@@ -73,10 +73,8 @@ bool ToastOverlay::BuildOverlay() {
     return false;  // no scene yet: the log line stands for the toast
   }
   m_world.DontDestroyOnLoad(*object);
-  auto& canvasComponent = object->AddComponent<ui::CanvasComponent>("ToastCanvas");
-  canvasComponent.Construct(m_drawables, m_events);
-  ui::Canvas& canvas = canvasComponent.GetCanvas();
-  canvas.sortingOrder = kToastSortingOrder;
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(*object, "ToastCanvas", m_drawables, m_events, kToastSortingOrder).GetCanvas();
 
   auto& band = canvas.Root().AddChild<ui::Image>("ToastBand");
   band.rect = ui::RectTransform::At({0.5f, 0.85f}, {900.0f, 150.0f});

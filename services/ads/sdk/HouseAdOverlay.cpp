@@ -21,13 +21,11 @@ HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<boo
   if (drawables == nullptr || m_alive.expired()) return;
   GameObject& object = world.CreateGameObject(kind == Kind::FullScreen ? "HouseAd" : "HouseBanner");
   object.GetTransform().SetParent(&owner, false);
-  auto& component = object.AddComponent<ui::CanvasComponent>("HouseAdCanvas");
-  component.Construct(drawables, events);
-  ui::Canvas& canvas = component.GetCanvas();
+  const int order = kind == Kind::FullScreen ? kFullScreenSortingOrder : kBannerSortingOrder;
+  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(object, "HouseAdCanvas", drawables, events, order).GetCanvas();
   m_object = &object;
 
   if (kind == Kind::FullScreen) {
-    canvas.sortingOrder = kFullScreenSortingOrder;
     auto& shade = canvas.Root().AddChild<ui::Image>("AdShade");
     shade.rect = ui::RectTransform::Stretch();
     shade.look = ui::Image::Look::Plain;
@@ -60,7 +58,6 @@ HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<boo
       if (m_onClose) m_onClose();
     });
   } else {
-    canvas.sortingOrder = kBannerSortingOrder;
     const float top = kind == Kind::BannerTop ? 0.0f : 1.0f;
     auto& strip = canvas.Root().AddChild<ui::Image>("BannerStrip");
     strip.rect = ui::RectTransform::At({0.5f, top}, {1080.0f, heightPixels});

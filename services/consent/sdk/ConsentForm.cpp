@@ -64,10 +64,8 @@ void ConsentForm::BuildOverlay() {
   if (m_world == nullptr || m_drawables == nullptr) return;
   GameObject& object = m_world->CreateGameObject("ConsentForm");
   m_world->DontDestroyOnLoad(object);
-  auto& canvasComponent = object.AddComponent<ui::CanvasComponent>("ConsentCanvas");
-  canvasComponent.Construct(m_drawables, m_events);
-  ui::Canvas& canvas = canvasComponent.GetCanvas();
-  canvas.sortingOrder = kFormSortingOrder;
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(object, "ConsentCanvas", m_drawables, m_events, kFormSortingOrder).GetCanvas();
 
   auto& shade = canvas.Root().AddChild<ui::Image>("ConsentShade");
   shade.rect = ui::RectTransform::Stretch();

@@ -42,10 +42,8 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
     m_object = nullptr;
     m_open = false;
   });
-  auto& component = object.AddComponent<ui::CanvasComponent>("GamesServicesCanvas");
-  component.Construct(drawables, events);
-  ui::Canvas& canvas = component.GetCanvas();
-  canvas.sortingOrder = kSortingOrder;
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(object, "GamesServicesCanvas", drawables, events, kSortingOrder).GetCanvas();
 
   auto& panel = canvas.Root().AddChild<ui::Image>("GsPanel");
   panel.rect = ui::RectTransform::Stretch();
