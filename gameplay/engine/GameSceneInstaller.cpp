@@ -43,8 +43,6 @@ void BindSceneInstance(di::DiContainer& container, T* instance, const char* fiel
 // on it); the scene's own otherwise (a tool or test runs the scene alone).
 void GameSceneInstaller::BindMusicPlayer(di::DiContainer& container) {
   if (MusicPlayer* shared = container.TryResolve<MusicPlayer>()) {
-    // Made before the configuration was loaded.
-    if (auto* config = container.TryResolve<IGameConfig>()) shared->SetVolume(config->MusicGameVolume());
     if (musicPlayer != nullptr && musicPlayer != shared) musicPlayer->GetGameObject().SetActive(false);
     return;
   }

@@ -10,7 +10,6 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/config/IGameConfig.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "screens/menu/ISoundFxController.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
@@ -35,8 +34,6 @@ void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation*
                                    TrackLevelVersionManager* trackLevelVersionManager,
                                    PlaylistManager* playlistManager, AudioClipManager* audioClipManager) {
   m_musicPlayer = musicPlayer;
-  // The run's player is made before the configuration is loaded.
-  if (m_musicPlayer != nullptr && m_configurator != nullptr) m_musicPlayer->SetVolume(m_configurator->MusicGameVolume());
   m_adsImplementation = adsImplementation;
   m_listController = listController;
   m_trackLevelVersionManager = trackLevelVersionManager;
