@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -89,12 +90,12 @@ void AdsImplementation::EnsureSdk() {
   if (m_paths != nullptr && (!m_hasConfigData || m_sdk == nullptr)) {
     const auto file = m_paths->ContentPath() / kConfigFile;
     try {
-      if (!m_hasConfigData) {
-        SetAdsConfigData(AdsConfigData::Load(file));
-      }
+      // One file holds both the placements and the house network's settings.
       std::ifstream in(file);
+      if (!in) throw std::runtime_error("Ads configuration not valid: cannot read " + file.string());
       std::stringstream text;
       text << in.rdbuf();
+      if (!m_hasConfigData) SetAdsConfigData(AdsConfigData::FromJsonText(text.str()));
       house = nlohmann::json::parse(text.str()).value("house", nlohmann::json::object());
     } catch (const std::exception& error) {
       GetWorld().GetLog().Error(error.what());
