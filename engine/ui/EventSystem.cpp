@@ -31,7 +31,10 @@ const Widget* RootOf(const Widget* w) {
 
 void EventSystem::AddCanvas(Canvas* canvas) {
   if (std::find(m_canvases.begin(), m_canvases.end(), canvas) != m_canvases.end()) return;
-  m_canvases.push_back(canvas);
+  // Of two canvases with the same sorting order the one added later is drawn
+  // over the other, so it is hit first: new canvases go in front, and the
+  // stable sort keeps them there among their equals.
+  m_canvases.insert(m_canvases.begin(), canvas);
   SortCanvases();
 }
 

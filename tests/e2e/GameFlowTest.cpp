@@ -123,7 +123,6 @@ TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
     const auto popupLoaded = [&game] { return game.GetWorld().Scenes().GetSceneByName("GlobalScoresPopup") != nullptr; };
     ASSERT_TRUE(game.Click("Scores"));
     ASSERT_TRUE(game.RunUntil(popupLoaded, 10.0));
-    game.Step(5);
     ASSERT_TRUE(game.Click("Leaderboard"));
     ASSERT_TRUE(game.RunUntilWidget("GsTitle")) << game.DescribeScreen();
     ASSERT_TRUE(game.Click("GsClose"));

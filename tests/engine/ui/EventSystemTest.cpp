@@ -116,6 +116,13 @@ TEST_F(FretButtonsTest, InactiveButtonsAndHigherCanvasesTakePrecedenceRightly) {
   events.PointerDown(0, Over(0));
   events.PointerUp(0, Over(0));
   EXPECT_TRUE(log.empty());  // the inactive button is not hit
+
+  // At the same sorting order the canvas added later lies on top, as it is drawn.
+  popup.sortingOrder = canvas.sortingOrder;
+  events.AddCanvas(&popup);
+  events.PointerDown(0, Over(1));
+  events.PointerUp(0, Over(1));
+  EXPECT_TRUE(log.empty());
 }
 
 TEST(TouchAreas, AWidgetCoveringAScreenRectIsHitThereAtAnyScreenSize) {
