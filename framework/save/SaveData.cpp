@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/render/SkinLibrary.hpp"
 
 #include "engine/prefs/Preferences.hpp"
 #include "framework/session/Session.hpp"
@@ -9,9 +14,10 @@
 namespace sqg {
 namespace {
 
-std::string ToLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
 }
 
 }  // namespace
@@ -29,9 +35,11 @@ void SaveData::Construct(Preferences* preferences) {
 void SaveData::Load() {
   auto loaded = m_file.Load();
   const bool isNew = !loaded.has_value();
+  bool repaired = false;
   if (loaded) {
     m_playerValues = std::move(*loaded);
     m_playerValues.firstRun = false;
+    repaired = CheckStoredChoices();
   } else {
     m_playerValues = MakeNewRecord();
   }
@@ -40,7 +48,7 @@ void SaveData::Load() {
                         m_services.preferences->GetInt(kSongsFinishedMigratedKey, 0) != 0;
   if (migrated) {
     // An existing file is not rewritten just for being loaded.
-    if (isNew) Save();
+    if (isNew || repaired) Save();
   } else {
     MigrateSongsFinished();
   }
@@ -61,6 +69,35 @@ sqg::PlayerValues SaveData::MakeNewRecord() const {
   values.FirstRunDate(now);
   values.LastRunDate(now);
   return values;
+}
+
+// The choices the game indexes with: a value out of range (a hand-edited or
+// damaged file, a skin removed since) would fail every play, so it turns into
+// the default here, once, with a log line, and the mended record is saved.
+bool SaveData::CheckStoredChoices() {
+  const int skins = static_cast<int>(render::SkinLibrary::kNames.size());
+  const int skinDefault = m_settings.skinDefault >= 0 && m_settings.skinDefault < skins ? m_settings.skinDefault : 0;
+  const float speedDefault =
+      std::isfinite(m_settings.speedDefault) ? std::clamp(m_settings.speedDefault, 0.0F, 1.0F) : 0.5F;
+  bool repaired = false;
+  auto repair = [&](const char* key, const std::string& stored, const std::string& used) {
+    Report(fmt::format("Saved {} {} is out of range; using {}", key, stored, used));
+    repaired = true;
+  };
+  sqg::PlayerValues& v = m_playerValues;
+  if (v.skynSelected < 0 || v.skynSelected >= skins) {
+    repair("skynSelected", std::to_string(v.skynSelected), std::to_string(skinDefault));
+    v.skynSelected = skinDefault;
+  }
+  if (v.difficultySelected < 0 || v.difficultySelected >= SongInfo::kDifficulties) {
+    repair("difficultySelected", std::to_string(v.difficultySelected), "0");
+    v.DifficultySelected(0);
+  }
+  if (!std::isfinite(v.speedSlider) || v.speedSlider < 0.0F || v.speedSlider > 1.0F) {
+    repair("speedSlider", fmt::format("{}", v.speedSlider), fmt::format("{}", speedDefault));
+    v.speedSlider = speedDefault;
+  }
+  return repaired;
 }
 
 // Earlier versions kept the songs-finished count as a preference; it moves
@@ -159,9 +196,9 @@ void SaveData::SaveTrackInfo(const SongInfo& songInfo) {
 
 SongInfo* SaveData::GetPersistedTrackInfo(const std::string& songCode) {
   if (!m_playerValues.songsInfo) return nullptr;
-  const std::string wanted = ToLower(songCode);
   auto& songs = *m_playerValues.songsInfo;
-  const auto it = std::find_if(songs.begin(), songs.end(), [&](const SongInfo& info) { return ToLower(info.code) == wanted; });
+  const auto it =
+      std::find_if(songs.begin(), songs.end(), [&](const SongInfo& info) { return SameIgnoringCase(info.code, songCode); });
   return it == songs.end() ? nullptr : &*it;
 }
 

@@ -93,6 +93,8 @@ class SaveData final : public BaseObject, public ISaveData {
 
  private:
   sqg::PlayerValues MakeNewRecord() const;
+  // True when a stored choice was out of range and has been reset.
+  bool CheckStoredChoices();
   void MigrateSongsFinished();
   void Report(const std::string& message) const;
   Session* CurrentSession() const;

@@ -6,11 +6,10 @@
 namespace sqg {
 
 void ButtonToggle::Awake() {
-  if (m_button) m_clickToken = m_button->OnClick().Subscribe([this] { OnPointerClick(); });
-}
-
-void ButtonToggle::OnDestroy() {
-  if (m_button) m_button->OnClick().Unsubscribe(m_clickToken);
+  if (m_button == nullptr) return;
+  m_button->OnClick().Subscribe([self = std::weak_ptr<ButtonToggle*>(m_self)] {
+    if (const auto toggle = self.lock()) (*toggle)->OnPointerClick();
+  });
 }
 
 void ButtonToggle::IsSelected(bool value) {

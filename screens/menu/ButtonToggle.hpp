@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -18,7 +19,9 @@ class Image;
 
 // A switch: a click turns it on (or, when Unselectable, off again); its
 // image shows the state. In a group that is full a click is refused unless
-// the group replaces its oldest selection.
+// the group replaces its oldest selection. The button may live on another
+// object (its canvas) and go first or last: the switch never touches it once
+// made, and the click it subscribed does nothing after the switch is gone.
 class ButtonToggle : public Component {
  public:
   // How the image shows one state: a sprite when it has one, else a colour.
@@ -48,7 +51,6 @@ class ButtonToggle : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void ShowLook(const Look& look);
@@ -60,7 +62,8 @@ class ButtonToggle : public Component {
   std::function<void()> onToggleAction = [] {};
   std::function<void(bool)> onSwitchAction = [](bool) {};
   Signal<> m_onClick;
-  EventToken m_clickToken;
+  // Expires with the switch; the button's click checks it.
+  std::shared_ptr<ButtonToggle*> m_self = std::make_shared<ButtonToggle*>(this);
 };
 
 }  // namespace sqg

@@ -1,6 +1,8 @@
 #include "framework/save/SaveData.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -152,6 +154,38 @@ TEST_F(SaveDataTest, UnknownKeysAreDroppedAndWrongTypesFallBackPerField) {
 
   start.saveData->Save();
   EXPECT_EQ(folder.Read("prefs.json").find("oldFlag"), std::string::npos);
+}
+
+// A stored choice the game indexes with turns into its default, with a log
+// line, and the mended record is written back so the next start is clean.
+TEST_F(SaveDataTest, OutOfRangeChoicesBecomeTheDefaultsAndAreSaved) {
+  struct Case {
+    const char* stored;
+    int skin;
+    int difficulty;
+    float speed;
+  };
+  const Case cases[] = {
+      {R"({"skynSelected":4,"difficultySelected":1,"speedSlider":0.75})", 2, 1, 0.75f},
+      {R"({"skynSelected":-1,"difficultySelected":3,"speedSlider":1.5})", 2, 0, 0.25f},
+      {R"({"skynSelected":3,"difficultySelected":-2,"speedSlider":-0.1})", 3, 0, 0.25f},
+  };
+  for (const Case& c : cases) {
+    folder.Write("prefs.json", c.stored);
+    {
+      GameStart start(folder.Path());
+      EXPECT_EQ(start.Values().skynSelected, c.skin) << c.stored;
+      EXPECT_EQ(start.Values().difficultySelected, c.difficulty) << c.stored;
+      EXPECT_FLOAT_EQ(start.Values().speedSlider, c.speed) << c.stored;
+      EXPECT_TRUE(std::any_of(start.logs.begin(), start.logs.end(),
+                              [](const std::string& line) { return line.find("out of range") != std::string::npos; }))
+          << c.stored;
+    }
+    GameStart again(folder.Path());
+    EXPECT_EQ(again.Values().skynSelected, c.skin) << "mended on disk: " << c.stored;
+    EXPECT_TRUE(std::none_of(again.logs.begin(), again.logs.end(),
+                             [](const std::string& line) { return line.find("out of range") != std::string::npos; }));
+  }
 }
 
 TEST_F(SaveDataTest, CoinsScoreAndRevenueSaveAndReport) {

@@ -38,7 +38,6 @@ struct LevelWonRun {
       stored.stars = {1, 0, 0};
       stored.hitrate = {50.0F, 0, 0};
       rig.saveData.SaveTrackInfo(stored);
-      track->SongInfoPersisted(rig.saveData.GetPersistedTrackInfo("sq_rock_01"));
       startScore = rig.saveData.GetScore();
     }
     SessionData& data = rig.session->Data();

@@ -3,6 +3,7 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/ButtonToggleGroup.hpp"
 
@@ -94,6 +95,29 @@ TEST(ButtonToggleTest, SwitchCallbacksRunAfterTheChange) {
   EXPECT_EQ(states, (std::vector<bool>{false, true}));
   // The switch-on click raises onClick itself and again after the switch handler.
   EXPECT_EQ(clicks, 3);
+}
+
+// The button lives in another object's widgets; either may go first.
+TEST(ButtonToggleTest, OutlivesOrPrecedesItsButtonSafely) {
+  for (const bool buttonFirst : {true, false}) {
+    World world{std::make_unique<HeadlessPlatform>(60.0)};
+    world.Scenes().CreateScene("Test");
+    auto button = std::make_unique<ui::Button>("Switch");
+    GameObject& holder = world.CreateGameObject("Holder");
+    ButtonToggle& toggle = holder.AddComponent<ButtonToggle>(button.get(), button.get());
+    world.Step(1);
+    button->OnPointerClick({});
+    EXPECT_TRUE(toggle.IsSelected());
+    if (buttonFirst) {
+      button.reset();
+      world.Destroy(holder);
+      world.Step(1);
+    } else {
+      world.Destroy(holder);
+      world.Step(1);
+      button->OnPointerClick({});  // reaches nothing
+    }
+  }
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ TEST(SongList, ShowsEveryBuiltInSongWithItsStateAndResults) {
   results.score = {1200, 3400, 0};
   results.stars = {2, 3, 0};
   s.rig.saveData.SaveTrackInfo(results);
-  s.playlist.GetTrackData("free")->SongInfoPersisted(s.rig.saveData.GetPersistedTrackInfo("free"));
   s.Open();
   ASSERT_EQ(s.list->Entries().size(), 3U);
   EXPECT_EQ(s.screen->lblTitle->GetText(), "<Classic>");

@@ -99,6 +99,15 @@ TEST(PlaylistManagerTest, MergesDatabasesWithoutDuplicatesAndKeepsSavedResults) 
   EXPECT_TRUE(playlist.GetTrackData("free")->IsUnlocked());
   punk->Save();
   EXPECT_NE(save.GetPersistedTrackInfo("punk"), nullptr);
+
+  // Storing punk's first record grew the save's list and moved rock's record:
+  // the entry still reads (and writes) the stored one.
+  EXPECT_EQ(&rock->SongInfoPersisted(), save.GetPersistedTrackInfo("rock"));
+  EXPECT_EQ(rock->SongInfoPersisted().score[0], 10);
+  rock->SongInfoPersisted().score[1] = 20;
+  rock->Save();
+  EXPECT_EQ(save.GetPersistedTrackInfo("rock")->score[1], 20);
+  EXPECT_EQ(save.songs.size(), 2u);
 }
 
 TEST(PlaylistManagerTest, LocalPlaylistIsEmptyWithoutLocalSongs) {
