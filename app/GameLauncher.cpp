@@ -20,6 +20,7 @@
 #include "gameplay/hud/GameSceneRegistration.hpp"
 #include "gameplay/results/PlaySceneOffers.hpp"
 #include "framework/scenes/flow/GameScenes.hpp"
+#include "framework/config/ConfigLoader.hpp"
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
@@ -99,6 +100,16 @@ int RunGame(const GameOptions& options) {
   } catch (const std::invalid_argument& e) {
     std::cerr << e.what() << "\n";
     throw CLI::RuntimeError(2);
+  }
+  // A configuration file with a fault is the user's to mend: one line naming
+  // the file and the key, before any window opens or any data is written.
+  if (!options.configFile.empty()) {
+    try {
+      (void)ConfigLoader::LoadShipped(options.configFile);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      throw CLI::RuntimeError(2);
+    }
   }
   Paths paths(options.dataDir);
   paths.PersistentDataPath();

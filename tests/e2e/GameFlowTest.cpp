@@ -155,6 +155,46 @@ TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
   EXPECT_LT(at("tutorial_begin"), menuShown);
 }
 
+// A configuration file with a fault stops the start before anything opens,
+// naming the file and the key; a good one gives a new save its defaults.
+TEST_F(GameFlowTest, ConfigFileIsCheckedFirstAndGivesANewSaveItsDefaults) {
+  const fs::path config = work.Path() / "config.json";
+  const struct {
+    const char* text;
+    const char* named;
+  } broken[] = {
+      {R"({"NoSuchKey": 1})", "NoSuchKey"},
+      {R"({"m_GameConfigInit":[{"gameName":"SQ_1","gameConfig":{"SkinDefault":"two"}}]})", "SkinDefault"},
+      {"{not json", "not valid JSON"},
+  };
+  run.configFile = config;
+  for (const auto& c : broken) {
+    std::ofstream(config, std::ios::trunc) << c.text;
+    bool started = false;
+    ::testing::internal::CaptureStderr();
+    int code = -1;
+    try {
+      run.Run([&](GameDriver&) { started = true; });
+    } catch (const CLI::RuntimeError& e) {
+      code = e.get_exit_code();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2) << c.text;
+    EXPECT_FALSE(started) << c.text;
+    EXPECT_NE(said.find(config.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  }
+  EXPECT_FALSE(fs::exists(data.Path() / "prefs.json"));
+
+  std::ofstream(config, std::ios::trunc)
+      << R"({"m_GameConfigInit":[{"gameName":"SQ_1","gameConfig":{"SkinDefault":2,"SpeedDefault":0.8}}]})";
+  run.Run([](GameDriver& game) { ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
+  const nlohmann::json save = SaveShow(data.Path());
+  EXPECT_EQ(save.at("skynSelected"), 2);
+  EXPECT_NEAR(save.at("speedSlider").get<double>(), 0.8, 1e-6);
+}
+
 TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   run.Run([](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();

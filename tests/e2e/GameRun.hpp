@@ -45,6 +45,7 @@ class TempFolder {
 struct GameRun {
   fs::path dataDir;
   std::string contentSource;
+  fs::path configFile;
   std::vector<std::string> extras{"testing=true"};
   std::function<void(World&, di::ProjectContext&)> beforeStart;
 
@@ -53,6 +54,7 @@ struct GameRun {
     options.headless = true;
     options.dataDir = dataDir.string();
     options.contentSource = contentSource;
+    options.configFile = configFile.string();
     options.extras = extras;
     options.lang = "en";
     options.beforeStart = beforeStart;

@@ -36,11 +36,14 @@ namespace sqg {
 
 namespace {
 
-std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c) {
+std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& config) {
   World& world = c.GetWorld();
   Paths* paths = c.TryResolve<Paths>();
   SaveDataSettings settings;
   settings.dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
+  // A new save starts with the configured skin and note speed.
+  settings.skinDefault = config.SkinDefault();
+  settings.speedDefault = config.SpeedDefault();
   SaveDataServices services;
   services.preferences = c.TryResolve<Preferences>();
   services.log = [&world](const std::string& line) { world.GetLog().Info(line); };
@@ -76,8 +79,11 @@ void FrameworkSceneInstaller::InstallBindings() {
   auto& c = Container();
   World& world = c.GetWorld();
   world.GetLog().Info("FrameworkSceneInstaller.InstallBindings");
+  // The configuration comes first: a new save takes its defaults from it.
+  Configurator& config = FrameworkObjects::Add<Configurator>(c, "Configurator", ConfigLoader::LoadShipped(m_configOverride));
+  c.Bind<IGameConfig>().FromInstance(config);
   // Made now and injected with the others: its injection loads the file.
-  std::unique_ptr<SaveData> saveData = MakeSaveData(c);
+  std::unique_ptr<SaveData> saveData = MakeSaveData(c, config);
   SaveData& save = *saveData;
   c.Bind<ISaveData>().FromInstance(std::unique_ptr<ISaveData>(std::move(saveData)));
   c.QueueForInject(save);
@@ -97,8 +103,6 @@ void FrameworkSceneInstaller::InstallBindings() {
   c.BindInterfacesAndSelfTo<Session>().FromInstance(FrameworkObjects::Add<Session>(c, "Session"));
   c.Bind<IOrwel>().To<Orwel>().AsSingle().NonLazy();
 
-  const ConfiguratorSettings settings = ConfigLoader::LoadShipped(m_configOverride);
-  c.Bind<IGameConfig>().FromInstance(FrameworkObjects::Add<Configurator>(c, "Configurator", settings));
 
   c.BindInterfacesAndSelfTo<SoundFxController>().FromInstance(
       FrameworkObjects::Add<SoundFxController>(c, "SoundFxController"));
