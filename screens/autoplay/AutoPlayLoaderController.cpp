@@ -97,7 +97,6 @@ void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
       return;
     }
     SwitchOffAdsAndLife();
-    HarcodeValues();
     MoveToClassicMusicSelection();
   } else if (scene.Name() == ClassicMusicSelectionScene::kName) {
     StartCoroutine("Co_PlaySong", Co_PlaySong());
@@ -140,6 +139,10 @@ void AutoPlayLoaderController::MoveToClassicMusicSelection() {
 Routine AutoPlayLoaderController::Co_MoveToClassicMusicSelection() {
   co_await NextFrame();
   while (m_sceneManager != nullptr && m_sceneManager->IsSceneLoading()) co_await NextFrame();
+  // The next song and difficulty are applied only now: the results screen
+  // that just opened has had its first frame and filed the play under the
+  // song and difficulty that were played.
+  HarcodeValues();
   if (m_sceneManager != nullptr) {
     m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
   } else {
@@ -205,7 +208,6 @@ void AutoPlayLoaderController::PrepareNext() {
     GetWorld().GetLog().Info("AutoPlay: every song played at every difficulty");
     return;
   }
-  HarcodeValues();
   MoveToClassicMusicSelection();
 }
 

@@ -30,6 +30,7 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   run.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
 
   std::vector<std::pair<std::string, int>> wins;
+  std::vector<int> scorePerWin;
   std::vector<int> missesPerWin;
   bool chainPressed = false;
   std::size_t notesTouched = 0;
@@ -39,6 +40,7 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
     AutoPlayLoaderController& loader = *AutoPlayLoaderController::Instance;
     loader.OnSongWon().Subscribe([&] {
       wins.emplace_back(loader.CurrentTrack()->Code(), loader.DifficultyIndex());
+      scorePerWin.push_back(game.Find<Session>()->Data().songWinScore);
       const auto& stats = game.Find<Session>()->Data().ComboStats;
       missesPerWin.push_back(stats.empty() ? -1 : stats.back());
     });
@@ -83,6 +85,17 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   const nlohmann::json save = SaveShow(data.Path());
   EXPECT_TRUE(save.at("adsDisabled").get<bool>());
   EXPECT_EQ(save.at("songsFinished"), 9);
+  // Each result is filed under the song and difficulty that were played.
+  ASSERT_EQ(scorePerWin.size(), wins.size());
+  for (std::size_t i = 0; i < wins.size(); ++i) {
+    const auto [code, difficulty] = wins[i];
+    const nlohmann::json* stored = nullptr;
+    for (const auto& song : save.at("songsInfo")) {
+      if (song.value("code", "") == code) stored = &song;
+    }
+    ASSERT_NE(stored, nullptr) << code;
+    EXPECT_EQ(stored->at("score").at(difficulty), scorePerWin[i]) << code << " at " << difficulty;
+  }
 }
 
 // The command's output is a contract: one JSON line per play with its
