@@ -66,6 +66,9 @@ NeckFrame BusyFrame() {
   }
   frame.pressed = {true, false, true};
   frame.holding = {true, false, true};
+  frame.sustained = {true, false, true};
+  frame.effectsStarted = {1, 0, 1};
+  for (float y = 2.0f; y < 24.0f; y += 10.0f) frame.frets.push_back(y);
   return frame;
 }
 
@@ -91,6 +94,8 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     frame.notes.clear();
     frame.pressed = {};
     frame.holding = {};
+    frame.sustained = {};
+    frame.effectsStarted = {};
   }
 
   auto renderFrame = [&] {

@@ -23,6 +23,9 @@ struct NeckFrame {
     int chainIndex = -1;      // index into `chains` for a chain head
     int trailIndex = -1;      // index into `trails` for a hold with a trail line
     float trailY = 0.0f;      // where the trail line's y = 0 lies on the neck
+    // A chain head's line is drawn from here on (the buttons while the chain
+    // is being played, so the played part does not trail below them).
+    float chainFrom = -1.0e9f;
   };
 
   float scroll = 0.0f;  // track time × note speed: how far the neck has moved
@@ -37,6 +40,15 @@ struct NeckFrame {
   std::array<std::vector<Vec3>, 3> strings;
   std::array<bool, 3> pressed{};          // a finger or key on the button
   std::array<bool, 3> holding{};          // a hold or chain is being played there
+  // The buttons' own effects: how many played notes have started one (each
+  // start is a burst of sparks and a flash of the button), how many star
+  // notes (star particles, which outlive the release), and whether the
+  // sustained effect of a hold or same-string chain runs.
+  std::array<int, 3> effectsStarted{};
+  std::array<int, 3> starEffectsStarted{};
+  std::array<bool, 3> sustained{};
+  // Where the fret bars are along the neck, one per second of track time.
+  std::vector<float> frets;
   bool specialMode = false;
 };
 

@@ -43,6 +43,19 @@ ParticleSystem::Settings SparkSettings(std::uint32_t seed) {
   return s;
 }
 
+// Star notes throw bigger, slower, longer-lived sparks that rise off the neck.
+ParticleSystem::Settings StarSparkSettings(std::uint32_t seed) {
+  ParticleSystem::Settings s;
+  s.startSize = 0.45f;
+  s.startSpeed = 1.8f;
+  s.lifetime = 0.9f;
+  s.emissionRate = 0.0f;
+  s.gravity = {0.0f, 0.4f, -1.0f};
+  s.maxParticles = 40;
+  s.seed = seed;
+  return s;
+}
+
 // The part of `line` (placed at `origin`) that lies between `from` and `to`
 // along the neck, cut where it crosses the two ends. Lines run along y.
 void ClipAlong(const std::vector<Vec3>& line, Vec3 origin, float from, float to, std::vector<Vec3>& out) {
@@ -72,14 +85,21 @@ NeckView::NeckView(IRenderDevice& device, TextureCache& textures)
     : m_device(device),
       m_textures(textures),
       m_sparks{ParticleSystem(SparkSettings(11)), ParticleSystem(SparkSettings(23)),
-               ParticleSystem(SparkSettings(37))} {
+               ParticleSystem(SparkSettings(37))},
+      m_starSparks{ParticleSystem(StarSparkSettings(41)), ParticleSystem(StarSparkSettings(53)),
+                   ParticleSystem(StarSparkSettings(67))} {
   m_glow = m_textures.Get("fx.glow", [] { return ProceduralTextures::Glow(64); });
+  m_ring = m_textures.Get("fx.ring", [] { return ProceduralTextures::Ring(96, 0.14f); });
+  m_starTexture = m_textures.Get("fx.star", [] { return ProceduralTextures::Star(48); });
   for (int i = 0; i < 3; ++i) {
     m_strings[i].sortingOrder = kStrings;
     m_strings[i].width = 0.06f + 0.02f * static_cast<float>(i);
     m_sparks[i].textureId = m_glow.id;
     m_sparks[i].sortingOrder = kSparks;
     m_sparks[i].position = {StringX(i), 0.0f, 0.1f};
+    m_starSparks[i].textureId = m_starTexture.id;
+    m_starSparks[i].sortingOrder = kSparks;
+    m_starSparks[i].position = {StringX(i), 0.0f, 0.15f};
   }
   SetSkin(0);
   SetScreenSize(device.Width(), device.Height());
@@ -119,6 +139,7 @@ void NeckView::SetSkin(int skinIndex) {
   m_staticDirty = true;
   PaintGlows();
   for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(m_stringColors[i]);
+  for (auto& stars : m_starSparks) stars.SetStartColor(m_specialColor);
 }
 
 void NeckView::SetColors(const std::array<Color, 3>& strings, Color special) {
@@ -126,6 +147,7 @@ void NeckView::SetColors(const std::array<Color, 3>& strings, Color special) {
   m_specialColor = special;
   PaintGlows();
   for (int i = 0; i < 3; ++i) m_sparks[i].SetStartColor(strings[i]);
+  for (auto& stars : m_starSparks) stars.SetStartColor(special);
 }
 
 void NeckView::SetScreenSize(int width, int height) {
@@ -155,16 +177,24 @@ Color NeckView::NoteColor(int stringIndex, bool special) const {
 }
 
 void NeckView::Update(float deltaTime, const NeckFrame& frame) {
-  for (int i = 0; i < 3; ++i) {
-    m_sparks[i].SetStartColor(NoteColor(i, frame.specialMode));
-    if (frame.pressed[i] && !m_wasPressed[i]) m_sparks[i].Emit(14);
-    if (frame.holding[i]) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    m_sparks[i].SetStartColor(NoteColor(static_cast<int>(i), frame.specialMode));
+    // Counts only grow during a play; a smaller one is a new play or scene.
+    if (frame.effectsStarted[i] > m_effectsSeen[i]) {
+      m_sparks[i].Emit(14);
+      m_flash[i] = kFlashSeconds;
+    }
+    if (frame.starEffectsStarted[i] > m_starEffectsSeen[i]) m_starSparks[i].Emit(18);
+    m_effectsSeen[i] = frame.effectsStarted[i];
+    m_starEffectsSeen[i] = frame.starEffectsStarted[i];
+    if (frame.sustained[i] || frame.holding[i]) {
       m_sparks[i].Play();
     } else {
       m_sparks[i].Stop();
     }
-    m_wasPressed[i] = frame.pressed[i];
+    m_flash[i] = std::max(0.0f, m_flash[i] - deltaTime);
     m_sparks[i].Update(deltaTime);
+    m_starSparks[i].Update(deltaTime);
   }
 }
 
@@ -176,6 +206,7 @@ void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
   DrawButtons(queue, frame);
   DrawNotes(queue, frame);
   for (const auto& sparks : m_sparks) sparks.Draw(queue, m_camera);
+  for (const auto& stars : m_starSparks) stars.Draw(queue, m_camera);
 }
 
 void NeckView::DrawStaticLayer(RenderQueue& queue) {
@@ -249,10 +280,8 @@ void NeckView::DrawNeckBody(RenderQueue& queue) {
 
 void NeckView::DrawFrets(RenderQueue& queue, const NeckFrame& frame) {
   const auto& p = SkinLibrary::PaletteOf(m_skin);
-  // Frets scroll towards the player with the notes.
-  const float phase = std::fmod(frame.scroll, kFretSpacing);
-  for (float y = -phase; y < kFarY; y += kFretSpacing) {
-    if (y < kNearY) continue;
+  for (const float y : frame.frets) {
+    if (y < kNearY || y >= kFarY) continue;
     const float hw = 0.035f;
     const Color c = p.fret.WithAlpha(0.55f * DistanceFade(y));
     queue.AddQuad(kFrets, 0,
@@ -297,9 +326,21 @@ void NeckView::DrawButtons(RenderQueue& queue, const NeckFrame& frame) {
       m_sprite.sortingOrder = kButtonGlow;
       m_sprite.Draw(queue, m_camera);
     }
+    // A played note's effect flashes the button: a ring widening and fading.
+    const float flash = m_flash[static_cast<std::size_t>(i)] / kFlashSeconds;
+    if (flash > 0.0f) {
+      m_sprite.texture = m_ring;
+      m_sprite.size = {1.3f, 1.3f};
+      m_sprite.scale = 1.0f + 0.7f * (1.0f - flash);
+      m_sprite.tint = NoteColor(i, frame.specialMode);
+      m_sprite.alpha = flash;
+      m_sprite.sortingOrder = kButtonGlow;
+      m_sprite.Draw(queue, m_camera);
+      m_sprite.alpha = 1.0f;
+    }
     m_sprite.texture = frame.specialMode ? m_skinTextures.buttonSpecial : m_skinTextures.buttons[i];
     m_sprite.size = {1.2f, 1.2f};
-    m_sprite.scale = down ? 1.1f : 1.0f;
+    m_sprite.scale = (down ? 1.1f : 1.0f) * (1.0f + 0.08f * flash);
     m_sprite.tint = Color::White();
     m_sprite.sortingOrder = kButtons;
     m_sprite.Draw(queue, m_camera);
@@ -316,10 +357,13 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
   for (auto it = frame.notes.rbegin(); it != frame.notes.rend(); ++it) {
     const auto& note = *it;
     const float x = StringX(note.stringIndex);
-    const float fade = DistanceFade(note.y) * std::clamp(note.alpha, 0.0f, 1.0f);
-    if (fade <= 0.0f || note.y > kFarY || note.y + note.holdLength < kNearY) continue;
     const bool star = note.kind == NeckFrame::NoteKind::Star;
     const Color color = NoteColor(note.stringIndex, frame.specialMode || star);
+    // A chain's line reaches beyond its head: it is drawn until its far end
+    // passes the buttons, even once the head has gone by.
+    if (note.kind == NeckFrame::NoteKind::ChainHead) DrawChain(queue, frame, note, color);
+    const float fade = DistanceFade(note.y) * std::clamp(note.alpha, 0.0f, 1.0f);
+    if (fade <= 0.0f || note.y > kFarY || note.y + note.holdLength < kNearY) continue;
     if (note.kind == NeckFrame::NoteKind::Hold && note.holdLength > 0.0f) {
       LineRenderer& trail = NextLine();
       const float from = std::max(note.y, kNearY);
@@ -340,15 +384,6 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
       trail.sortingOrder = kTrails;
       trail.Draw(queue, m_camera);
     }
-    if (note.kind == NeckFrame::NoteKind::ChainHead && note.chainIndex >= 0 &&
-        note.chainIndex < static_cast<int>(frame.chains.size())) {
-      LineRenderer& chain = NextLine();
-      chain.points = frame.chains[static_cast<std::size_t>(note.chainIndex)];
-      chain.width = 0.3f;
-      chain.color = color.WithAlpha(0.8f * fade);
-      chain.sortingOrder = kChains;
-      chain.Draw(queue, m_camera);
-    }
     if (!note.showImage || note.scale <= 0.0f) continue;
     m_sprite = {};
     m_sprite.texture =
@@ -361,6 +396,47 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
     m_sprite.scale = note.scale;
     m_sprite.alpha = fade;
     m_sprite.sortingOrder = kNotes;
+    m_sprite.Draw(queue, m_camera);
+  }
+}
+
+std::size_t NeckView::SparksAlive() const {
+  std::size_t alive = 0;
+  for (const auto& sparks : m_sparks) alive += sparks.AliveCount();
+  for (const auto& stars : m_starSparks) alive += stars.AliveCount();
+  return alive;
+}
+
+void NeckView::DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head, Color color) {
+  if (head.chainIndex < 0 || head.chainIndex >= static_cast<int>(frame.chains.size())) return;
+  const auto& points = frame.chains[static_cast<std::size_t>(head.chainIndex)];
+  if (points.size() < 2) return;
+  const float from = std::max(kNearY, head.chainFrom);
+  if (points.back().y < from || points.front().y > kFarY) return;
+  const float alpha = std::clamp(head.alpha, 0.0f, 1.0f);
+  LineRenderer& chain = NextLine();
+  ClipAlong(points, {0.0f, 0.0f, 0.0f}, from, kFarY, chain.points);
+  for (auto& p : chain.points) p.z = 0.02f;
+  chain.width = 0.3f;
+  // The line fades in at the far end like the notes; its nearest visible
+  // point decides, so a line reaching back from the distance still shows.
+  const float near = chain.points.empty() ? kFarY : chain.points.front().y;
+  chain.color = color.WithAlpha(0.8f * DistanceFade(near) * alpha);
+  chain.sortingOrder = kChains;
+  chain.Draw(queue, m_camera);
+  // Each member after the head sits on the line as a small note of its string.
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const Vec3 member = points[k];
+    if (member.y < from || member.y > kFarY) continue;
+    const int string = std::clamp(static_cast<int>(std::lround(member.x / kStringSpacing)) + 1, 0, 2);
+    m_sprite = {};
+    m_sprite.texture = frame.specialMode ? m_skinTextures.special
+                                         : m_skinTextures.notes[static_cast<std::size_t>(string)];
+    m_sprite.position = {member.x, member.y, 0.04f};
+    m_sprite.projection = SpriteRenderer::Projection::Foreshortened;
+    m_sprite.size = {0.55f, 0.55f};
+    m_sprite.alpha = DistanceFade(member.y) * alpha;
+    m_sprite.sortingOrder = kChains;
     m_sprite.Draw(queue, m_camera);
   }
 }

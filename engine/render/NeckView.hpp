@@ -26,7 +26,8 @@ class NeckView {
   static constexpr float kNeckHalfWidth = 2.1f;
   static constexpr float kNearY = -1.4f;
   static constexpr float kFarY = 24.0f;
-  static constexpr float kFretSpacing = 2.0f;
+  // How long a button flashes when a played note starts its effect.
+  static constexpr float kFlashSeconds = 0.22f;
 
   NeckView(IRenderDevice& device, TextureCache& textures);
 
@@ -45,9 +46,14 @@ class NeckView {
   // Where a fret button is on the screen, for placing its touch area.
   RectF ButtonScreenRect(int stringIndex) const;
 
-  // Advances the sparks: a burst when a button goes down, a stream while a hold is played.
+  // Advances the buttons' effects: a burst of sparks and a flash when a played
+  // note starts one (an empty press shows none), star particles for a star
+  // note, which carry on after the release, and a stream while a hold or a
+  // same-string chain is played.
   void Update(float deltaTime, const NeckFrame& frame);
   void Draw(RenderQueue& queue, const NeckFrame& frame);
+  // Sparks and star particles in flight at the buttons.
+  std::size_t SparksAlive() const;
 
  private:
   struct SkinTextures {
@@ -71,6 +77,7 @@ class NeckView {
   void DrawStrings(RenderQueue& queue, const NeckFrame& frame);
   void DrawButtons(RenderQueue& queue, const NeckFrame& frame);
   void DrawNotes(RenderQueue& queue, const NeckFrame& frame);
+  void DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head, Color color);
   LineRenderer& NextLine();
   Color NoteColor(int stringIndex, bool special) const;
 
@@ -87,7 +94,12 @@ class NeckView {
   Color m_specialColor;
   std::array<LineRenderer, 3> m_strings;
   std::array<ParticleSystem, 3> m_sparks;
-  std::array<bool, 3> m_wasPressed{};
+  std::array<ParticleSystem, 3> m_starSparks;
+  std::array<int, 3> m_effectsSeen{};
+  std::array<int, 3> m_starEffectsSeen{};
+  std::array<float, 3> m_flash{};  // seconds left of each button's flash
+  TextureInfo m_ring;
+  TextureInfo m_starTexture;
   std::vector<LineRenderer> m_lines;  // trails and chain lines, reused every frame
   std::size_t m_linesUsed = 0;
   SpriteRenderer m_sprite;  // one scratch sprite, re-aimed for each note

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.hpp"
 #include "engine/render/NeckView.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/charts/NoteData.hpp"
@@ -9,6 +10,7 @@
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
+#include "gameplay/notes/FretsSpawner.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
@@ -48,13 +50,22 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
   frame.scroll = t * unitsPerSecond;
   frame.time = static_cast<float>(scene.GetTime().TimeSinceLevelLoad());
   frame.specialMode = scene.SpecialMode().InSpecialMode();
+  const float scroll = frame.scroll;
   frame.notes.clear();
   frame.holding = {};
   for (int i = 0; i < 3; ++i) {
     const ButtonControllerScript& button = scene.Button(i);
-    frame.pressed[static_cast<std::size_t>(i)] = button.IsPressed();
+    const auto b = static_cast<std::size_t>(i);
+    frame.pressed[b] = button.IsPressed();
+    frame.effectsStarted[b] = button.EffectsPlayed();
+    frame.starEffectsStarted[b] = button.StarEffectsPlayed();
+    frame.sustained[b] = button.RunningEffect() == ButtonControllerScript::Effect::Sustained;
     const auto& line = button.sineEffect.Line();
-    frame.strings[static_cast<std::size_t>(i)].assign(line.begin(), line.end());
+    frame.strings[b].assign(line.begin(), line.end());
+  }
+  frame.frets.clear();
+  for (const GameObject* fret : scene.Frets().FretsOnNeck()) {
+    frame.frets.push_back(fret->GetTransform().LocalPosition().y - scroll);
   }
 
   std::size_t chainsUsed = 0;
@@ -65,15 +76,18 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     const int s = std::clamp(data.stringPos, 0, 2);
     render::NeckFrame::Note note;
     note.stringIndex = s;
-    note.y = (data.time - t) * unitsPerSecond;
+    // Where the object is: at its time, or riding with the button while it pulses there.
+    note.y = object->LocalPosition().y - scroll;
+    const float timeY = (data.time - t) * unitsPerSecond;
     note.scale = object->ImageScale();
     note.alpha = object->Alpha();
     note.showImage = object->ImageVisible() && !data.isNode();
     if (data.isStarNote()) note.kind = Kind::Star;
     if (data.isLargeNote() && data.duration > 0.0F) {
       note.kind = Kind::Hold;
-      note.holdLength = data.duration * unitsPerSecond;
-      note.trailY = note.y;
+      // The trail stays where the hold is in time, whatever its head does.
+      note.trailY = timeY;
+      note.holdLength = timeY + data.duration * unitsPerSecond - note.y;
       if (const auto* large = dynamic_cast<const NoteLarge*>(object); large != nullptr && large->TrailActive()) {
         note.trailIndex = static_cast<int>(trailsUsed);
         const auto& line = large->Trail().Line();
@@ -90,13 +104,16 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
       note.kind = Kind::ChainHead;
       note.chainIndex = static_cast<int>(chainsUsed);
       auto& points = NextLine(frame.chains, chainsUsed);
-      points.push_back({render::NeckView::StringX(s), note.y, 0.02F});
+      points.push_back({render::NeckView::StringX(s), timeY, 0.02F});
       // Followers in chain order, walked in place (a cycle stops at the head).
       for (const NoteData* follower = data.NoteChild.get(); follower != nullptr && follower != &data;
            follower = follower->NoteChild.get()) {
         points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)),
                           (follower->time - t) * unitsPerSecond, 0.02F});
       }
+      // Once its head is played the line ends at the buttons: the part
+      // slid over does not trail on below them.
+      if (object->isTouched) note.chainFrom = 0.0F;
     }
     frame.notes.push_back(note);
   }

@@ -3,6 +3,7 @@
 #include "gameplay/hud/HudController.hpp"
 #include "gameplay/hud/SkinController.hpp"
 #include "gameplay/hud/SkinImage.hpp"
+#include "gameplay/hud/SkinSlider.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -258,10 +259,9 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   pause.OnClick().Subscribe([this] { Pause(); });
 
   // The life meter under the bar.
-  auto& life = hud.AddChild<ui::Slider>("maniaSlider");
+  auto& life = hud.AddChild<SkinSlider>("maniaSlider", SkinController::SpritePath(m_skin, "maniaBarRed"));
   life.rect = {{0.08F, 0.0F}, {0.92F, 0.0F}, {0.5F, 0.0F}, {0.0F, 196.0F}, {0.0F, 34.0F}};
   life.interactable = false;
-  life.fillColor = {230, 60, 50, 255};
   life.SetValueWithoutNotify(1.0F);
   m_lifeBar = &life;
   maniaSlider.slider = &life;

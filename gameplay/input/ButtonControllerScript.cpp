@@ -36,7 +36,10 @@ void ButtonControllerScript::PlayEffect(const NoteData& noteData) {
   }
 }
 
-void ButtonControllerScript::ActivateShortParticles(const NoteData&) { m_effect = Effect::Short; }
+void ButtonControllerScript::ActivateShortParticles(const NoteData& noteData) {
+  m_effect = Effect::Short;
+  if (noteData.isStarNote()) ++m_starEffectsPlayed;
+}
 
 void ButtonControllerScript::ActivateLargeParticles(const NoteData&) {
   m_effect = Effect::Sustained;

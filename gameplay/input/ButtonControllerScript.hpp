@@ -37,6 +37,8 @@ class ButtonControllerScript : public BaseComponent {
   // The sustained effect runs until stopped; a short one is a single burst.
   Effect RunningEffect() const { return m_effect; }
   int EffectsPlayed() const { return m_effectsPlayed; }
+  // Star notes played here: each throws star particles, which a release does not stop.
+  int StarEffectsPlayed() const { return m_starEffectsPlayed; }
 
   // The string's line: x across from the string's place, y along the neck.
   SinewaveString sineEffect;
@@ -53,6 +55,7 @@ class ButtonControllerScript : public BaseComponent {
   Vector3 m_scale;
   Effect m_effect = Effect::None;
   int m_effectsPlayed = 0;
+  int m_starEffectsPlayed = 0;
 };
 
 }  // namespace sqg

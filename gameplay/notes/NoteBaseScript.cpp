@@ -42,7 +42,9 @@ void NoteBaseScript::Awake() {
   _blink = BlinkAction(8.0F);
   // From OnSpawned to OnDespawned.
   m_gameEndToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
-    if (m_pool != nullptr && state == GameEngine::EndGameStates::LOSE) _blink.Start();
+    if (m_pool != nullptr && state == GameEngine::EndGameStates::LOSE) {
+      _blink.Start(GetWorld().GetTime().RealtimeSinceStartup());
+    }
   });
   // While enabled.
   m_destroyToken = m_gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
@@ -123,7 +125,7 @@ void NoteBaseScript::BaseUpdate() {
     if (!isTouched) _blinkScale.Step(dt);
     _fadeOutScale.Step(dt);
   }
-  _blink.Step(dt);
+  _blink.Step(GetWorld().GetTime().RealtimeSinceStartup());
   const float overButton = m_gameInputChecker->AnimationOverButtonTime();
   if (t >= noteData->time - overButton && !isAnimActiveTouchArea) ExecuteStickWithButtonAnim();
   if (isAnimActiveTouchArea && _blinkScale.IsActive()) {

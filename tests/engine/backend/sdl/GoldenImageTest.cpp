@@ -37,6 +37,9 @@ render::Image RenderReferenceScene(int skin) {
       {{render::NeckView::StringX(0), 8.0f, 0.02f}, {render::NeckView::StringX(2), 11.0f, 0.02f}}};
   frame.pressed = {true, false, false};
   frame.holding = {true, false, false};
+  frame.effectsStarted = {1, 0, 0};
+  frame.sustained = {true, false, false};
+  frame.frets = {-3.0f, 7.0f, 17.0f};
   for (int i = 0; i < 4; ++i) neck.Update(1.0f / 60.0f, frame);
 
   ui::Canvas canvas;
