@@ -17,6 +17,9 @@ class KeyboardFretInput {
  public:
   // Pointer ids of the keyboard's virtual fingers: one per string, below every real one.
   static constexpr int PointerIdOf(int stringIndex) { return -100 - stringIndex; }
+  static constexpr bool IsKeyboardPointer(int pointerId) {
+    return pointerId <= PointerIdOf(0) && pointerId > PointerIdOf(KeyBindings::kStrings);
+  }
 
   explicit KeyboardFretInput(KeyBindings bindings = KeyBindings::Defaults())
       : m_bindings(std::move(bindings)) {}

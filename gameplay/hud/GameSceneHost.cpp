@@ -56,7 +56,13 @@ void GameSceneHost::BuildFretAreas() {
     const float left = static_cast<float>(i) / 3.0F;
     area.rect = {{left, 0.62F}, {left + 1.0F / 3.0F, 1.0F}, {0.5F, 0.5F}, {}, {}};
     area.raycastTarget = true;
-    area.PointerDown().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressDown(i); });
+    area.PointerDown().Subscribe([&input, i](const ui::PointerEventData& e) {
+      if (input::KeyboardFretInput::IsKeyboardPointer(e.pointerId)) {
+        input.KeyPressDown(i);
+      } else {
+        input.ButtonPressDown(i);
+      }
+    });
     area.PointerUp().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressUp(i); });
     area.PointerEnter().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressEnter(i); });
     area.PointerExit().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressLeave(i); });

@@ -86,6 +86,13 @@ std::shared_ptr<NoteData> GameInputChecker::InputSlideIn(int index) {
   return note->noteDataPtr();
 }
 
+bool GameInputChecker::ContinuesPlayedChain(int index) {
+  NoteBaseScript* note = FirstCandidate(index);
+  if (note == nullptr || note->Note().noteParentId == 0) return false;
+  NoteConnected* member = note->AsConnected();
+  return member != nullptr && member->parent() != nullptr && member->parent()->isTouched;
+}
+
 void GameInputChecker::TouchNote(NoteBaseScript& note) {
   note.isTouched = true;
   m_NotesToCheck.push_back(&note);

@@ -30,6 +30,9 @@ class GameInputChecker : public BaseComponent {
   using Injections = di::Inject<&BaseComponent::Construct, &GameInputChecker::Construct>;
 
   std::shared_ptr<NoteData> InputPressDown(int index);
+  // Whether the first candidate on the string is a chain member whose
+  // previous member was played: where a key press stands for a slide.
+  bool ContinuesPlayedChain(int index);
   std::shared_ptr<NoteData> InputSlideIn(int index);
   std::shared_ptr<NoteData> InputPressReleased(int index);
 

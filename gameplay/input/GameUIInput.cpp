@@ -65,6 +65,18 @@ void GameUIInput::ButtonPressEnter(int index) {
 
 void GameUIInput::ButtonPressLeave(int index) { ButtonPressUp(index); }
 
+void GameUIInput::KeyPressDown(int index) {
+  ButtonControllerScript* button = Button(index);
+  if (Playing() && button != nullptr && m_gameInputChecker->ContinuesPlayedChain(index)) {
+    if (auto note = m_gameInputChecker->InputSlideIn(index)) {
+      button->Pressed();
+      button->PlayEffect(*note);
+      return;
+    }
+  }
+  ButtonPressDown(index);
+}
+
 void GameUIInput::OnLargeReleased(const NoteData& noteData) {
   if (!Playing()) return;
   if (ButtonControllerScript* button = Button(noteData.stringPos)) button->StopEffectsOnString(noteData);

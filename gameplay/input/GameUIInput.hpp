@@ -33,6 +33,11 @@ class GameUIInput : public BaseComponent {
   void ButtonPressUp(int index);
   void ButtonPressEnter(int index);
   void ButtonPressLeave(int index);
+  // A key going down on a string. Keys cannot slide, so when the string's
+  // next note is a chain member whose previous member was played, the press is
+  // the slide onto it (the earlier key lets its string go when it comes up,
+  // before or after); otherwise a press.
+  void KeyPressDown(int index);
 
  protected:
   void OnDisable() override;

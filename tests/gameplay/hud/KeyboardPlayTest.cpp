@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/World.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/scoring/ScoreCountContainer.hpp"
+#include "tests/gameplay/engine/GameSceneFixture.hpp"
+
+namespace sqg {
+namespace {
+
+using testing::GameSceneFixture;
+using testing::Notes;
+
+// A chain over the three strings: 1 on the left, 2 in the middle, 3 on the right.
+nlohmann::json Chain() {
+  return Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
+                {{"id", 2}, {"stringPos", 1}, {"time", 2.5}, {"type", "NoteNode"}, {"noteParentId", 1}, {"noteIdTo", 3}},
+                {{"id", 3}, {"stringPos", 2}, {"time", 3.0}, {"type", "NoteNode"}, {"noteParentId", 2}}});
+}
+
+// Plays the chain, doing `at(string)` at each member's time, and returns the score.
+int Play(const std::function<void(GameSceneFixture&, int)>& at) {
+  GameSceneFixture play(Chain());
+  play.Start();
+  for (int string = 0; string < 3; ++string) {
+    play.RunUntil(2.0F + 0.5F * static_cast<float>(string));
+    at(play, string);
+  }
+  play.RunUntil(4.0F);
+  return play.scene->Score().GetScore();
+}
+
+void Key(GameSceneFixture& play, KeyCode code, bool down) {
+  play.world->GetWorld().GetInput().Enqueue(KeyEvent{code, down});
+}
+
+TEST(KeyboardPlayTest, AKeyPressOnAPlayedChainsNextStringSlidesOntoIt) {
+  const int bySlide = Play([](GameSceneFixture& play, int string) {
+    if (string > 0) {
+      play.world->Press(PlayWorld::Pointer::Leave, string - 1);
+      play.world->Press(PlayWorld::Pointer::Enter, string);
+    } else {
+      play.world->Press(PlayWorld::Pointer::Down, 0);
+    }
+  });
+  constexpr KeyCode kKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
+  // The player keeps each key down until the next one is pressed...
+  const int byKeys = Play([&](GameSceneFixture& play, int string) {
+    Key(play, kKeys[string], true);
+    if (string > 0) Key(play, kKeys[string - 1], false);
+  });
+  // ...or lets go of it just before.
+  const int byTaps = Play([&](GameSceneFixture& play, int string) {
+    if (string > 0) Key(play, kKeys[string - 1], false);
+    Key(play, kKeys[string], true);
+  });
+  EXPECT_GT(bySlide, 1000);
+  EXPECT_EQ(byKeys, bySlide);
+  EXPECT_EQ(byTaps, bySlide);
+  // Without its head the chain was never played: the later keys slide onto nothing.
+  const int headless = Play([&](GameSceneFixture& play, int string) {
+    if (string > 0) Key(play, kKeys[string], true);
+  });
+  EXPECT_EQ(headless, 0);
+}
+
+}  // namespace
+}  // namespace sqg
