@@ -9,6 +9,7 @@
 
 #include "app/commands/Commands.hpp"
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/prefs/AtomicFile.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 #include "gameplay/charts/ChartWriter.hpp"
 #include "songs/analysis/OfflineAnalysis.hpp"
@@ -28,6 +29,7 @@ struct GenerateOptions {
   double fps = 60.0;
   bool events = false;
   bool times = false;
+  std::string out;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -63,13 +65,20 @@ void RunGenerate(const GenerateOptions& o) {
   options.fps = o.fps;
   const OfflineAnalysis::Result result = OfflineAnalysis::Run(*clip, options);
 
+  if (!o.out.empty()) {
+    try {
+      AtomicFile::Write(o.out, ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) + "\n");
+    } catch (const std::exception& e) {
+      Fail("Cannot write " + o.out + ": " + e.what());
+    }
+  }
   if (o.events) {
     for (const BeatEvent& event : result.events) {
       std::cout << nlohmann::json{{"time", event.time}, {"kind", BeatKindName(event.kind)}}.dump() << "\n";
     }
   } else if (o.times) {
     for (const GeneratedNote& note : result.notes) std::cout << note.time << "\n";
-  } else {
+  } else if (o.out.empty()) {
     std::cout << ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) << "\n";
   }
 }
@@ -85,6 +94,7 @@ void AddGenerateCommand(CLI::App& root) {
   cmd->add_option("--fps", options->fps, "Frame rate of the virtual clock")->capture_default_str()->check(CLI::Range(1.0, 1000.0));
   auto* events = cmd->add_flag("--events", options->events, "Print the detector's events as JSON lines instead of the chart");
   cmd->add_flag("--times", options->times, "Print only the note times, one per line")->excludes(events);
+  cmd->add_option("--out", options->out, "Write the chart to this file instead of printing it (replaced whole)");
   cmd->callback([options] { RunGenerate(*options); });
 }
 

@@ -1,11 +1,15 @@
 // Cost of the beat detector while a song plays, and of a whole offline
 // generation of a four-minute song (decode included), as `sqguitar generate`
-// runs it.
+// runs it, beside aubio's onset tool on the same file.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -64,29 +68,68 @@ void BM_DetectorWhilePlaying(benchmark::State& state) {
 }
 BENCHMARK(BM_DetectorWhilePlaying)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+std::filesystem::path WriteSongFile() {
+  const auto path = std::filesystem::temp_directory_path() / "sqg-bench-song.wav";
+  SF_INFO info{};
+  info.samplerate = kRate;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
+  const auto data = Song().Data();
+  sf_write_short(file, data.data(), static_cast<sf_count_t>(data.size()));
+  sf_close(file);
+  return path;
+}
+
+void GenerateChart(const std::filesystem::path& path) {
+  const auto clip = sqg::AudioDecoder::DecodeFile(path);
+  sqg::OfflineAnalysis::Options options;
+  options.difficulty = 2;
+  benchmark::DoNotOptimize(sqg::OfflineAnalysis::Run(*clip, options).notes.size());
+}
+
 // A four-minute song from its file to its chart, as `sqguitar generate`.
 void BM_GenerateFourMinuteSong(benchmark::State& state) {
-  const auto path = std::filesystem::temp_directory_path() / "sqg-bench-song.wav";
-  {
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.string().c_str(), SFM_WRITE, &info);
-    const auto data = Song().Data();
-    sf_write_short(file, data.data(), static_cast<sf_count_t>(data.size()));
-    sf_close(file);
-  }
-  for (auto _ : state) {
-    const auto clip = sqg::AudioDecoder::DecodeFile(path);
-    sqg::OfflineAnalysis::Options options;
-    options.difficulty = 2;
-    benchmark::DoNotOptimize(sqg::OfflineAnalysis::Run(*clip, options).notes.size());
-  }
+  const auto path = WriteSongFile();
+  for (auto _ : state) GenerateChart(path);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_GenerateFourMinuteSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+template <typename F>
+double BestOf(int runs, F&& run) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// The same file through aubio's onset tool at its defaults, the tool a user
+// would reach for to find the onsets of a song. Its process start is counted;
+// it is a few milliseconds.
+void CompareWithAubioOnset() {
+  const auto path = WriteSongFile();
+  const double ours = BestOf(3, [&] { GenerateChart(path); });
+  std::printf("generate, 4-minute WAV: sqguitar    %.3f s (decode and analysis, one core)\n", ours);
+  if (std::system("command -v aubioonset >/dev/null 2>&1") != 0) {
+    std::printf("generate, 4-minute WAV: aubioonset not installed, comparison skipped\n");
+  } else {
+    const std::string command = "aubioonset -i '" + path.string() + "' > /dev/null";
+    const double theirs = BestOf(3, [&] { (void)std::system(command.c_str()); });
+    std::printf("generate, 4-minute WAV: aubioonset  %.3f s (sqguitar/aubioonset = %.2f)\n", theirs, ours / theirs);
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  CompareWithAubioOnset();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

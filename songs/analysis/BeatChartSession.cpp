@@ -1,6 +1,7 @@
 #include "songs/analysis/BeatChartSession.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "songs/analysis/OfflineAnalysis.hpp"
 
@@ -13,9 +14,9 @@ BeatChartSession::BeatChartSession(TextRecord normalType, std::uint32_t seed, Be
 
 std::shared_ptr<TrackLevelVersion> BeatChartSession::Start(AudioClipPtr clip, int difficulty) {
   Stop();
-  m_generator.Start(difficulty);
-  m_chart = std::make_shared<TrackLevelVersion>();
   m_clip = std::move(clip);
+  m_generator.Start(difficulty, m_clip ? static_cast<float>(m_clip->Length()) : std::numeric_limits<float>::infinity());
+  m_chart = std::make_shared<TrackLevelVersion>();
   m_sourceTime = 0.0f;
   if (m_clip) {
     const AudioClip* source = m_clip.get();

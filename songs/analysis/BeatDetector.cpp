@@ -1,21 +1,34 @@
 #include "songs/analysis/BeatDetector.hpp"
 
-#include <aubio/aubio.h>
+#include <fftw3.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <numbers>
 #include <stdexcept>
 
 namespace sqg {
 
 namespace {
 
-struct FftDeleter {
-  void operator()(aubio_fft_t* p) const { del_aubio_fft(p); }
+// FFTW's planner keeps shared state: making and destroying plans must not
+// overlap between threads (running one may).
+std::mutex& PlannerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+struct PlanDeleter {
+  void operator()(fftwf_plan_s* plan) const {
+    const std::lock_guard lock(PlannerMutex());
+    fftwf_destroy_plan(plan);
+  }
 };
-struct FvecDeleter {
-  void operator()(fvec_t* v) const { del_fvec(v); }
+struct FftwDeleter {
+  void operator()(void* p) const { fftwf_free(p); }
 };
 
 // A candidate peak of one band, waiting to be merged with the peaks of the
@@ -31,6 +44,33 @@ struct Candidate {
   // level, comparable across bands.
   double prominence = 0.0;
 };
+
+// log(1 + x) for x >= 0 from the float's exponent and a polynomial in its
+// mantissa: within 2e-5 of the library's logf, and branch-free, so the loop
+// over the bins of a spectrum vectorises instead of calling logf per bin.
+inline float LogOnePlus(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(1.0f + x);
+  const auto exponent = static_cast<float>(static_cast<std::int32_t>(bits >> 23) - 127);
+  const float t = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u) - 1.0f;
+  const float log2Mantissa =
+      t * (1.4417403f + t * (-0.7077702f + t * (0.4123444f + t * (-0.1903193f + t * 0.0440048f))));
+  constexpr float kLn2 = 0.69314718f;
+  return (exponent + log2Mantissa) * kLn2;
+}
+
+// Sum of values[begin, end) in eight interleaved partial sums, which the
+// compiler can keep in one vector register.
+inline double SumRange(const float* values, std::size_t begin, std::size_t end) {
+  float lanes[8] = {};
+  std::size_t k = begin;
+  for (; k + 8 <= end; k += 8) {
+    for (std::size_t j = 0; j < 8; ++j) lanes[j] += values[k + j];
+  }
+  float sum = 0.0f;
+  for (; k < end; ++k) sum += values[k];
+  for (float lane : lanes) sum += lane;
+  return static_cast<double>(sum);
+}
 
 }  // namespace
 
@@ -60,12 +100,14 @@ struct BeatDetector::Analysis {
   int sampleRate = 0;
   std::size_t window = 0;
   std::size_t hop = 0;
-  // Only magnitudes are needed, so the transform is run directly rather
-  // than through a phase vocoder, which would also work out every phase.
-  std::unique_ptr<aubio_fft_t, FftDeleter> fft;
-  std::unique_ptr<fvec_t, FvecDeleter> taper;
-  std::unique_ptr<fvec_t, FvecDeleter> frame;
-  std::unique_ptr<fvec_t, FvecDeleter> complexSpectrum;
+  // The input is real, so a real-input transform gives the window / 2 + 1
+  // bins directly, in about half the work of a complex one. Only magnitudes
+  // are used.
+  std::unique_ptr<float, FftwDeleter> frame;
+  std::unique_ptr<fftwf_complex, FftwDeleter> spectrum;
+  std::unique_ptr<fftwf_plan_s, PlanDeleter> plan;
+  // Periodic Hann window.
+  std::vector<float> taper;
   // The last `window` samples, oldest first.
   std::vector<float> samples;
   // The last fluxLag + 1 log spectra as a ring; the flux compares the newest
@@ -76,6 +118,9 @@ struct BeatDetector::Analysis {
   std::size_t usedBins = 0;
   std::size_t recentFrames = 0;
   std::vector<float> widened;
+  // Scratch of one hop: squared magnitudes, then each bin's rise.
+  std::vector<float> power;
+  std::vector<float> rise;
   std::vector<Band> bands;
   double meanAlpha = 0.0;
   std::int64_t hopsDone = 0;
@@ -107,17 +152,24 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   const auto wanted = static_cast<std::size_t>(std::max(64.0, m_settings.windowSize * scale));
   analysis->window = std::bit_floor(wanted + wanted / 3);
   analysis->hop = std::max<std::size_t>(16, analysis->window * m_settings.hopSize / m_settings.windowSize);
-  const auto windowSize = static_cast<uint_t>(analysis->window);
-  analysis->fft.reset(new_aubio_fft(windowSize));
-  char windowType[] = "hanningz";
-  analysis->taper.reset(new_aubio_window(windowType, windowSize));
-  analysis->frame.reset(new_fvec(windowSize));
-  analysis->complexSpectrum.reset(new_fvec(windowSize));
-  if (!analysis->fft || !analysis->taper || !analysis->frame || !analysis->complexSpectrum) {
-    throw std::runtime_error("BeatDetector: analysis setup failed");
+  const std::size_t bins = analysis->window / 2 + 1;
+  analysis->frame.reset(fftwf_alloc_real(analysis->window));
+  analysis->spectrum.reset(fftwf_alloc_complex(bins));
+  if (!analysis->frame || !analysis->spectrum) throw std::runtime_error("BeatDetector: analysis setup failed");
+  {
+    // Estimating takes a couple of milliseconds; measuring would take a
+    // hundred and gain little at this size.
+    const std::lock_guard lock(PlannerMutex());
+    analysis->plan.reset(fftwf_plan_dft_r2c_1d(static_cast<int>(analysis->window), analysis->frame.get(),
+                                               analysis->spectrum.get(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT));
+  }
+  if (!analysis->plan) throw std::runtime_error("BeatDetector: analysis setup failed");
+  analysis->taper.resize(analysis->window);
+  for (std::size_t i = 0; i < analysis->window; ++i) {
+    const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(analysis->window);
+    analysis->taper[i] = static_cast<float>(0.5 * (1.0 - std::cos(phase)));
   }
   analysis->samples.assign(analysis->window, 0.0f);
-  const std::size_t bins = analysis->window / 2 + 1;
   analysis->spectra.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)) + 1, std::vector<float>(bins, 0.0f));
   const double hopSeconds = static_cast<double>(analysis->hop) / sampleRate;
   analysis->recentFrames = static_cast<std::size_t>(
@@ -139,6 +191,8 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::HiHat, m_settings.hihat);
 
   for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
+  analysis->power.assign(analysis->usedBins, 0.0f);
+  analysis->rise.assign(analysis->usedBins, 0.0f);
   m_analysis = std::move(analysis);
   m_reader = std::move(reader);
   m_ready.clear();
@@ -203,22 +257,20 @@ void BeatDetector::AnalyseHop() {
   }
   if (a.reachedEnd) ++a.tailHops;
   std::fill(incoming.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), incoming.end(), 0.0f);
-  for (std::size_t i = 0; i < a.window; ++i) a.frame->data[i] = a.samples[i] * a.taper->data[i];
-  aubio_fft_do_complex(a.fft.get(), a.frame.get(), a.complexSpectrum.get());
+  float* frame = a.frame.get();
+  for (std::size_t i = 0; i < a.window; ++i) frame[i] = a.samples[i] * a.taper[i];
+  fftwf_execute(a.plan.get());
   ++a.hopsDone;
 
   a.newest = (a.newest + 1) % a.spectra.size();
   std::vector<float>& current = a.spectra[a.newest];
   const auto compression = static_cast<float>(m_settings.compression);
-  // Real parts sit at 0..n/2 and imaginary parts from the end backwards.
-  const float* spectrum = a.complexSpectrum->data;
-  for (std::size_t k = 0; k < a.usedBins; ++k) {
-    const float re = spectrum[k];
-    const float im = (k == 0 || k == a.window / 2) ? 0.0f : spectrum[a.window - k];
-    // logf is several times cheaper than log1pf, and the precision lost
-    // near zero does not matter for a flux.
-    current[k] = std::log(1.0f + compression * std::sqrt(re * re + im * im));
-  }
+  const fftwf_complex* spectrum = a.spectrum.get();
+  float* power = a.power.data();
+  for (std::size_t k = 0; k < a.usedBins; ++k) power[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+  float* compressed = current.data();
+  for (std::size_t k = 0; k < a.usedBins; ++k) compressed[k] = LogOnePlus(compression * std::sqrt(power[k]));
+
   const std::vector<float>& oldest = a.spectra[(a.newest + 1) % a.spectra.size()];
   const std::vector<float>* earlierSpectrum = &oldest;
   if (m_settings.maxFilterBins > 0) {
@@ -233,7 +285,10 @@ void BeatDetector::AnalyseHop() {
     }
     earlierSpectrum = &a.widened;
   }
-  const std::vector<float>& earlier = *earlierSpectrum;
+  // The rise of every bin once; the bands overlap and each sums its range.
+  const float* earlier = earlierSpectrum->data();
+  float* rise = a.rise.data();
+  for (std::size_t k = 0; k < a.usedBins; ++k) rise[k] = std::max(0.0f, compressed[k] - earlier[k]);
 
   // Centre of the window that ends with this hop.
   const double frameTime =
@@ -242,9 +297,7 @@ void BeatDetector::AnalyseHop() {
   const double previousFrameTime = frameTime - static_cast<double>(a.hop) / a.sampleRate;
 
   for (Band& band : a.bands) {
-    float sum = 0.0f;
-    for (std::size_t k = band.firstBin; k < band.endBin; ++k) sum += std::max(0.0f, current[k] - earlier[k]);
-    const double flux = static_cast<double>(sum) / static_cast<double>(band.endBin - band.firstBin);
+    const double flux = SumRange(rise, band.firstBin, band.endBin) / static_cast<double>(band.endBin - band.firstBin);
     band.odf[0] = band.odf[1];
     band.odf[1] = band.odf[2];
     band.odf[2] = flux;

@@ -6,12 +6,13 @@ namespace sqg {
 
 BeatNoteGenerator::BeatNoteGenerator(std::uint32_t seed) : m_random(seed) {}
 
-void BeatNoteGenerator::Start(int difficulty) {
+void BeatNoteGenerator::Start(int difficulty, float clipLength) {
   if (difficulty < 0 || difficulty >= static_cast<int>(kTimeBetweenNotes.size())) {
     throw std::out_of_range("Difficulty not valid: " + std::to_string(difficulty));
   }
   m_difficulty = difficulty;
   m_lastNoteTime = 0.0f;
+  m_playableUntil = clipLength - kPlayableEndMargin;
 }
 
 const char* BeatNoteGenerator::AttributeForString(int stringIndex) {
@@ -28,7 +29,7 @@ int BeatNoteGenerator::RandomIndex() { return static_cast<int>(m_random() % 3u);
 
 void BeatNoteGenerator::OnBeat(int kind, const TimeSource& now, const NoteSink& sink) {
   const float time = now();
-  if (time < kIgnoreBefore) return;
+  if (time < kIgnoreBefore || time > m_playableUntil) return;
   if (!(time - m_lastNoteTime > kTimeBetweenNotes[static_cast<std::size_t>(m_difficulty)])) return;
   m_lastNoteTime = time;
 

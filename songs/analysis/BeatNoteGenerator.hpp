@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -25,8 +26,9 @@ struct GeneratedNote {
 // generator and the command-line tool so both make the same chart from the
 // same events, seed and clock.
 //
-// Events before the first second, and events that follow the last accepted
-// one by no more than the difficulty's minimum gap, make nothing. Energy and
+// Events before the first second, events in the clip's last
+// kPlayableEndMargin seconds, and events that follow the last accepted one by
+// no more than the difficulty's minimum gap, make nothing. Energy and
 // hi-hat events make a double note on a random pair of strings; kicks and
 // snares a single note on a random string. Identifiers keep counting across
 // analyses so that notes stay unique over the whole run.
@@ -35,6 +37,10 @@ public:
   static constexpr std::array<float, 3> kTimeBetweenNotes{0.3f, 0.2f, 0.12f};
   static constexpr std::array<std::pair<int, int>, 3> kTwoNotesConfig{{{0, 2}, {0, 1}, {1, 2}}};
   static constexpr float kIgnoreBefore = 1.0f;
+  // A play ends a tenth of a second before its clip does, and a note needs
+  // its whole hit window (up to 0.2 s late) before then to be hit or missed;
+  // a note any later could never be played.
+  static constexpr float kPlayableEndMargin = 0.5f;
 
   // Reads the analysis source's playback time, in seconds.
   using TimeSource = std::function<float()>;
@@ -42,8 +48,9 @@ public:
 
   explicit BeatNoteGenerator(std::uint32_t seed = std::mt19937::default_seed);
 
-  // Begins a new chart at `difficulty` (0..2); identifiers are not reset.
-  void Start(int difficulty);
+  // Begins a new chart at `difficulty` (0..2) of a clip `clipLength` seconds
+  // long (unknown: no end); identifiers are not reset.
+  void Start(int difficulty, float clipLength = std::numeric_limits<float>::infinity());
 
   // Handles one detector event of kind `kind` (0..3; others are ignored).
   void OnBeat(int kind, const TimeSource& now, const NoteSink& sink);
@@ -63,6 +70,7 @@ private:
   int m_id = 0;
   float m_lastNoteTime = 0.0f;
   int m_difficulty = 0;
+  float m_playableUntil = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace sqg

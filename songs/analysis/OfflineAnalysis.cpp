@@ -11,7 +11,7 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Option
   if (!(options.fps > 0.0) || options.fps > 10000.0) throw std::invalid_argument("Frame rate must be between 0 and 10000");
   Result result;
   BeatNoteGenerator generator(options.seed);
-  generator.Start(options.difficulty);
+  generator.Start(options.difficulty, static_cast<float>(clip.Length()));
   BeatDetector detector(options.detector);
 
   float sourceTime = 0.0f;

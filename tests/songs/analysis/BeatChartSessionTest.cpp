@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <numbers>
 
 #include "songs/analysis/BeatChartSession.hpp"
@@ -77,6 +79,34 @@ TEST(BeatChartSession, MakesTheSameChartAsTheOfflineRun) {
     EXPECT_EQ(chart->Notes[i]->stringPos, offline[i].stringPos);
     EXPECT_EQ(chart->Notes[i]->attribute, offline[i].attribute);
   }
+}
+
+// A clip cut off just after a thump: the play ends before that note could
+// be hit, so neither the game's session nor the command line places it.
+TEST(BeatChartSession, KeepsNotesInsideThePlayablePartOfTheClip) {
+  const auto Times = [](double seconds) {
+    OfflineAnalysis::Options options;
+    options.difficulty = 2;
+    std::vector<float> times;
+    for (const GeneratedNote& note : OfflineAnalysis::Run(*Thumps(seconds), options).notes) times.push_back(note.time);
+    return times;
+  };
+  const auto Near = [](const std::vector<float>& times, float t) {
+    return std::any_of(times.begin(), times.end(), [t](float x) { return std::abs(x - t) < 0.03f; });
+  };
+  const std::vector<float> whole = Times(3.2);
+  const std::vector<float> cut = Times(2.6);
+  ASSERT_TRUE(Near(whole, 2.5f)) << "the thump at 2.5 s is playable in a 3.2 s clip";
+  EXPECT_TRUE(Near(cut, 2.0f));
+  EXPECT_FALSE(Near(cut, 2.5f));
+  for (float t : cut) EXPECT_LE(t, 2.6f - BeatNoteGenerator::kPlayableEndMargin);
+
+  BeatChartSession session(TextRecord("NoteNormal", "normal"), 1);
+  const auto clip = Thumps(2.6);
+  auto chart = session.Start(clip, 2);
+  for (int k = 0; k <= 156; ++k) session.Update(static_cast<float>(std::min(clip->Length(), k / 60.0)));
+  ASSERT_EQ(chart->Notes.size(), cut.size());
+  EXPECT_EQ(chart->Notes.back()->time, cut.back());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ struct GapCase {
   int difficulty;
   std::vector<Beat> beats;
   std::vector<float> expectedTimes;
+  float clipLength = std::numeric_limits<float>::infinity();
 };
 
 std::vector<GeneratedNote> Feed(BeatNoteGenerator& generator, const std::vector<Beat>& beats) {
@@ -35,7 +37,7 @@ class BeatNoteGeneratorGaps : public testing::TestWithParam<GapCase> {};
 TEST_P(BeatNoteGeneratorGaps, AcceptsOnlyEventsPastTheFirstSecondAndTheMinimumGap) {
   const GapCase& c = GetParam();
   BeatNoteGenerator generator(7);
-  generator.Start(c.difficulty);
+  generator.Start(c.difficulty, c.clipLength);
   std::vector<float> times;
   for (const GeneratedNote& n : Feed(generator, c.beats)) times.push_back(n.time);
   EXPECT_EQ(times, c.expectedTimes);
@@ -52,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         // An event of an unknown kind still moves the last note time.
         GapCase{"UnknownKindMovesLastTime", 0, {{1.0f, static_cast<BeatKind>(9)}, {1.2f, BeatKind::Kick}, {1.4f, BeatKind::Kick}},
                 {1.4f}},
-        GapCase{"EnergyMakesTwoNotes", 0, {{2.0f, BeatKind::Energy}}, {2.0f, 2.0f}}),
+        GapCase{"EnergyMakesTwoNotes", 0, {{2.0f, BeatKind::Energy}}, {2.0f, 2.0f}},
+        // The play ends before a note at the clip's very end can be hit.
+        GapCase{"NothingInTheClipsLastHalfSecond", 0,
+                {{599.0f, BeatKind::Kick}, {599.5f, BeatKind::Kick}, {599.6f, BeatKind::Kick}, {600.0f, BeatKind::Kick}},
+                {599.0f, 599.5f}, 600.0f}),
     [](const testing::TestParamInfo<GapCase>& param) { return param.param.name; });
 
 TEST(BeatNoteGenerator, IgnoredEarlyEventDoesNotMoveTheLastNoteTime) {
