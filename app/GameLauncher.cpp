@@ -129,7 +129,7 @@ int RunGame(const GameOptions& options) {
   const bool windowed = world.Platform().Name() != "headless";
   AudioSystem audio(world, [windowed](AudioMixer& mixer) -> std::unique_ptr<IAudioDevice> {
     if (windowed) return SdlAudioDevice::OpenOrFallback(mixer);
-    return std::make_unique<NullAudioDevice>(mixer);
+    return std::make_unique<NullAudioDevice>(mixer, 512, NullAudioDevice::kMusicRate);
   });
 
   di::ProjectContext project(world);

@@ -122,6 +122,27 @@ void BM_Mix16Sources(benchmark::State& state) {
 }
 BENCHMARK(BM_Mix16Sources);
 
+// One 60 Hz frame of the headless device playing the menu's music (stereo,
+// 44.1 kHz): at the device's own rate the music is copied; the 48 kHz run
+// beside it is what resampling it would cost.
+void BM_HeadlessMusicFrame(benchmark::State& state) {
+  AudioMixer mixer(48000);
+  NullAudioDevice device(mixer, 512, static_cast<int>(state.range(0)));
+  std::vector<std::int16_t> samples(44100 * 2 * 10);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.01));
+  }
+  AudioSource music(mixer);
+  music.SetClip(std::make_shared<const AudioClip>("menu", 44100, 2, std::move(samples)));
+  music.SetLoop(true);
+  music.Play();
+  for (auto _ : state) {
+    device.Advance(1.0 / 60.0);
+    mixer.Update();
+  }
+}
+BENCHMARK(BM_HeadlessMusicFrame)->Arg(NullAudioDevice::kMusicRate)->Arg(48000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace sqg
 

@@ -299,6 +299,7 @@ void AudioMixer::Restart(std::size_t index, double clipFrame) noexcept {
   VoiceState& voice = m_voices[index];
   src_reset(m_converters[index].get());
   voice.converterRatio = 0.0;
+  voice.direct = false;
   voice.position = clipFrame;
   voice.feed = static_cast<std::int64_t>(std::floor(clipFrame));
   voice.readHead = static_cast<double>(voice.feed);
@@ -348,6 +349,13 @@ void AudioMixer::MixVoice(std::size_t index, float* out, int frames) noexcept {
   if (!(speed * kMaxConverterRatio >= m_outputRate)) {
     return;
   }
+  if (speed == static_cast<double>(m_outputRate)) {
+    MixDirect(voice, out, frames);
+    return;
+  }
+  if (voice.direct) {
+    Restart(index, voice.position);
+  }
   const double ratio = std::max(m_outputRate / speed, 1.0 / kMaxConverterRatio);
 
   int done = 0;
@@ -388,20 +396,46 @@ void AudioMixer::MixVoice(std::size_t index, float* out, int frames) noexcept {
     }
   }
 
-  // The listener hears the read head one converter delay late. A looping clip
-  // folds it back by a clip length; the converter itself never sees the seam.
-  const auto length = static_cast<double>(clip.Samples());
+  // The listener hears the read head one converter delay late.
   voice.position = std::max(0.0, voice.readHead - kConverterDelayFrames);
-  if (voice.position >= length) {
-    if (voice.loop) {
-      const double wraps = std::floor(voice.position / length);
-      voice.readHead -= wraps * length;
-      voice.position -= wraps * length;
-      voice.feed %= clip.Samples();
-    } else {
-      voice.playing = false;
-      voice.position = 0.0;
-    }
+  FoldAtEnd(voice);
+}
+
+// Clip frames at the output rate need no converter: they are added as they
+// are, so a voice costs a copy (the usual case for a headless device, which
+// runs at the rate of the game's music).
+void AudioMixer::MixDirect(VoiceState& voice, float* out, int frames) noexcept {
+  if (!voice.direct) {
+    voice.feed = static_cast<std::int64_t>(std::floor(voice.position));
+    voice.direct = true;
+  }
+  FillInput(voice, frames);
+  const float* in = m_converterInput.data();
+  for (int i = 0; i < frames * kOutputChannels; ++i) {
+    out[i] += in[i] * voice.volume;
+  }
+  voice.feed += frames;
+  voice.readHead = static_cast<double>(voice.feed);
+  voice.position = voice.readHead;
+  FoldAtEnd(voice);
+}
+
+// A looping clip folds the position back by a clip length; the converter
+// itself never sees the seam. A clip that plays once ends there.
+void AudioMixer::FoldAtEnd(VoiceState& voice) noexcept {
+  const std::int64_t samples = voice.clip->Samples();
+  const auto length = static_cast<double>(samples);
+  if (voice.position < length) {
+    return;
+  }
+  if (voice.loop) {
+    const double wraps = std::floor(voice.position / length);
+    voice.readHead -= wraps * length;
+    voice.position -= wraps * length;
+    voice.feed %= samples;
+  } else {
+    voice.playing = false;
+    voice.position = 0.0;
   }
 }
 

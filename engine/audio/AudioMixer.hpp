@@ -27,7 +27,8 @@ namespace sqg {
 // Resampling from the clip's rate to the output rate is libsamplerate's, one
 // converter per voice made with the mixer; a voice's rate factor (pitch,
 // clock nudging) scales the conversion ratio, and the converter glides
-// between ratios over a block so rate changes never click.
+// between ratios over a block so rate changes never click. A voice whose clip
+// plays at exactly the output rate skips the converter and is copied.
 class AudioMixer {
 public:
   static constexpr int kMaxVoices = 64;
@@ -110,6 +111,9 @@ private:
     bool loop = false;
     bool playing = false;
     bool paused = false;
+    // Copied without the converter in the last block; `feed` is then the
+    // next frame heard and the converter is reset when it takes over again.
+    bool direct = false;
     std::uint64_t playSeq = 0;
   };
 
@@ -136,6 +140,8 @@ private:
   void Apply(const Command& command) noexcept;
   void MixBlock(float* out, int frames) noexcept;
   void MixVoice(std::size_t index, float* out, int frames) noexcept;
+  void MixDirect(VoiceState& voice, float* out, int frames) noexcept;
+  static void FoldAtEnd(VoiceState& voice) noexcept;
   void Restart(std::size_t index, double clipFrame) noexcept;
   void FillInput(const VoiceState& voice, long frames) noexcept;
   static void AdvanceReadHead(VoiceState& voice, double ratio, long requested, long generated) noexcept;

@@ -20,8 +20,9 @@ sqg::NoteAttribute NoteData::NoteAttribute() const {
   throw std::invalid_argument("Unknown note attribute: " + attribute);
 }
 
-bool NoteData::TypeIs(const char* lowerText) const {
-  const std::string& text = type.Value();
+namespace {
+
+bool EqualsLower(const std::string& text, const char* lowerText) {
   std::size_t i = 0;
   for (; i < text.size() && lowerText[i] != '\0'; ++i) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != lowerText[i]) return false;
@@ -29,9 +30,18 @@ bool NoteData::TypeIs(const char* lowerText) const {
   return i == text.size() && lowerText[i] == '\0';
 }
 
-bool NoteData::isNormalNote() const { return TypeIs("normal") && noteIdTo == 0 && noteParentId == 0; }
-bool NoteData::isLargeNote() const { return TypeIs("large"); }
-bool NoteData::isStarNote() const { return TypeIs("star"); }
+}  // namespace
+
+NoteKind NoteType::KindOf(const std::string& value) {
+  if (EqualsLower(value, "normal")) return NoteKind::Normal;
+  if (EqualsLower(value, "large")) return NoteKind::Large;
+  if (EqualsLower(value, "star")) return NoteKind::Star;
+  return NoteKind::Other;
+}
+
+bool NoteData::isNormalNote() const { return type.Kind() == NoteKind::Normal && noteIdTo == 0 && noteParentId == 0; }
+bool NoteData::isLargeNote() const { return type.Kind() == NoteKind::Large; }
+bool NoteData::isStarNote() const { return type.Kind() == NoteKind::Star; }
 // Built from the other predicates, so a normal-typed chain member is not
 // countable while linked star and large notes are.
 bool NoteData::IsCountableNote() const { return isStarNote() || isNormalNote() || isLargeNote(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,24 @@
 #include "gameplay/charts/TextRecord.hpp"
 
 namespace sqg {
+
+// What a note's type record says about its kind, read once from the record's
+// value (case-insensitively) so that no frame compares text.
+enum class NoteKind : std::uint8_t { Other, Normal, Large, Star };
+
+// A note's type record together with the kind its value names. It is made
+// from a TextRecord wherever a note gets its type and reads as one.
+class NoteType : public TextRecord {
+ public:
+  NoteType() = default;
+  NoteType(const TextRecord& record) : TextRecord(record), m_kind(KindOf(record.Value())) {}  // NOLINT(google-explicit-constructor)
+
+  NoteKind Kind() const { return m_kind; }
+  static NoteKind KindOf(const std::string& value);
+
+ private:
+  NoteKind m_kind = NoteKind::Other;
+};
 
 // One note of a chart. The kind of a note (tap, star, hold, chain member) is
 // never stored: it follows from the type record and the two link fields
@@ -20,7 +39,7 @@ struct NoteData {
   int id = 0;
   int stringPos = 0;
   float time = 0.0f;
-  TextRecord type;
+  NoteType type;
   float duration = 0.0f;
   std::string attribute = "None";
   int noteIdTo = 0;
@@ -52,9 +71,6 @@ struct NoteData {
   // The notes after this one in its chain, nearest first; this note is not
   // included.
   std::vector<std::shared_ptr<NoteData>> GetChildsInOrder() const;
-
- private:
-  bool TypeIs(const char* lowerText) const;
 };
 
 }  // namespace sqg

@@ -63,7 +63,7 @@ std::unique_ptr<IAudioDevice> SdlAudioDevice::OpenOrFallback(AudioMixer& mixer) 
     return std::make_unique<SdlAudioDevice>(mixer);
   } catch (const std::exception& e) {
     spdlog::warn("{}; playing without sound", e.what());
-    return std::make_unique<NullAudioDevice>(mixer);
+    return std::make_unique<NullAudioDevice>(mixer, 512, NullAudioDevice::kMusicRate);
   }
 }
 

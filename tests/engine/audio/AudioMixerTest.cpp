@@ -39,15 +39,19 @@ AudioClipPtr Clip(int frequency, std::vector<std::int16_t> samples) {
 
 // What the listener hears must be where the source says it is, through
 // resampling and through the glides that every rate change sets off: each
-// click comes out at the output frame that the reported time puts it at.
-TEST(AudioMixerResampling, ClicksSoundWhereTheReportedTimeSaysThroughRateChanges) {
+// click comes out at the output frame that the reported time puts it at. A
+// clip at the output rate is copied while its pitch is 1 and goes through the
+// converter otherwise, and the hand-overs must not move it either.
+class AudioMixerTiming : public testing::TestWithParam<int> {};
+
+TEST_P(AudioMixerTiming, ClicksSoundWhereTheReportedTimeSaysThroughRateChanges) {
   // Each pitch plays for 46 buffers; the clicks fall mid-way through each
   // stretch, away from the buffers in which the rate glides.
-  const test::ClickTrack track{44100, 1, 4.0, {0.25, 0.85, 1.4, 1.8, 2.3, 2.85}};
+  const test::ClickTrack track{GetParam(), 1, 4.0, {0.25, 0.85, 1.4, 1.8, 2.3, 2.85}};
   Recorder rec;
   rec.source.SetClip(Clip(track.frequency, test::RenderClicks(track)));
   rec.source.Play();
-  for (float pitch : {1.0f, 1.5f, 0.7f, 1.003f, 0.995f, 1.2f}) {
+  for (float pitch : {1.0f, 1.5f, 0.7f, 1.003f, 1.0f, 1.2f}) {
     rec.source.SetPitch(pitch);
     rec.Mix(0.5);
   }
@@ -73,6 +77,26 @@ TEST(AudioMixerResampling, ClicksSoundWhereTheReportedTimeSaysThroughRateChanges
     // The burst's first loud frame is one clip frame into it.
     EXPECT_NEAR(heardAt[c], track.clicks[c], 0.0003) << "click " << c;
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClipRates, AudioMixerTiming, testing::Values(44100, kOutputRate),
+                         [](const auto& row) { return "clip" + std::to_string(row.param); });
+
+// At the output rate and pitch 1 the clip is heard sample for sample, and
+// the reported time is the frames mixed.
+TEST(AudioMixerResampling, AClipAtTheOutputRateIsCopiedExactly) {
+  const test::ClickTrack track{kOutputRate, 1, 1.0, {0.1, 0.4}};
+  const std::vector<std::int16_t> samples = test::RenderClicks(track);
+  Recorder rec;
+  rec.source.SetClip(Clip(kOutputRate, samples));
+  rec.source.SetVolume(1.0f);
+  rec.source.Play();
+  rec.Mix(0.5);
+  ASSERT_EQ(rec.left.size(), 46u * kBlock);
+  for (std::size_t i = 0; i < rec.left.size(); ++i) {
+    ASSERT_EQ(rec.left[i], static_cast<float>(samples[i]) / 32768.0f) << "frame " << i;
+  }
+  EXPECT_DOUBLE_EQ(rec.source.Time(), static_cast<double>(rec.left.size()) / kOutputRate);
 }
 
 // A looping clip plays as one unbroken signal: a sine with a whole number of

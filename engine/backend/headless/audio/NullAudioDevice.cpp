@@ -7,8 +7,11 @@
 
 namespace sqg {
 
-NullAudioDevice::NullAudioDevice(AudioMixer& mixer, int bufferFrames)
+NullAudioDevice::NullAudioDevice(AudioMixer& mixer, int bufferFrames, int sampleRate)
     : m_mixer(mixer), m_bufferFrames(std::clamp(bufferFrames, 1, AudioMixer::kMaxBlockFrames)) {
+  if (sampleRate > 0) {
+    m_mixer.SetOutputRate(sampleRate);
+  }
   m_mixer.SetRealtimeThread(false);
   m_mixer.SetOutputLatency(0.0);
   m_buffer.resize(static_cast<std::size_t>(m_bufferFrames) * AudioMixer::kOutputChannels);

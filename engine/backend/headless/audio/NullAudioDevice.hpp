@@ -15,7 +15,13 @@ class AudioMixer;
 // while staying silent and deterministic.
 class NullAudioDevice : public IAudioDevice {
 public:
-  explicit NullAudioDevice(AudioMixer& mixer, int bufferFrames = 512);
+  // The rate of the game's own music and of nearly every Ogg and MP3: at it
+  // the mixer copies music instead of resampling it, which a loop that nobody
+  // hears should not pay for.
+  static constexpr int kMusicRate = 44100;
+
+  // `sampleRate` > 0 sets the mixer's output rate; 0 keeps the mixer's.
+  explicit NullAudioDevice(AudioMixer& mixer, int bufferFrames = 512, int sampleRate = 0);
 
   std::string Name() const override { return "null"; }
   int SampleRate() const override;
