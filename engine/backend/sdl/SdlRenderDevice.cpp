@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,35 @@ namespace {
 
 std::runtime_error SdlError(const std::string& what) {
   return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+using UprightQuad = SdlRenderDevice::UprightQuad;
+
+// Two triangles a-b-c, a-c-d making an upright rectangle of one colour whose
+// texture coordinates grow with x and y, as RenderQueue::AddQuad lays them out.
+bool ReadUprightQuad(std::span<const render::Vertex> vertices, std::span<const int> six, UprightQuad& quad) {
+  if (six[3] != six[0] || six[4] != six[2]) return false;
+  const auto count = static_cast<int>(vertices.size());
+  for (int k : {0, 1, 2, 5}) {
+    if (six[static_cast<std::size_t>(k)] < 0 || six[static_cast<std::size_t>(k)] >= count) return false;
+  }
+  const render::Vertex& a = vertices[static_cast<std::size_t>(six[0])];
+  const render::Vertex& b = vertices[static_cast<std::size_t>(six[1])];
+  const render::Vertex& c = vertices[static_cast<std::size_t>(six[2])];
+  const render::Vertex& d = vertices[static_cast<std::size_t>(six[5])];
+  if (a.y != b.y || b.x != c.x || c.y != d.y || d.x != a.x || !(a.x < b.x) || !(a.y < d.y)) return false;
+  if (a.u != d.u || b.u != c.u || a.v != b.v || c.v != d.v || !(a.u < b.u) || !(a.v < d.v)) return false;
+  const auto same = [](render::Color p, render::Color q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+  };
+  if (!same(a.color, b.color) || !same(a.color, c.color) || !same(a.color, d.color)) return false;
+  // Pixels whose centres the rectangle covers, as the triangle filler would.
+  const auto x0 = static_cast<int>(std::lround(a.x));
+  const auto y0 = static_cast<int>(std::lround(a.y));
+  const auto x1 = static_cast<int>(std::lround(b.x));
+  const auto y1 = static_cast<int>(std::lround(d.y));
+  quad = {x0, y0, x1 - x0, y1 - y0, a.u, a.v, b.u, d.v, a.color};
+  return true;
 }
 
 SDL_Surface* SurfaceOf(const render::Image& image) {
@@ -42,6 +72,43 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, i
       m_scratch(std::make_unique<VertexScratch>()) {
   SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
   if (TTF_Init() != 0) spdlog::warn("Text is unavailable: {}", TTF_GetError());
+}
+
+// The source texels of an upright quad, when they are whole texels (anything
+// finer is left to the triangles); an untextured quad needs none.
+bool SdlRenderDevice::SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source) {
+  if (texture == nullptr) return true;
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  const auto texel = [](float uv, int size, int& out) {
+    const float at = uv * static_cast<float>(size);
+    out = static_cast<int>(std::lround(at));
+    return std::abs(at - static_cast<float>(out)) < 1e-3F;
+  };
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!texel(quad.u0, width, x0) || !texel(quad.v0, height, y0) || !texel(quad.u1, width, x1) ||
+      !texel(quad.v1, height, y1)) {
+    return false;
+  }
+  source = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+void SdlRenderDevice::DrawRectangle(SDL_Texture* texture, const UprightQuad& quad, const SDL_Rect& source) {
+  if (quad.w <= 0 || quad.h <= 0) return;  // covers no pixel centre
+  const SDL_Rect pixels{quad.x, quad.y, quad.w, quad.h};
+  const render::Color c = quad.color;
+  if (texture == nullptr) {
+    SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(m_renderer, &pixels);
+    return;
+  }
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopy(m_renderer, texture, &source, &pixels);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
@@ -126,19 +193,47 @@ void SdlRenderDevice::SetRenderTarget(int textureId) {
 void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex> vertices,
                                    std::span<const int> indices) {
   if (indices.empty()) return;
+  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size())
+                             ? m_textures[textureId - 1]
+                             : nullptr;
+  if (!m_software) {
+    DrawTriangles(texture, vertices, indices);
+    return;
+  }
+  // The software renderer fills triangles pixel by pixel, several times slower
+  // than it fills or copies a rectangle; most of what the game draws is
+  // upright rectangles (panels, glyphs, layers), so those go the fast way and
+  // only the runs of other triangles between them are drawn as triangles.
+  std::size_t pending = 0;
+  std::size_t i = 0;
+  UprightQuad quad{};
+  SDL_Rect source{};
+  while (i + 3 <= indices.size()) {
+    if (i + 6 <= indices.size() && ReadUprightQuad(vertices, indices.subspan(i, 6), quad) &&
+        SourceTexels(texture, quad, source)) {
+      // Triangles met before the rectangle are drawn before it.
+      if (pending < i) DrawTriangles(texture, vertices, indices.subspan(pending, i - pending));
+      DrawRectangle(texture, quad, source);
+      i += 6;
+      pending = i;
+      continue;
+    }
+    i += 3;
+  }
+  if (pending < indices.size()) DrawTriangles(texture, vertices, indices.subspan(pending));
+}
+
+void SdlRenderDevice::DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices,
+                                    std::span<const int> indices) {
   auto& out = m_scratch->vertices;
   out.resize(vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     const render::Vertex& v = vertices[i];
     out[i] = SDL_Vertex{{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
   }
-  SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size())
-                             ? m_textures[textureId - 1]
-                             : nullptr;
   SDL_RenderGeometry(m_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
-
 TTF_Font* SdlRenderDevice::Font(int pixelSize, bool bold) {
   const int key = pixelSize * 2 + (bold ? 1 : 0);
   if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;

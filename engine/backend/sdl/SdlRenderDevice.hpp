@@ -7,6 +7,7 @@
 
 #include "engine/render/IRenderDevice.hpp"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -53,10 +54,21 @@ class SdlRenderDevice final : public render::IRenderDevice {
   // Reads a PNG (or any picture SDL_image knows) as RGBA; throws when it cannot.
   static render::Image LoadPng(const std::string& path);
 
+ // An upright rectangle of one colour, in whole pixels, with its texture
+  // coordinates (growing with x and y).
+  struct UprightQuad {
+    int x, y, w, h;
+    float u0, v0, u1, v1;
+    render::Color color;
+  };
+
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height,
                   bool software);
   TTF_Font* Font(int pixelSize, bool bold);
+  void DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices, std::span<const int> indices);
+  static bool SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source);
+  void DrawRectangle(SDL_Texture* texture, const UprightQuad& quad, const SDL_Rect& source);
 
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned only when offscreen
