@@ -44,13 +44,16 @@ void SaveData::Load() {
     m_playerValues = MakeNewRecord();
   }
 
-  const bool migrated = m_services.preferences != nullptr &&
-                        m_services.preferences->GetInt(kSongsFinishedMigratedKey, 0) != 0;
-  if (migrated) {
-    // An existing file is not rewritten just for being loaded.
-    if (isNew || repaired) Save();
-  } else {
+  // Only a count an earlier version left behind is moved: a preference file
+  // that is missing or was damaged has none, and the record keeps its own.
+  Preferences* preferences = m_services.preferences;
+  const bool oldCountLeft = preferences != nullptr && preferences->GetInt(kSongsFinishedMigratedKey, 0) == 0 &&
+                            preferences->HasKey(kSongsFinishedKey);
+  if (oldCountLeft) {
     MigrateSongsFinished();
+  } else if (isNew || repaired) {
+    // An existing file is not rewritten just for being loaded.
+    Save();
   }
 
   if (m_services.applyEffects) m_services.applyEffects(m_playerValues.effectsEnabled);
@@ -101,17 +104,16 @@ bool SaveData::CheckStoredChoices() {
 }
 
 // Earlier versions kept the songs-finished count as a preference; it moves
-// into the record once, replacing whatever the record held.
+// into the record once. The record of such a version holds no count of its
+// own, and a count is never lowered by the move.
 void SaveData::MigrateSongsFinished() {
-  Preferences* preferences = m_services.preferences;
-  m_playerValues.songsFinished = preferences ? preferences->GetInt(kSongsFinishedKey, 0) : 0;
-  if (preferences) {
-    preferences->SetInt(kSongsFinishedMigratedKey, 1);
-    try {
-      preferences->Save();
-    } catch (const std::filesystem::filesystem_error& error) {
-      Report(std::string("Preferences not saved: ") + error.what());
-    }
+  Preferences& preferences = *m_services.preferences;
+  m_playerValues.songsFinished = std::max(m_playerValues.songsFinished, preferences.GetInt(kSongsFinishedKey, 0));
+  preferences.SetInt(kSongsFinishedMigratedKey, 1);
+  try {
+    preferences.Save();
+  } catch (const std::filesystem::filesystem_error& error) {
+    Report(std::string("Preferences not saved: ") + error.what());
   }
   Save();
 }

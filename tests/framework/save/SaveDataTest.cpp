@@ -112,6 +112,31 @@ TEST_F(SaveDataTest, NewRecordIsSavedAtOnceEvenWhenAlreadyMigrated) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "prefs.json"));
 }
 
+// The move of the old count runs only when an earlier version left one: a
+// returning player whose preference file went missing or was damaged keeps
+// the record's count.
+TEST_F(SaveDataTest, SongsFinishedIsOnlyMovedWhenAnOldCountIsLeft) {
+  const struct {
+    const char* name;
+    const char* preferences;  // null: no file
+    int expected;
+  } cases[] = {
+      {"missing preferences", nullptr, 12},
+      {"damaged preferences", "{\"SongsFinis", 12},
+      {"preferences without the old count", R"({"GDPR_Accepted": 1})", 12},
+      {"an old count below the record's", R"({"SongsFinished": 3})", 12},
+      {"an old count above the record's", R"({"SongsFinished": 30})", 30},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(folder.Path() / "preferences.json");
+    folder.Write("prefs.json", R"({"songsFinished": 12})");
+    if (c.preferences != nullptr) folder.Write("preferences.json", c.preferences);
+    GameStart start(folder.Path());
+    EXPECT_EQ(start.Values().songsFinished, c.expected) << c.name;
+    EXPECT_EQ(GameStart(folder.Path()).Values().songsFinished, c.expected) << c.name << ", second start";
+  }
+}
+
 TEST_F(SaveDataTest, KeysAreWrittenInRecordOrder) {
   GameStart start(folder.Path());
   const auto stored = nlohmann::ordered_json::parse(folder.Read("prefs.json"));
