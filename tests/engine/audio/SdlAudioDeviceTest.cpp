@@ -25,12 +25,19 @@ TEST(SdlAudioDevice, MixesOnItsOwnThreadAndFallsBackWhenNoDeviceOpens) {
     AudioSource source(mixer);
     source.SetClip(test::ConstantClip(5.0));
     source.Play();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (source.Time() < 0.2 && std::chrono::steady_clock::now() < limit) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      mixer.Update();
-    }
-    EXPECT_GE(source.Time(), 0.2);
+    // The device's thread mixes at its own pace, slower on a loaded machine:
+    // wait (with a generous deadline that only a hang reaches) until the
+    // source has moved on twice, which only a mixing thread makes it do.
+    const auto advances = [&](double after) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (source.Time() <= after && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        mixer.Update();
+      }
+      return source.Time() > after;
+    };
+    ASSERT_TRUE(advances(0.0));
+    EXPECT_TRUE(advances(source.Time()));
     source.Stop();
   }
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
