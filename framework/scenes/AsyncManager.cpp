@@ -56,6 +56,15 @@ void AsyncManager::RemoveAsyncComponent(IAsyncComponent& component) {
   RemoveOne(m_asyncComponentsLoaded, &component);
 }
 
+std::string AsyncManager::DescribePending() const {
+  std::string text;
+  for (const IAsyncComponent* component : m_asyncComponentsToLoad) {
+    if (!text.empty()) text += ", ";
+    text += component->Name() + " (" + std::to_string(static_cast<int>(component->Progress() * 100.0F)) + "%)";
+  }
+  return text;
+}
+
 IAsyncComponent* AsyncManager::GetAsyncComponent(const std::string& name) const {
   const auto it = std::find_if(m_asyncComponents.begin(), m_asyncComponents.end(),
                                [&](IAsyncComponent* c) { return c->Name() == name; });

@@ -40,6 +40,9 @@ class AsyncManager final : public IAsyncManager {
 
   // The first registered component with exactly this name, or null.
   IAsyncComponent* GetAsyncComponent(const std::string& name) const;
+  // "Name (40%)" for every component still loading, in registration order:
+  // what a screen that gave up waiting reports.
+  std::string DescribePending() const;
 
   Event<>& OnAllComponentsLoaded() { return m_onAllComponentsLoaded; }
   Event<IAsyncComponent&>& OnComponentLoaded() { return m_onComponentLoaded; }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
@@ -116,9 +118,16 @@ void CustomSceneManager::OnDependenciesLoaded(const std::string& scene) {
 
 Routine CustomSceneManager::Co_WaitForAnalyzerThenCreate(std::string scene) {
   const std::string analyzingText = Localize("AnalyzingSong");
+  const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kStartUpWaitLimitSeconds;
   while (true) {
     IAsyncComponent* analyzer = m_asyncManager ? m_asyncManager->GetAsyncComponent(kAnalyzerComponent) : nullptr;
     if (analyzer == nullptr || analyzer->IsLoaded()) break;
+    if (GetWorld().GetTime().UnscaledTime() >= giveUpAt) {
+      GetWorld().GetLog().Error(fmt::format("LoadScene: {} not opened: still waiting after {} s for {}", scene,
+                                            kStartUpWaitLimitSeconds, m_asyncManager->DescribePending()));
+      OnTargetFailed(scene);
+      co_return;
+    }
     m_onProgressChange.Raise(analyzingText, analyzer->Progress());
     co_await NextFrame();
   }

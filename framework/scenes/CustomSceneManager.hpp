@@ -37,6 +37,9 @@ class CustomSceneManager : public Component {
   static constexpr const char* FRAMEWORK_SCENE = "FrameworkScene";
   static constexpr const char* kLoadingScene = "Loading";
   static constexpr const char* kAnalyzerComponent = "AnalyzerBridge";
+  // How long (game seconds) a load waits for start-up components before it
+  // gives up, reports them and goes back to the screen it came from.
+  static constexpr double kStartUpWaitLimitSeconds = 30.0;
 
   using Localizer = std::function<std::string(const std::string&)>;
   using Bindings = std::function<void(di::DiContainer&)>;

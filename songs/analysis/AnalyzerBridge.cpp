@@ -53,6 +53,7 @@ std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackList
   m_Difficulty = difficulty;
   m_trackListInfo = track;
   if (!clipToAnalyze || !audioSource || !m_session) throw std::invalid_argument("TrackListInfo or AudioClip is null");
+  m_clip = clipToAnalyze;
   auto chart = m_session->Start(clipToAnalyze, difficulty);
   audioSource->SetClip(clipToAnalyze);
   audioSource->Play();
@@ -87,7 +88,9 @@ Routine AnalyzerBridge::CO_FireStartAsync() {
   m_isLoaded = false;
   if (m_asyncManager) AddMeToTheManager(*m_asyncManager);
   const float lookAhead = m_configurator ? m_configurator->SecondsInTheFutureToSpawnNotes() : 0.0f;
-  while (!BeatChartSession::IsReadyToPlay(SourceTime(), lookAhead)) {
+  // A clip shorter than half the look-ahead ends first: then its whole
+  // chart is made and nothing more will come.
+  while (!BeatChartSession::IsReadyToPlay(SourceTime(), lookAhead) && AnalysisSourcePlaying()) {
     m_progress = BeatChartSession::Progress(SourceTime(), lookAhead);
     co_await NextFrame();
   }
@@ -97,12 +100,19 @@ Routine AnalyzerBridge::CO_FireStartAsync() {
 }
 
 void AnalyzerBridge::Update() {
-  // The detector's per-frame work; events are raised from inside it. Once
-  // the source has stopped (the clip ended), nothing more comes.
-  if (m_session && m_session->IsRunning() && audioSource && audioSource->IsPlaying()) {
+  // The detector's per-frame work; events are raised from inside it.
+  if (!m_session || !m_session->IsRunning() || audioSource == nullptr) return;
+  if (AnalysisSourcePlaying()) {
     m_session->Update(SourceTime());
+  } else if (m_clip) {
+    // The clip ended since the last frame: its last moments are analysed,
+    // then nothing more comes.
+    m_session->Update(static_cast<float>(m_clip->Length()));
+    m_session->Stop();
   }
 }
+
+bool AnalyzerBridge::AnalysisSourcePlaying() const { return audioSource != nullptr && audioSource->IsPlaying(); }
 
 void AnalyzerBridge::MyCallbackEventHandler(const BeatEvent& eventInfo) {
   if (m_session) m_session->OnBeat(static_cast<int>(eventInfo.kind), SourceTime());

@@ -69,6 +69,7 @@ private:
   Routine CO_FireStartAsync();
   void FireStopAsync();
   float SourceTime() const;
+  bool AnalysisSourcePlaying() const;
 
   std::unique_ptr<AudioSource> m_ownedSource;
   AudioSource* audioSource;
@@ -76,6 +77,7 @@ private:
   IAsyncManager* m_asyncManager = nullptr;
   int m_Difficulty = 0;
   std::optional<TrackListInfo> m_trackListInfo;
+  AudioClipPtr m_clip;
   std::unique_ptr<BeatChartSession> m_session;
   std::uint32_t m_seed;
   bool m_isLoaded = true;

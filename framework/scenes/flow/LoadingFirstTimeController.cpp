@@ -122,7 +122,18 @@ void LoadingFirstTimeController::GoToMenu() {
 }
 
 Routine LoadingFirstTimeController::Co_LoadMainMenuScene() {
-  while (m_asyncManager != nullptr && !m_asyncManager->AreAllComponentsLoaded()) co_await NextFrame();
+  // Start-up components that never finish (a service that hangs) hold the
+  // menu back only so long; the menu then opens without them.
+  const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kStartUpWaitLimitSeconds;
+  while (m_asyncManager != nullptr && !m_asyncManager->AreAllComponentsLoaded()) {
+    if (GetWorld().GetTime().UnscaledTime() >= giveUpAt) {
+      GetWorld().GetLog().Error("Menu opened while still waiting after " +
+                                std::to_string(static_cast<int>(kStartUpWaitLimitSeconds)) +
+                                " s for " + m_asyncManager->DescribePending());
+      break;
+    }
+    co_await NextFrame();
+  }
   co_await WaitForSeconds(0.1);
   if (m_sceneManager != nullptr) m_sceneManager->LoadSceneAsync(kMenuScene, LoadSceneMode::Single);
 }

@@ -20,10 +20,13 @@ class LoadingPrefabController;
 // The first loading screen: shows the scene manager's progress while the
 // online services start, may show a start-up ad (never holding the game
 // more than kAdTimeOutSeconds), and opens "Menu" once every start-up
-// component has loaded. Without a component that loads, it stays up.
+// component has loaded, or after kStartUpWaitLimitSeconds with a log line
+// naming the components still loading.
 class LoadingFirstTimeController : public Component {
  public:
   static constexpr double kAdTimeOutSeconds = 15.0;
+  // How long (game seconds) the menu waits for the start-up components.
+  static constexpr double kStartUpWaitLimitSeconds = 30.0;
   static constexpr const char* kHideOnFirstRunKey = "hide_interfirstloading_on_first_run";
   static constexpr const char* kLessIntrusiveAdsKey = "less_intrusive_ads";
   static constexpr const char* kMenuScene = "Menu";

@@ -161,6 +161,24 @@ TEST_F(CustomSceneManagerTest, WaitsForTheChartGeneratorThenGoesOn) {
   asyncManager.RemoveAsyncComponent(analyzer);
 }
 
+TEST_F(CustomSceneManagerTest, AGeneratorThatNeverFinishesIsReportedAndTheScreenStays) {
+  manager->LoadSceneAsync("Menu", LoadSceneMode::Single);
+  ASSERT_TRUE(StepUntil([&] { return Loaded("Menu") && !manager->IsSceneLoading(); }));
+  asyncManager.AddAsyncComponent(analyzer);
+  manager->LoadSceneAsync("ModeSelection", LoadSceneMode::Single);
+  const int limitFrames = static_cast<int>(CustomSceneManager::kStartUpWaitLimitSeconds * 60.0);
+  world.Step(limitFrames - 10);
+  EXPECT_FALSE(Loaded("ModeSelection"));
+  EXPECT_TRUE(manager->IsSceneLoading());
+  world.Step(20);
+  EXPECT_TRUE(world.GetLog().HasCaptured("LoadScene: ModeSelection not opened: still waiting after 30 s for "
+                                         "AnalyzerBridge (25%)"));
+  EXPECT_FALSE(manager->IsSceneLoading());
+  EXPECT_TRUE(Loaded("Menu"));
+  EXPECT_FALSE(Loaded("ModeSelection"));
+  asyncManager.RemoveAsyncComponent(analyzer);
+}
+
 TEST_F(CustomSceneManagerTest, ContentSceneLoadsDespiteAFailedDependency) {
   std::vector<std::string> loaded;
   manager->OnSceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });

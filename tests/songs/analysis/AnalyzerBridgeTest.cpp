@@ -92,6 +92,17 @@ TEST_F(AnalyzerBridgeTest, PendingUntilHalfTheLookAheadThenLoadedWithProgressOne
   EXPECT_FALSE(m_source->IsPlaying());
 }
 
+// A clip shorter than half the look-ahead is ready when it ends, with its
+// whole chart: the play scene is never held back for ever.
+TEST_F(AnalyzerBridgeTest, AClipShorterThanHalfTheLookAheadIsReadyWhenItEnds) {
+  auto chart = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(2.0), 0);
+  for (int frame = 0; frame < 40 && !m_bridge->IsLoaded(); ++frame) Frame();
+  ASSERT_TRUE(m_bridge->IsLoaded());
+  EXPECT_FALSE(m_asyncManager.AreComponentsAdded({"AnalyzerBridge"}) && !m_asyncManager.AreAllComponentsLoaded());
+  ASSERT_FALSE(chart->Notes.empty());
+  EXPECT_LE(chart->Notes.back()->time, 2.0f);
+}
+
 TEST_F(AnalyzerBridgeTest, IdsContinueOverTwoAnalysesAndAMissingClipFails) {
   auto first = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(4.0), 2);
   for (int frame = 0; frame < 30; ++frame) Frame();

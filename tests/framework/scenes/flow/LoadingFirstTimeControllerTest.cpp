@@ -96,7 +96,10 @@ class LoadingFirstTimeTest : public ::testing::Test {
     project->Container().Bind<IAdsImplementation>().FromInstance(ads);
     project->Container().Bind<IRemoteFlags>().FromInstance(remote);
     project->Container().Bind<ISaveData>().FromInstance(*save);
+    project->Container().BindInstance(asyncManager);
     project->Install();
+    world->GetLog().StartCapture();
+    world->GetLog().SetQuiet(true);
     world->Scenes().RegisterScene("LoadingFirstTime", [](Scene& s) {
       s.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
       LoadingPrefabController::Template().Build(s.CreateGameObject("LoadingPrefab"));
@@ -112,6 +115,7 @@ class LoadingFirstTimeTest : public ::testing::Test {
   std::unique_ptr<SaveData> save;
   FakeAds ads;
   FakeRemote remote;
+  AsyncManager asyncManager{[](const std::string&) {}};
   std::unique_ptr<World> world;
   std::unique_ptr<di::ProjectContext> project;
 };
@@ -122,6 +126,27 @@ TEST_F(LoadingFirstTimeTest, AdsDisabledGoesStraightOnWithoutTimeOut) {
   EXPECT_TRUE(loading.MenuRequested());
   world->Step(60 * 16);
   EXPECT_FALSE(loading.TimeOutFired());
+}
+
+// A start-up component that never loads holds the menu back only so long,
+// and the log names it.
+TEST_F(LoadingFirstTimeTest, AComponentThatNeverLoadsIsReportedAfterTheLimit) {
+  struct Stuck : IAsyncComponent {
+    bool IsLoaded() const override { return false; }
+    std::string Name() const override { return "StuckService"; }
+    float Progress() const override { return 0.5f; }
+    Event<IAsyncComponent&>& OnLoaded() override { return loaded; }
+    void AddMeToTheManager(IAsyncManager& manager) override { manager.AddAsyncComponent(*this); }
+    Signal<IAsyncComponent&> loaded;
+  } stuck;
+  asyncManager.AddAsyncComponent(stuck);
+  Open(false, /*adsDisabled=*/true);
+  const char* report = "Menu opened while still waiting after 30 s for StuckService (50%)";
+  world->Step(static_cast<int>(LoadingFirstTimeController::kStartUpWaitLimitSeconds * 60.0) - 10);
+  EXPECT_FALSE(world->GetLog().HasCaptured(report));
+  world->Step(20);
+  EXPECT_TRUE(world->GetLog().HasCaptured(report));
+  asyncManager.RemoveAsyncComponent(stuck);
 }
 
 TEST_F(LoadingFirstTimeTest, FirstRunWithTheHideFlagShowsNoAd) {
