@@ -69,14 +69,20 @@ TEST(BuiltInContentTest, SongToDownloadComesFromTheServerWithItsCharts) {
   ASSERT_FALSE(progress.empty());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 
+  // The three loads finish in any order: each is kept at its difficulty.
+  loaded.resize(3);
+  int arrived = 0;
   for (int d = 0; d < 3; ++d) {
-    charts.GetTrackLevelVersionAsync(*track, d, {}, [&](std::shared_ptr<TrackLevelVersion> c) { loaded.push_back(c); });
+    charts.GetTrackLevelVersionAsync(*track, d, {}, [&loaded, &arrived, d](std::shared_ptr<TrackLevelVersion> c) {
+      loaded[static_cast<std::size_t>(d)] = std::move(c);
+      ++arrived;
+    });
   }
-  for (int i = 0; i < 3000 && loaded.size() < 3; ++i) {
+  for (int i = 0; i < 3000 && arrived < 3; ++i) {
     world.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_EQ(loaded.size(), 3u);
+  ASSERT_EQ(arrived, 3);
   for (const auto& chart : loaded) {
     ASSERT_NE(chart, nullptr);
     EXPECT_FALSE(chart->Notes.empty());
