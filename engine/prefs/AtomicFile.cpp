@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <random>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <fmt/format.h>
 
 namespace sqg {
 namespace {
@@ -58,25 +62,42 @@ void SyncFolder(const fs::path& folder) {
   if (dir.Get() >= 0) ::fsync(dir.Get());
 }
 
+// A temporary name no other writer uses at the same time, in this process
+// or another one on the same folder: two writers sharing one name would
+// truncate and rename each other's half-written files.
+fs::path UniqueTemporary(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned salt = std::random_device{}();
+  return target.string() + fmt::format(".tmp-{}-{:x}-{}", ::getpid(), salt, counter.fetch_add(1));
+}
+
 void KeepBackup(const fs::path& target, const fs::path& backup) {
   std::error_code ec;
   if (!fs::exists(target, ec)) return;
-  const fs::path staging = backup.string() + ".tmp";
-  fs::remove(staging, ec);
+  const fs::path staging = UniqueTemporary(backup);
   // A hard link costs nothing and shares the already-synced data; fall back to
   // a copy on file systems without links. Renaming the staged link over the old
   // backup keeps a valid backup at every moment.
   fs::create_hard_link(target, staging, ec);
-  if (ec) fs::copy_file(target, staging, fs::copy_options::overwrite_existing);
-  fs::rename(staging, backup);
+  try {
+    if (ec) fs::copy_file(target, staging, fs::copy_options::overwrite_existing);
+    fs::rename(staging, backup);
+    // Renaming onto a link of the same file does nothing and leaves the
+    // staged name behind (a writer that just kept this same target).
+    fs::remove(staging, ec);
+  } catch (...) {
+    fs::remove(staging, ec);
+    throw;
+  }
 }
 
 }  // namespace
 
 void AtomicFile::Write(const fs::path& target, std::string_view contents, const fs::path& backup) {
   const fs::path folder = target.parent_path();
-  const fs::path temporary = target.string() + ".tmp";
-  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  const fs::path temporary = UniqueTemporary(target);
+  // O_EXCL: never write through a file or link someone left under that name.
+  FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (fd.Get() < 0) ThrowErrno("cannot create file", temporary);
   try {
     WriteAll(fd.Get(), contents, temporary);

@@ -50,9 +50,15 @@ void Preferences::DeleteKey(const std::string& key) { m_values.erase(key); }
 
 void Preferences::DeleteAll() { m_values = nlohmann::json::object(); }
 
-void Preferences::Save() {
-  fs::create_directories(m_filePath.parent_path());
-  AtomicFile::Write(m_filePath, m_values.dump(2));
+bool Preferences::Save() {
+  try {
+    fs::create_directories(m_filePath.parent_path());
+    AtomicFile::Write(m_filePath, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return true;
+  } catch (const std::exception& error) {
+    Report("Preferences not saved: " + std::string(error.what()));
+    return false;
+  }
 }
 
 void Preferences::Load() {

@@ -35,9 +35,10 @@ class Preferences {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the store; throws std::filesystem::filesystem_error on an
-  // input/output error, leaving the previous file in place.
-  void Save();
+  // Writes the store. A failed write (a full disk, a folder in the way)
+  // is logged and leaves the previous file in place; the values stay in
+  // memory and the next Save writes them again. Returns whether it wrote.
+  bool Save();
 
   const std::filesystem::path& FilePath() const { return m_filePath; }
 

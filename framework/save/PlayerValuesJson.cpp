@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -77,10 +78,54 @@ SongInfo SongInfoFromJson(const json& object) {
   return info;
 }
 
+// File names are bytes, not always UTF-8 (a Latin-1 folder, a damaged
+// name), and JSON text must be UTF-8: such a path is kept byte for byte in
+// "pathHex" beside a readable "path" whose bad bytes became U+FFFD.
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)json(text).dump();
+    return true;
+  } catch (const json::type_error&) {
+    return false;
+  }
+}
+
+std::string ToHex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const unsigned char c : bytes) {
+    hex.push_back(kDigits[c >> 4]);
+    hex.push_back(kDigits[c & 0xF]);
+  }
+  return hex;
+}
+
+std::optional<std::string> FromHex(const std::string& hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+  }
+  return bytes;
+}
+
 LocalSongSaveData LocalSongFromJson(const json& object) {
   LocalSongSaveData song;
   Read(object, "code", song.code);
   Read(object, "path", song.path);
+  std::string pathHex;
+  Read(object, "pathHex", pathHex);
+  if (auto exact = FromHex(pathHex); exact && !exact->empty()) song.path = std::move(*exact);
   Read(object, "duration", song.duration);
   Read(object, "name", song.name);
   Read(object, "style", song.style);
@@ -125,6 +170,7 @@ ordered_json LocalSongToJson(const LocalSongSaveData& song) {
   ordered_json object;
   object["code"] = song.code;
   object["path"] = song.path;
+  if (!IsUtf8(song.path)) object["pathHex"] = ToHex(song.path);
   object["duration"] = FloatJson(song.duration);
   object["name"] = song.name;
   object["style"] = song.style;

@@ -157,8 +157,9 @@ LocalSongSaveData* SaveData::GetLocalSong(const std::string& path, const std::st
 void SaveData::Save() {
   try {
     m_file.Write(m_playerValues);
-  } catch (const std::filesystem::filesystem_error& error) {
-    // The record stays in memory; the next save writes it again.
+  } catch (const std::exception& error) {
+    // A full disk, a folder in the way, a record that cannot be written:
+    // the record stays in memory and the next save writes it again.
     Report(std::string("Save failed: ") + error.what());
     if (m_services.showToast) {
       m_services.showToast(m_services.localize ? m_services.localize(kDiskFullKey) : kDiskFullKey);

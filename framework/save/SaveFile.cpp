@@ -34,8 +34,11 @@ void SaveFile::Write(const PlayerValues& values) {
 
 std::string SaveFile::Encode(const PlayerValues& values) const {
   const auto json = PlayerValuesJson::ToJson(values);
-  if (m_developmentBuild) return json.dump(2);
-  return EncriptUtil::Encrypt(json.dump(), m_passPhrase);
+  // Texts that are not UTF-8 (a song name from a file name) are written with
+  // U+FFFD for their bad bytes rather than failing the whole save.
+  constexpr auto replace = nlohmann::json::error_handler_t::replace;
+  if (m_developmentBuild) return json.dump(2, ' ', false, replace);
+  return EncriptUtil::Encrypt(json.dump(-1, ' ', false, replace), m_passPhrase);
 }
 
 PlayerValues SaveFile::Decode(const std::string& text) const {

@@ -62,7 +62,13 @@ void ProjectInstaller::InstallBindings() {
                                   : Paths::DefaultPersistentDataPath();
   const auto contentFolder = paths ? paths->ContentPath() : std::filesystem::path("content");
 
-  if (!c.HasBinding<Preferences>()) c.Bind<Preferences>().FromInstance(std::make_unique<Preferences>(dataFolder));
+  if (!c.HasBinding<Preferences>()) {
+    // A damaged store moved aside and a write that failed are both worth a
+    // warning: the player's flags may be lost.
+    Log& log = world.GetLog();
+    c.Bind<Preferences>().FromInstance(
+        std::make_unique<Preferences>(dataFolder, [&log](const std::string& line) { log.Warning(line); }));
+  }
 
   c.BindInterfacesAndSelfTo<AsyncManager>().AsSingle().NonLazy();
 

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/prefs/AtomicFile.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/support/FullDisk.hpp"
 
 namespace sqg {
 namespace {
@@ -69,10 +74,61 @@ TEST(AtomicFileTest, ReplacesWholeFilesAndKeepsTheBackup) {
   AtomicFile::Write(target, "third", backup);
   EXPECT_EQ(AtomicFile::Read(target), "third");
   EXPECT_EQ(AtomicFile::Read(backup), "second");
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data.txt.tmp"));
+  EXPECT_EQ(folder.CountStartingWith("data.txt.tmp"), 0);
+  EXPECT_EQ(folder.CountStartingWith("data.txt.bak.tmp"), 0);
 
   EXPECT_THROW(AtomicFile::Write(folder.Path() / "missing" / "x.txt", "data"), std::filesystem::filesystem_error);
   EXPECT_THROW(AtomicFile::Read(folder.Path() / "missing.txt"), std::filesystem::filesystem_error);
+}
+
+// Several writers on one file (threads here, instances of the game on one
+// folder in practice) each write their own temporary file: every write
+// succeeds and the file always holds one whole value.
+TEST(AtomicFileTest, ConcurrentWritersNeverClash) {
+  SaveTestFolder folder;
+  const auto target = folder.Path() / "shared.json";
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 8; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string text = "{\"writer\": " + std::to_string(w) + ", \"pad\": \"" + std::string(4000, 'x') + "\"}";
+      for (int round = 0; round < 30; ++round) {
+        try {
+          AtomicFile::Write(target, text, folder.Path() / "shared.json.bak");
+        } catch (const std::exception&) {
+          ++failures;
+        }
+      }
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string stored = AtomicFile::Read(target);
+  EXPECT_EQ(stored.size(), 4000u + std::string("{\"writer\": 0, \"pad\": \"\"}").size());
+  EXPECT_EQ(folder.CountStartingWith("shared.json.tmp"), 0);
+  EXPECT_EQ(folder.CountStartingWith("shared.json.bak.tmp"), 0);
+}
+
+// A full disk: the write fails, is logged, and the last good file stays;
+// the values stay in memory and go out with the next save that can write.
+TEST(PreferencesTest, AFullDiskFailsSoftlyAndKeepsTheLastGoodFile) {
+  SaveTestFolder folder;
+  std::vector<std::string> logs;
+  Preferences prefs(folder.Path(), [&](const std::string& line) { logs.push_back(line); });
+  prefs.SetInt("sq_rock_01_downloaded", 1);
+  ASSERT_TRUE(prefs.Save());
+  prefs.SetInt("sq_punk_01_downloaded", 1);
+  {
+    test::ScopedFullDisk full;
+    EXPECT_FALSE(prefs.Save());
+  }
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("Preferences not saved"), std::string::npos) << logs[0];
+  EXPECT_EQ(Preferences(folder.Path()).GetInt("sq_rock_01_downloaded"), 1);
+  EXPECT_FALSE(Preferences(folder.Path()).HasKey("sq_punk_01_downloaded"));
+  EXPECT_EQ(folder.CountStartingWith("preferences.json.tmp"), 0);
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(Preferences(folder.Path()).GetInt("sq_punk_01_downloaded"), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/prefs/Preferences.hpp"
 #include "framework/save/ITagReader.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/support/FullDisk.hpp"
 
 namespace sqg {
 namespace {
@@ -308,6 +309,30 @@ TEST_F(SaveDataTest, LocalSongsMatchByPathOrTitle) {
       << "adding a local song does not save";
 }
 
+// File names are bytes: a Latin-1 folder or a damaged name is not UTF-8,
+// which JSON text must be. The save still writes, in both stored forms, and
+// the path comes back byte for byte.
+TEST_F(SaveDataTest, LocalSongPathsThatAreNotUtf8SaveAndReadBackExactly) {
+  const std::string latin1 = "/music/caf\xe9/Bj\xf6rk \xff.mp3";
+  for (const bool developmentBuild : {true, false}) {
+    SCOPED_TRACE(developmentBuild ? "plain" : "enciphered");
+    SaveTestFolder data;
+    {
+      GameStart first(data.Path(), developmentBuild);
+      first.saveData->AddLocalSong(LocalSongSaveData(latin1, "", "", 12.0f));
+      first.saveData->Save();
+      EXPECT_TRUE(first.toasts.empty());
+    }
+    GameStart second(data.Path(), developmentBuild);
+    ASSERT_TRUE(second.Values().lstLocalSongs.has_value());
+    ASSERT_EQ(second.Values().lstLocalSongs->size(), 1u);
+    const LocalSongSaveData& song = second.Values().lstLocalSongs->front();
+    EXPECT_EQ(song.path, latin1);
+    EXPECT_EQ(song.name, "Bj\xef\xbf\xbdrk \xef\xbf\xbd") << "the shown name has U+FFFD for bad bytes";
+    EXPECT_NE(second.saveData->GetLocalSong(latin1, ""), nullptr);
+  }
+}
+
 class FakeTagReader : public ITagReader {
  public:
   std::string title;
@@ -346,6 +371,19 @@ TEST_F(SaveDataTest, AnInputOutputErrorShowsTheDiskFullToastAndKeepsTheRecord) {
   start.saveData->AddCoins(5);
   EXPECT_EQ(start.toasts.size(), 2u);
   EXPECT_EQ(start.saveData->GetCoins(), 5);
+}
+
+TEST_F(SaveDataTest, AFullDiskKeepsTheLastGoodFileAndTheNextSaveCatchesUp) {
+  GameStart start(folder.Path(), false);
+  start.saveData->AddCoins(280);
+  {
+    test::ScopedFullDisk full;
+    start.saveData->AddCoins(20);
+  }
+  EXPECT_EQ(start.toasts, std::vector<std::string>{"[DiskFull]"});
+  EXPECT_EQ(GameStart(folder.Path(), false).saveData->GetCoins(), 280) << "the last good save is intact";
+  start.saveData->AddScore(1);
+  EXPECT_EQ(GameStart(folder.Path(), false).saveData->GetCoins(), 300);
 }
 
 TEST_F(SaveDataTest, ReleaseBuildsStoreTheEncipheredForm) {
