@@ -42,7 +42,8 @@ void AudioClipRequest::Run() {
       m_responseCode = 200;
       m_clip = AudioDecoder::DecodeFile(*path, &m_abort);
     } else {
-      WebResponse response = WebRequest::Perform(m_url, m_timeout, {}, m_abort, m_progress, m_downloaded);
+      const TransferLimits limits{m_timeout, 0.0, kMaxDownloadBytes};
+      WebResponse response = WebRequest::Perform(m_url, limits, {}, m_abort, m_progress, m_downloaded);
       m_result = response.result;
       m_responseCode = response.responseCode;
       m_error = std::move(response.error);

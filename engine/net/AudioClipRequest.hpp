@@ -19,6 +19,10 @@ namespace sqg {
 // Either way callers check the clip themselves.
 class AudioClipRequest {
 public:
+  // A downloaded clip is held whole in memory before decoding: nothing a song
+  // needs comes near this, and a server streaming for ever stops here.
+  static constexpr std::uint64_t kMaxDownloadBytes = 512ull << 20;
+
   explicit AudioClipRequest(std::string url, double timeoutSeconds = 30.0);
   // Aborts the download or the decoding and waits for the worker, which
   // stops within one chunk of work.

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -41,7 +43,8 @@ WebResponse Failure(Result result, std::string error, long code = 0) {
 // transfer that was cut short is continued rather than started again.
 class BodySink {
 public:
-  BodySink(WebResponse& response, const std::filesystem::path& saveTo, bool resume = false)
+  BodySink(WebResponse& response, const std::filesystem::path& saveTo, bool resume = false,
+           std::uint64_t maxBytes = 0)
       : m_response(response), m_saveTo(saveTo) {
     if (!saveTo.empty()) {
       m_partPath = saveTo;
@@ -49,6 +52,9 @@ public:
       std::error_code ec;
       const auto size = resume ? std::filesystem::file_size(m_partPath, ec) : 0;
       m_offset = ec ? 0 : size;
+      // A kept part that is already at or over the limit cannot be the
+      // start of a good body: it starts again from nothing.
+      if (maxBytes > 0 && m_offset >= maxBytes) m_offset = 0;
       m_file.open(m_partPath, std::ios::binary | (m_offset > 0 ? std::ios::app : std::ios::trunc));
     }
   }
@@ -96,17 +102,26 @@ private:
   std::uint64_t m_offset = 0;
 };
 
-WebResponse ReadFile(const std::string& url, const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
-                     std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded) {
+WebResponse ReadFile(const std::string& url, std::uint64_t maxBytes, const std::filesystem::path& saveTo,
+                     const std::atomic<bool>& abort, std::atomic<float>& progress,
+                     std::atomic<std::uint64_t>& downloaded) {
   const auto path = FileUrl::Resolve(url);
   if (!path) {
     return Failure(Result::ConnectionError, "Malformed file address: " + url);
   }
-  std::ifstream in(*path, std::ios::binary);
+  // Only regular files: opening a named pipe would wait for a writer for
+  // ever, and a device never ends.
   std::error_code ec;
-  const auto size = std::filesystem::file_size(*path, ec);
-  if (!in || ec || std::filesystem::is_directory(*path)) {
+  if (!std::filesystem::is_regular_file(*path, ec)) {
     return Failure(Result::ConnectionError, "Cannot open file: " + path->string());
+  }
+  const auto size = std::filesystem::file_size(*path, ec);
+  std::ifstream in(*path, std::ios::binary);
+  if (!in || ec) {
+    return Failure(Result::ConnectionError, "Cannot open file: " + path->string());
+  }
+  if (maxBytes > 0 && size > maxBytes) {
+    return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(maxBytes));
   }
   WebResponse response;
   BodySink sink(response, saveTo);
@@ -130,6 +145,10 @@ WebResponse ReadFile(const std::string& url, const std::filesystem::path& saveTo
       return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
     }
     total += got;
+    if (maxBytes > 0 && total > maxBytes) {  // the file grew while read
+      sink.Finish(false);
+      return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(maxBytes));
+    }
     downloaded.store(total);
     progress.store(size > 0 ? static_cast<float>(static_cast<double>(total) / static_cast<double>(size)) : 0.0f);
   }
@@ -146,20 +165,36 @@ WebResponse ReadFile(const std::string& url, const std::filesystem::path& saveTo
 }
 
 struct CurlContext {
+  using Clock = std::chrono::steady_clock;
+
   BodySink* sink;
   const std::atomic<bool>* abort;
   std::atomic<float>* progress;
   std::atomic<std::uint64_t>* downloaded;
+  std::uint64_t maxBytes = 0;
+  Clock::duration stallLimit{};
+  std::uint64_t received = 0;
+  Clock::time_point lastByte = Clock::now();
   bool writeFailed = false;
+  bool tooLarge = false;
+  bool stalled = false;
 };
 
 std::size_t OnCurlWrite(char* data, std::size_t size, std::size_t count, void* user) {
   auto* context = static_cast<CurlContext*>(user);
-  if (!context->sink->Write(data, size * count)) {
+  const std::size_t bytes = size * count;
+  // Checked before anything is kept: an endless body stops at the limit.
+  if (context->maxBytes > 0 && context->sink->Offset() + context->received + bytes > context->maxBytes) {
+    context->tooLarge = true;
+    return 0;
+  }
+  if (!context->sink->Write(data, bytes)) {
     context->writeFailed = true;
     return 0;
   }
-  return size * count;
+  context->received += bytes;
+  if (bytes > 0) context->lastByte = CurlContext::Clock::now();
+  return bytes;
 }
 
 int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -170,6 +205,13 @@ int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
   if (total > 0) {
     context->progress->store(static_cast<float>(static_cast<double>(before + now) / static_cast<double>(before + total)));
   }
+  // libcurl calls this about once a second even when nothing arrives, from
+  // connecting on, so a silent server is noticed here.
+  if (context->stallLimit > CurlContext::Clock::duration::zero() &&
+      CurlContext::Clock::now() - context->lastByte > context->stallLimit) {
+    context->stalled = true;
+    return 1;
+  }
   return context->abort->load() ? 1 : 0;
 }
 
@@ -178,7 +220,7 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-WebResponse Download(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
+WebResponse Download(const std::string& url, const TransferLimits& limits, const std::filesystem::path& saveTo,
                      const std::atomic<bool>& abort, std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
                      bool resume) {
   InitCurlOnce();
@@ -187,11 +229,14 @@ WebResponse Download(const std::string& url, double timeoutSeconds, const std::f
     return Failure(Result::ConnectionError, "Cannot start a web request");
   }
   WebResponse response;
-  BodySink sink(response, saveTo, resume);
+  BodySink sink(response, saveTo, resume, limits.maxBytes);
   if (!sink.Good()) {
     return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string());
   }
   CurlContext context{&sink, &abort, &progress, &downloaded};
+  context.maxBytes = limits.maxBytes;
+  context.stallLimit = std::chrono::duration_cast<CurlContext::Clock::duration>(
+      std::chrono::duration<double>(std::max(0.0, limits.stallSeconds)));
   const std::uint64_t offset = sink.Offset();
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
@@ -203,7 +248,11 @@ WebResponse Download(const std::string& url, double timeoutSeconds, const std::f
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.0, limits.timeoutSeconds) * 1000.0));
+  // A declared length over the limit is refused before the body comes.
+  if (limits.maxBytes > offset) {
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes - offset));
+  }
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnCurlWrite);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
@@ -220,13 +269,21 @@ WebResponse Download(const std::string& url, double timeoutSeconds, const std::f
     // The server cannot continue the kept part (it ignores ranges, or its
     // file is shorter now): start again from nothing.
     sink.Finish(false);
-    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded, false);
+    return Download(url, limits, saveTo, abort, progress, downloaded, false);
   }
+  const bool tooLarge = context.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
   if (code != CURLE_OK) {
-    // A transfer cut short keeps what arrived when it may be resumed.
-    sink.Finish(false, resume && !context.writeFailed);
+    // A transfer cut short keeps what arrived when it may be resumed; one
+    // that passed its limit or could not be written keeps nothing.
+    sink.Finish(false, resume && !context.writeFailed && !tooLarge);
+    if (tooLarge) {
+      return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(limits.maxBytes), status);
+    }
     if (context.writeFailed) {
       return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string(), status);
+    }
+    if (context.stalled) {
+      return Failure(Result::ConnectionError, "Request stalled", status);
     }
     if (code == CURLE_OPERATION_TIMEDOUT) {
       return Failure(Result::ConnectionError, "Request timeout", status);
@@ -251,7 +308,11 @@ WebResponse Download(const std::string& url, double timeoutSeconds, const std::f
 }  // namespace
 
 WebRequest::WebRequest(std::string url, double timeoutSeconds, std::filesystem::path saveTo)
-    : m_url(std::move(url)), m_timeout(timeoutSeconds), m_saveTo(std::move(saveTo)) {}
+    : m_url(std::move(url)), m_limits{timeoutSeconds}, m_saveTo(std::move(saveTo)) {}
+
+std::string WebRequest::TooLargeMessage(std::uint64_t maxBytes) {
+  return "Response larger than " + std::to_string(maxBytes) + " bytes";
+}
 
 WebRequest::~WebRequest() {
   m_abort.store(true);
@@ -265,20 +326,20 @@ void WebRequest::SendWebRequest() {
     return;
   }
   m_worker = std::thread([this] {
-    m_response = Perform(m_url, m_timeout, m_saveTo, m_abort, m_progress, m_downloaded, m_resume);
+    m_response = Perform(m_url, m_limits, m_saveTo, m_abort, m_progress, m_downloaded, m_resume);
     m_done.store(true, std::memory_order_release);
   });
 }
 
-WebResponse WebRequest::Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
-                                const std::atomic<bool>& abort, std::atomic<float>& progress,
-                                std::atomic<std::uint64_t>& downloaded, bool resume) {
+WebResponse WebRequest::Perform(const std::string& url, const TransferLimits& limits,
+                                const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                                std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded, bool resume) {
   if (FileUrl::IsFileUrl(url)) {
     // A local file is read whole again: nothing to save by resuming.
-    return ReadFile(url, saveTo, abort, progress, downloaded);
+    return ReadFile(url, limits.maxBytes, saveTo, abort, progress, downloaded);
   }
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
-    return Download(url, timeoutSeconds, saveTo, abort, progress, downloaded, resume);
+    return Download(url, limits, saveTo, abort, progress, downloaded, resume);
   }
   return Failure(Result::ConnectionError, "Unsupported address: " + url);
 }

@@ -20,6 +20,19 @@ struct WebResponse {
   std::vector<std::byte> data;  // the body, unless it was saved to a file
 };
 
+// What one transfer may take. Each limit is off at 0.
+struct TransferLimits {
+  // The whole transfer, connecting included.
+  double timeoutSeconds = 30.0;
+  // No new byte for this long ends the transfer ("Request stalled"): a slow
+  // link that keeps sending finishes, a server that stops does not hold us.
+  double stallSeconds = 0.0;
+  // A body (with what a resumed transfer already holds) larger than this
+  // ends the transfer as soon as it passes it, with its partial file deleted:
+  // a server cannot fill memory or the disk.
+  std::uint64_t maxBytes = 0;
+};
+
 // Downloads one address on a worker thread: http(s):// through libcurl or a
 // local file:// address. The main thread only starts the request and polls
 // IsDone each frame; everything else happens on the worker.
@@ -44,6 +57,9 @@ public:
   // that sends the whole body anyway, or refuses the range, gets a fresh
   // file. Set before SendWebRequest.
   void SetResume(bool resume) { m_resume = resume; }
+  // Set before SendWebRequest (see TransferLimits).
+  void SetMaxBytes(std::uint64_t maxBytes) { m_limits.maxBytes = maxBytes; }
+  void SetStallTimeout(double seconds) { m_limits.stallSeconds = seconds; }
   void SendWebRequest();
   // Asks a running transfer to stop; it finishes as a connection error.
   void Abort() { m_abort.store(true); }
@@ -56,13 +72,20 @@ public:
 
   // The transfer itself, run on the calling thread. `progress` and
   // `downloaded` are updated as data arrives; `abort` is polled.
-  static WebResponse Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
+  static WebResponse Perform(const std::string& url, const TransferLimits& limits, const std::filesystem::path& saveTo,
                              const std::atomic<bool>& abort, std::atomic<float>& progress,
                              std::atomic<std::uint64_t>& downloaded, bool resume = false);
+  static WebResponse Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
+                             const std::atomic<bool>& abort, std::atomic<float>& progress,
+                             std::atomic<std::uint64_t>& downloaded, bool resume = false) {
+    return Perform(url, TransferLimits{timeoutSeconds}, saveTo, abort, progress, downloaded, resume);
+  }
+  // The error text of a transfer stopped by TransferLimits::maxBytes.
+  static std::string TooLargeMessage(std::uint64_t maxBytes);
 
 private:
   std::string m_url;
-  double m_timeout;
+  TransferLimits m_limits;
   std::filesystem::path m_saveTo;
   bool m_resume = false;
   std::atomic<bool> m_abort{false};

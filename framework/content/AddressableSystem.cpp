@@ -85,10 +85,15 @@ class PackageDownload final : public ContentOperation<bool> {
     const fs::path final = m_cache.PathOf(item.package.file);
     fs::create_directories(final.parent_path());
     m_cache.Remove(item.package.file);  // a refused or stale copy
-    m_request = std::make_unique<WebRequest>(item.url, m_timeout, m_cache.PartPathOf(item.package.file));
-    // A transfer cut short (a dropped connection, a time-out, the game
-    // closed) is continued where it stopped; the whole package is checked
-    // against its size and checksum once complete either way.
+    // No limit on the whole transfer, which a slow link may need: it ends
+    // when the server goes silent, or as soon as it sends more than the
+    // catalogue declares.
+    m_request = std::make_unique<WebRequest>(item.url, 0.0, m_cache.PartPathOf(item.package.file));
+    m_request->SetStallTimeout(m_timeout);
+    m_request->SetMaxBytes(item.package.size);
+    // A transfer cut short (a dropped connection, a stall, the game closed)
+    // is continued where it stopped; the whole package is checked against
+    // its size and checksum once complete either way.
     m_request->SetResume(true);
     m_request->SendWebRequest();
   }
@@ -174,7 +179,8 @@ std::string AddressableSystem::FetchText(const std::string& relativeFile) const 
   std::atomic<float> progress{0.0f};
   std::atomic<std::uint64_t> downloaded{0};
   const std::string url = m_sourceUrl + "/" + FileUrl::PercentEncode(relativeFile);
-  WebResponse response = WebRequest::Perform(url, m_timeout, {}, abort, progress, downloaded);
+  const TransferLimits limits{m_timeout, m_timeout, kMaxTextBytes};
+  WebResponse response = WebRequest::Perform(url, limits, {}, abort, progress, downloaded);
   if (response.result != WebResponse::Result::Success) {
     throw std::runtime_error("Cannot read " + url + ": " + response.error);
   }

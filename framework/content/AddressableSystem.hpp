@@ -63,7 +63,11 @@ struct ContentAssetTraits<TrackLevelVersion> {
 class AddressableSystem {
  public:
   static constexpr const char* kCatalogueFile = "catalogue.json";
+  // Downloads end after this long without a byte; fetching a catalogue also
+  // ends after this long in all.
   static constexpr double kDefaultTimeoutSeconds = 30.0;
+  // The most a catalogue (or any text fetched with FetchText) may hold.
+  static constexpr std::uint64_t kMaxTextBytes = 32ull << 20;
 
   // `world` may be null for tools that load no scenes.
   AddressableSystem(World* world, std::string sourceUrl, std::filesystem::path cacheDir,
@@ -75,8 +79,8 @@ class AddressableSystem {
   // Reads (or fetches) the source's catalogue. Throws std::runtime_error when
   // it cannot be read or parsed; until then every key is unknown.
   void LoadCatalogue();
-  // A small file of the content source (the catalogues), read at once;
-  // throws std::runtime_error.
+  // A small file of the content source (the catalogues), read at once, at
+  // most kMaxTextBytes; throws std::runtime_error.
   std::string FetchText(const std::string& relativeFile) const;
   void SetCatalogue(ContentCatalogue catalogue) { m_catalogue = std::move(catalogue); }
   const ContentCatalogue& Catalogue() const { return m_catalogue; }

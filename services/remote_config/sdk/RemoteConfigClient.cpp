@@ -68,6 +68,8 @@ void RemoteConfigClient::FetchAndActivate(std::function<void(bool activated)> do
     return;
   }
   m_request = std::make_unique<WebRequest>(m_settings.url, m_settings.timeoutSeconds);
+  // Stopped as soon as it passes the limit, never held whole in memory.
+  m_request->SetMaxBytes(m_settings.maxDocumentBytes);
   m_request->SendWebRequest();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/net/WebRequest.hpp"
 #include "tests/engine/audio/AudioFixtures.hpp"
 #include "tests/engine/net/TestHttpServer.hpp"
+#include "tests/support/ScriptedHttpServer.hpp"
 
 namespace sqg {
 namespace {
@@ -148,6 +149,99 @@ TEST(WebRequest, SavesTheBodyToAFileOnlyWhenTheDownloadSucceeds) {
   EXPECT_EQ(fail.Response().responseCode, 500);
   EXPECT_FALSE(std::filesystem::exists(dir / "fail.bin"));
   EXPECT_FALSE(std::filesystem::exists(dir / "fail.bin.part"));
+}
+
+using test::ScriptedHttpServer;
+
+// A hostile server cannot fill memory or the disk: a body stops as soon as it
+// passes the limit (whether its length is missing, true or false), in memory
+// or to a file, and what arrived of it is deleted, never kept for resuming.
+TEST(WebRequest, StopsATransferAsSoonAsItPassesItsLimit) {
+  TempDir dir;
+  constexpr std::uint64_t kLimit = 300000;
+  ScriptedHttpServer server([](const ScriptedHttpServer::Link& link) {
+    if (link.Path() == "/endless") ScriptedHttpServer::Endless(link);
+    if (link.Path() == "/lying") ScriptedHttpServer::Endless(link, 1000);
+    if (link.Path() == "/declared") ScriptedHttpServer::Endless(link, 400000);
+    if (link.Path() == "/exact") link.Head(200, kLimit) && link.Send(std::string(kLimit, 'x'));
+  });
+  for (const char* path : {"/endless", "/declared"}) {
+    for (const bool toFile : {false, true}) {
+      SCOPED_TRACE(std::string(path) + (toFile ? " to a file" : " in memory"));
+      const auto target = toFile ? dir / "big.bin" : std::filesystem::path();
+      WebRequest request(server.Url(path), 30.0, target);
+      request.SetMaxBytes(kLimit);
+      request.SetResume(true);
+      request.SendWebRequest();
+      WaitDone(request);
+      const WebResponse& response = request.Response();
+      EXPECT_EQ(response.result, Result::DataProcessingError);
+      EXPECT_EQ(response.error, WebRequest::TooLargeMessage(kLimit));
+      EXPECT_TRUE(response.data.empty());
+      EXPECT_LE(request.DownloadedBytes(), kLimit + (1u << 17));
+      EXPECT_FALSE(std::filesystem::exists(dir / "big.bin"));
+      EXPECT_FALSE(std::filesystem::exists(dir / "big.bin.part"));
+    }
+  }
+  // A length that lies short is believed: the body ends there.
+  WebRequest lying(server.Url("/lying"), 30.0);
+  lying.SetMaxBytes(kLimit);
+  lying.SendWebRequest();
+  WaitDone(lying);
+  EXPECT_EQ(lying.Response().data.size(), 1000u);
+
+  WebRequest exact(server.Url("/exact"), 30.0);
+  exact.SetMaxBytes(kLimit);
+  exact.SendWebRequest();
+  WaitDone(exact);
+  EXPECT_EQ(exact.Response().result, Result::Success) << exact.Response().error;
+  EXPECT_EQ(exact.Response().data.size(), kLimit);
+
+  // A kept part already over the limit is not continued.
+  test::WriteBytes(dir / "old.bin.part", std::vector<char>(kLimit + 10, 'o'));
+  WebRequest resumed(server.Url("/exact"), 30.0, dir / "old.bin");
+  resumed.SetMaxBytes(kLimit);
+  resumed.SetResume(true);
+  resumed.SendWebRequest();
+  WaitDone(resumed);
+  EXPECT_EQ(resumed.Response().result, Result::Success) << resumed.Response().error;
+  EXPECT_EQ(test::ReadBytes(dir / "old.bin").size(), kLimit);
+
+  // A local file over the limit is refused before it is read.
+  test::WriteBytes(dir / "local.bin", std::vector<char>(kLimit + 1, 'l'));
+  WebRequest local(FileUrl::FromPath(dir / "local.bin"), 30.0);
+  local.SetMaxBytes(kLimit);
+  local.SendWebRequest();
+  WaitDone(local);
+  EXPECT_EQ(local.Response().error, WebRequest::TooLargeMessage(kLimit));
+}
+
+// A stall limit ends a transfer when bytes stop coming, however long it has
+// run, and lets a slow one that keeps sending finish.
+TEST(WebRequest, TimesOutOnStallsNotOnTheLengthOfTheTransfer) {
+  ScriptedHttpServer server([](const ScriptedHttpServer::Link& link) {
+    if (link.Path() == "/slow") {
+      // 1.2 s in all, never more than 0.1 s without a byte.
+      if (!link.Head(200, 12)) return;
+      for (int i = 0; i < 12 && link.Wait(std::chrono::milliseconds(100)); ++i) link.Send("s");
+    } else {
+      link.Head(200, 1000) && link.Send("half");
+      link.Wait(std::chrono::seconds(30));
+    }
+  });
+  WebRequest slow(server.Url("/slow"), 0.0);
+  slow.SetStallTimeout(1.0);
+  slow.SendWebRequest();
+  WaitDone(slow);
+  EXPECT_EQ(slow.Response().result, Result::Success) << slow.Response().error;
+  EXPECT_EQ(slow.Response().data.size(), 12u);
+
+  WebRequest stalled(server.Url("/silent"), 0.0);
+  stalled.SetStallTimeout(0.5);
+  stalled.SendWebRequest();
+  WaitDone(stalled);
+  EXPECT_EQ(stalled.Response().result, Result::ConnectionError);
+  EXPECT_EQ(stalled.Response().error, "Request stalled");
 }
 
 }  // namespace
