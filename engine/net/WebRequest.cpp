@@ -265,7 +265,10 @@ WebResponse Download(const std::string& url, const TransferLimits& limits, const
   const CURLcode code = curl_easy_perform(handle);
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-  if (offset > 0 && (code == CURLE_RANGE_ERROR || status == 416)) {
+  // A whole body (200) in answer to a range fails the range check, or the
+  // size limit, which counted the kept part as well.
+  const bool wholeBodyAnswer = status == 200 && code != CURLE_OK;
+  if (offset > 0 && (code == CURLE_RANGE_ERROR || status == 416 || wholeBodyAnswer)) {
     // The server cannot continue the kept part (it ignores ranges, or its
     // file is shorter now): start again from nothing.
     sink.Finish(false);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/net/WebRequest.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -121,7 +122,9 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
   } cases[] = {{ContentHttpServer::Behaviour::Status404, "404"},
                {ContentHttpServer::Behaviour::Status500, "500"},
                {ContentHttpServer::Behaviour::DropHalfway, "dropped connection"},
-               {ContentHttpServer::Behaviour::Stall, "time-out"}};
+               {ContentHttpServer::Behaviour::Stall, "time-out"},
+               {ContentHttpServer::Behaviour::Endless, "endless body"},
+               {ContentHttpServer::Behaviour::Longer, "more than the catalogue declares"}};
   for (const auto& c : cases) {
     server.Set("songs/a.pack", c.behaviour);
     auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
@@ -129,7 +132,22 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
     EXPECT_FALSE(download->Succeeded()) << c.label;
     EXPECT_FALSE(download->Error().empty()) << c.label;
     EXPECT_FALSE(CacheHoldsAnything()) << c.label;
+    if (c.behaviour == ContentHttpServer::Behaviour::Endless || c.behaviour == ContentHttpServer::Behaviour::Longer) {
+      EXPECT_NE(download->Error().find("larger than"), std::string::npos) << download->Error();
+      EXPECT_FALSE(fs::exists(KeptPart("songs/a.pack"))) << c.label << ": nothing over the size is kept";
+    }
   }
+  // An endless catalogue is refused at the fixed limit, not read into memory.
+  server.Set("catalogue.json", ContentHttpServer::Behaviour::Endless);
+  try {
+    MakeSystem(server.BaseUrl());
+    ADD_FAILURE() << "an endless catalogue was accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(WebRequest::TooLargeMessage(AddressableSystem::kMaxTextBytes)),
+              std::string::npos)
+        << e.what();
+  }
+  server.Set("catalogue.json", ContentHttpServer::Behaviour::Serve);
   server.Set("songs/a.pack", ContentHttpServer::Behaviour::Serve);
   auto patient = MakeSystem(server.BaseUrl());  // the server may still be stalling
   auto clip = patient->LoadAssetAsync<AudioClip>("Songs/a.ogg");

@@ -101,7 +101,9 @@ inline void WriteCatalogue(const ContentCatalogue& catalogue, const fs::path& so
 // connection half-way through, or to ignore ranges (whole file, 200).
 class ContentHttpServer {
  public:
-  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall, IgnoreRanges };
+  // Endless: a body without length that never ends; Longer: the file with
+  // more bytes after it, under a length that says so.
+  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall, IgnoreRanges, Endless, Longer };
 
   explicit ContentHttpServer(fs::path root) : m_root(std::move(root)) {
     m_thread = std::thread([this] { Serve(); });
@@ -161,6 +163,13 @@ class ContentHttpServer {
       for (int i = 0; i < 100 && !m_stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
+    if (behaviour == Behaviour::Endless) {
+      const std::string head = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n";
+      const std::string piece(64 * 1024, 'e');
+      bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+      while (open && !m_stop.load()) open = ::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) > 0;
+      return;
+    }
     std::string body;
     int status = 200;
     if (behaviour == Behaviour::Status404 || !fs::is_regular_file(m_root / path)) {
@@ -169,6 +178,7 @@ class ContentHttpServer {
       status = 500;
     } else {
       body = ReadText(m_root / path);
+      if (behaviour == Behaviour::Longer) body += std::string(100000, 'l');
     }
     std::string range;
     if (status == 200 && rangeStart > 0 && behaviour != Behaviour::IgnoreRanges) {

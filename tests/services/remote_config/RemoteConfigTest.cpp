@@ -18,6 +18,7 @@
 #include "services/remote_config/sdk/RemoteSettings.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/support/FakeAnalytics.hpp"
+#include "tests/support/ScriptedHttpServer.hpp"
 
 namespace sqg {
 namespace {
@@ -75,7 +76,7 @@ TEST(RemoteConfigTest, DocumentsMissingMalformedPartialOrOversizedFallBackPerKey
       {"malformed", "{\"less_intrusive_ads\": tru", 65536, false, 3, "Remote config: document rejected"},
       {"not an object", "[1, 2]", 65536, false, 3, "Remote config: document rejected"},
       {"nested value", "{\"inter_interval\": {\"v\": 5}}", 65536, false, 3, "Remote config: document rejected"},
-      {"oversized", big, 100, false, 3, "Remote config: document rejected"},
+      {"oversized", big, 100, false, 3, "Remote config: fetch failed: Response larger than 100 bytes"},
       {"partial", "{\"less_intrusive_ads\": true}", 65536, true, 3, ""},
       {"full", "{\"less_intrusive_ads\": \"true\", \"inter_interval\": 5}", 65536, true, 5, ""},
   };
@@ -119,6 +120,31 @@ TEST(RemoteConfigTest, LastActivatedValuesServeTheNextStartWhenTheFetchFails) {
   next.SetDefaults(RemoteValues::GetDefaultDictionary());
   EXPECT_EQ(next.GetValue("inter_interval").LongValue(), 7);
   EXPECT_EQ(next.GetValue("inter_rewarded_interval").LongValue(), 4) << "in-app default";
+}
+
+// A server streaming for ever is cut off at the document limit, not held in
+// memory until the time-out.
+TEST(RemoteConfigTest, AnEndlessDocumentIsStoppedAtItsLimit) {
+  test::ScriptedHttpServer endless([](const test::ScriptedHttpServer::Link& link) {
+    test::ScriptedHttpServer::Endless(link);
+  });
+  testing::SaveTestFolder folder;
+  RemoteConfigSettings settings;
+  settings.url = endless.Url("/remote.json");
+  settings.timeoutSeconds = 60.0;
+  std::vector<std::string> logs;
+  RemoteConfigClient client(settings, folder.Path(), [&](const std::string& line) { logs.push_back(line); });
+  bool activated = true;
+  client.FetchAndActivate([&](bool ok) { activated = ok; });
+  for (int i = 0; i < 4000 && client.IsFetching(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    client.Update();
+  }
+  ASSERT_FALSE(client.IsFetching());
+  EXPECT_FALSE(activated);
+  ASSERT_FALSE(logs.empty());
+  EXPECT_NE(logs.back().find("larger than " + std::to_string(settings.maxDocumentBytes)), std::string::npos)
+      << logs.back();
 }
 
 TEST(RemoteConfigTest, WaitsForAnalyticsAndSendsTheDailyEventOnce) {
