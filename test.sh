@@ -18,3 +18,26 @@ cmake -S . -B build/asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Debug -DSQG_SANITIZE=ON 
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan -L unit --output-on-failure -j"$JOBS" --timeout 600
+
+# The fuzz targets run for a short, bounded time on their seed corpora (clang's
+# libFuzzer; new inputs go to a scratch folder, never into the seeds).
+# FUZZ_SECONDS=0 skips them.
+FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
+if [ "$FUZZ_SECONDS" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQG_BUILD_FUZZ=ON \
+    -DSQG_BUILD_TESTS=OFF -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=OFF -DSQG_WERROR=OFF
+  cmake --build build/fuzz -j"$JOBS" --target sqg_fuzz_audio_decode sqg_fuzz_save sqg_fuzz_charts
+  for target in audio/sqg_fuzz_audio_decode save/sqg_fuzz_save charts/sqg_fuzz_charts; do
+    scratch="$(mktemp -d)"
+    # The decoders chatter on standard error; the log is shown when a run fails,
+    # and what made it fail is kept in build/fuzz.
+    if ! "build/fuzz/fuzz/$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=build/fuzz/ "$scratch" "fuzz/$(dirname "$target")/corpus" >"$scratch.log" 2>&1; then
+      tail -n 80 "$scratch.log"
+      rm -rf "$scratch" "$scratch.log"
+      exit 1
+    fi
+    echo "fuzz $target: $(grep -E '^Done [0-9]+ runs' "$scratch.log" || tail -n 1 "$scratch.log")"
+    rm -rf "$scratch" "$scratch.log"
+  done
+fi

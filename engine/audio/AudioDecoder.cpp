@@ -1,12 +1,18 @@
 #include "engine/audio/AudioDecoder.hpp"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "engine/audio/DecodeBudget.hpp"
 
 namespace sqg {
 
@@ -17,10 +23,12 @@ namespace {
 constexpr std::int64_t kMaxSamples = std::int64_t{48000} * 2 * 3600;
 constexpr sf_count_t kChunkFrames = 8192;
 
-// Reads from a caller-owned byte range for libsndfile's virtual I/O.
+// Reads from a byte range for libsndfile's virtual I/O; every byte read
+// counts as progress.
 struct MemoryStream {
   const std::byte* data;
   sf_count_t size;
+  DecodeProgress* progress;
   sf_count_t position = 0;
 };
 
@@ -50,6 +58,7 @@ sf_count_t MemRead(void* out, sf_count_t count, void* user) {
     std::memcpy(out, stream->data + stream->position, static_cast<std::size_t>(n));
   }
   stream->position += n;
+  stream->progress->Advance(static_cast<std::uint64_t>(n));
   return n;
 }
 
@@ -76,7 +85,59 @@ struct SndfileCloser {
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
 
-AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name, const std::atomic<bool>* cancel) {
+// The same for an open file, read with pread so that the position is ours.
+struct FileStream {
+  int fd;
+  sf_count_t size;
+  DecodeProgress* progress;
+  sf_count_t position = 0;
+};
+
+sf_count_t FileLength(void* user) { return static_cast<FileStream*>(user)->size; }
+
+sf_count_t FileSeek(sf_count_t offset, int whence, void* user) {
+  auto* stream = static_cast<FileStream*>(user);
+  sf_count_t target = offset;
+  if (whence == SEEK_CUR) {
+    target = stream->position + offset;
+  } else if (whence == SEEK_END) {
+    target = stream->size + offset;
+  }
+  if (target < 0 || target > stream->size) {
+    return -1;
+  }
+  stream->position = target;
+  return target;
+}
+
+sf_count_t FileRead(void* out, sf_count_t count, void* user) {
+  auto* stream = static_cast<FileStream*>(user);
+  const sf_count_t wanted = std::clamp<sf_count_t>(stream->size - stream->position, 0, std::max<sf_count_t>(count, 0));
+  sf_count_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = ::pread(stream->fd, static_cast<char*>(out) + done, static_cast<std::size_t>(wanted - done),
+                                static_cast<off_t>(stream->position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += got;
+  }
+  stream->position += done;
+  stream->progress->Advance(static_cast<std::uint64_t>(done));
+  return done;
+}
+
+sf_count_t FileTell(void* user) { return static_cast<FileStream*>(user)->position; }
+
+// Closes the file on every way out; declared before the libsndfile handle,
+// so it closes after libsndfile lets go.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name, DecodeProgress& progress) {
   SndfileHandle file(raw);
   if (info.channels < 1 || info.channels > AudioDecoder::kMaxChannels) {
     throw AudioDecodeError("Unsupported channel count " + std::to_string(info.channels) + " in " + name);
@@ -96,13 +157,14 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
   // libsndfile's own 16-bit path and keeps codec overshoot from wrapping.
   std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
   while (true) {
-    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) {
+    if (progress.Cancelled()) {
       throw AudioDecodeError("Decoding cancelled: " + name);
     }
     const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
     if (got <= 0) {
       break;
     }
+    progress.Advance(static_cast<std::uint64_t>(got));
     if (static_cast<std::int64_t>(samples.size()) + got * channels > kMaxSamples) {
       throw AudioDecodeError("Audio too long: " + name);
     }
@@ -132,17 +194,31 @@ std::string OpenError(const std::string& name) {
 
 }  // namespace
 
+// Both entry points decode under a budget: a damaged file that makes the
+// codec spin is abandoned with an error instead of hanging its caller.
 AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw AudioDecodeError("Cannot open audio file: " + path.string());
   }
-  SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  if (file == nullptr) {
-    throw AudioDecodeError(OpenError(path.string()));
-  }
-  return ReadAll(file, info, path.filename().string(), cancel);
+  return DecodeBudget::Run(
+      [path](DecodeProgress& progress) {
+        const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+        const int fd = file.fd;
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+          throw AudioDecodeError("Cannot open audio file: " + path.string());
+        }
+        FileStream stream{fd, static_cast<sf_count_t>(status.st_size), &progress};
+        SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, MemWrite, FileTell};
+        SF_INFO info{};
+        SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &stream);
+        if (sound == nullptr) {
+          throw AudioDecodeError(OpenError(path.string()));
+        }
+        return ReadAll(sound, info, path.filename().string(), progress);
+      },
+      path.filename().string(), cancel);
 }
 
 AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const std::string& name,
@@ -150,14 +226,20 @@ AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const s
   if (data.empty()) {
     throw AudioDecodeError("Cannot decode " + name + ": no data");
   }
-  MemoryStream stream{data.data(), static_cast<sf_count_t>(data.size())};
-  SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-  SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
-  if (file == nullptr) {
-    throw AudioDecodeError(OpenError(name));
-  }
-  return ReadAll(file, info, name, cancel);
+  // A copy: a decode given up on may still be reading after this returns.
+  auto bytes = std::make_shared<const std::vector<std::byte>>(data.begin(), data.end());
+  return DecodeBudget::Run(
+      [bytes, name](DecodeProgress& progress) {
+        MemoryStream stream{bytes->data(), static_cast<sf_count_t>(bytes->size()), &progress};
+        SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+        SF_INFO info{};
+        SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
+        if (file == nullptr) {
+          throw AudioDecodeError(OpenError(name));
+        }
+        return ReadAll(file, info, name, progress);
+      },
+      name, cancel);
 }
 
 }  // namespace sqg

@@ -29,7 +29,8 @@ public:
 
   // `cancel`, when given, is polled between chunks; once set, decoding stops
   // with AudioDecodeError, so a worker can be joined without waiting for a
-  // whole song.
+  // whole song. A decode that stops advancing (no byte read, no frame made)
+  // for DecodeBudget::kDefaultStall is given up with AudioDecodeError too.
   static AudioClipPtr DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
   // `name` labels the clip and the error messages.
   static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory",
