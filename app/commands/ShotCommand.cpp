@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/commands/Commands.hpp"
 #include "framework/scenes/flow/ScreenShots.hpp"
@@ -53,6 +56,7 @@ struct ShotOptions {
   std::string lang = "en";
   bool special = false;
   bool paused = false;
+  std::string texts;  // JSON file listing every visible text
 };
 
 [[noreturn]] void Fail(const std::string& message, int code = 1) {
@@ -91,6 +95,12 @@ void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render
   shot.paused = options.paused;
   shot.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
   PlaySceneShot::Render(shot, device, queue, textures);
+}
+
+std::string SceneNames() {
+  std::string names = "GameScene, Widgets";
+  for (const auto& screen : ScreenShots::Screens()) names += ", " + screen;
+  return names;
 }
 
 void BuildWidgetGallery(ui::Canvas& canvas, ui::ToggleGroup& group) {
@@ -148,6 +158,37 @@ void BuildWidgetGallery(ui::Canvas& canvas, ui::ToggleGroup& group) {
   list.SetVerticalNormalizedPosition(0.6f);
 }
 
+nlohmann::json RectJson(const render::RectF& r) {
+  return {{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
+// Every text on screen with its key, its box and whether its lines stay
+// inside it; the buttons and the banner strip too, so that a check can tell
+// what an ad would cover.
+void WriteTexts(const ScreenContents& contents, const std::string& lang, const std::string& file) {
+  nlohmann::json out;
+  out["scene"] = contents.scene;
+  out["lang"] = lang;
+  out["texts"] = nlohmann::json::array();
+  for (const auto& label : contents.labels) {
+    out["texts"].push_back({{"text", label.text},
+                            {"key", label.key.empty() ? nlohmann::json(nullptr) : nlohmann::json(label.key)},
+                            {"widget", label.widget},
+                            {"rect", RectJson(label.box)},
+                            {"textSize", {{"w", label.size.x}, {"h", label.size.y}}},
+                            {"fits", label.fits},
+                            {"scrolled", label.scrolled}});
+  }
+  out["buttons"] = nlohmann::json::array();
+  for (const auto& button : contents.buttons) {
+    out["buttons"].push_back({{"widget", button.widget}, {"rect", RectJson(button.box)}});
+  }
+  out["banner"] = contents.hasBanner ? RectJson(contents.banner) : nlohmann::json(nullptr);
+  std::ofstream stream(file);
+  stream << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  if (!stream) Fail("cannot write " + file);
+}
+
 void RunShot(const ShotOptions& options) {
   const auto [width, height] = ParseSize(options.size);
   if (options.skin < 0 || options.skin > 3) Fail("--skin must be 0..3");
@@ -176,12 +217,13 @@ void RunShot(const ShotOptions& options) {
     BuildWidgetGallery(canvas, group);
   } else if (ScreenShots::Handles(options.scene)) {
     try {
-      ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
+      const ScreenContents contents = ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
+      if (!options.texts.empty()) WriteTexts(contents, options.lang, options.texts);
     } catch (const std::exception& e) {
       Fail(e.what());
     }
   } else {
-    Fail("unknown --scene " + options.scene + " (GameScene, Widgets, LoadingFirstTime, Menu, Settings or ModeSelection)");
+    Fail("unknown --scene " + options.scene + " (" + SceneNames() + ")");
   }
   canvas.Layout();
   canvas.Draw(queue, *device, textures);
@@ -201,8 +243,9 @@ void AddShotCommand(CLI::App& root) {
   CLI::App* cmd = root.add_subcommand("shot", "Render one frame offscreen and write it as a PNG");
   cmd->add_option("--out", options->out, "PNG file to write")->required();
   cmd->add_option("--size", options->size, "Picture size WxH")->capture_default_str();
-  cmd->add_option("--scene", options->scene, "Scene to draw: GameScene, Widgets, LoadingFirstTime, Menu, Settings, ModeSelection")
-      ->capture_default_str();
+  cmd->add_option("--scene", options->scene, "Scene to draw: " + SceneNames())->capture_default_str();
+  cmd->add_option("--texts", options->texts,
+                  "JSON file to write with every visible text of a screen: its key, rectangle and whether it fits");
   cmd->add_option("--chart", options->chart, "Chart file whose notes the play scene shows")
       ->check(CLI::ExistingFile);
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
@@ -211,7 +254,7 @@ void AddShotCommand(CLI::App& root) {
                   "held within the speeds the slider reaches");
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
   cmd->add_option("--lang", options->lang,
-                  "Language code of the texts (the shot's own texts are fixed for now)")
+                  "Language code of the texts")
       ->capture_default_str();
   cmd->add_flag("--special", options->special, "Show the play scene in the special mode");
   cmd->add_flag("--paused", options->paused, "Show the play scene with its pause panel open");

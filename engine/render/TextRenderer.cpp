@@ -43,10 +43,10 @@ float Width(IRenderDevice& device, const RichText::Run& run, int size, std::size
 thread_local std::vector<Piece> t_pieces;
 thread_local std::vector<Line> t_lines;
 
-}  // namespace
-
-Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device,
-                        std::span<const RichText::Run> runs, RectF box, const Style& style) {
+// Breaks the runs into lines for `box` (into the scratch above) and returns
+// the size they take.
+Vec2 LayOut(IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
+            const TextRenderer::Style& style) {
   auto& pieces = t_pieces;
   auto& lines = t_lines;
   pieces.clear();
@@ -94,6 +94,22 @@ Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device,
     total += line.height;
     widest = std::max(widest, line.width);
   }
+  return {widest, total};
+}
+
+}  // namespace
+
+Vec2 TextRenderer::Measure(IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
+                           const Style& style) {
+  return LayOut(device, runs, box, style);
+}
+
+Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device,
+                        std::span<const RichText::Run> runs, RectF box, const Style& style) {
+  const Vec2 extent = LayOut(device, runs, box, style);
+  const auto& pieces = t_pieces;
+  const auto& lines = t_lines;
+  const float total = extent.y;
   const float labelAlpha = static_cast<float>(style.color.a) / 255.0f;
   float lineTop = box.y + (box.h - total) * 0.5f;
   std::size_t p = 0;
@@ -124,7 +140,7 @@ Vec2 TextRenderer::Draw(RenderQueue& queue, IRenderDevice& device,
     }
     lineTop += line.height;
   }
-  return {widest, total};
+  return extent;
 }
 
 }  // namespace sqg::render

@@ -41,6 +41,9 @@ class EventSystem {
   // Forgets widgets of a canvas about to be destroyed, without sending events.
   void Forget(const Widget* widget);
 
+  // The live canvases, the one on top first (tools list what is on screen).
+  const std::vector<Canvas*>& Canvases() const { return m_canvases; }
+
   Widget* Hovered(int pointerId) const;
   Widget* Pressed(int pointerId) const;
 

@@ -119,11 +119,12 @@ void MenuScenes::BuildSettings(Scene& scene) {
   ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.55f}, {160.0f, 160.0f}, kSecondary);
   screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
 
-  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.5f, 0.75f}, {820.0f, 130.0f},
+  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.5f, 0.73f}, {820.0f, 130.0f},
                                       kSecondary);
-  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.5f, 0.83f}, {820.0f, 130.0f},
+  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.5f, 0.80f}, {820.0f, 130.0f},
                                    kSecondary);
-  widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.92f}, {820.0f, 140.0f});
+  // Above the bottom banner's strip.
+  widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.875f}, {820.0f, 140.0f});
   widgets.popupRevoke = &BuildRevokePopup(screen.Object());
   screen.Object().AddComponent<SettingsController>(widgets);
 }

@@ -55,7 +55,7 @@ void SettingsController::OnVibrationChanged(bool value) {
   if (!value || m_nativeBridge == nullptr) return;
   std::uniform_int_distribution<int> millis(50, 499);
   if (!m_nativeBridge->Vibrate(millis(m_random), 10)) {
-    m_nativeBridge->ShowToast(kVibratorProblem);
+    m_nativeBridge->ShowToast(Localized("VibratorProblem", kVibratorProblem));
     // The bridge has already stored the setting as off.
     if (m_widgets.vibrationSwitch) m_widgets.vibrationSwitch->IsSelected(false);
   }

@@ -47,7 +47,8 @@ void SkinChooser::ShowPreview() {
   if (m_skinName && skin < static_cast<int>(render::SkinLibrary::kNames.size())) {
     std::string name(render::SkinLibrary::kNames[static_cast<std::size_t>(skin)]);
     if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    m_skinName->SetText(name);
+    // Skin names are words of the language files ("Classic", "Gold", ...).
+    m_skinName->SetText(Localized(name));
   }
 }
 

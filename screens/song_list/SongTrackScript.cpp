@@ -190,7 +190,14 @@ void SongTrackScript::OnDownloadFinished(bool success, const std::string& error)
   m_nativeBridge->IsInternetRecheable(*this, [this, error](bool reachable) {
     if (reachable) {
       LogEvent(AnalyticsEvents::TrackDownloadError);
-      Toast("Error: " + error);
+      // The cause goes where the language puts it ("Error: {0}").
+      std::string message = Localized("DownloadFailed", "Error: {0}");
+      if (const auto at = message.find("{0}"); at != std::string::npos) {
+        message.replace(at, 3, error);
+      } else {
+        message += " " + error;
+      }
+      Toast(message);
       GetWorld().GetLog().Error(error);
     } else {
       LogEvent(AnalyticsEvents::TrackDownloadNoConnection);

@@ -1,4 +1,5 @@
 #include "services/consent/GdprController.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 
 #include <exception>
 
@@ -27,7 +28,9 @@ GdprController::GdprController() = default;
 GdprController::~GdprController() = default;
 
 void GdprController::Construct(Preferences& preferences, consent::ConsentClient* client, Paths* paths,
-                               render::DrawRegistry* drawables, ui::EventSystem* events) {
+                               render::DrawRegistry* drawables, ui::EventSystem* events,
+                               ILocalizationManager* localization) {
+  m_localization = localization;
   m_preferences = &preferences;
   m_client = client;
   m_paths = paths;
@@ -45,8 +48,16 @@ void GdprController::EnsureClient() {
   }
   const std::string extra = GetWorld().Extras().GetStringExtra("consent").value_or("");
   if (extra == "accept" || extra == "decline") settings.autoAnswer = extra;
+  // "ask" shows the form even headless (pictures of the consent screen).
+  if (extra == "ask") settings.headlessAnswer = "none";
   m_ownClient = std::make_unique<consent::ConsentClient>(*m_preferences, settings, &GetWorld(), m_drawables, m_events);
   m_client = m_ownClient.get();
+  if (m_localization != nullptr) {
+    m_client->SetLocalize([localization = m_localization](const std::string& key, const std::string& fallback) {
+      const std::string text = localization->GetLocalizedValue(key);
+      return text.empty() ? fallback : text;
+    });
+  }
 }
 
 void GdprController::ShowConsent() {

@@ -35,6 +35,8 @@ class EventSystem;
 //   auto& gdpr = go.AddComponent<GdprController>();
 //   gdpr.OnConsentAccepted().Subscribe([&] { ...load the framework scene... });
 //   gdpr.ShowConsent();
+class ILocalizationManager;
+
 class GdprController : public Component {
  public:
   static constexpr const char* GDPR_CONSENT = "GDPR_Accepted";
@@ -47,7 +49,7 @@ class GdprController : public Component {
   // settings of config/consent.json (launch extra "consent" = "accept" or
   // "decline" answers the form at once).
   void Construct(Preferences& preferences, consent::ConsentClient* client, Paths* paths,
-                 render::DrawRegistry* drawables, ui::EventSystem* events);
+                 render::DrawRegistry* drawables, ui::EventSystem* events, ILocalizationManager* localization);
   using Injections = di::Inject<&GdprController::Construct>;
 
   void ShowConsent();
@@ -71,6 +73,7 @@ class GdprController : public Component {
 
   Preferences* m_preferences = nullptr;
   Paths* m_paths = nullptr;
+  ILocalizationManager* m_localization = nullptr;
   render::DrawRegistry* m_drawables = nullptr;
   ui::EventSystem* m_events = nullptr;
   std::unique_ptr<consent::ConsentClient> m_ownClient;

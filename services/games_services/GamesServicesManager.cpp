@@ -72,10 +72,11 @@ void GamesServicesManager::Login(std::function<void(bool, const std::string&)> c
 
 void GamesServicesManager::OnReportAnswered(bool success) {
   if (success) return;
+  const std::string message = Localized("TryAgainLater", kTryAgainLater);
   if (m_toast) {
-    m_toast(kTryAgainLater);
+    m_toast(message);
   } else if (m_nativeBridge != nullptr) {
-    m_nativeBridge->ShowToast(kTryAgainLater);
+    m_nativeBridge->ShowToast(message);
   } else {
     Log(kTryAgainLater);
   }

@@ -187,7 +187,8 @@ void DesktopNativeBridge::AnswerFileDialog(const fs::path& file, const FileSelec
   const auto answer = FileDialogAnswer::Make(file, *m_devices.tagReader, refusal);
   if (!answer) {
     GetLog().Warning(refusal + " (" + file.string() + ")");
-    ShowToast(refusal);
+    const std::string key = FileDialogAnswer::KeyOf(refusal);
+    ShowToast(m_devices.localize && !key.empty() ? m_devices.localize(key, refusal) : refusal);
     return;
   }
   if (onFileSelected) onFileSelected(*answer);

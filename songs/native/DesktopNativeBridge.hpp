@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,6 +36,8 @@ class DesktopNativeBridge : public BaseNativeBridge {
     render::DrawRegistry* drawables = nullptr;  // none: toasts only in the log, no in-game browser
     ui::EventSystem* events = nullptr;
     bool useDesktopChooser = true;              // off: always the in-game browser
+    // The player's words for a message key, or the fallback (English).
+    std::function<std::string(const std::string& key, const std::string& fallback)> localize;
   };
 
   DesktopNativeBridge(World& world, std::filesystem::path persistentDataPath, NativeBridgeSettings settings,

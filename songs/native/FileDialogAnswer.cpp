@@ -9,6 +9,13 @@
 
 namespace sqg {
 
+std::string FileDialogAnswer::KeyOf(const std::string& refusal) {
+  if (refusal == kSemicolonRefused) return "FileRefusedSemicolon";
+  if (refusal == kNotAudioRefused) return "FileRefusedNotAudio";
+  if (refusal == kMissingRefused) return "FileRefusedMissing";
+  return {};
+}
+
 std::optional<std::string> FileDialogAnswer::Make(const std::filesystem::path& file, const ITagReader& tags,
                                                   std::string& refusal) {
   const std::string path = file.string();

@@ -19,6 +19,8 @@ class FileDialogAnswer {
       "This file cannot be added: its name or folder contains \";\". Rename it and try again.";
   static constexpr const char* kNotAudioRefused = "This file cannot be added: it is not a song we can play.";
   static constexpr const char* kMissingRefused = "This file cannot be added: it no longer exists.";
+  // The language-file key of a refusal above ("" for any other text).
+  static std::string KeyOf(const std::string& refusal);
 
   // The answer, or nothing with `refusal` set.
   static std::optional<std::string> Make(const std::filesystem::path& file, const ITagReader& tags,

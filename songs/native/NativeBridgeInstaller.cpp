@@ -6,6 +6,7 @@
 #include "engine/platform/Paths.hpp"
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "songs/native/NativeBridgeFactory.hpp"
 #include "songs/native/NativeUtils.hpp"
 
@@ -23,6 +24,12 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
         if (windowed) devices.haptics = std::make_unique<SdlHaptics>();
         devices.drawables = c.TryResolve<render::DrawRegistry>();
         devices.events = c.TryResolve<ui::EventSystem>();
+        // Looked up when a message is shown: localization comes up after the bridge.
+        devices.localize = [&c](const std::string& key, const std::string& fallback) {
+          auto* localization = c.TryResolve<ILocalizationManager>();
+          const std::string text = localization != nullptr ? localization->GetLocalizedValue(key) : std::string();
+          return text.empty() ? fallback : text;
+        };
         auto bridge = NativeBridgeFactory::Create(world, dataFolder, std::move(devices));
         NativeUtils::SetBridge(bridge.get());
         world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });

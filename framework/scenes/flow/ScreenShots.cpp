@@ -2,51 +2,284 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include <unistd.h>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
+#include "engine/di/SceneContext.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/render/IDrawable.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "framework/localization/LocalizedText.hpp"
+#include "framework/scenes/ContainerSceneLoader.hpp"
 #include "framework/scenes/flow/GameScenes.hpp"
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
-#include "screens/menu/MenuUIController.hpp"
+#include "framework/session/Session.hpp"
+#include "screens/menu/OpenGlobalScoresPopupScene.hpp"
+#include "screens/social/OpenSocialPopupScene.hpp"
+#include "screens/social/RatePopupController.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
 
 namespace {
 
-bool RunUntilLoaded(World& world, const std::string& scene, int frames) {
-  for (int i = 0; i < frames; ++i) {
-    world.Step(1);
-    if (world.Scenes().GetSceneByName(scene) != nullptr) return true;
-  }
-  return false;
-}
+constexpr int kFps = 60;
+constexpr int kStartUpFrames = kFps * 20;
+constexpr int kSceneFrames = kFps * 5;
+// Long enough for the results screen's stars and count-ups to settle.
+constexpr int kResultsFrames = kFps * 6;
 
 // A data folder of its own, removed afterwards: pictures never touch the
 // player's save.
 struct ScratchFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("sqg-shot-" + std::to_string(::getpid()));
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("sqg-shot-" + std::to_string(::getpid()) + "-" + std::to_string(Next()));
   ScratchFolder() { std::filesystem::remove_all(path); }
   ~ScratchFolder() {
     std::error_code error;
     std::filesystem::remove_all(path, error);
   }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  static int Next() {
+    static int count = 0;
+    return ++count;
+  }
 };
+
+LaunchExtras ExtrasFor(bool showConsent) {
+  if (showConsent) return LaunchExtras(std::map<std::string, std::string>{{"consent", "ask"}});
+  return LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}});
+}
+
+bool IsPopupScene(const std::string& scene) { return scene == "SocialPopup" || scene == "GlobalScoresPopup"; }
+
+// Screens reached by a scene change from the menu, with the session prepared
+// first where the screen shows a play's outcome.
+enum class Outcome { None, Won, Lost };
+
+using WidgetVisitor = std::function<void(ui::Widget&, const std::string& path, bool scrolled)>;
+
+void WalkWidgets(ui::Widget& widget, const std::string& path, bool scrolled, const WidgetVisitor& visit) {
+  if (!widget.IsActiveSelf()) return;
+  const std::string here = path.empty() ? widget.name : path + "/" + widget.name;
+  visit(widget, here, scrolled);
+  const bool clips = scrolled || dynamic_cast<ui::ScrollView*>(&widget) != nullptr;
+  for (const auto& child : widget.Children()) WalkWidgets(*child, here, clips, visit);
+}
+
+render::RectF ToScreen(const ui::Canvas& canvas, render::RectF r) {
+  const float s = canvas.Scale();
+  return {canvas.Offset().x + r.x * s, canvas.Offset().y + r.y * s, r.w * s, r.h * s};
+}
 
 }  // namespace
 
+struct ScreenShots::Tour::State {
+  explicit State(bool showConsent)
+      : world(std::make_unique<HeadlessPlatform>(static_cast<double>(kFps)), ExtrasFor(showConsent)),
+        project(world) {}
+
+  ScratchFolder scratch;
+  Paths paths{scratch.path};
+  render::DrawRegistry drawables;
+  ui::EventSystem events;
+  World world;
+  di::ProjectContext project;
+  Actions::Buttons::OpenSocialPopupScene socialPopup;
+  Actions::Buttons::OpenGlobalScoresPopupScene scoresPopup;
+  std::string current;
+
+  bool RunUntilLoaded(const std::string& scene, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      world.Step(1);
+      if (world.Scenes().GetSceneByName(scene) != nullptr) return true;
+    }
+    return false;
+  }
+  SceneFlowManager& Flow() {
+    auto* component = world.FindObjectOfType<BaseComponent>();
+    if (component == nullptr || component->SceneFlowManager() == nullptr) throw std::runtime_error("no scene flow");
+    return *component->SceneFlowManager();
+  }
+  // A service of the run-long framework scene.
+  template <class T>
+  T* FrameworkService() {
+    Scene* framework = world.Scenes().GetSceneByName("FrameworkScene");
+    auto* context = framework != nullptr ? framework->FindObjectOfType<di::SceneContext>() : nullptr;
+    return context != nullptr && context->Container() != nullptr ? context->Container()->TryResolve<T>() : nullptr;
+  }
+  void ChangeScene(const std::string& scene) {
+    Flow().ChangeScene(scene);
+    if (!RunUntilLoaded(scene, kSceneFrames)) throw std::runtime_error(scene + " not reached");
+  }
+  void ClosePopups() {
+    socialPopup.UnloadScene();
+    scoresPopup.UnloadScene();
+    world.Step(2);
+  }
+  void PrepareSession(Outcome outcome, GameTypes type) {
+    auto* session = world.FindObjectOfType<Session>();
+    if (session == nullptr) throw std::runtime_error("no session");
+    SessionData& data = session->Data();
+    data.gameType = type;
+    if (outcome == Outcome::None) return;
+    PlaylistTrackData* track = nullptr;
+    if (auto* playlist = FrameworkService<PlaylistManager>()) {
+      const auto list = playlist->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
+      if (!list.empty()) track = list.front();
+    }
+    if (track != nullptr) data.trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+    // A good play of a built-in song: most notes perfect, a few misses.
+    const bool won = outcome == Outcome::Won;
+    data.songWinScore = won ? 48250 : 0;
+    data.songWinStars = won ? 2 : 0;
+    data.songWinCoins = won ? 40 : 0;
+    data.Hitrate = won ? 91.0f : 38.0f;
+    data.MaxCombo = won ? 112 : 17;
+    data.ComboStats = won ? std::vector<int>{164, 31, 6, 12} : std::vector<int>{40, 12, 9, 31};
+  }
+  void Visit(const std::string& scene) {
+    if (scene == "Consent") {
+      // The form comes up once the splash's delay has passed.
+      for (int i = 0; i < kFps * 3; ++i) world.Step(1);
+      current = scene;
+      return;
+    }
+    if (current == "Consent") Press("BtnAccept");
+    if (scene == "LoadingFirstTime") {
+      if (!RunUntilLoaded(scene, kStartUpFrames)) throw std::runtime_error("LoadingFirstTime not reached");
+      current = scene;
+      return;
+    }
+    if (!RunUntilLoaded("Menu", kStartUpFrames) && world.Scenes().GetSceneByName("Menu") == nullptr &&
+        current.empty()) {
+      throw std::runtime_error("Menu not reached");
+    }
+    if (IsPopupScene(current)) ClosePopups();
+    world.Step(2);
+    if (scene == "SocialPopup" || scene == "GlobalScoresPopup") {
+      if (world.Scenes().GetSceneByName("Menu") == nullptr) ChangeScene("Menu");
+      auto& loader = project.Container().Resolve<ContainerSceneLoader>();
+      if (scene == "SocialPopup") {
+        socialPopup.Execute(loader);
+      } else {
+        scoresPopup.Execute(loader);
+      }
+      if (!RunUntilLoaded(scene, kSceneFrames)) throw std::runtime_error(scene + " not reached");
+    } else if (scene == "LevelWon" || scene == "RatePopup") {
+      PrepareSession(Outcome::Won, GameTypes::Classic);
+      ChangeScene("LevelWon");
+      for (int i = 0; i < kResultsFrames; ++i) world.Step(1);
+      if (scene == "RatePopup") ShowRatePopup();
+    } else if (scene == "GameOver") {
+      PrepareSession(Outcome::Lost, GameTypes::Classic);
+      ChangeScene(scene);
+    } else if (scene == "LocalMusicSelection") {
+      PrepareSession(Outcome::None, GameTypes::Local);
+      ChangeScene("ClassicMusicSelection");
+    } else if (scene == "ClassicMusicSelection") {
+      PrepareSession(Outcome::None, GameTypes::Classic);
+      ChangeScene(scene);
+    } else if (scene != "Menu" || world.Scenes().GetSceneByName("Menu") == nullptr) {
+      ChangeScene(scene);
+    }
+    // Texts are localized when their components start; lists fill in a few frames.
+    for (int i = 0; i < kFps / 2; ++i) world.Step(1);
+    current = scene;
+  }
+  // Presses and releases the first live button of that name, as a finger would.
+  void Press(const std::string& name) {
+    for (ui::Canvas* canvas : events.Canvases()) {
+      canvas->Layout();
+      if (ui::Widget* widget = canvas->Root().Find(name); widget != nullptr && widget->IsActiveInHierarchy()) {
+        const render::RectF r = widget->WorldRect();
+        const render::Vec2 centre = canvas->CanvasToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
+        events.PointerDown(0, centre);
+        world.Step(1);
+        events.PointerUp(0, centre);
+        world.Step(1);
+        return;
+      }
+    }
+    throw std::runtime_error("no button " + name + " on screen");
+  }
+  void ShowRatePopup() {
+    auto* rate = world.FindObjectOfType<RatePopupController>(true);
+    if (rate == nullptr) throw std::runtime_error("the results screen has no rate popup");
+    // The popup comes up every few results; asking again counts towards it.
+    for (int i = 0; i < 10 && !rate->GetGameObject().ActiveInHierarchy(); ++i) rate->Show();
+    if (!rate->GetGameObject().ActiveInHierarchy()) throw std::runtime_error("the rate popup did not open");
+  }
+  ScreenContents Read(const std::unordered_map<const ui::Text*, std::uint64_t>& before) {
+    std::unordered_map<const ui::Text*, std::string> keys;
+    for (auto* localized : world.FindObjectsOfType<LocalizedText>(true)) {
+      if (localized->Text() != nullptr) keys[localized->Text()] = localized->key;
+    }
+    ScreenContents contents;
+    contents.scene = current;
+    for (ui::Canvas* canvas : events.Canvases()) {
+      if (!canvas->enabled) continue;
+      WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string& path, bool scrolled) {
+        if (widget.name == "BannerStrip") {
+          contents.hasBanner = true;
+          contents.banner = ToScreen(*canvas, widget.WorldRect());
+        }
+        if (auto* text = dynamic_cast<ui::Text*>(&widget)) {
+          const auto& drawn = text->LastDrawn();
+          const auto was = before.find(text);
+          const bool drawnNow = was == before.end() ? drawn.drawCount > 0 : drawn.drawCount != was->second;
+          if (!drawnNow || drawn.alpha < 0.05f) return;
+          ScreenContents::Label label;
+          label.text = text->GetText();
+          if (const auto key = keys.find(text); key != keys.end()) label.key = key->second;
+          label.widget = path;
+          label.box = drawn.box;
+          label.size = drawn.size;
+          constexpr float kSlack = 1.0f;  // rounding of glyph advances
+          label.fits = drawn.size.x <= drawn.box.w + kSlack && drawn.size.y <= drawn.box.h + kSlack;
+          label.scrolled = scrolled;
+          contents.labels.push_back(std::move(label));
+        } else if (scrolled) {
+          return;
+        } else if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr && button->interactable) {
+          contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
+        } else if (dynamic_cast<ui::ScrollView*>(&widget) != nullptr) {
+          contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
+        }
+      });
+    }
+    return contents;
+  }
+  std::unordered_map<const ui::Text*, std::uint64_t> DrawCounts() {
+    std::unordered_map<const ui::Text*, std::uint64_t> counts;
+    for (ui::Canvas* canvas : events.Canvases()) {
+      WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string&, bool) {
+        if (auto* text = dynamic_cast<ui::Text*>(&widget)) counts[text] = text->LastDrawn().drawCount;
+      });
+    }
+    return counts;
+  }
+};
+
 const std::vector<std::string>& ScreenShots::Screens() {
-  static const std::vector<std::string> screens{"LoadingFirstTime", "Menu", "Settings", "ModeSelection",
-                                                "ClassicMusicSelection", "LevelWon", "GameOver", "Store"};
+  static const std::vector<std::string> screens{
+      "Consent",     "LoadingFirstTime", "Menu",       "Settings", "ModeSelection",   "ClassicMusicSelection",
+      "LocalMusicSelection", "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup"};
   return screens;
 }
 
@@ -54,44 +287,43 @@ bool ScreenShots::Handles(const std::string& scene) {
   return std::find(Screens().begin(), Screens().end(), scene) != Screens().end();
 }
 
-void ScreenShots::Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
-                         render::RenderQueue& queue, render::TextureCache& textures) {
-  ScratchFolder scratch;
-  Paths paths(scratch.path);
-  render::DrawRegistry drawables;
-  ui::EventSystem events;
-  World world(std::make_unique<HeadlessPlatform>(60.0),
-              LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}}));
-  world.GetLog().SetQuiet(true);
-  di::ProjectContext project(world);
-  project.Container().BindInstance(paths);
-  project.Container().BindInstance(drawables);
-  project.Container().BindInstance(events);
-  project.Container().BindInstance(project);  // popup scenes load through it
-  project.AddInstaller<ProjectInstaller>(ProjectSettings{lang, {}, scratch.path});
-  project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(paths.ContentPath()));
-  project.Install();
-  GameScenes::Register(world, {0.1, {}});
-  if (!world.Scenes().IsRegistered("ClassicMusicSelection")) world.Scenes().RegisterScene("ClassicMusicSelection", [](Scene&) {});
-  world.Scenes().LoadSceneAsync(GameScenes::kFirstScene);
-
-  constexpr int kStartUpFrames = 60 * 20;
-  if (scene == "LoadingFirstTime") {
-    if (!RunUntilLoaded(world, scene, kStartUpFrames)) throw std::runtime_error("LoadingFirstTime not reached");
-  } else {
-    if (!RunUntilLoaded(world, "Menu", kStartUpFrames)) throw std::runtime_error("Menu not reached");
-    if (scene != "Menu") {
-      world.Step(2);
-      auto* menu = world.FindObjectOfType<MenuUIController>();
-      if (menu == nullptr || menu->SceneFlowManager() == nullptr) throw std::runtime_error("no menu");
-      menu->SceneFlowManager()->ChangeScene(scene);
-      if (!RunUntilLoaded(world, scene, 60 * 5)) throw std::runtime_error(scene + " not reached");
-    }
+ScreenShots::Tour::Tour(const std::string& lang, bool showConsent) : m_state(std::make_unique<State>(showConsent)) {
+  State& s = *m_state;
+  s.world.GetLog().SetQuiet(true);
+  s.project.Container().BindInstance(s.paths);
+  s.project.Container().BindInstance(s.drawables);
+  s.project.Container().BindInstance(s.events);
+  s.project.Container().BindInstance(s.project);  // popup scenes load through it
+  s.project.AddInstaller<ProjectInstaller>(ProjectSettings{lang, {}, s.scratch.path});
+  s.project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(s.paths.ContentPath()));
+  s.project.Install();
+  GameScenes::Register(s.world, {0.1, {}});
+  if (!s.world.Scenes().IsRegistered("ClassicMusicSelection")) {
+    s.world.Scenes().RegisterScene("ClassicMusicSelection", [](Scene&) {});
   }
-  // Texts are localized when their components start.
-  world.Step(3);
+  s.world.Scenes().LoadSceneAsync(GameScenes::kFirstScene);
+}
+
+ScreenShots::Tour::~Tour() = default;
+
+void ScreenShots::Tour::Visit(const std::string& scene) {
+  if (!Handles(scene)) throw std::runtime_error("unknown screen " + scene);
+  m_state->Visit(scene);
+}
+
+ScreenContents ScreenShots::Tour::Draw(render::IRenderDevice& device, render::RenderQueue& queue,
+                                       render::TextureCache& textures) {
+  const auto before = m_state->DrawCounts();
   render::DrawContext context{device, queue, textures};
-  drawables.DrawAll(context);
+  m_state->drawables.DrawAll(context);
+  return m_state->Read(before);
+}
+
+ScreenContents ScreenShots::Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
+                                   render::RenderQueue& queue, render::TextureCache& textures) {
+  Tour tour(lang, scene == "Consent");
+  tour.Visit(scene);
+  return tour.Draw(device, queue, textures);
 }
 
 }  // namespace sqg

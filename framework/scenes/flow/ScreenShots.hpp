@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/render/RectF.hpp"
+#include "engine/render/Vec2.hpp"
 
 namespace sqg::render {
 class IRenderDevice;
@@ -11,18 +15,68 @@ class TextureCache;
 
 namespace sqg {
 
-// Pictures of the start-up and menu screens as the player sees them: the
-// game runs headless from the splash (consent accepted, a throw-away data
-// folder) to the asked screen in the asked language, and its canvases are
-// drawn on the given device.
+// What a screen shows, read off its canvases after a draw: every label drawn
+// (with its localization key when a LocalizedText put it there), every
+// button, and the banner strip when a banner is up. Rectangles are pixels.
+struct ScreenContents {
+  struct Label {
+    std::string text;
+    std::string key;     // empty when code set the text
+    std::string widget;  // names from the canvas root down, "/"-joined
+    render::RectF box;
+    render::Vec2 size;  // what its lines took
+    bool fits = true;   // the lines stay inside the box
+    bool scrolled = false;  // inside a scrolling list, which clips it
+  };
+  // Buttons, and scrolling lists as a whole (their rows are reached through them).
+  struct Control {
+    std::string widget;
+    render::RectF box;
+  };
+  std::string scene;
+  std::vector<Label> labels;
+  std::vector<Control> buttons;
+  bool hasBanner = false;
+  render::RectF banner;
+};
+
+// Pictures of the screens as the player sees them: the game runs headless
+// (a throw-away data folder, never the player's save) from the splash to the
+// asked screen in the asked language, in a representative state (a won song
+// on the results screen, a lost one on "GameOver", popups open), and its
+// canvases are drawn on the given device.
 class ScreenShots {
  public:
-  // "LoadingFirstTime", "Menu", "Settings", "ModeSelection".
+  // Every screen that can be asked for, in the order a tour visits them.
   static const std::vector<std::string>& Screens();
   static bool Handles(const std::string& scene);
+
+  // One game in one language, visiting screens one after the other (much
+  // cheaper than a start per screen).
+  class Tour {
+   public:
+    // Starts the game; "Consent" must be the first screen visited if at all,
+    // since only a start without an answer shows the consent form.
+    Tour(const std::string& lang, bool showConsent);
+    ~Tour();
+    Tour(const Tour&) = delete;
+    Tour& operator=(const Tour&) = delete;
+
+    // Brings the game to `scene` in its representative state. Throws
+    // std::runtime_error when the screen is not reached.
+    void Visit(const std::string& scene);
+    // Draws every canvas on the device and reads what they show.
+    ScreenContents Draw(render::IRenderDevice& device, render::RenderQueue& queue,
+                        render::TextureCache& textures);
+
+   private:
+    struct State;
+    std::unique_ptr<State> m_state;
+  };
+
   // Throws std::runtime_error when the screen is not reached.
-  static void Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
-                     render::RenderQueue& queue, render::TextureCache& textures);
+  static ScreenContents Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
+                               render::RenderQueue& queue, render::TextureCache& textures);
 };
 
 }  // namespace sqg

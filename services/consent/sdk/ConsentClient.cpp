@@ -48,6 +48,7 @@ void ConsentClient::LoadConsentForm(FormCallback callback) {
     if (m_settings.headlessAnswer == "decline") autoAnswer = ConsentAnswer::Declined;
   }
   m_form = std::make_unique<ConsentForm>(m_information, m_world, m_drawables, m_events, autoAnswer);
+  m_form->SetLocalize(m_localize);
   callback(m_form.get(), {});
 }
 

@@ -33,11 +33,14 @@ class ConsentClient {
   ConsentAnswer Answer() const { return m_information.Answer(); }
   ConsentForm* Form() const { return m_form.get(); }
   ConsentSettings& Settings() { return m_settings; }
+  // The forms made from now on speak the player's language.
+  void SetLocalize(ConsentForm::Localize localize) { m_localize = std::move(localize); }
 
  private:
   Preferences& m_preferences;
   ConsentInformation m_information;
   ConsentSettings m_settings;
+  ConsentForm::Localize m_localize;
   World* m_world;
   render::DrawRegistry* m_drawables;
   ui::EventSystem* m_events;

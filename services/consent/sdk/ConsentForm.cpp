@@ -13,7 +13,7 @@ constexpr int kFormSortingOrder = 900;
 
 // Buttons are placed by their centre: a row of two sits at the same anchor,
 // moved apart by an offset, so they cannot overlap whatever the card's width.
-ui::Button& AddButton(ui::Widget& parent, const char* name, const char* label, render::Vec2 anchor,
+ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label, render::Vec2 anchor,
                       render::Color color, render::Vec2 offset = {}) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = ui::RectTransform::At(anchor, {420.0f, 140.0f}, offset);
@@ -46,8 +46,13 @@ void ConsentForm::Details() {
   auto* canvas = m_overlay->GetComponent<ui::CanvasComponent>();
   if (canvas == nullptr) return;
   if (auto* body = dynamic_cast<ui::Text*>(canvas->GetCanvas().Root().Find("ConsentBody"))) {
-    body->SetText(m_detailsShown ? std::string(kSummary) + "\n\n" + kDetails : std::string(kSummary));
+    body->SetText(Body());
   }
+}
+
+std::string ConsentForm::Body() const {
+  const std::string summary = Text("ConsentSummary", kSummary);
+  return m_detailsShown ? summary + "\n\n" + Text("ConsentDetails", kDetails) : summary;
 }
 
 void ConsentForm::Answer(ConsentAnswer answer) {
@@ -77,20 +82,20 @@ void ConsentForm::BuildOverlay() {
   card.rect = ui::RectTransform::At({0.5f, 0.5f}, {960.0f, 1200.0f});
   card.color = render::Color{34, 38, 54, 255};
 
-  auto& title = card.AddChild<ui::Text>("ConsentTitle", kTitle);
+  auto& title = card.AddChild<ui::Text>("ConsentTitle", Text("ConsentTitle", kTitle));
   title.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 160.0f}, {0.0f, 60.0f});
   title.fontSize = 72.0f;
-  auto& body = card.AddChild<ui::Text>("ConsentBody", kSummary);
+  auto& body = card.AddChild<ui::Text>("ConsentBody", Body());
   body.rect = ui::RectTransform::At({0.5f, 0.0f}, {860.0f, 620.0f}, {0.0f, 240.0f});
   body.fontSize = 44.0f;
 
-  AddButton(card, "BtnAccept", "Accept", {0.5f, 0.95f}, render::Color{46, 160, 90, 255})
+  AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.95f}, render::Color{46, 160, 90, 255})
       .OnClick()
       .Subscribe([this] { Accept(); });
-  AddButton(card, "BtnDecline", "Decline", {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {-225.0f, 0.0f})
+  AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {-225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Decline(); });
-  AddButton(card, "BtnDetails", "Details", {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {225.0f, 0.0f})
+  AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Details(); });
   canvas.Layout();

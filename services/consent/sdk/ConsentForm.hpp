@@ -32,6 +32,10 @@ class ConsentForm {
   ConsentForm(const ConsentForm&) = delete;
   ConsentForm& operator=(const ConsentForm&) = delete;
 
+  // The player's words for a text key, or the fallback (the English below).
+  using Localize = std::function<std::string(const std::string& key, const std::string& fallback)>;
+  void SetLocalize(Localize localize) { m_localize = std::move(localize); }
+
   void Show(DismissedCallback onDismissed);
   bool IsShowing() const { return static_cast<bool>(m_onDismissed); }
   bool DetailsShown() const { return m_detailsShown; }
@@ -51,6 +55,11 @@ class ConsentForm {
 
  private:
   void Answer(ConsentAnswer answer);
+  std::string Text(const char* key, const char* english) const {
+    return m_localize ? m_localize(key, english) : std::string(english);
+  }
+  std::string Body() const;
+  Localize m_localize;
   void BuildOverlay();
   void CloseOverlay();
 

@@ -175,7 +175,7 @@ TEST(SongList, EachDownloadFailureTellsItsCause) {
       {-1, -1, false, "TrackDownloadNoConnection", "<NoInternetConnection>"},
       {9, -1, true, "TrackDownloadNoSpace", "<DiskFull>"},
       {-1, 9, true, "TrackDownloadNoSpace", "<DiskFull>"},
-      {-1, -1, true, "TrackDownloadError", "Error: "},
+      {-1, -1, true, "TrackDownloadError", "<DownloadFailed> "},
   };
   for (const Case& c : cases) {
     SongListRig s;

@@ -71,7 +71,7 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   // The splash screen's consent flow, answered "decline".
   world.Scenes().CreateScene("SplashInner");
   auto& gdpr = world.CreateGameObject("Gdpr").AddComponent<GdprController>();
-  gdpr.Construct(prefs, nullptr, &paths, nullptr, nullptr);
+  gdpr.Construct(prefs, nullptr, &paths, nullptr, nullptr, nullptr);
   bool consentDone = false;
   gdpr.OnConsentAccepted().Subscribe([&] { consentDone = true; });
   gdpr.ShowConsent();

@@ -37,7 +37,7 @@ struct ConsentFixture {
   void Start() {
     client = std::make_unique<consent::ConsentClient>(prefs, settings);
     gdpr = &world.CreateGameObject("Gdpr").AddComponent<GdprController>();
-    gdpr->Construct(prefs, client.get(), nullptr, nullptr, nullptr);
+    gdpr->Construct(prefs, client.get(), nullptr, nullptr, nullptr, nullptr);
     gdpr->OnConsentAccepted().Subscribe([this] { ++accepted; });
     gdpr->ShowConsent();
   }
@@ -99,7 +99,7 @@ TEST(ConsentTest, TheFormOnScreenIsAnsweredWithItsButtons) {
   f.settings.headlessAnswer = "none";  // a form on screen even here
   f.client = std::make_unique<consent::ConsentClient>(f.prefs, f.settings, &f.world, &drawables, &events);
   auto& gdpr = f.world.CreateGameObject("Gdpr").AddComponent<GdprController>();
-  gdpr.Construct(f.prefs, f.client.get(), nullptr, nullptr, nullptr);
+  gdpr.Construct(f.prefs, f.client.get(), nullptr, nullptr, nullptr, nullptr);
   gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
   gdpr.ShowConsent();
   GameObject* form = f.world.Find("ConsentForm");
