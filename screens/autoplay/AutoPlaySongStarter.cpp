@@ -10,6 +10,7 @@
 #include "screens/song_list/SongListController.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
+#include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
@@ -86,6 +87,17 @@ Routine AutoPlaySongStarter::Co_StartSong() {
     if (deadline.Passed()) co_return Fail("music of " + code + " did not load");
   }
   screen->BtnPlay_click();
+
+  // The tool plays with ads switched off: an offer of a rewarded
+  // interstitial before the song is turned down, as a player would skip it.
+  for (Deadline deadline; !deadline.Passed(); co_await NextFrame()) {
+    if (world.FindObjectOfType<SongListController>() != screen) co_return;
+    PopupInterRewardedController* offer = screen->popupInterRewarded;
+    if (offer != nullptr && offer->IsVisible()) {
+      offer->Hide();
+      co_return;
+    }
+  }
 }
 
 }  // namespace sqg

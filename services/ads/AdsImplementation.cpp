@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kGdprConsentKey = "gdpr.consent";
 constexpr const char* kPrivacyConsentKey = "privacy.consent";
 constexpr const char* kHouseAdsExtra = "house_ads";
+constexpr const char* kHouseSeedExtra = "house_seed";
 }  // namespace
 
 AdsImplementation::AdsImplementation() = default;
@@ -107,6 +108,9 @@ void AdsImplementation::EnsureSdk() {
     settings = ads::HouseAdsSettings::FromJson(house);
     if (auto mode = GetWorld().Extras().GetStringExtra(kHouseAdsExtra)) {
       settings.mode = ads::HouseAdsSettings::ParseMode(*mode);
+    }
+    if (auto seed = GetWorld().Extras().GetStringExtra(kHouseSeedExtra)) {
+      settings.seed = static_cast<std::uint32_t>(std::stoul(*seed));
     }
   } catch (const std::exception& error) {
     GetWorld().GetLog().Error(error.what());

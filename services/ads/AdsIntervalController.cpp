@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <exception>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -44,7 +45,11 @@ void AdsIntervalController::CheckAndActivateAdWithInterval(int playCounter, cons
   if (songNumber < next) return;
 
   m_log.Info(interval_type + " Activated");
-  m_preferences.SetInt(nextKey, songNumber + interval);
+  // A huge remote interval puts the next due song as far as the store can
+  // count, instead of wrapping round to a song long past.
+  const std::int64_t nextDue = std::int64_t{songNumber} + interval;
+  m_preferences.SetInt(nextKey, static_cast<int>(std::clamp<std::int64_t>(
+                                    nextDue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
   m_preferences.SetInt(activeKey, 1);
   Save();
   m_log.Info(fmt::format("prefs after mod {0}: {1}", nextKey, m_preferences.GetInt(nextKey, interval)));

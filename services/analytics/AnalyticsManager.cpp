@@ -125,11 +125,14 @@ void AnalyticsManager::LogStartLevel() {
 }
 
 void AnalyticsManager::LogEndLevel() {
-  if (m_app == nullptr || m_saveData == nullptr) return;
+  if (m_saveData == nullptr) return;
   PlayerValues& player = m_saveData->PlayerValues();
-  if (player.songsFinished == 0 && player.firstRun) m_app->LogEvent(AnalyticsEvents::TutorialComplete);
-  m_app->LogEvent(AnalyticsEvents::LevelUp, Json{{AnalyticsParams::Level, player.songsFinished}});
-  m_app->LogEvent(AnalyticsEvents::LevelEnd, Json{{AnalyticsParams::Level, player.songsFinished}});
+  if (m_app != nullptr) {
+    if (player.songsFinished == 0 && player.firstRun) m_app->LogEvent(AnalyticsEvents::TutorialComplete);
+    m_app->LogEvent(AnalyticsEvents::LevelUp, Json{{AnalyticsParams::Level, player.songsFinished}});
+    m_app->LogEvent(AnalyticsEvents::LevelEnd, Json{{AnalyticsParams::Level, player.songsFinished}});
+  }
+  // The player's progress is counted whether or not analytics can write.
   player.songsFinished += 1;
   if (m_sessionData != nullptr) m_sessionData->Data().songsFinishedOnSession += 1;
   m_saveData->Save();

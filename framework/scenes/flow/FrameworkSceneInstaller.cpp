@@ -21,6 +21,7 @@
 #include "framework/session/Orwel.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
@@ -56,6 +57,17 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& co
     return localization ? localization->GetLocalizedValue(key) : key;
   };
   services.applyEffects = [&world](bool high) { GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog()); };
+  // Every change of coins and score reaches analytics (bound after the save
+  // data by the online services' installer).
+  services.reportCurrencyEarned = [&c](int amount) {
+    if (auto* analytics = c.TryResolve<IAnalyticsManager>()) analytics->LogEarnCurrency(amount);
+  };
+  services.reportCurrencySpent = [&c](int amount) {
+    if (auto* analytics = c.TryResolve<IAnalyticsManager>()) analytics->LogSpendCurrency(amount);
+  };
+  services.reportScore = [&c](int) {
+    if (auto* analytics = c.TryResolve<IAnalyticsManager>()) analytics->LogScore();
+  };
   return std::make_unique<SaveData>(settings, services);
 }
 

@@ -17,7 +17,7 @@ constexpr float kBannerDensity = 3.0f;  // pixels per density-independent unit a
 
 HouseAdsNetwork::HouseAdsNetwork(HouseAdsSettings settings, render::DrawRegistry* drawables,
                                  ui::EventSystem* events)
-    : m_settings(std::move(settings)), m_drawables(drawables), m_events(events), m_random(m_settings.seed) {}
+    : m_settings(std::move(settings)), m_drawables(drawables), m_events(events), m_random(m_settings.StartSeed()) {}
 
 HouseAdsNetwork::~HouseAdsNetwork() { m_alive.reset(); }
 

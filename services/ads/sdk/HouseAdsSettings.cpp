@@ -1,5 +1,7 @@
 #include "services/ads/sdk/HouseAdsSettings.hpp"
 
+#include <chrono>
+#include <random>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,13 @@ HouseAdsSettings::Mode HouseAdsSettings::ParseMode(const std::string& text) {
   throw std::runtime_error("House ads settings not valid: unknown mode \"" + text + "\"");
 }
 
+std::uint32_t HouseAdsSettings::StartSeed() const {
+  if (seed) return *seed;
+  std::random_device device;
+  const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return device() ^ static_cast<std::uint32_t>(clock) ^ static_cast<std::uint32_t>(clock >> 32);
+}
+
 HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
   HouseAdsSettings s;
   if (!json.is_object()) return s;
@@ -25,7 +34,7 @@ HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
     if (failure == "load") s.failure = Failure::Load;
     else if (failure == "show") s.failure = Failure::Show;
     else if (failure != "none") throw std::runtime_error("unknown failure \"" + failure + "\"");
-    s.seed = json.value("seed", s.seed);
+    if (json.contains("seed") && !json.at("seed").is_null()) s.seed = json.at("seed").get<std::uint32_t>();
     s.interstitialSeconds = json.value("interstitialSeconds", s.interstitialSeconds);
     s.rewardedSeconds = json.value("rewardedSeconds", s.rewardedSeconds);
     s.bannerRefreshSeconds = json.value("bannerRefreshSeconds", s.bannerRefreshSeconds);

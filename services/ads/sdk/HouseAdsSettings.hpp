@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ struct HouseAdsSettings {
   double fillRate = 0.9;            // Normal mode: chance that a request is filled
   double loadDelaySeconds = 1.5;    // real seconds before a load answers
   Failure failure = Failure::None;  // forced failure of every load or show
-  std::uint32_t seed = 7;
+  // Seed of the fill draws. Absent (as shipped), every run seeds from the
+  // system's entropy and the clock, so the draws differ from start to start;
+  // a fixed seed ("seed" here, or the launch extra "house_seed") replays
+  // the same draws (tests).
+  std::optional<std::uint32_t> seed;
   double interstitialSeconds = 5.0;  // countdown before the close button
   double rewardedSeconds = 10.0;     // countdown until the reward is earned
   double bannerRefreshSeconds = 60.0;
@@ -36,6 +41,8 @@ struct HouseAdsSettings {
   std::vector<std::string> promotedSongs;
 
   static Mode ParseMode(const std::string& text);
+  // The seed a network starts from: the fixed one, else a fresh one.
+  std::uint32_t StartSeed() const;
   // Throws std::runtime_error "House ads settings not valid: " + reason.
   static HouseAdsSettings FromJson(const nlohmann::json& json);
 };

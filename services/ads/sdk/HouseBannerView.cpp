@@ -30,14 +30,14 @@ Routine HouseBannerView::Co_Load() {
     m_loadFailed.Raise(AdError{error});
     co_return;
   }
-  // Filled: from now on the view keeps an ad and refreshes it.
+  // Filled: from now on the view keeps an ad and refreshes it. A refresh
+  // changes the strip's song; only a view that is shown puts it on screen
+  // and counts an impression, a hidden one stays hidden.
   while (true) {
     m_hasAd = true;
     m_song = m_network.PickPromotedSong();
-    if (m_overlay || m_visible) {
-      m_overlay.reset();
-      Show();
-    }
+    m_overlay.reset();
+    if (m_visible) ShowOverlay();
     m_loaded.Raise();
     if (m_visible) Impression();
     co_await WaitForSecondsRealtime(m_network.Settings().bannerRefreshSeconds);
@@ -54,6 +54,11 @@ void HouseBannerView::Show() {
   const bool wasVisible = m_visible;
   m_visible = true;
   if (!m_hasAd) return;  // an empty view takes no room until it is filled
+  ShowOverlay();
+  if (!wasVisible) Impression();
+}
+
+void HouseBannerView::ShowOverlay() {
   if (!m_overlay) {
     m_overlay = std::make_unique<HouseAdOverlay>(
         m_network.GetWorld(), m_network.GetTransform(), m_networkAlive, m_network.Drawables(), m_network.Events(),
@@ -61,7 +66,6 @@ void HouseBannerView::Show() {
         "Play", m_song, static_cast<float>(m_size.Height));
   }
   m_overlay->SetVisible(true);
-  if (!wasVisible) Impression();
 }
 
 void HouseBannerView::Hide() {

@@ -35,6 +35,7 @@ class HouseBannerView : public IBannerView {
 
  private:
   Routine Co_Load();
+  void ShowOverlay();
   void Impression();
 
   HouseAdsNetwork& m_network;

@@ -95,6 +95,17 @@ TEST(AdsIntervalControllerTest, OddValuesOfTheStoreAndTheInterval) {
   wide.remote.values[kType] = std::to_string((1LL << 32) + 3);  // low 32 bits: 3
   wide.pacing.CheckAndActivateAdWithInterval(2, kType);
   EXPECT_EQ(wide.Next(), 6);
+
+  // An interval near the top of 32 bits puts the next due song as far as
+  // the store counts: the ad is not due again at every song.
+  PacingFixture huge;
+  huge.remote.values[kType] = "2147483647";
+  huge.prefs.SetInt("NEXT_INTER_INTERVAL_SHOW", 2);
+  huge.pacing.CheckAndActivateAdWithInterval(1, kType);
+  EXPECT_EQ(huge.Next(), 2147483647);
+  huge.pacing.SetAdShown(kType);
+  huge.pacing.CheckAndActivateAdWithInterval(2, kType);
+  EXPECT_FALSE(huge.pacing.IsAdActiveToShow(kType));
 }
 
 }  // namespace
