@@ -111,7 +111,7 @@ int RunGame(const GameOptions& options) {
       throw CLI::RuntimeError(2);
     }
   }
-  Paths paths(options.dataDir);
+  Paths paths(options.dataDir, options.contentDir);
   paths.PersistentDataPath();
 
   std::string fallbackReason;

@@ -28,6 +28,10 @@ struct GameOptions {
   // Where content comes from: a folder, file:// or http(s):// address holding
   // catalogue.json, tracks.json and the packages; empty: this build's packs.
   std::string contentSource;
+  // The folder of the game's own content (configuration, texts, sounds);
+  // empty: the one beside the program. Tests start the game with edited
+  // settings this way.
+  std::string contentDir;
   std::string lang;
   // For tools and tests that take part in a run of the real game (the
   // autoplay command, end-to-end tests); unset for a normal start.

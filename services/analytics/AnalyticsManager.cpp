@@ -12,6 +12,7 @@
 #include "framework/session/Session.hpp"
 #include "services/analytics/AnalyticsEvents.hpp"
 #include "services/analytics/sdk/AnalyticsClient.hpp"
+#include "services/consent/sdk/ConsentInformation.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
@@ -35,8 +36,9 @@ void AnalyticsManager::Construct(AsyncManager& asyncManager, AsyncProcessor& asy
   async.StartCoroutine(Co_HookRevenue());
 }
 
-void AnalyticsManager::ConstructClient(World* world, Paths* paths, AnalyticsClient* client) {
+void AnalyticsManager::ConstructClient(World* world, Paths* paths, AnalyticsClient* client, Preferences* preferences) {
   m_world = world;
+  m_preferences = preferences;
   m_boundClient = client;
   if (client == nullptr && paths != nullptr) {
     AnalyticsSettings settings;
@@ -57,6 +59,8 @@ void AnalyticsManager::Initialize() {
     OnSdkChecked(false, "no analytics client");
     return;
   }
+  // The consent flow of the splash screen has answered by now.
+  m_boundClient->SetUploadConsent(m_preferences != nullptr && consent::ConsentInformation::HasConsent(*m_preferences));
   const auto status = m_boundClient->CheckAndFixDependencies();
   OnSdkChecked(status == AnalyticsClient::DependencyStatus::Available, AnalyticsClient::StatusName(status));
 }

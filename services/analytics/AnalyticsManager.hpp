@@ -16,6 +16,7 @@ class AnalyticsClient;
 class AsyncManager;
 class AsyncProcessor;
 class Paths;
+class Preferences;
 class World;
 
 // The game's analytics service. Opens the event sink at start-up (reported
@@ -36,7 +37,9 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
   AnalyticsManager& operator=(const AnalyticsManager&) = delete;
 
   void Construct(AsyncManager& asyncManager, AsyncProcessor& async);
-  void ConstructClient(World* world, Paths* paths, AnalyticsClient* client);
+  // `preferences` holds the player's consent answer: events are uploaded
+  // only with consent.
+  void ConstructClient(World* world, Paths* paths, AnalyticsClient* client, Preferences* preferences = nullptr);
   using Injections =
       di::Inject<&BaseObject::Construct, &AnalyticsManager::Construct, &AnalyticsManager::ConstructClient>;
   using Interfaces = di::InterfaceList<IAnalyticsManager, IAsyncComponent, di::IInitializable>;
@@ -73,6 +76,7 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
 
   AnalyticsClient* m_app = nullptr;
   AnalyticsClient* m_boundClient = nullptr;
+  Preferences* m_preferences = nullptr;
   std::unique_ptr<AnalyticsClient> m_ownClient;
   World* m_world = nullptr;
   AsyncManager* m_asyncManager = nullptr;

@@ -46,6 +46,7 @@ struct GameRun {
   fs::path dataDir;
   std::string contentSource;
   fs::path configFile;
+  fs::path contentDir;  // empty: the game's own content folder
   std::vector<std::string> extras{"testing=true"};
   std::function<void(World&, di::ProjectContext&)> beforeStart;
 
@@ -55,6 +56,7 @@ struct GameRun {
     options.dataDir = dataDir.string();
     options.contentSource = contentSource;
     options.configFile = configFile.string();
+    options.contentDir = contentDir.string();
     options.extras = extras;
     options.lang = "en";
     options.beforeStart = beforeStart;

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <atomic>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"
 #include "services/ads/sdk/HouseAdsNetwork.hpp"
+#include "engine/net/FileUrl.hpp"
+#include "sqg/BuildInfo.hpp"
 #include "tests/e2e/GameRun.hpp"
+#include "tests/support/LoopbackListener.hpp"
 
 namespace sqg::e2e {
 namespace {
@@ -141,6 +149,153 @@ TEST(ServicesRoadTest, AutoPlayedSessionsBillNoBannerDuringPlayAndReportEveryCoi
   EXPECT_EQ(Sum(second, "earn_virtual_currency") - Sum(second, "spend_virtual_currency"),
             afterSecond.at("coins").get<double>() - afterFirst.at("coins").get<double>());
   EXPECT_EQ(afterSecond.at("songsFinished").get<int>(), first.songsWon + second.songsWon);
+}
+
+// Progress does not hang on analytics: with no event folder to write to,
+// every won song still counts.
+TEST(ServicesRoadTest, SongsWonCountWhenAnalyticsCannotWrite) {
+  TempFolder data("services");
+  std::ofstream(data.Path() / "analytics") << "a file where the event folder would be";
+  const SessionRecord session = AutoPlaySession(data.Path());
+  ASSERT_GT(session.songsWon, 0);
+  EXPECT_TRUE(session.events.empty());
+  EXPECT_EQ(SaveShow(data.Path()).at("songsFinished").get<int>(), session.songsWon);
+}
+
+// The game's content folder copied for one test, so that the test can
+// change the settings the game reads at start.
+class ContentCopy {
+ public:
+  ContentCopy() { fs::copy(fs::path(build::kSourceDir) / "content", m_folder.Path(), fs::copy_options::recursive); }
+  const fs::path& Path() const { return m_folder.Path(); }
+
+  void Set(const std::string& configFile, const nlohmann::json& values) {
+    const fs::path file = m_folder.Path() / "config" / configFile;
+    nlohmann::json settings = nlohmann::json::parse(std::ifstream(file));
+    settings.update(values);
+    std::ofstream(file) << settings.dump(2);
+  }
+
+ private:
+  TempFolder m_folder{"content"};
+};
+
+std::vector<nlohmann::json> ReadLines(const fs::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+  }
+  return lines;
+}
+
+std::set<std::string> Sessions(const std::vector<nlohmann::json>& events) {
+  std::set<std::string> sessions;
+  for (const auto& event : events) sessions.insert(event.value("session", ""));
+  return sessions;
+}
+
+// The game started to its menu and quit a moment later: a session far
+// shorter than the upload interval.
+void StartToTheMenuAndQuit(GameRun& run, const std::string& consent) {
+  run.extras = {"testing=true", "consent=" + consent};
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(30);
+  });
+}
+
+class AnalyticsUploadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run.dataDir = data.Path();
+    run.contentDir = content.Path();
+    UseCollector(collected);
+    content.Set("analytics.json", {{"flushIntervalSeconds", 3600}});
+  }
+  void UseCollector(const fs::path& file) {
+    content.Set("analytics.json", {{"collectorUrl", FileUrl::FromPath(file)}});
+  }
+
+  TempFolder data{"data"};
+  TempFolder collector{"collector"};
+  fs::path collected = collector.Path() / "collected.jsonl";
+  ContentCopy content;
+  GameRun run;
+};
+
+// Declined consent keeps every event on the machine, for good: a later
+// start with consent sends its own events, not the declined session's.
+// Events still queued when the game quits are sent on the way out.
+TEST_F(AnalyticsUploadTest, OnlyEventsOfConsentedSessionsAreSentAndTheLastOnesOnQuit) {
+  StartToTheMenuAndQuit(run, "decline");
+  const auto declined = AnalyticsEvents(data.Path());
+  ASSERT_FALSE(declined.empty());
+  EXPECT_TRUE(ReadLines(collected).empty()) << "uploaded without consent";
+
+  StartToTheMenuAndQuit(run, "accept");
+  const auto all = AnalyticsEvents(data.Path());
+  const auto sent = ReadLines(collected);
+  ASSERT_EQ(sent.size(), all.size() - declined.size()) << "the session's events, all of them, on quit";
+  EXPECT_EQ(Sessions(sent).count(declined.front().at("session").get<std::string>()), 0u);
+  EXPECT_EQ(sent.back(), all.back());
+}
+
+// A start whose collector cannot take the events leaves them unsent; the
+// next start sends them first, then its own, each once.
+TEST_F(AnalyticsUploadTest, EventsTheCollectorNeverTookAreSentOnTheNextStart) {
+  StartToTheMenuAndQuit(run, "accept");
+  const std::size_t firstSession = AnalyticsEvents(data.Path()).size();
+  ASSERT_EQ(ReadLines(collected).size(), firstSession);
+
+  UseCollector(collector.Path() / "missing-folder" / "collected.jsonl");
+  StartToTheMenuAndQuit(run, "accept");
+  EXPECT_EQ(ReadLines(collected).size(), firstSession);
+
+  UseCollector(collected);
+  StartToTheMenuAndQuit(run, "accept");
+  const auto all = AnalyticsEvents(data.Path());
+  EXPECT_EQ(ReadLines(collected), all) << "every event once, in order";
+}
+
+// A remote-configuration server that takes the connection and never answers.
+class SilentServer {
+ public:
+  SilentServer() {
+    m_thread = std::thread([this] {
+      while (!m_stop.load()) {
+        const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
+        if (client < 0) continue;
+        m_clients.push_back(client);
+      }
+    });
+  }
+  ~SilentServer() {
+    m_stop.store(true);
+    m_listener.Close();
+    m_thread.join();
+    for (int client : m_clients) ::close(client);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/remote.json"; }
+
+ private:
+  test::LoopbackListener m_listener{4};
+  std::atomic<bool> m_stop{false};
+  std::vector<int> m_clients;
+  std::thread m_thread;
+};
+
+// A time-out of 0 means the shortest one, not none: the first loading
+// screen gives up on a silent server and opens the menu.
+TEST(RemoteConfigStartTest, ZeroTimeOutAgainstASilentServerStillReachesTheMenu) {
+  SilentServer server;
+  ContentCopy content;
+  content.Set("remote_config.json", {{"url", server.Url()}, {"timeoutSeconds", 0}});
+  TempFolder data("data");
+  GameRun run;
+  run.dataDir = data.Path();
+  run.contentDir = content.Path();
+  run.Run([](GameDriver& game) { EXPECT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "services/analytics/sdk/EventLogFile.hpp"
 #include "services/analytics/sdk/EventUploader.hpp"
+#include "services/analytics/sdk/UploadMark.hpp"
 
 namespace sqg {
 
@@ -40,12 +41,44 @@ AnalyticsClient::DependencyStatus AnalyticsClient::CheckAndFixDependencies() {
       m_file.reset();
       return DependencyStatus::UnavailableOther;
     }
-    if (!m_settings.collectorUrl.empty() && !m_uploader) m_uploader = std::make_unique<EventUploader>(m_settings);
+    if (!m_settings.collectorUrl.empty() && !m_uploader) StartUpload();
   } catch (const std::exception&) {
     m_file.reset();
     return DependencyStatus::UnavailableOther;
   }
   return DependencyStatus::Available;
+}
+
+std::vector<std::filesystem::path> AnalyticsClient::EventFilesOldestFirst() const {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (int i = m_settings.maxFiles - 1; i >= 1; --i) {
+    if (std::filesystem::exists(m_file->RotatedPath(i), error)) files.push_back(m_file->RotatedPath(i));
+  }
+  files.push_back(m_file->CurrentPath());
+  return files;
+}
+
+void AnalyticsClient::StartUpload() {
+  const auto markFile = m_folder / UploadMark::kFileName;
+  const auto files = EventFilesOldestFirst();
+  if (!m_uploadConsent) {
+    // Nothing written so far, nor anything of this run, is ever sent.
+    UploadMark{m_sessionId, UploadMark::kWholeSession}.Write(markFile);
+    return;
+  }
+  m_uploader = std::make_unique<EventUploader>(m_settings, markFile);
+  const auto mark = UploadMark::Read(markFile);
+  if (!mark) {
+    // Never uploaded from this folder: what it holds may have been written
+    // without consent, so uploading starts with this run.
+    UploadMark::EndOf(files).Write(markFile);
+    return;
+  }
+  for (std::string& line : UploadMark::LinesAfter(files, *mark)) {
+    const auto at = UploadMark::OfLine(line);
+    m_uploader->Enqueue(std::move(line), at->session, at->seq);
+  }
 }
 
 std::string AnalyticsClient::UtcNow() {
@@ -61,10 +94,11 @@ void AnalyticsClient::LogEvent(const std::string& name, const nlohmann::json& pa
                            {"params", params.is_object() ? params : nlohmann::json::object()},
                            {"time", m_clock()},
                            {"session", m_sessionId},
+                           {"seq", ++m_seq},
                            {"channel", channel}};
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (m_file) m_file->Append(text);
-    if (m_uploader) m_uploader->Enqueue(std::move(text));
+    if (m_uploader) m_uploader->Enqueue(std::move(text), m_sessionId, m_seq);
   } catch (const std::exception&) {
     // Analytics never fails the game.
   }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +18,11 @@ class EventUploader;
 
 // The analytics layer: every event becomes one JSON line
 //   {"name": ..., "params": {...}, "time": "2026-12-23T01:40:05.123Z",
-//    "session": "<id>", "channel": "analytics" | "engine"}
+//    "session": "<id>", "seq": <n>, "channel": "analytics" | "engine"}
 // appended to analytics/events.jsonl in the persistent data folder (with
-// size-based rotation) and, with a collector address, queued for upload.
-// Logging never throws.
+// size-based rotation; `seq` counts the session's events from 1) and, with
+// a collector address and the player's consent, queued for upload. Without
+// consent nothing leaves the machine, then or later. Logging never throws.
 class AnalyticsClient {
  public:
   enum class DependencyStatus { Available, UnavailableOther };
@@ -31,7 +34,15 @@ class AnalyticsClient {
   AnalyticsClient(const AnalyticsClient&) = delete;
   AnalyticsClient& operator=(const AnalyticsClient&) = delete;
 
-  // Opens the event folder; Available when events can be written.
+  // Whether the player agreed to their events being sent; set before the
+  // dependency check. No consent by default.
+  void SetUploadConsent(bool granted) { m_uploadConsent = granted; }
+  bool UploadConsent() const { return m_uploadConsent; }
+
+  // Opens the event folder; Available when events can be written. With a
+  // collector and consent it starts the upload, beginning with what earlier
+  // starts left unsent; without consent it marks everything written so far
+  // and this run's events as never to be sent.
   DependencyStatus CheckAndFixDependencies();
   static const char* StatusName(DependencyStatus status);
 
@@ -51,6 +62,11 @@ class AnalyticsClient {
   AnalyticsSettings m_settings;
   std::filesystem::path m_folder;
   std::string m_sessionId;
+  void StartUpload();
+  std::vector<std::filesystem::path> EventFilesOldestFirst() const;
+
+  bool m_uploadConsent = false;
+  std::int64_t m_seq = 0;
   std::unique_ptr<EventLogFile> m_file;
   std::unique_ptr<EventUploader> m_uploader;
   std::function<std::string()> m_clock;

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "engine/net/FileUrl.hpp"
+#include "services/analytics/sdk/UploadMark.hpp"
 
 namespace sqg {
 
@@ -38,7 +39,8 @@ EventUploader::Outcome PostBatch(const std::string& url, const std::string& body
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
+  // Whole milliseconds, at least one: curl reads 0 as no limit at all.
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeoutSeconds * 1000.0)));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -59,25 +61,30 @@ EventUploader::Outcome PostBatch(const std::string& url, const std::string& body
 }
 }  // namespace
 
-EventUploader::EventUploader(AnalyticsSettings settings) : m_settings(std::move(settings)) {
+EventUploader::EventUploader(AnalyticsSettings settings, std::filesystem::path markFile)
+    : m_settings(std::move(settings)), m_markFile(std::move(markFile)) {
   m_worker = std::thread([this] { Run(); });
 }
 
 EventUploader::~EventUploader() {
-  m_stopping = true;
   {
-    std::lock_guard lock(m_mutex);
-    m_stop = true;
+    std::unique_lock lock(m_mutex);
+    m_draining = true;
+    m_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(std::max(0.0, m_settings.quitFlushSeconds)));
+    m_wake.notify_all();
+    m_finished.wait_until(lock, m_deadline, [this] { return m_done; });
   }
+  m_stopping = true;
   m_wake.notify_all();
   if (m_worker.joinable()) m_worker.join();
 }
 
-void EventUploader::Enqueue(std::string eventJson) {
+void EventUploader::Enqueue(std::string eventJson, std::string session, std::int64_t seq) {
   bool full = false;
   {
     std::lock_guard lock(m_mutex);
-    m_queue.push_back(std::move(eventJson));
+    m_queue.push_back(Queued{m_nextId++, std::move(eventJson), std::move(session), seq});
     while (m_queue.size() > m_settings.maxQueuedEvents) {
       m_queue.pop_front();
       ++m_dropped;
@@ -117,39 +124,71 @@ EventUploader::Outcome EventUploader::Deliver(const std::string& url, const std:
 }
 
 void EventUploader::Run() {
-  using Clock = std::chrono::steady_clock;
   const auto interval = std::chrono::duration<double>(m_settings.flushIntervalSeconds);
   double backoff = 0.0;
   std::unique_lock lock(m_mutex);
-  while (!m_stop) {
-    const auto wait = backoff > 0.0 ? std::chrono::duration<double>(backoff) : interval;
-    m_wake.wait_until(lock, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait), [this, backoff] {
-      return m_stop || (backoff <= 0.0 && (m_flush || m_queue.size() >= m_settings.batchSize));
-    });
-    if (m_stop) break;
+  while (!m_stopping) {
+    if (!m_draining) {
+      const auto wait = backoff > 0.0 ? std::chrono::duration<double>(backoff) : interval;
+      m_wake.wait_until(lock, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait), [this, backoff] {
+        return m_stopping || m_draining || (backoff <= 0.0 && (m_flush || m_queue.size() >= m_settings.batchSize));
+      });
+    }
+    if (m_stopping || (m_draining && (m_queue.empty() || Clock::now() >= m_deadline))) break;
     m_flush = false;
     if (m_queue.empty()) {
       backoff = 0.0;
       continue;
     }
-    const std::size_t count = std::min(m_queue.size(), m_settings.batchSize);
-    std::vector<std::string> batch(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(count));
-    lock.unlock();
-    const Outcome outcome = Deliver(m_settings.collectorUrl, batch, m_settings.timeoutSeconds, &m_stopping);
-    lock.lock();
-    if (outcome == Outcome::Retry) {
-      ++m_failures;
-      backoff = backoff <= 0.0 ? 1.0 : std::min(backoff * 2.0, m_settings.maxBackoffSeconds);
-      continue;
-    }
-    backoff = 0.0;
-    // The queue may have dropped its oldest meanwhile; remove what is left of
-    // this batch from the front.
-    const std::size_t remove = std::min(count, m_queue.size());
-    m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(remove));
-    if (outcome == Outcome::Sent) m_sent += remove;
-    else m_dropped += remove;
+    if (!SendBatch(lock, backoff)) break;
   }
+  m_done = true;
+  m_finished.notify_all();
+}
+
+bool EventUploader::SendBatch(std::unique_lock<std::mutex>& lock, double& backoff) {
+  const std::size_t count = std::min(m_queue.size(), m_settings.batchSize);
+  std::vector<std::string> batch;
+  batch.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) batch.push_back(m_queue[i].json);
+  const Queued& last = m_queue[count - 1];
+  const std::uint64_t lastId = last.id;
+  const UploadMark mark{last.session, last.seq};
+  const double timeout = TransferTimeout();
+  lock.unlock();
+  const Outcome outcome = Deliver(m_settings.collectorUrl, batch, timeout, &m_stopping);
+  // Answered either way: the next start begins after this batch.
+  if (outcome != Outcome::Retry && !m_markFile.empty() && !mark.session.empty()) mark.Write(m_markFile);
+  lock.lock();
+  if (outcome == Outcome::Retry) {
+    ++m_failures;
+    // On the way out there is no time to wait for the collector.
+    if (m_draining) return false;
+    backoff = backoff <= 0.0 ? 1.0 : std::min(backoff * 2.0, m_settings.maxBackoffSeconds);
+    return true;
+  }
+  backoff = 0.0;
+  // Only the events of this batch leave the queue: when it overflowed during
+  // the send, its oldest (some of this batch) are gone already, and events
+  // that arrived meanwhile stay.
+  std::size_t removed = 0;
+  while (!m_queue.empty() && m_queue.front().id <= lastId) {
+    m_queue.pop_front();
+    ++removed;
+  }
+  if (outcome == Outcome::Sent) {
+    m_sent += removed;
+  } else {
+    m_dropped += removed;
+  }
+  return true;
+}
+
+double EventUploader::TransferTimeout() const {
+  const double timeout = std::max(m_settings.timeoutSeconds, AnalyticsSettings::kMinTimeoutSeconds);
+  if (!m_draining) return timeout;
+  const double left = std::chrono::duration<double>(m_deadline - Clock::now()).count();
+  return std::clamp(left, 0.001, timeout);
 }
 
 }  // namespace sqg

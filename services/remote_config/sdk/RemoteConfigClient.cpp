@@ -1,5 +1,6 @@
 #include "services/remote_config/sdk/RemoteConfigClient.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -67,7 +68,8 @@ void RemoteConfigClient::FetchAndActivate(std::function<void(bool activated)> do
     m_pendingImmediate = true;
     return;
   }
-  m_request = std::make_unique<WebRequest>(m_settings.url, m_settings.timeoutSeconds);
+  m_request = std::make_unique<WebRequest>(
+      m_settings.url, std::max(m_settings.timeoutSeconds, RemoteConfigSettings::kMinTimeoutSeconds));
   // Stopped as soon as it passes the limit, never held whole in memory.
   m_request->SetMaxBytes(m_settings.maxDocumentBytes);
   m_request->SendWebRequest();

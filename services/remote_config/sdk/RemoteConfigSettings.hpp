@@ -11,6 +11,9 @@ namespace sqg {
 // values or the in-app defaults apply.
 struct RemoteConfigSettings {
   std::string url;
+  // Time-out of the fetch; 0 or less is taken as the shortest allowed, so
+  // that a server that never answers cannot hold the start-up for ever.
+  static constexpr double kMinTimeoutSeconds = 1.0;
   double timeoutSeconds = 5.0;
   std::size_t maxDocumentBytes = 64 * 1024;
 

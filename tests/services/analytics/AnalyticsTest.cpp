@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +28,7 @@
 #include "services/analytics/sdk/EventLogFile.hpp"
 #include "services/analytics/sdk/EventUploader.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/support/LoopbackListener.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
 
 namespace sqg {
@@ -224,6 +231,126 @@ TEST(AnalyticsTest, UploaderDeliversBatchesAndRetriesAFailingCollector) {
   EXPECT_GE(refused.FailedAttempts(), 1u);
   EXPECT_EQ(refused.SentCount(), 0u);
   EXPECT_EQ(refused.QueuedCount(), 5u);
+}
+
+// A collector that holds each request until the test lets it answer 200
+// (or never answers at all), keeping the bodies it got.
+class HoldingCollector {
+ public:
+  explicit HoldingCollector(bool answers = true) : m_answers(answers) {
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~HoldingCollector() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+      m_released = true;
+    }
+    m_changed.notify_all();
+    m_listener.Close();
+    m_thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/collect"; }
+  void WaitForRequest(std::size_t count) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_bodies.size() >= count; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+  std::vector<Json> Received() {
+    std::lock_guard lock(m_mutex);
+    std::vector<Json> events;
+    for (const auto& body : m_bodies) {
+      for (const auto& event : Json::parse(body)) events.push_back(event);
+    }
+    return events;
+  }
+
+ private:
+  void Serve() {
+    while (true) {
+      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
+      if (client < 0) return;
+      std::string request;
+      char buffer[4096];
+      std::size_t bodyStart = std::string::npos, length = 0;
+      while (bodyStart == std::string::npos || request.size() < bodyStart + length) {
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+        if (bodyStart == std::string::npos && (bodyStart = request.find("\r\n\r\n")) != std::string::npos) {
+          bodyStart += 4;
+          const auto at = request.find("Content-Length: ");
+          length = at == std::string::npos ? 0 : std::stoul(request.substr(at + 16));
+        }
+      }
+      std::unique_lock lock(m_mutex);
+      if (bodyStart != std::string::npos) m_bodies.push_back(request.substr(bodyStart));
+      m_changed.notify_all();
+      m_changed.wait(lock, [&] { return m_released || m_stop; });
+      const bool stop = m_stop;
+      lock.unlock();
+      if (m_answers && !stop) {
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+        ::send(client, ok.data(), ok.size(), MSG_NOSIGNAL);
+      }
+      ::close(client);
+      if (stop) return;
+    }
+  }
+
+  test::LoopbackListener m_listener{8};
+  bool m_answers;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<std::string> m_bodies;
+  bool m_released = false;
+  bool m_stop = false;
+  std::thread m_thread;
+};
+
+// Events queued while a batch is on its way, past the queue's limit, push
+// out the oldest ones (the batch itself); when the collector then takes the
+// batch, the unsent events behind it stay queued and are sent next.
+TEST(AnalyticsTest, QueueOverflowDuringASendLosesNoUnsentEvent) {
+  HoldingCollector collector;
+  AnalyticsSettings settings;
+  settings.collectorUrl = collector.Url();
+  settings.batchSize = 2;
+  settings.maxQueuedEvents = 4;
+  settings.flushIntervalSeconds = 0.01;
+  EventUploader uploader(settings);
+  uploader.Enqueue(R"({"n":1})");
+  uploader.Enqueue(R"({"n":2})");
+  collector.WaitForRequest(1);
+  for (int n = 3; n <= 6; ++n) uploader.Enqueue(R"({"n":)" + std::to_string(n) + "}");
+  EXPECT_EQ(uploader.DroppedCount(), 2u) << "the batch on its way went out of the queue";
+  collector.Release();
+  collector.WaitForRequest(3);
+  std::vector<int> received;
+  for (const Json& event : collector.Received()) received.push_back(event["n"]);
+  EXPECT_EQ(received, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// A time-out of 0 is the shortest one, not none: against a collector that
+// never answers, the attempt fails and is retried later.
+TEST(AnalyticsTest, ZeroTimeOutGivesUpOnASilentCollector) {
+  HoldingCollector silent(false);
+  AnalyticsSettings settings;
+  settings.collectorUrl = silent.Url();
+  settings.timeoutSeconds = 0.0;
+  settings.quitFlushSeconds = 0.0;
+  EventUploader uploader(settings);
+  uploader.Enqueue("{}");
+  uploader.Flush();
+  for (int i = 0; i < 1000 && uploader.FailedAttempts() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_GE(uploader.FailedAttempts(), 1u);
+  EXPECT_EQ(uploader.QueuedCount(), 1u);
 }
 
 TEST(AnalyticsTest, CloudServicesLoadWhateverTheirStartAnswers) {
