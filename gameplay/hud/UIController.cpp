@@ -1,5 +1,6 @@
 #include "gameplay/hud/UIController.hpp"
 
+#include "framework/wiring/TestingController.hpp"
 #include "gameplay/hud/HudController.hpp"
 #include "gameplay/hud/SkinController.hpp"
 #include "gameplay/hud/SkinImage.hpp"
@@ -291,7 +292,19 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   // Looked up once: a combo shown during play only copies its word.
   for (std::size_t g = 0; g < kGradeNames.size(); ++g) m_gradeWords[g] = Localized(kGradeNames[g].first, kGradeNames[g].second);
   m_missWord = Localized(kMissName.first, kMissName.second);
-  HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars});
+  if (HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars})) {
+    Log("onBannerCreatedEvent hud controller: " + std::to_string(hud.rect.anchoredPosition.y));
+  }
+  if (TestingController() != nullptr && TestingController()->IsTestingMode()) BuildWinTestButton(hud);
+}
+
+// Testing builds only: wins the song at once, to reach the results quickly.
+void UIController::BuildWinTestButton(ui::Widget& hud) {
+  auto& win = hud.AddChild<ui::Button>("btnWinTest");
+  win.rect = RectTransform::At({0.0F, 0.2F}, {200.0F, 110.0F}, {130.0F, 0.0F});
+  win.color = {60, 170, 90, 220};
+  Label(win, "Label", "<b>WIN</b>", RectTransform::Stretch(), 48.0F);
+  win.OnClick().Subscribe([this] { btnWinTest_click(); });
 }
 
 void UIController::BuildPausePanel(ui::Widget& root) {

@@ -115,6 +115,7 @@ class UIController : public BaseComponent {
   void OnDestroy() override;
 
  private:
+  void BuildWinTestButton(ui::Widget& hud);
   void BuildWidgets(ui::Canvas& canvas);
   void BuildPausePanel(ui::Widget& root);
   void Subscribe();

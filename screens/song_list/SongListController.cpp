@@ -46,6 +46,7 @@ bool SongListController::IsClassic() const {
 }
 
 void SongListController::Awake() {
+  MakeAddButtonAnimator();
   if (m_musicPlayer == nullptr && m_audioMixer != nullptr) {
     // No player for the whole run is bound (a screen tried alone): one of its own, on this object.
     auto& player = GetGameObject().AddComponent<MusicPlayer>();
@@ -266,7 +267,24 @@ void SongListController::addAction_onComplete(PlaylistTrackData* track) {
   LoadListAsync();
 }
 
+// The add button pulses ("ShowAttention") while the game may not read the
+// player's music yet, so the way to add songs stands out; "Idle" is still.
+void SongListController::MakeAddButtonAnimator() {
+  m_addAnimator = std::make_unique<render::Animator>();
+  m_addAnimator->AddClip(render::AnimationClip("Idle", 1.0F, true));
+  render::AnimationClip pulse("ShowAttention", 0.9F, true);
+  pulse.Animate(render::AnimatedProperty::Scale, {{0.0F, 1.0F}, {0.45F, 1.18F}, {0.9F, 1.0F}});
+  m_addAnimator->AddClip(std::move(pulse));
+  m_addAnimator->AddTrigger("ShowAttention", "ShowAttention");
+  m_addAnimator->Play("Idle");
+  m_addButtonAnimator = m_addAnimator.get();
+}
+
 void SongListController::Update() {
+  if (m_addButtonAnimator != nullptr && m_AddButton != nullptr && m_AddButton->IsActiveInHierarchy()) {
+    m_addButtonAnimator->Update(static_cast<float>(GetWorld().GetTime().UnscaledDeltaTime()));
+    m_AddButton->Apply(m_addButtonAnimator->Values());
+  }
   if (!_IsEnableCancelButton || !GetWorld().GetInput().GetKeyDown(KeyCode::Escape)) return;
   if (BackKeyBlocked()) return;
   BtnBack_click();

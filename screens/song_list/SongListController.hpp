@@ -57,6 +57,8 @@ class SongListController : public BaseComponent {
   ui::Widget* m_AddButton = nullptr;
   // The add button's animation ("ShowAttention" while the read permission is missing).
   render::Animator* m_addButtonAnimator = nullptr;
+  std::unique_ptr<render::Animator> m_addAnimator;
+  void MakeAddButtonAnimator();
   PopupController* popupSongsLost = nullptr;
   PopupInterRewardedController* popupInterRewarded = nullptr;
   UnlockSongPopupController* unlockSongPopup = nullptr;

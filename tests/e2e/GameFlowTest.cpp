@@ -236,6 +236,23 @@ TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   EXPECT_EQ(sessions.size(), 2u);
 }
 
+// Testing builds have a button that wins the song at once; players never see it.
+TEST_F(GameFlowTest, OnlyTestingBuildsShowTheWinButton) {
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ASSERT_TRUE(StartSong(game, E2eContent::kLongName)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntilWidget("btnWinTest")) << game.DescribeScreen();
+    ASSERT_TRUE(game.ClickTo("btnWinTest", "LevelWon")) << game.DescribeScreen();
+  });
+  run.extras = {};
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ASSERT_TRUE(StartSong(game, E2eContent::kLongName)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntilWidget("btnPause")) << game.DescribeScreen();
+    EXPECT_EQ(game.FindWidget("btnWinTest"), nullptr);
+  });
+}
+
 TEST_F(GameFlowTest, LostSongEndsAtGameOverWhenTheContinueIsDeclined) {
   run.Run([](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();

@@ -168,7 +168,8 @@ class FakeNativeBridge final : public INativeBridge {
   std::string GetMusicDirectoryPath() override { return {}; }
   void ShowFileDialog(FileSelectedCallback) override {}
   bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return true; }
-  bool HasReadPermission() override { return true; }
+  bool HasReadPermission() override { return readPermission; }
+  bool readPermission = true;
   void ShowToast(const std::string& toastString) override { toasts.push_back(toastString); }
   bool CheckPackageAppIsPresent(const std::string&) override { return false; }
   int GetFreeDiskSpace(bool external) override { return external ? externalSpace : internalSpace; }

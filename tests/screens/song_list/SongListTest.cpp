@@ -269,5 +269,20 @@ TEST(SongList, LocalModeSelectsAPickedSongAndScrollsToIt) {
   EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1.0F - 9.0F / 12.0F, 0.02F);
 }
 
+TEST(SongList, TheAddButtonPulsesOnlyWhileTheMusicCannotBeRead) {
+  for (const bool allowed : {false, true}) {
+    SongListRig s;
+    s.rig.session->Data().gameType = GameTypes::Local;
+    s.rig.bridge.readPermission = allowed;
+    s.Open();
+    float largest = 0.0F;
+    for (int frame = 0; frame < 60; ++frame) {
+      s.rig.world.Step(1);
+      largest = std::max(largest, s.screen->m_AddButton->scale);
+    }
+    EXPECT_EQ(largest > 1.05F, !allowed) << "read permission " << allowed;
+  }
+}
+
 }  // namespace
 }  // namespace sqg
