@@ -115,7 +115,9 @@ void AdsImplementation::EnsureSdk() {
   } catch (const std::exception& error) {
     GetWorld().GetLog().Error(error.what());
   }
-  m_sdk = &GetGameObject().AddComponent<ads::HouseAdsNetwork>(settings, m_drawables, m_events);
+  auto& network = GetGameObject().AddComponent<ads::HouseAdsNetwork>(settings, m_drawables, m_events);
+  network.SetLocalize([this](const std::string& key, const std::string& fallback) { return Localized(key, fallback); });
+  m_sdk = &network;
 }
 
 void AdsImplementation::SetConsentMetadata() {

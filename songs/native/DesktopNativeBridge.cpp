@@ -170,6 +170,7 @@ void DesktopNativeBridge::ShowFileDialog(FileSelectedCallback onFileSelected) {
 void DesktopNativeBridge::ShowInGameBrowser(FileSelectedCallback onFileSelected) {
   if (m_browser == nullptr) {
     m_browser = std::make_unique<InGameFileBrowser>(GetWorld(), m_devices.drawables, m_devices.events);
+    m_browser->SetLocalize(m_devices.localize);
   }
   const auto folders = SearchFolders();
   m_browser->Open(folders.empty() ? fs::current_path() : folders.front(),

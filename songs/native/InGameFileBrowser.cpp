@@ -158,10 +158,10 @@ void InGameFileBrowser::BuildOverlay() {
         .OnClick()
         .Subscribe([this, entry] { Press(entry); });
   }
-  AddButton(shade, "BtnUp", "Up", ui::RectTransform::At({0.25f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}), kBarColor)
+  AddButton(shade, "BtnUp", Text("Up", "Up"), ui::RectTransform::At({0.25f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}), kBarColor)
       .OnClick()
       .Subscribe([this] { Up(); });
-  AddButton(shade, "BtnCancel", "Cancel", ui::RectTransform::At({0.75f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}),
+  AddButton(shade, "BtnCancel", Text("Cancel", "Cancel"), ui::RectTransform::At({0.75f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}),
             kBarColor)
       .OnClick()
       .Subscribe([this] { Cancel(); });

@@ -32,6 +32,9 @@ class InGameFileBrowser {
   using ChosenCallback = std::function<void(const std::filesystem::path& file)>;
 
   InGameFileBrowser(World& world, render::DrawRegistry* drawables, ui::EventSystem* events);
+  // The player's words for the browser's buttons (a key and its English).
+  using Localize = std::function<std::string(const std::string& key, const std::string& fallback)>;
+  void SetLocalize(Localize localize) { m_localize = std::move(localize); }
   ~InGameFileBrowser();
   InGameFileBrowser(const InGameFileBrowser&) = delete;
   InGameFileBrowser& operator=(const InGameFileBrowser&) = delete;
@@ -52,6 +55,10 @@ class InGameFileBrowser {
   static std::vector<Entry> List(const std::filesystem::path& folder);
 
  private:
+  Localize m_localize;
+  std::string Text(const std::string& key, const std::string& english) const {
+    return m_localize ? m_localize(key, english) : english;
+  }
   void ShowFolder(const std::filesystem::path& folder);
   void Close();
   void BuildOverlay();

@@ -16,7 +16,8 @@ constexpr int kBannerSortingOrder = 700;
 
 HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<bool> alive,
                                render::DrawRegistry* drawables, ui::EventSystem* events, Kind kind,
-                               const std::string& headline, const std::string& song, float heightPixels)
+                               const std::string& headline, const std::string& song, const std::string& tagline,
+                               float heightPixels)
     : m_world(world), m_alive(std::move(alive)) {
   if (drawables == nullptr || m_alive.expired()) return;
   GameObject& object = world.CreateGameObject(kind == Kind::FullScreen ? "HouseAd" : "HouseBanner");
@@ -40,9 +41,9 @@ HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<boo
     auto& songText = card.AddChild<ui::Text>("AdSong", "<b>" + song + "</b>");
     songText.rect = ui::RectTransform::At({0.5f, 0.45f}, {820.0f, 240.0f});
     songText.fontSize = 96.0f;
-    auto& tagline = card.AddChild<ui::Text>("AdTagline", "Now on three strings in sqguitar");
-    tagline.rect = ui::RectTransform::At({0.5f, 0.62f}, {820.0f, 120.0f});
-    tagline.fontSize = 48.0f;
+    auto& taglineText = card.AddChild<ui::Text>("AdTagline", tagline);
+    taglineText.rect = ui::RectTransform::At({0.5f, 0.62f}, {820.0f, 120.0f});
+    taglineText.fontSize = 48.0f;
     m_countdown = &card.AddChild<ui::Text>("AdCountdown", "");
     m_countdown->rect = ui::RectTransform::At({0.5f, 0.85f}, {820.0f, 100.0f});
     m_countdown->fontSize = 48.0f;

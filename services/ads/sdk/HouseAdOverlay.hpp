@@ -31,7 +31,8 @@ class HouseAdOverlay {
   // dies with it; alive is the network's token.
   HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<bool> alive, render::DrawRegistry* drawables,
                  ui::EventSystem* events, Kind kind, const std::string& headline, const std::string& song,
-                 float heightPixels = 0.0f);
+                 const std::string& tagline, float heightPixels = 0.0f);
+  static constexpr const char* kTagline = "Now on three strings in sqguitar";
   ~HouseAdOverlay();
   HouseAdOverlay(const HouseAdOverlay&) = delete;
   HouseAdOverlay& operator=(const HouseAdOverlay&) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,6 +34,13 @@ class HouseFullScreenAd;
 // A component: it runs its timers as routines on its object.
 class HouseAdsNetwork : public Component, public IAdsSdk {
  public:
+  // Our ads speak the player's language: a text key and its English.
+  using Localize = std::function<std::string(const std::string& key, const std::string& fallback)>;
+  void SetLocalize(Localize localize) { m_localize = std::move(localize); }
+  std::string Text(const std::string& key, const std::string& english) const {
+    return m_localize ? m_localize(key, english) : english;
+  }
+
   // Pixels of the game's portrait screen (the canvas reference size).
   static constexpr float kScreenWidth = 1080.0f;
   static constexpr float kScreenHeight = 1920.0f;
@@ -79,6 +87,7 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   void OnDestroy() override;
 
  private:
+  Localize m_localize;
   Routine Co_Initialize(std::function<void(const InitializationStatus&)> onComplete);
   Routine Co_Load(AdFormat format, std::string unitId, LoadCallback callback);
 

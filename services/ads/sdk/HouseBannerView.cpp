@@ -63,7 +63,8 @@ void HouseBannerView::ShowOverlay() {
     m_overlay = std::make_unique<HouseAdOverlay>(
         m_network.GetWorld(), m_network.GetTransform(), m_networkAlive, m_network.Drawables(), m_network.Events(),
         m_position == AdPosition::Top ? HouseAdOverlay::Kind::BannerTop : HouseAdOverlay::Kind::BannerBottom,
-        "Play", m_song, static_cast<float>(m_size.Height));
+        m_network.Text("AdPlay", "Play"), m_song, m_network.Text("AdTagline", HouseAdOverlay::kTagline),
+        static_cast<float>(m_size.Height));
   }
   m_overlay->SetVisible(true);
 }

@@ -15,14 +15,14 @@ namespace sqg::ads {
 namespace {
 constexpr double kTick = 0.1;
 
-const char* Headline(AdFormat format) {
+std::string Headline(const HouseAdsNetwork& network, AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return "Watch to earn your reward";
-    case AdFormat::RewardedInterstitial: return "A gift before your song";
-    case AdFormat::AppOpen: return "Welcome back! Featured song";
+    case AdFormat::Rewarded: return network.Text("AdRewardedHeadline", "Watch to earn your reward");
+    case AdFormat::RewardedInterstitial: return network.Text("AdGiftHeadline", "A gift before your song");
+    case AdFormat::AppOpen: return network.Text("AdWelcomeHeadline", "Welcome back! Featured song");
     case AdFormat::Interstitial: break;
   }
-  return "Featured song";
+  return network.Text("AdFeaturedHeadline", "Featured song");
 }
 }  // namespace
 
@@ -62,7 +62,8 @@ void HouseFullScreenAd::Show(std::function<void()> onReward) {
   m_network.BeginShow(*this, m_format);
   m_overlay = std::make_unique<HouseAdOverlay>(m_network.GetWorld(), m_network.GetTransform(), m_networkAlive,
                                                m_network.Drawables(), m_network.Events(),
-                                               HouseAdOverlay::Kind::FullScreen, Headline(m_format), m_song);
+                                               HouseAdOverlay::Kind::FullScreen, Headline(m_network, m_format), m_song,
+                                               m_network.Text("AdTagline", HouseAdOverlay::kTagline));
   m_routine = m_network.StartCoroutine(Co_Run());
 }
 
@@ -90,7 +91,7 @@ Routine HouseFullScreenAd::Co_Run() {
   m_remaining = 0.0;
   if (IsRewarded()) {
     m_rewardEarned = true;
-    if (m_overlay) m_overlay->SetCountdown("Reward earned!");
+    if (m_overlay) m_overlay->SetCountdown(m_network.Text("AdRewardEarned", "Reward earned!"));
     if (m_onReward) m_onReward();
   } else if (m_overlay) {
     m_overlay->SetCountdown("");
