@@ -22,6 +22,7 @@
 #include "framework/scenes/flow/GameScenes.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/content/AddressableSystem.hpp"
+#include "framework/content/CatalogueCache.hpp"
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
@@ -57,24 +58,27 @@ std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, render::Draw
   return std::make_unique<HeadlessPlatform>(options.fps);
 }
 
-// The song catalogue beside the content: read from a local source in place;
-// fetched from a server into the data folder, so a start without the server
-// still knows the songs it saw last.
+// The song catalogue beside the content: read from a local source in place.
+// A server's catalogues are kept in the data folder, so a start without the
+// server still knows the songs it saw last; they are fetched here only when
+// no copy is kept yet (the first start), otherwise the copies serve at once
+// and the content system refreshes them in the background.
 std::filesystem::path TracksFileFor(const std::string& source, const Paths& paths, Log& log) {
   if (source.empty()) return ProjectInstaller::TracksFile(paths.ContentPath());
-  const bool remote = source.starts_with("http://") || source.starts_with("https://");
-  if (!remote) {
+  if (!CatalogueCache::IsRemote(source)) {
     const std::string folder = source.starts_with("file://") ? source.substr(7) : source;
     return std::filesystem::path(folder) / SongDataBase::kFileName;
   }
-  const auto copy = paths.PersistentDataPath() / SongDataBase::kFileName;
-  try {
-    const std::string text = AddressableSystem(nullptr, source, {}).FetchText(SongDataBase::kFileName);
-    std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
-  } catch (const std::exception& e) {
-    log.Warning(std::string("Song catalogue not fetched: ") + e.what());
+  const auto cache = ProjectInstaller::ServerCatalogues(paths.PersistentDataPath());
+  if (!cache->Complete()) {
+    try {
+      const auto fetched = cache->FetchAndStore(AddressableSystem(nullptr, source, {}));
+      if (!fetched.notKept.empty()) log.Warning("Catalogues not kept: " + fetched.notKept);
+    } catch (const std::exception& e) {
+      log.Warning(std::string("Song catalogue not fetched: ") + e.what());
+    }
   }
-  return copy;
+  return cache->PathOf(SongDataBase::kFileName);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -169,18 +171,64 @@ AddressableSystem::AddressableSystem(World* world, std::string sourceUrl, fs::pa
     : m_world(world), m_sourceUrl(NormaliseSource(std::move(sourceUrl))), m_cache(std::move(cacheDir)),
       m_timeout(timeoutSeconds) {}
 
+// A refresh of the catalogues on its own thread. The thread only fetches and
+// checks; the main thread takes the result when it polls.
+struct AddressableSystem::CatalogueRefresh {
+  std::atomic<bool> abort{false};
+  std::atomic<bool> done{false};
+  std::optional<ContentCatalogue> catalogue;
+  std::string message;
+  RefreshLog log;
+  std::thread worker;
+
+  ~CatalogueRefresh() {
+    // A transfer notices the abort within about a second.
+    abort.store(true);
+    if (worker.joinable()) worker.join();
+  }
+};
+
 AddressableSystem::~AddressableSystem() = default;
+
+void AddressableSystem::RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache, RefreshLog log) {
+  m_refresh = std::make_unique<CatalogueRefresh>();
+  m_refresh->log = std::move(log);
+  CatalogueRefresh* refresh = m_refresh.get();
+  refresh->worker = std::thread([this, refresh, cache = std::move(cache)] {
+    try {
+      CatalogueCache::Fetched fetched = cache->FetchAndStore(*this, &refresh->abort);
+      refresh->catalogue = ContentCatalogue::Parse(fetched.texts.at(kCatalogueFile));
+      refresh->message = "Content catalogue refreshed from " + m_sourceUrl +
+                         (fetched.notKept.empty() ? "" : " (not kept: " + fetched.notKept + ")");
+    } catch (const std::exception& e) {
+      refresh->message = std::string("Content catalogue not refreshed: ") + e.what();
+    }
+    refresh->done.store(true, std::memory_order_release);
+  });
+}
+
+bool AddressableSystem::PollCatalogueRefresh() {
+  if (!m_refresh) return true;
+  if (!m_refresh->done.load(std::memory_order_acquire)) return false;
+  m_refresh->worker.join();
+  // Operations already started hold copies of their entries, so the swap is
+  // safe between frames.
+  if (m_refresh->catalogue) m_catalogue = std::move(*m_refresh->catalogue);
+  if (m_refresh->log) m_refresh->log(m_refresh->catalogue.has_value(), m_refresh->message);
+  m_refresh.reset();
+  return true;
+}
 
 void AddressableSystem::LoadCatalogue() { m_catalogue = ContentCatalogue::Parse(FetchText(kCatalogueFile)); }
 
-std::string AddressableSystem::FetchText(const std::string& relativeFile) const {
+std::string AddressableSystem::FetchText(const std::string& relativeFile, const std::atomic<bool>* abort) const {
   if (!ContentCatalogue::IsSafeRelativePath(relativeFile)) throw std::runtime_error("Unsafe content path: " + relativeFile);
-  std::atomic<bool> abort{false};
+  const std::atomic<bool> never{false};
   std::atomic<float> progress{0.0f};
   std::atomic<std::uint64_t> downloaded{0};
   const std::string url = m_sourceUrl + "/" + FileUrl::PercentEncode(relativeFile);
   const TransferLimits limits{m_timeout, m_timeout, kMaxTextBytes};
-  WebResponse response = WebRequest::Perform(url, limits, {}, abort, progress, downloaded);
+  WebResponse response = WebRequest::Perform(url, limits, {}, abort != nullptr ? *abort : never, progress, downloaded);
   if (response.result != WebResponse::Result::Success) {
     throw std::runtime_error("Cannot read " + url + ": " + response.error);
   }
@@ -211,12 +259,14 @@ std::vector<const ContentPackage*> AddressableSystem::MissingPackages(const std:
 
 std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>> AddressableSystem::LoadResourceLocationsAsync(
     const std::string& key) {
+  PollCatalogueRefresh();
   std::vector<ResourceLocation> locations;
   for (const ContentEntry* entry : m_catalogue.FindByPrefix(key)) locations.push_back({entry->key, entry->kind});
   return ContentOperation<std::vector<ResourceLocation>>::Done(std::move(locations));
 }
 
 std::shared_ptr<ContentOperation<std::int64_t>> AddressableSystem::GetDownloadSizeAsync(const std::string& key) {
+  PollCatalogueRefresh();
   try {
     std::int64_t bytes = 0;
     for (const ContentPackage* package : MissingPackages(key)) bytes += static_cast<std::int64_t>(package->size);
@@ -227,6 +277,7 @@ std::shared_ptr<ContentOperation<std::int64_t>> AddressableSystem::GetDownloadSi
 }
 
 std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesAsync(const std::string& key) {
+  PollCatalogueRefresh();
   try {
     std::erase_if(m_inFlight, [](const auto& item) { return item.second->IsDone(); });
     const std::vector<const ContentPackage*> missing = MissingPackages(key);
@@ -245,6 +296,7 @@ std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesA
 }
 
 std::shared_ptr<ContentOperation<SceneInstance>> AddressableSystem::LoadSceneAsync(const std::string& key) {
+  PollCatalogueRefresh();
   if (m_world == nullptr) return ContentOperation<SceneInstance>::Failed("No engine to load scenes in");
   const ContentEntry* entry = m_catalogue.Find(key);
   if (entry == nullptr) return ContentOperation<SceneInstance>::Failed(InvalidKeyMessage(key));

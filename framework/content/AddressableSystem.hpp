@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Prefab.hpp"
+#include "framework/content/CatalogueCache.hpp"
 #include "framework/content/ContentCache.hpp"
 #include "framework/content/ContentCatalogue.hpp"
 #include "framework/content/ContentData.hpp"
@@ -81,7 +83,16 @@ class AddressableSystem {
   void LoadCatalogue();
   // A small file of the content source (the catalogues), read at once, at
   // most kMaxTextBytes; throws std::runtime_error.
-  std::string FetchText(const std::string& relativeFile) const;
+  std::string FetchText(const std::string& relativeFile, const std::atomic<bool>* abort = nullptr) const;
+  // Fetches the catalogues again on a worker thread, without holding the
+  // caller, and keeps them in `cache`; the fresh content catalogue takes the
+  // place of the current one at the next operation on the main thread (or
+  // PollCatalogueRefresh). A failed refresh keeps the current one. `log`
+  // gets whether it worked and one line when it ends, on the main thread.
+  using RefreshLog = std::function<void(bool refreshed, const std::string& line)>;
+  void RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache, RefreshLog log = {});
+  // Takes a finished refresh's catalogue; true once no refresh is running.
+  bool PollCatalogueRefresh();
   void SetCatalogue(ContentCatalogue catalogue) { m_catalogue = std::move(catalogue); }
   const ContentCatalogue& Catalogue() const { return m_catalogue; }
   const std::string& SourceUrl() const { return m_sourceUrl; }
@@ -104,6 +115,7 @@ class AddressableSystem {
   template <class T>
   std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadAssetAsync(const std::string& key) {
     using Result = typename ContentAssetTraits<T>::Result;
+    PollCatalogueRefresh();
     const ContentEntry* entry = m_catalogue.Find(key);
     if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));
     const ContentPackage* package = m_catalogue.FindPackage(entry->package);
@@ -188,6 +200,8 @@ class AddressableSystem {
   std::map<std::string, const Prefab*> m_prefabs;
   // Package transfers under way, by package file.
   std::map<std::string, std::shared_ptr<ContentOperation<bool>>> m_inFlight;
+  struct CatalogueRefresh;
+  std::unique_ptr<CatalogueRefresh> m_refresh;
 };
 
 }  // namespace sqg

@@ -11,6 +11,7 @@
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
+#include "tests/support/ScriptedHttpServer.hpp"
 
 namespace sqg::e2e {
 namespace {
@@ -310,9 +311,9 @@ TEST_F(GameFlowTest, LostSongIsContinuedForARewardedVideoAndThenWon) {
   EXPECT_EQ(CountEvents(data.Path(), "level_end"), 1);
 }
 
-TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayed) {
-  test::ContentHttpServer server(content.Path());
-  run.contentSource = server.BaseUrl();
+TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayedAndStillPlaysOffline) {
+  auto server = std::make_unique<test::ContentHttpServer>(content.Path());
+  run.contentSource = server->BaseUrl();
   run.Run([](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
     ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
@@ -336,6 +337,43 @@ TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayed) {
   const nlohmann::json* song = SongResult(save, E2eContent::kDownloadSong);
   ASSERT_NE(song, nullptr);
   EXPECT_GT(song->at("score")[0].get<int>(), 0);
+
+  // The next start has no server: the kept catalogues list the songs and the
+  // downloaded one plays from the cache.
+  server.reset();
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
+    ASSERT_NE(entry, nullptr) << game.DescribeScreen();
+    ui::Widget* download = entry->Find("DownloadButton");
+    ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy()) << "the downloaded song asks for a download";
+    ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
+  });
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1) << "played offline without a new download";
+}
+
+// A server that holds every request does not hold the start when copies of
+// its catalogues are kept: the game runs its frames while the fetch waits.
+TEST_F(GameFlowTest, AStalledContentServerDoesNotHoldTheStart) {
+  std::atomic<bool> release{false};
+  {
+    test::ContentHttpServer server(content.Path());
+    run.contentSource = server.BaseUrl();
+    run.Run([](GameDriver& game) { game.Step(2); });
+  }
+  test::ScriptedHttpServer stalled([&](const test::ScriptedHttpServer::Link& link) {
+    while (!release.load() && link.Wait(std::chrono::milliseconds(20))) {
+    }
+  });
+  run.contentSource = stalled.Url("/content");
+  run.Run([&](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr) << game.DescribeScreen();
+    EXPECT_GE(stalled.Requests(), 1) << "the refresh was asked for";
+    release.store(true);
+  });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
@@ -12,6 +13,7 @@
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableLoaderController.hpp"
 #include "framework/content/AddressableSystem.hpp"
+#include "framework/content/CatalogueCache.hpp"
 #include "framework/localization/LocalizationManager.hpp"
 #include "framework/localization/LocalizationSettings.hpp"
 #include "framework/scenes/AsyncManager.hpp"
@@ -51,6 +53,42 @@ std::filesystem::path ProjectInstaller::TracksFile(const std::filesystem::path& 
   return PacksFolder(contentFolder) / SongDataBase::kFileName;
 }
 
+std::shared_ptr<CatalogueCache> ProjectInstaller::ServerCatalogues(const std::filesystem::path& dataFolder) {
+  return std::make_shared<CatalogueCache>(
+      dataFolder,
+      std::vector<CatalogueCache::File>{
+          {AddressableSystem::kCatalogueFile, [](const std::string& text) { (void)ContentCatalogue::Parse(text); }},
+          {SongDataBase::kFileName, [](const std::string& text) { (void)SongDataBase::Parse(text); }}});
+}
+
+namespace {
+
+// A content server's catalogue: the copy kept from the last good fetch at
+// once (so that a slow or missing server never holds the start and the songs
+// already downloaded still play), and a fresh one fetched in the background.
+void LoadServerCatalogue(AddressableSystem& system, const std::filesystem::path& dataFolder, Log& log) {
+  auto cache = ProjectInstaller::ServerCatalogues(dataFolder);
+  if (auto kept = cache->Read(AddressableSystem::kCatalogueFile)) {
+    try {
+      system.SetCatalogue(ContentCatalogue::Parse(*kept));
+      log.Info("Content catalogue of " + system.SourceUrl() + " from the copy kept in " + dataFolder.string());
+    } catch (const std::exception& e) {
+      log.Warning(std::string("Kept content catalogue unreadable: ") + e.what());
+    }
+  } else {
+    log.Warning("Content catalogue unavailable: " + system.SourceUrl() + " did not answer and no copy is kept");
+  }
+  system.RefreshCatalogueInBackground(std::move(cache), [&log](bool refreshed, const std::string& line) {
+    if (refreshed) {
+      log.Info(line);
+    } else {
+      log.Warning(line);
+    }
+  });
+}
+
+}  // namespace
+
 void ProjectInstaller::InstallBindings() {
   auto& c = Container();
   World& world = c.GetWorld();
@@ -75,11 +113,15 @@ void ProjectInstaller::InstallBindings() {
   const std::string source =
       m_settings.contentSourceUrl.empty() ? DefaultContentSource(contentFolder) : m_settings.contentSourceUrl;
   auto system = std::make_unique<AddressableSystem>(&world, source, dataFolder / "content-cache");
-  try {
-    system->LoadCatalogue();
-  } catch (const std::exception& e) {
-    // Built-in scenes still load; only downloadable content is missing.
-    world.GetLog().Warning(std::string("Content catalogue unavailable: ") + e.what());
+  if (CatalogueCache::IsRemote(system->SourceUrl())) {
+    LoadServerCatalogue(*system, dataFolder, world.GetLog());
+  } else {
+    try {
+      system->LoadCatalogue();
+    } catch (const std::exception& e) {
+      // Built-in scenes still load; only downloadable content is missing.
+      world.GetLog().Warning(std::string("Content catalogue unavailable: ") + e.what());
+    }
   }
   c.Bind<AddressableSystem>().FromInstance(std::move(system));
   c.Bind<AddressableDownloader>().AsSingle().NonLazy();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/di/Installer.hpp"
 
 namespace sqg {
 
+class CatalogueCache;
 class World;
 
 // What the command line hands to the project-level services.
@@ -29,6 +31,10 @@ class ProjectInstaller : public di::Installer {
   static std::string DefaultContentSource(const std::filesystem::path& contentFolder);
   // The built-in song database beside those packages.
   static std::filesystem::path TracksFile(const std::filesystem::path& contentFolder);
+  // The copies of a content server's catalogues kept in the data folder:
+  // "catalogue.json" (content) and "tracks.json" (songs), each checked by
+  // its own reader before it is kept.
+  static std::shared_ptr<CatalogueCache> ServerCatalogues(const std::filesystem::path& dataFolder);
 
  private:
   ProjectSettings m_settings;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/net/WebRequest.hpp"
+#include "framework/content/CatalogueCache.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -219,6 +223,48 @@ TEST_F(AddressableSystemTest, DamagedPackagesAreRefusedAtDownloadAndInTheCache) 
   test::WriteText(cache.Path() / "songs/a.pack", damaged);
   EXPECT_GT(system.GetDownloadSizeAsync("Songs/a.ogg")->Result(), 0);
   EXPECT_FALSE(fs::exists(cache.Path() / "songs/a.pack"));
+}
+
+// The catalogues of a server are kept together and only when all are good:
+// a refused or damaged answer leaves the kept copies, a fresh one takes the
+// place of the catalogue in use at the next operation.
+TEST_F(AddressableSystemTest, KeptCataloguesAreReplacedOnlyByAGoodFetch) {
+  ContentHttpServer server(source.Path());
+  test::WriteText(source.Path() / "tracks.json", "{\"m_tracks\": []}");
+  TempDir data;
+  const auto checkTracks = [](const std::string& text) {
+    if (!nlohmann::json::parse(text).contains("m_tracks")) throw std::runtime_error("no m_tracks");
+  };
+  const auto kept = std::make_shared<CatalogueCache>(
+      data.Path(), std::vector<CatalogueCache::File>{
+                       {"catalogue.json", [](const std::string& t) { (void)ContentCatalogue::Parse(t); }},
+                       {"tracks.json", checkTracks}});
+  AddressableSystem system(nullptr, server.BaseUrl(), cache.Path());
+  EXPECT_FALSE(kept->Complete());
+  kept->FetchAndStore(system);
+  ASSERT_TRUE(kept->Complete());
+  const std::string first = *kept->Read("catalogue.json");
+
+  // A damaged answer for either file keeps both copies as they were.
+  test::WriteText(source.Path() / "tracks.json", "{\"other\": 1}");
+  EXPECT_THROW(kept->FetchAndStore(system), std::runtime_error);
+  EXPECT_EQ(*kept->Read("catalogue.json"), first);
+  EXPECT_EQ(*kept->Read("tracks.json"), "{\"m_tracks\": []}");
+
+  // A good refresh in the background brings a new key into use.
+  test::WriteText(source.Path() / "tracks.json", "{\"m_tracks\": []}");
+  test::AddPackage(catalogue, source.Path(), "songs/b.pack", {{"Songs/b.ogg", ContentKind::AudioClip, test::WavBytes()}});
+  test::WriteCatalogue(catalogue, source.Path());
+  system.SetCatalogue(ContentCatalogue::Parse(first));
+  std::vector<std::string> lines;
+  system.RefreshCatalogueInBackground(kept, [&](bool ok, const std::string& line) {
+    lines.push_back((ok ? "ok: " : "failed: ") + line);
+  });
+  for (int i = 0; i < 5000 && !system.PollCatalogueRefresh(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0].starts_with("ok: ")) << lines[0];
+  EXPECT_NE(system.Catalogue().Find("Songs/b.ogg"), nullptr);
+  EXPECT_NE(*kept->Read("catalogue.json"), first);
 }
 
 TEST_F(AddressableSystemTest, LocationsListKeysByPrefixForExactChecks) {
