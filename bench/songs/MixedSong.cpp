@@ -10,7 +10,7 @@
 
 namespace sqg {
 
-AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder, const std::vector<std::string>& files) {
+AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder, const std::vector<std::string>& files, float level) {
   std::vector<AudioClipPtr> clips;
   for (const std::string& f : files) clips.push_back(AudioDecoder::DecodeFile(folder / f));
   if (clips.empty()) throw std::runtime_error("no audio in " + folder.string());
@@ -27,7 +27,7 @@ AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder, const std::vect
     for (std::size_t i = 0; i < data.size(); ++i) sum[i] += data[i];
   }
   // Halve each stem's share so the sum of two stems stays in range.
-  const float gain = clips.size() > 1 ? 0.5f : 1.0f;
+  const float gain = (clips.size() > 1 ? 0.5f : 1.0f) * level;
   std::vector<std::int16_t> samples(sum.size());
   for (std::size_t i = 0; i < sum.size(); ++i) {
     samples[i] = static_cast<std::int16_t>(std::clamp(sum[i] * gain, -32768.0f, 32767.0f));

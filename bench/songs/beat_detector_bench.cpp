@@ -56,7 +56,8 @@ const sqg::AudioClip& Song() {
 void BM_DetectorWhilePlaying(benchmark::State& state) {
   const sqg::AudioClip& clip = Song();
   for (auto _ : state) {
-    sqg::BeatDetector detector;
+    // As a medium chart analyses: masking looks one note gap ahead.
+    sqg::BeatDetector detector(sqg::BeatDetector::Settings{}.ForGap(0.2));
     int events = 0;
     detector.SetCallback([&](const sqg::BeatEvent&) { ++events; });
     detector.Start([&](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); }, kRate);

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Scores the charts that `sqguitar generate` makes against the human charts
-# of a Frets-on-Fire song pack (by default the muldjord pack, which the
-# generator's tuning was measured on; pass another pack folder, e.g. the
-# sectoid one, to check that the tuning holds beyond it).
+# Scores the generated charts against the human charts of Frets-on-Fire
+# song packs, beside aubio's default onsets put through the same note gaps.
+#
+#   bench/songs/evaluate-beats.sh            # tuning pack, leave-one-song-out
+#   bench/songs/evaluate-beats.sh PACK_DIR   # any other pack, shipped settings,
+#                                            # through `sqguitar generate`
+#
+# With no argument the muldjord pack (the only one the detector is tuned on)
+# is scored leave-one-song-out: every song with the settings, from the grid
+# below, that did best on the other three songs, so the figures say how the
+# tuning does on music it has not seen. A pack folder given as argument,
+# e.g. the sectoid one, is scored with the shipped settings through the real
+# command line, as a check that nothing was tuned on.
 #
 # For each song the backing track and the guitar stem are mixed into one
-# file, as a player's own music would be; every difficulty is generated with
-# the real command line and matched one-to-one with the pack's chart of the
-# same difficulty at +-50 ms and +-100 ms.
-#
-#   bench/songs/evaluate-beats.sh [PACK_DIR...]
+# file, as a player's own music would be, and matched one-to-one with the
+# pack's chart of each difficulty at +-50 ms and +-100 ms.
 #
 # Environment: BUILD_DIR (default build/release) is configured and built in
 # Release mode when needed.
@@ -18,15 +24,18 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build/release}"
 PACKS_ROOT=/usr/share/games/fretsonfire/data/songs
+TUNING_PACK="$PACKS_ROOT/muldjord"
 
-if [ $# -eq 0 ]; then
-  set -- "$PACKS_ROOT/muldjord"
-fi
+# The settings the tuning chooses among: the detector's three thresholds.
+GRID=(--grid energy.ratio=1.25,1.35,1.5 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8)
+
+packs=("$@")
+[ ${#packs[@]} -eq 0 ] && packs=("$TUNING_PACK")
 
 # The packs are CC BY-SA songs from Debian; they are only ever read from the
 # system folder, never copied into the repository.
 need=()
-for pack in "$@"; do
+for pack in "${packs[@]}"; do
   if [ ! -d "$pack" ]; then
     case "$pack" in
       "$PACKS_ROOT/muldjord") need+=(fretsonfire-songs-muldjord) ;;
@@ -35,6 +44,7 @@ for pack in "$@"; do
     esac
   fi
 done
+command -v aubioonset >/dev/null 2>&1 || need+=(aubio-tools)
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
@@ -48,4 +58,7 @@ if [ ! -f "$BUILD_DIR/build.ninja" ] && [ ! -f "$BUILD_DIR/Makefile" ]; then
 fi
 cmake --build "$BUILD_DIR" --target sqguitar sqg-evaluate-beats -j"$(nproc)" >/dev/null
 
-exec "$BUILD_DIR/bin/sqg-evaluate-beats" --sqguitar "$BUILD_DIR/bin/sqguitar" "$@"
+if [ $# -eq 0 ]; then
+  exec "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio "${GRID[@]}" "$TUNING_PACK"
+fi
+exec "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio --sqguitar "$BUILD_DIR/bin/sqguitar" "${packs[@]}"

@@ -8,7 +8,7 @@
 namespace sqg {
 
 BeatChartSession::BeatChartSession(TextRecord normalType, std::uint32_t seed, BeatDetector::Settings detector)
-    : m_normalType(std::move(normalType)), m_detector(detector), m_generator(seed) {
+    : m_normalType(std::move(normalType)), m_settings(detector), m_generator(seed) {
   m_detector.SetCallback([this](const BeatEvent& event) { OnBeat(static_cast<int>(event.kind), m_sourceTime); });
 }
 
@@ -19,6 +19,7 @@ std::shared_ptr<TrackLevelVersion> BeatChartSession::Start(AudioClipPtr clip, in
   m_chart = std::make_shared<TrackLevelVersion>();
   m_sourceTime = 0.0f;
   if (m_clip) {
+    m_detector.SetSettings(m_settings.ForGap(BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(difficulty)]));
     const AudioClip* source = m_clip.get();
     m_detector.Start([source](std::int64_t first, std::span<float> out) { return source->ReadMonoFrames(first, out); },
                      m_clip->Frequency());

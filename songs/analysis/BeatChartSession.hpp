@@ -44,6 +44,7 @@ public:
 
 private:
   TextRecord m_normalType;
+  BeatDetector::Settings m_settings;
   BeatDetector m_detector;
   BeatNoteGenerator m_generator;
   AudioClipPtr m_clip;

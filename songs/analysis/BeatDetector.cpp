@@ -38,11 +38,13 @@ struct Candidate {
   BeatKind kind = BeatKind::Energy;
   // How far the peak rose above the band's recent level.
   double strength = 0.0;
-  // For a full-band peak: the drum band it resembles, or Energy.
+  // The drum band that stood out most at the peak's frame, or Energy.
   BeatKind drum = BeatKind::Energy;
   // How far the full-band flux at the peak's frame rose above its recent
   // level, comparable across bands.
   double prominence = 0.0;
+  // How far `drum` rose above its recent level.
+  double drumStrength = 0.0;
 };
 
 // log(1 + x) for x >= 0 from the float's exponent and a polynomial in its
@@ -139,6 +141,11 @@ BeatDetector::BeatDetector() : BeatDetector(Settings{}) {}
 BeatDetector::BeatDetector(Settings settings) : m_settings(settings) {}
 
 BeatDetector::~BeatDetector() = default;
+
+void BeatDetector::SetSettings(const Settings& settings) {
+  Stop();
+  m_settings = settings;
+}
 
 void BeatDetector::SetCallback(Callback callback) { m_callback = std::move(callback); }
 
@@ -321,6 +328,7 @@ void BeatDetector::AnalyseHop() {
 }
 
 void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
+  if (!(band.settings.ratio > 0.0)) return;
   const double value = band.odf[index];
   if (!(value > band.odf[index - 1] && value >= band.odf[index + 1])) return;
   const double threshold = std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
@@ -350,18 +358,18 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   const Band& fullBand = m_analysis->bands.front();
   Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy,
                       fullBand.odf[index] / std::max(fullBand.meanBefore[index], fullBand.settings.floor)};
-  if (band.kind == BeatKind::Energy) {
-    // The drum band that rose most above its own level at this frame names
-    // the onset, if any rose far enough.
-    double best = m_settings.classifyRatio;
-    for (const Band& drum : m_analysis->bands) {
-      if (drum.kind == BeatKind::Energy) continue;
-      const double level = std::max(drum.meanBefore[index], drum.settings.floor);
-      const double strength = drum.odf[index] / level;
-      if (strength > best) {
-        best = strength;
-        candidate.drum = drum.kind;
-      }
+  // The drum band that rose most above its own level at this frame names
+  // the onset, if any rose far enough; the kick and hi-hat bands find no
+  // peaks of their own and name onsets only this way.
+  double best = m_settings.classifyRatio;
+  for (const Band& drum : m_analysis->bands) {
+    if (drum.kind == BeatKind::Energy) continue;
+    const double level = std::max(drum.meanBefore[index], drum.settings.floor);
+    const double strength = drum.odf[index] / level;
+    if (strength > best) {
+      best = strength;
+      candidate.drum = drum.kind;
+      candidate.drumStrength = strength;
     }
   }
   cluster.push_back(candidate);
@@ -371,21 +379,27 @@ void BeatDetector::CloseClustersBefore(double time) {
   auto& cluster = m_analysis->cluster;
   if (cluster.empty() || cluster.front().time >= time) return;
   // The onset sounds where the full-band peak is when there is one; its kind
-  // is the drum band that stood out most, else plain energy.
+  // is the drum band that stood out most, by its own peak or at the frame of
+  // any peak, else plain energy.
   const Candidate* energy = nullptr;
-  const Candidate* strongestDrum = nullptr;
+  BeatKind kind = BeatKind::Energy;
+  double strongest = 0.0;
   double prominence = 0.0;
   for (const Candidate& c : cluster) {
     prominence = std::max(prominence, c.prominence);
-    if (c.kind == BeatKind::Energy) {
-      if (!energy) energy = &c;
-    } else if (!strongestDrum || c.strength > strongestDrum->strength) {
-      strongestDrum = &c;
+    if (c.kind == BeatKind::Energy && !energy) energy = &c;
+    if (c.kind != BeatKind::Energy && c.strength > strongest) {
+      strongest = c.strength;
+      kind = c.kind;
+    }
+    if (c.drum != BeatKind::Energy && c.drumStrength > strongest) {
+      strongest = c.drumStrength;
+      kind = c.drum;
     }
   }
   BeatEvent event;
   event.time = std::max(0.0, energy ? energy->time : cluster.front().time);
-  event.kind = strongestDrum ? strongestDrum->kind : (energy ? energy->drum : BeatKind::Energy);
+  event.kind = kind;
   m_analysis->onsets.push_back({event, prominence});
   cluster.clear();
 }

@@ -77,14 +77,28 @@ public:
     // noise just ahead of a strong attack would otherwise take the place of
     // the real note under the note gap. Looking ahead makes the detector
     // read `maskAfter` further past the playback position. A ratio of 0
-    // turns masking off.
+    // turns masking off. The chart makers set `maskAfter` to the note gap
+    // of the chart's difficulty when it is 0 (ForGap).
     double maskBefore = 0.0;
-    double maskAfter = 0.17;
+    double maskAfter = 0.0;
     double maskRatio = 0.7;
+    // Full band and snare band find onsets; the kick and hi-hat bands only
+    // name them (a ratio of 0 finds no peaks in a band): their own peaks
+    // added events that matched no chart better than the full band's.
     BandSettings energy{30.0, 16000.0, 1.35, 0.02};
-    BandSettings kick{30.0, 130.0, 5.0, 0.05};
+    BandSettings kick{30.0, 130.0, 0.0, 0.05};
     BandSettings snare{1000.0, 6000.0, 1.4, 0.03};
-    BandSettings hihat{7000.0, 16000.0, 5.0, 0.02};
+    BandSettings hihat{7000.0, 16000.0, 0.0, 0.02};
+
+    // These settings with an unset masking span (0) set to `noteGap`, the
+    // shortest time between two notes of the chart being made: a weaker
+    // onset is then never kept where the note gap would drop a stronger one
+    // just after it.
+    Settings ForGap(double noteGap) const {
+      Settings s = *this;
+      if (!(s.maskAfter > 0.0)) s.maskAfter = noteGap;
+      return s;
+    }
   };
 
   // Writes mono frames starting at `firstFrame` into `out` and returns how
@@ -97,6 +111,9 @@ public:
   ~BeatDetector();
   BeatDetector(const BeatDetector&) = delete;
   BeatDetector& operator=(const BeatDetector&) = delete;
+
+  // Stops any analysis; the next Start uses these settings.
+  void SetSettings(const Settings& settings);
 
   // The single listener; replaces any previous one.
   void SetCallback(Callback callback);

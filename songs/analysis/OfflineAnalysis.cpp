@@ -12,7 +12,8 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Option
   Result result;
   BeatNoteGenerator generator(options.seed);
   generator.Start(options.difficulty, static_cast<float>(clip.Length()));
-  BeatDetector detector(options.detector);
+  const auto gap = BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(generator.Difficulty())];
+  BeatDetector detector(options.detector.ForGap(gap));
 
   float sourceTime = 0.0f;
   detector.SetCallback([&](const BeatEvent& event) {

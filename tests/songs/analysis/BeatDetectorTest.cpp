@@ -122,7 +122,7 @@ TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
   const auto samples = Synthesise(hits, 2.5);
   const double fps = 60.0;
   std::int64_t maxRead = 0;
-  const auto masked = Detect(samples, fps, &maxRead);
+  const auto masked = Detect(samples, fps, &maxRead, BeatDetector::Settings{}.ForGap(0.2));
   ASSERT_EQ(masked.size(), 3u);
   EXPECT_NEAR(masked[0].event.time, 0.6, 0.010);
   EXPECT_NEAR(masked[1].event.time, 0.9, 0.010);
