@@ -1,6 +1,7 @@
 // The song list with 500 songs: how long the list takes to build, and one
 // frame of scrolling (culling, layout and drawing in the software renderer
-// at 540×960).
+// at 540×960) with 20 and with 500 songs, which should cost the same; rows
+// drawn into their layers again per frame are counted (new rows only).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -70,14 +71,21 @@ BENCHMARK(BM_SongListLoad)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_SongListScrollFrame(benchmark::State& state) {
   ListStage stage(static_cast<int>(state.range(0)));
+  // Second argument 0: rows drawn straight into the frame, the figure to beat.
+  stage.scroll->cacheItems = state.range(1) != 0;
   auto device = SdlRenderDevice::CreateOffscreen(540, 960);
   render::TextureCache textures(*device);
   render::RenderQueue queue;
   ui::Canvas& canvas = stage.screen->GetCanvas();
   canvas.SetScreenSize(540.0F, 960.0F);
+  // A steady drag of 12 canvas units a frame (720 a second at 60 Hz), the
+  // same speed however long the list is.
+  canvas.Layout();
+  const float range = stage.scroll->Content().rect.sizeDelta.y - stage.scroll->WorldRect().h;
+  const float step = range > 0.0F ? 12.0F / range : 1.0F;
   float position = 1.0F;
   auto frame = [&] {
-    position = position <= 0.0F ? 1.0F : position - 0.002F;
+    position = position <= 0.0F ? 1.0F : position - step;
     stage.scroll->SetVerticalNormalizedPosition(position);
     stage.rig.Step();
     canvas.Layout();
@@ -87,10 +95,18 @@ void BM_SongListScrollFrame(benchmark::State& state) {
     queue.Flush(*device);
   };
   for (int i = 0; i < 30; ++i) frame();
-  for (auto _ : state) frame();
+  int redrawn = 0;
+  for (auto _ : state) {
+    frame();
+    redrawn += stage.scroll->LayersRedrawn();
+  }
   state.counters["triangles"] = static_cast<double>(queue.TriangleCount());
+  state.counters["rows_redrawn_per_frame"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SongListScrollFrame)->Arg(20)->Arg(500)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SongListScrollFrame)
+    ->ArgsProduct({{20, 500}, {1, 0}})
+    ->ArgNames({"songs", "layers"})
+    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

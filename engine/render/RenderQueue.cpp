@@ -1,6 +1,8 @@
 #include "engine/render/RenderQueue.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace sqg::render {
 
@@ -63,6 +65,67 @@ void RenderQueue::AddTriangles(int sortingOrder, int textureId, std::span<const 
   const int base = static_cast<int>(m_vertices.size());
   m_vertices.insert(m_vertices.end(), vertices.begin(), vertices.end());
   for (int i : indices) m_indices.push_back(base + i);
+}
+
+RectF RenderQueue::Bounds() const {
+  if (m_vertices.empty()) return {};
+  float x0 = std::numeric_limits<float>::max();
+  float y0 = x0;
+  float x1 = std::numeric_limits<float>::lowest();
+  float y1 = x1;
+  for (const Vertex& v : m_vertices) {
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+// FNV-1a over raw bytes; floats are hashed by their bits, so equal drawing
+// hashes equal and any change, however small, shows.
+struct Fnv {
+  std::uint64_t hash = 14695981039346656037ULL;
+  void Bytes(const void* data, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ULL;
+  }
+  template <class T>
+  void Value(const T& value) {
+    Bytes(&value, sizeof(T));
+  }
+};
+
+}  // namespace
+
+std::uint64_t RenderQueue::Fingerprint() const {
+  Fnv fnv;
+  for (const Vertex& v : m_vertices) {
+    fnv.Value(v.x);
+    fnv.Value(v.y);
+    fnv.Value(v.color.r);
+    fnv.Value(v.color.g);
+    fnv.Value(v.color.b);
+    fnv.Value(v.color.a);
+    fnv.Value(v.u);
+    fnv.Value(v.v);
+  }
+  fnv.Bytes(m_indices.data(), m_indices.size() * sizeof(int));
+  for (const Batch& b : m_batches) {
+    fnv.Value(b.order);
+    fnv.Value(b.texture);
+    fnv.Value(b.indexCount);
+    fnv.Value(b.clip);
+  }
+  for (const RectF& clip : m_clips) {
+    fnv.Value(clip.x);
+    fnv.Value(clip.y);
+    fnv.Value(clip.w);
+    fnv.Value(clip.h);
+  }
+  return fnv.hash;
 }
 
 void RenderQueue::Flush(IRenderDevice& device) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,13 @@ class RenderQueue {
   void Flush(IRenderDevice& device);
 
   std::size_t TriangleCount() const { return m_indices.size() / 3; }
+  bool Empty() const { return m_indices.empty(); }
+  // The smallest rectangle holding every vertex queued (empty when none).
+  RectF Bounds() const;
+  // A hash of everything queued (vertices, triangles, textures, orders and
+  // clips): two queues of equal fingerprints draw the same picture. A layer
+  // drawn from a queue is redrawn only when its fingerprint changes.
+  std::uint64_t Fingerprint() const;
   int DrawCalls() const { return m_drawCalls; }
 
  private:

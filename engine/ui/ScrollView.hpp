@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/TextureInfo.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace sqg::ui {
@@ -7,11 +12,27 @@ namespace sqg::ui {
 // A clipped viewport onto a taller content widget, scrolled vertically by
 // dragging (mouse or finger, also when the drag starts on a button inside),
 // by the mouse wheel, or by setting the vertical position.
+//
+// The content's children (the items: rows of a list) are drawn as layers:
+// each visible item is drawn once into a texture of its own and that texture
+// is copied to where the item stands, so a scrolling frame costs a copy per
+// visible row. Every frame an item's drawing is queued as if the list were
+// not scrolled and fingerprinted; only an item whose fingerprint changed (a
+// new text, a highlight, an animation) is drawn into its layer again. Items
+// outside the viewport are not drawn at all.
 class ScrollView : public Image {
  public:
   explicit ScrollView(std::string widgetName = {});
 
   float wheelStep = 120.0f;  // canvas units per wheel notch
+  // Off draws the items straight into the frame, as any widget.
+  bool cacheItems = true;
+  // Pixels around an item that its layer keeps (glows, shadows); an item
+  // drawing further out is drawn straight into the frame instead.
+  static constexpr int kLayerMargin = 6;
+  // Items drawn into their layers again in the last frame (for tests and
+  // benchmarks: 0 while only scrolling).
+  int LayersRedrawn() const { return m_layersRedrawn; }
 
   // The scrolled content; its height is `Content().rect.sizeDelta.y`.
   Widget& Content() { return *m_content; }
@@ -29,15 +50,34 @@ class ScrollView : public Image {
  protected:
   void BeginChildren(UiDrawContext& ctx) override;
   void EndChildren(UiDrawContext& ctx) override;
+  void DrawChildren(UiDrawContext& ctx) override;
   bool ClipsChildren() const override { return true; }
 
  private:
+  struct Layer {
+    const Widget* item = nullptr;
+    render::TextureInfo texture;
+    std::uint64_t fingerprint = 0;
+    bool used = false;
+  };
+
   float Range() const;
   void ScrollBy(float units);
+  void DrawContent(UiDrawContext& ctx);
+  void DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscrolledContent);
+  Layer& LayerOf(const Widget& item, int width, int height, render::IRenderDevice& device);
+  void ReleaseUnusedLayers();
 
   Widget* m_content = nullptr;
   float m_offset = 0.0f;  // canvas units scrolled down from the top
   Signal<float> m_onValueChanged;
+
+  // Layers belong to the device that made them; another device starts afresh.
+  const render::IRenderDevice* m_layerDevice = nullptr;
+  std::vector<Layer> m_layers;
+  std::vector<render::TextureInfo> m_spareLayers;  // textures cannot be freed, so they are reused
+  render::RenderQueue m_itemQueue;
+  int m_layersRedrawn = 0;
 };
 
 }  // namespace sqg::ui

@@ -30,7 +30,7 @@ void Widget::DrawTree(UiDrawContext& ctx) {
   if (!animated) {
     Draw(ctx);
     BeginChildren(ctx);
-    for (auto& child : m_children) child->DrawTree(ctx);
+    DrawChildren(ctx);
     EndChildren(ctx);
     return;
   }
@@ -43,8 +43,12 @@ void Widget::DrawTree(UiDrawContext& ctx) {
   local.alpha = ctx.alpha * alpha;
   Draw(local);
   BeginChildren(local);
-  for (auto& child : m_children) child->DrawTree(local);
+  DrawChildren(local);
   EndChildren(local);
+}
+
+void Widget::DrawChildren(UiDrawContext& ctx) {
+  for (auto& child : m_children) child->DrawTree(ctx);
 }
 
 Widget* Widget::Raycast(render::Vec2 point) {

@@ -96,6 +96,8 @@ class Widget {
   // Children are drawn between these two calls (a scroll view clips them).
   virtual void BeginChildren(UiDrawContext&) {}
   virtual void EndChildren(UiDrawContext&) {}
+  // Draws every child in order; a scroll view draws its items from layers.
+  virtual void DrawChildren(UiDrawContext& ctx);
   // Whether a point hits this widget itself; children are tested separately.
   virtual bool HitTest(render::Vec2 point) const { return m_worldRect.Contains(point); }
   // Children outside this widget's rectangle cannot be hit (scroll view contents).

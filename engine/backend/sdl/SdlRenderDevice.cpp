@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -16,6 +17,7 @@ namespace sqg {
 
 struct SdlRenderDevice::VertexScratch {
   std::vector<SDL_Vertex> vertices;
+  std::vector<render::Color> pixels;  // a layer read back
 };
 
 namespace {
@@ -100,8 +102,11 @@ void SdlRenderDevice::DrawRectangle(SDL_Texture* texture, const UprightQuad& qua
   const SDL_Rect pixels{quad.x, quad.y, quad.w, quad.h};
   const render::Color c = quad.color;
   if (texture == nullptr) {
+    // An opaque colour replaces what is under it, which is a plain fill.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(m_renderer, &pixels);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     return;
   }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -173,15 +178,51 @@ render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, b
                                            SDL_TEXTUREACCESS_TARGET, width, height);
   if (!texture) throw SdlError("Cannot create a render target");
   // An opaque layer is copied without blending, the fastest path of the software renderer.
-  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Drawing into a clear layer leaves its colours multiplied by their alpha;
+  // a GPU renderer blends such a layer as it is, the software one cannot, so
+  // there the layer is divided back when drawing into it ends.
+  bool premultiplied = false;
+  if (!opaque && !m_software) {
+    const SDL_BlendMode mode =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultiplied = SDL_SetTextureBlendMode(texture, mode) == 0;
+  }
+  if (!premultiplied) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   m_textures.push_back(texture);
+  m_unpremultiply.resize(m_textures.size(), false);
+  m_unpremultiply.back() = !opaque && !premultiplied;
   return {static_cast<int>(m_textures.size()), width, height};
+}
+
+// Turns the layer being drawn into back into plain colours: rgb / alpha.
+void SdlRenderDevice::UnpremultiplyTarget(SDL_Texture* texture) {
+  int width = 0;
+  int height = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+  auto& pixels = m_scratch->pixels;
+  pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const int pitch = width * 4;
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch) != 0) return;
+  for (render::Color& p : pixels) {
+    if (p.a == 0 || p.a == 255) continue;
+    const auto divide = [a = p.a](std::uint8_t c) {
+      return static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
+    };
+    p = {divide(p.r), divide(p.g), divide(p.b), p.a};
+  }
+  SDL_UpdateTexture(texture, nullptr, pixels.data(), pitch);
 }
 
 void SdlRenderDevice::SetRenderTarget(int textureId) {
   SDL_Texture* texture = textureId > 0 && textureId <= static_cast<int>(m_textures.size())
                              ? m_textures[textureId - 1]
                              : nullptr;
+  const auto drawn = static_cast<std::size_t>(m_target - 1);
+  if (m_target > 0 && m_target != textureId && drawn < m_unpremultiply.size() && m_unpremultiply[drawn]) {
+    UnpremultiplyTarget(m_textures[drawn]);
+  }
+  m_target = texture ? textureId : 0;
   if (SDL_SetRenderTarget(m_renderer, texture) != 0)
     throw SdlError("Cannot switch the render target");
   if (!texture && m_surface == nullptr) {

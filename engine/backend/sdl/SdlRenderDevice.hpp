@@ -69,6 +69,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   void DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices, std::span<const int> indices);
   static bool SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source);
   void DrawRectangle(SDL_Texture* texture, const UprightQuad& quad, const SDL_Rect& source);
+  void UnpremultiplyTarget(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned only when offscreen
@@ -76,6 +77,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
   int m_height = 0;
   bool m_software = false;
   std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]
+  std::vector<bool> m_unpremultiply;     // by texture id - 1: clear layers of the software renderer
+  int m_target = 0;                      // texture id drawn into, 0 for the screen
   struct VertexScratch;
   std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
   std::map<int, TTF_Font*> m_fonts;          // by pixel size × 2 + bold
