@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "songs/analysis/BeatDetector.hpp"
@@ -135,6 +136,19 @@ TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
   const auto all = Detect(samples, fps, nullptr, unmasked);
   ASSERT_EQ(all.size(), 4u);
   EXPECT_NEAR(all[0].event.time, 0.5, 0.010);
+}
+
+// Masking looks one note gap ahead: a faint onset a quarter second before a
+// loud one would cost the loud one its note on easy (0.3 s gap), not on hard.
+TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
+  const auto samples = Synthesise({{0.5, BeatKind::Snare, 0.1f}, {0.75, BeatKind::Snare}}, 1.5);
+  for (const auto& [gap, expected] : {std::pair{0.3, std::size_t{1}}, std::pair{0.12, std::size_t{2}}}) {
+    SCOPED_TRACE(gap);
+    std::int64_t maxRead = 0;
+    const auto found = Detect(samples, 60.0, &maxRead, BeatDetector::Settings{}.ForGap(gap));
+    ASSERT_EQ(found.size(), expected);
+    EXPECT_NEAR(found.back().event.time, 0.75, 0.010);
+  }
 }
 
 TEST(BeatDetector, SilenceAndFaintNoiseRaiseNothing) {
