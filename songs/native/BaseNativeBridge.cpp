@@ -14,11 +14,15 @@ constexpr double kProbeTimeoutSeconds = 1.0;
 
 Routine Co_ProbeConnectivity(std::string url, std::function<void(bool)> action) {
   auto request = std::make_unique<WebRequest>(std::move(url), kProbeTimeoutSeconds);
+  // Only whether the server answers counts, not what it sends: a first byte
+  // is enough, and an answer that is an error status is still an answer.
+  request->SetMaxBytes(1);
   request->SendWebRequest();
   // A plain pointer in the wait: the routine owns the request meanwhile.
   WebRequest* const pending = request.get();
   co_await WaitUntil([pending] { return pending->IsDone(); });
-  if (action) action(request->Response().error.empty());
+  const WebResponse& response = request->Response();
+  if (action) action(response.error.empty() || response.result != WebResponse::Result::ConnectionError);
 }
 
 }  // namespace
@@ -34,8 +38,12 @@ bool BaseNativeBridge::Vibrate(std::int64_t, int) {
   return m_saveData != nullptr && m_saveData->PlayerValues().vibratorEnabled;
 }
 
+const std::string& BaseNativeBridge::ProbeUrl() const {
+  return m_settings.connectivityProbeUrl.empty() ? m_contentProbeUrl : m_settings.connectivityProbeUrl;
+}
+
 void BaseNativeBridge::IsInternetRecheable(Component& component, std::function<void(bool)> action) {
-  component.StartCoroutine(Co_ProbeConnectivity(m_settings.connectivityProbeUrl, std::move(action)));
+  component.StartCoroutine(Co_ProbeConnectivity(ProbeUrl(), std::move(action)));
 }
 
 }  // namespace sqg

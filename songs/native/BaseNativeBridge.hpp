@@ -30,6 +30,10 @@ class BaseNativeBridge : public INativeBridge {
   void IsInternetRecheable(Component& component, std::function<void(bool)> action) override;
 
   const NativeBridgeSettings& Settings() const { return m_settings; }
+  // The address probed when the settings name none: the game's content
+  // source, whose reachability is what a failed download depends on.
+  void SetContentProbeUrl(std::string url) { m_contentProbeUrl = std::move(url); }
+  const std::string& ProbeUrl() const;
 
  protected:
   World& GetWorld() const { return m_world; }
@@ -39,6 +43,7 @@ class BaseNativeBridge : public INativeBridge {
  private:
   World& m_world;
   NativeBridgeSettings m_settings;
+  std::string m_contentProbeUrl;
 };
 
 }  // namespace sqg

@@ -6,6 +6,7 @@
 #include "engine/platform/Paths.hpp"
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "framework/content/AddressableSystem.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "songs/native/NativeBridgeFactory.hpp"
 #include "songs/native/NativeUtils.hpp"
@@ -31,6 +32,9 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
           return text.empty() ? fallback : text;
         };
         auto bridge = NativeBridgeFactory::Create(world, dataFolder, std::move(devices));
+        if (auto* content = c.TryResolve<AddressableSystem>()) {
+          bridge->SetContentProbeUrl(content->SourceUrl() + "/" + AddressableSystem::kCatalogueFile);
+        }
         NativeUtils::SetBridge(bridge.get());
         world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });
         return bridge;

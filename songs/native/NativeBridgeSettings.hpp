@@ -18,7 +18,8 @@ struct NativeBridgeSettings {
 
   std::string storeUrl{Consts::kDefaultStoreURL};
   std::string feedbackAddress = "feedback@sqguitar.example";
-  std::string connectivityProbeUrl = "https://sqguitar.example/ping";
+  // Empty: the game's content source (its catalogue) is probed.
+  std::string connectivityProbeUrl;
   // Searched besides the user's music folder.
   std::vector<std::filesystem::path> musicFolders;
   std::size_t maxSearchFiles = 20000;

@@ -376,5 +376,31 @@ TEST_F(GameFlowTest, AStalledContentServerDoesNotHoldTheStart) {
   });
 }
 
+// A download the content server refuses is reported as the error it is:
+// the probe asks the content source itself, which still answers.
+TEST_F(GameFlowTest, DownloadRefusedByAReachableServerIsAnErrorNotAMissingConnection) {
+  test::ContentHttpServer server(content.Path());
+  for (const auto& file : fs::recursive_directory_iterator(content.Path())) {
+    const std::string name = fs::relative(file.path(), content.Path()).generic_string();
+    if (name != "catalogue.json" && name != "tracks.json") server.Set(name, test::ContentHttpServer::Behaviour::Status500);
+  }
+  run.contentSource = server.BaseUrl();
+  run.Run([this](GameDriver& game) {
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
+    ASSERT_NE(entry, nullptr) << game.DescribeScreen();
+    ASSERT_TRUE(game.Click(*entry->Find("DownloadButton")));
+    // The failure is told once the probe has answered.
+    const auto told = [this] {
+      return CountEvents(data.Path(), "TrackDownloadError") + CountEvents(data.Path(), "TrackDownloadNoConnection") > 0;
+    };
+    EXPECT_TRUE(game.RunUntil(told, kNoGameLimit, 30.0));
+  });
+
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1);
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadError"), 1);
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadNoConnection"), 0);
+}
+
 }  // namespace
 }  // namespace sqg::e2e
