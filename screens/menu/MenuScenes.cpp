@@ -12,7 +12,10 @@
 #include "screens/menu/SkinPreviewImage.hpp"
 #include "screens/social/CloseAppAction.hpp"
 #include "screens/social/OpenPopupSceneComponent.hpp"
+#include "services/ads/MediationController.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
+#include "services/rewards/CoinsPanelControllerRichText.hpp"
+#include "services/rewards/ScorePanelControllerText.hpp"
 
 namespace sqg {
 
@@ -88,7 +91,23 @@ void MenuScenes::BuildMenu(Scene& scene) {
       .button = &scores;
   widgets.exitPopupGroup = &BuildExitPopup(screen.Object());
 
+  // The player's coins (kept current: the free-coins video adds to them) and
+  // total score, top left.
+  auto& coinsCaption = screen.Label(root, "CoinsCaption", "Coins", "Coins", {0.12f, 0.035f}, {220.0f, 70.0f}, 44.0f);
+  coinsCaption.align = render::TextRenderer::Align::Left;
+  auto& coins = screen.Object().AddComponent<CoinsPanelControllerRichText>();
+  coins.txtCoins = &ScreenLayout::Label(root, "CoinsBalance", "", {0.33f, 0.035f}, {200.0f, 70.0f}, 44.0f);
+  coins.txtCoins->align = render::TextRenderer::Align::Left;
+  auto& scoreCaption = screen.Label(root, "ScoreCaption", "Score", "Score", {0.12f, 0.075f}, {220.0f, 70.0f}, 44.0f);
+  scoreCaption.align = render::TextRenderer::Align::Left;
+  auto& score = screen.Object().AddComponent<ScorePanelControllerText>();
+  score.txtScore = &ScreenLayout::Label(root, "TotalScore", "", {0.33f, 0.075f}, {200.0f, 70.0f}, 44.0f);
+  score.txtScore->align = render::TextRenderer::Align::Left;
+
   screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
+  // The song list's promotion entry: made here, before the first song list,
+  // so the remote settings have arrived by then; it stays for the run.
+  scene.CreateGameObject("MediationController").AddComponent<MediationController>();
 }
 
 void MenuScenes::BuildSettings(Scene& scene) {

@@ -17,7 +17,9 @@
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScriptSQ1.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
+#include "services/rewards/CoinsPanelController.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
+#include "services/rewards/ScorePanelControllerRichText.hpp"
 #include "songs/local/MP3FileHandlerComponent.hpp"
 #include "songs/local/MP3FilePicker.hpp"
 #include "songs/local/MP3FileSearch.hpp"
@@ -131,6 +133,19 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   controller.optionsLayoutElement = &options;
   BuildDifficultyPanel(screen, options, screen.AddComponent<PanelDifficultySelectionController>());
   BuildSpeedSlider(screen, options, screen.AddComponent<SliderSpeedController>());
+
+  // The player's coins (songs are unlocked with them) and total score, in
+  // the row between the options and the list.
+  const auto balance = [&](const char* name, const char* key, float x) {
+    auto& caption = ScreenLayout::Label(root, std::string(name) + "Caption", key, {x, 0.338F}, {200.0F, 70.0F}, 44.0F);
+    caption.align = render::TextRenderer::Align::Right;
+    Localize(screen, key, &caption);
+    auto& value = ScreenLayout::Label(root, name, "", {x + 0.2F, 0.338F}, {200.0F, 70.0F}, 44.0F);
+    value.align = render::TextRenderer::Align::Left;
+    return &value;
+  };
+  screen.AddComponent<CoinsPanelController>().txtCoins = balance("CoinsBalance", "Coins", 0.12F);
+  screen.AddComponent<ScorePanelControllerRichText>().txtScore = balance("TotalScore", "Score", 0.56F);
 
   auto& scroll = root.AddChild<ui::ScrollView>("ScrollTracks");
   // The list fills the middle; Play sits above the bottom banner's strip.

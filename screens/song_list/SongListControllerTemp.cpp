@@ -6,6 +6,8 @@
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "framework/save/ISaveData.hpp"
+#include "services/ads/BannerBehavior.hpp"
+#include "services/ads/MediationController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
@@ -29,6 +31,8 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
     if (ui::Widget* root = entry->Root()) root->SetActive(false);
   }
   m_entries.clear();
+  if (m_promotion != nullptr) m_promotion->SetActive(false);
+  m_promotion = nullptr;
   if (scrollTracks != nullptr) scrollTracks->SetVerticalNormalizedPosition(1.0F);
 
   const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
@@ -62,9 +66,20 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
     }
     m_entries.push_back(&entry);
   }
+  std::size_t rows = m_entries.size();
+  if (MediationController* mediation = MediationController::Instance();
+      mediation != nullptr && SongListTracksParent != nullptr) {
+    // The promotion entry lands after the songs, laid out as one more row.
+    if (BannerBehavior* promotion = mediation->CreateBanner(1, *SongListTracksParent, false)) {
+      promotion->rect = ui::RectTransform::At({0.5F, 0.0F}, {promotion->rect.sizeDelta.x, kEntryHeight},
+                                              {0.0F, kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing)});
+      promotion->rect.pivot = {0.5F, 0.0F};
+      m_promotion = promotion;
+      ++rows;
+    }
+  }
   if (SongListTracksParent != nullptr) {
-    SongListTracksParent->rect.sizeDelta.y =
-        kEntrySpacing + static_cast<float>(m_entries.size()) * (kEntryHeight + kEntrySpacing);
+    SongListTracksParent->rect.sizeDelta.y = kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing);
   }
   if (selectedEntry != nullptr && !trackList.empty()) {
     const float position = 1.0F - static_cast<float>(entriesBefore) / static_cast<float>(trackList.size());

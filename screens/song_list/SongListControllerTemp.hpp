@@ -45,6 +45,7 @@ class SongListControllerTemp : public Component {
   Event<SongTrackScript&>& OnTrackUnselected() { return m_onTrackUnselected; }
 
   const std::vector<SongTrackScript*>& Entries() const { return m_entries; }
+  ui::Widget* PromotionEntry() const { return m_promotion; }
   SongTrackScript* FindEntry(const PlaylistTrackData& track) const;
 
  protected:
@@ -60,6 +61,8 @@ class SongListControllerTemp : public Component {
   Session* m_session = nullptr;
   PlaylistTrackData* m_selectedTrack = nullptr;
   std::vector<SongTrackScript*> m_entries;
+  // The promotion entry after the songs, when the remote settings give one.
+  ui::Widget* m_promotion = nullptr;
   Signal<SongTrackScript&> m_onTrackSelected;
   Signal<SongTrackScript&> m_onTrackUnselected;
 };

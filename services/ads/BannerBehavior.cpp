@@ -24,9 +24,11 @@ void BannerBehavior::SetData(const std::string& url) {
 
 void BannerBehavior::OpenUrl() {
   if (m_sendEvent) m_sendEvent(AnalyticsEvents::ClickOnBanner);
-  // The address comes from the remote document: only web pages are opened.
-  const bool web = URL.rfind("https://", 0) == 0 || URL.rfind("http://", 0) == 0;
-  if (m_openUrl && web) m_openUrl(URL);
+  if (m_openUrl && IsWebAddress(URL)) m_openUrl(URL);
+}
+
+bool BannerBehavior::IsWebAddress(const std::string& url) {
+  return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
 }
 
 }  // namespace sqg

@@ -15,6 +15,8 @@ class BannerBehavior : public ui::Button {
 
   void SetData(const std::string& url);
   void OpenUrl();
+  // Only web pages are opened: the address comes from the remote document.
+  static bool IsWebAddress(const std::string& url);
 
   std::string URL;
 

@@ -19,6 +19,8 @@ MediationController::~MediationController() {
 void MediationController::Construct(RemoteConfigManager* remoteConfig, AnalyticsManager* analytics) {
   m_remoteConfig = remoteConfig;
   m_analytics = analytics;
+  // A scene's components may wake before their scene injects them.
+  if (s_instance == this) Subscribe();
 }
 
 void MediationController::UseServices(RemoteSettings* remoteSettings, AnalyticsManager* analytics) {
@@ -72,6 +74,8 @@ BannerBehavior* MediationController::CreateBanner(int order, ui::Widget& parent,
   Log(fmt::format("CreateBanner EnableBannerInList {0} BannerOrderInList {1} == order {2}", EnableBannerInList,
                   BannerOrderInList, order));
   if (!EnableBannerInList || (respectOrder && order != BannerOrderInList)) return nullptr;
+  // An entry that leads nowhere ("none", the default) is not shown at all.
+  if (!BannerBehavior::IsWebAddress(BannerURL)) return nullptr;
   World* world = &GetWorld();
   AnalyticsManager* analytics = m_analytics;
   auto& banner = parent.AddChild<BannerBehavior>(

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <map>
@@ -12,6 +13,8 @@
 
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"
+#include "screens/song_list/SongListControllerTemp.hpp"
+#include "screens/song_list/SongTrackScript.hpp"
 #include "services/ads/sdk/HouseAdsNetwork.hpp"
 #include "engine/net/FileUrl.hpp"
 #include "sqg/BuildInfo.hpp"
@@ -296,6 +299,44 @@ TEST(RemoteConfigStartTest, ZeroTimeOutAgainstASilentServerStillReachesTheMenu) 
   run.dataDir = data.Path();
   run.contentDir = content.Path();
   run.Run([](GameDriver& game) { EXPECT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
+}
+
+ui::Text* LabelNamed(GameDriver& game, const std::string& name) { return dynamic_cast<ui::Text*>(game.FindWidget(name)); }
+
+// The song list's promotion entry comes after the songs once the remote
+// document names a web page for it; the menu and the song list show the
+// player's coins and total score.
+TEST(ServicesRoadTest, SongListEndsWithThePromotionEntryAndTheScreensShowTheBalance) {
+  TempFolder data("data"), remote("remote");
+  const fs::path document = remote.Path() / "remote.json";
+  std::ofstream(document) << R"({"BannerURL": "https://sqguitar.example/more", "BannerOrderInList": 1})";
+  ContentCopy content;
+  content.Set("remote_config.json", {{"url", FileUrl::FromPath(document)}});
+  GameRun run;
+  run.dataDir = data.Path();
+  run.contentDir = content.Path();
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(10);
+    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+    ASSERT_NE(LabelNamed(game, "CoinsBalance"), nullptr) << game.DescribeScreen();
+    EXPECT_EQ(LabelNamed(game, "CoinsBalance")->GetText(), "0");
+    ASSERT_NE(LabelNamed(game, "TotalScore"), nullptr);
+    EXPECT_EQ(LabelNamed(game, "TotalScore")->GetText(), "0");
+
+    ASSERT_TRUE(game.ClickTo("Play", "ModeSelection"));
+    ASSERT_TRUE(game.ClickTo("Classic", "ClassicMusicSelection"));
+    ASSERT_TRUE(game.RunUntilWidget("Banner")) << game.DescribeScreen();
+    EXPECT_EQ(LabelNamed(game, "CoinsBalance")->GetText(), "0");
+    auto* list = game.Find<SongListControllerTemp>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->Entries().empty());
+    ASSERT_NE(list->PromotionEntry(), nullptr);
+    const ui::Widget* lastSong = list->Entries().back()->Root();
+    EXPECT_GT(list->PromotionEntry()->rect.anchoredPosition.y, lastSong->rect.anchoredPosition.y) << "after the songs";
+  });
+  const auto names = EventNames(data.Path());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "BannerCreated"), 1);
 }
 
 }  // namespace
