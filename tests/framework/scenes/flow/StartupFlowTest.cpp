@@ -297,7 +297,7 @@ TEST_F(StartupFlowTest, EveryScreenLabelIsTranslatedAndReadableInEveryLanguage) 
           if (code == "en") {
             english[label->key] = text->GetText();
           } else if (english.contains(label->key) && label->key != "Ok" && label->key != "No" &&
-                     label->key != "Vibration") {
+                     label->key != "Vibration" && label->key != "Score") {
             // Words some languages share with English are allowed above.
             EXPECT_NE(text->GetText(), english[label->key]) << where << " is still English";
           }
