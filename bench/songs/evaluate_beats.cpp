@@ -7,6 +7,7 @@
 // with the settings that did best on the other songs, so the figures say how
 // the tuning does on music it has not seen.
 #include <CLI/CLI.hpp>
+#include <samplerate.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -66,6 +67,27 @@ std::pair<std::string, std::string> SplitAt(const std::string& text, char separa
   const auto at = text.find(separator);
   if (at == std::string::npos) return {text, ""};
   return {text.substr(0, at), text.substr(at + 1)};
+}
+
+AudioClipPtr Resampled(const AudioClip& clip, int rate) {
+  const auto in = clip.Data();
+  std::vector<float> source(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) source[i] = in[i] / 32768.0f;
+  const double ratio = static_cast<double>(rate) / clip.Frequency();
+  std::vector<float> target(static_cast<std::size_t>(static_cast<double>(clip.Samples()) * ratio + 16) *
+                            static_cast<std::size_t>(clip.Channels()));
+  SRC_DATA data{};
+  data.data_in = source.data();
+  data.input_frames = clip.Samples();
+  data.data_out = target.data();
+  data.output_frames = static_cast<long>(target.size()) / clip.Channels();
+  data.src_ratio = ratio;
+  if (src_simple(&data, SRC_SINC_FASTEST, clip.Channels()) != 0) throw std::runtime_error("resampling failed");
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(data.output_frames_gen * clip.Channels()));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(std::clamp(target[i] * 32768.0f, -32768.0f, 32767.0f));
+  }
+  return std::make_shared<AudioClip>("resampled", rate, clip.Channels(), std::move(samples));
 }
 
 struct Song {
@@ -276,6 +298,8 @@ int main(int argc, char** argv) {
   double referenceShift = 0.0;
   std::string dumpDir;
   double gainDb = 0.0;
+  int rate = 0;
+  app.add_option("--rate", rate, "Resample the mixed songs to this rate first (a player's files are not all 44.1 kHz)");
   app.add_option("--gain", gainDb, "Level of the mixed songs in dB (a player's files are louder or quieter)");
   app.add_option("--dump", dumpDir, "Write each chart's reference and generated onset times (shipped or first settings) into this folder");
   app.add_option("packs", packs, "Pack folders (each holding song folders)");
@@ -329,6 +353,7 @@ int main(int argc, char** argv) {
     Song& song = songs[i];
     song.code = fof.code;
     song.mix = MixedSong::Mix(folders[i], fof.audioFiles, static_cast<float>(std::pow(10.0, gainDb / 20.0)));
+    if (rate > 0) song.mix = Resampled(*song.mix, rate);
     song.length = song.mix->Length();
     for (int d = 0; d < kDifficulties; ++d) {
       for (const ImportedNote& n : fof.charts[static_cast<std::size_t>(d)].notes) {

@@ -60,6 +60,18 @@ inline float LogOnePlus(float x) {
   return (exponent + log2Mantissa) * kLn2;
 }
 
+// The smallest even size at least `n` with no prime factor above 7: FFTW
+// transforms those about as fast as powers of two.
+std::size_t FftFriendlySize(std::size_t n) {
+  for (std::size_t size = n + (n % 2);; size += 2) {
+    std::size_t rest = size;
+    for (std::size_t factor : {2u, 3u, 5u, 7u}) {
+      while (rest % factor == 0) rest /= factor;
+    }
+    if (rest == 1) return size;
+  }
+}
+
 // Sum of values[begin, end) in eight interleaved partial sums, which the
 // compiler can keep in one vector register.
 inline double SumRange(const float* values, std::size_t begin, std::size_t end) {
@@ -154,11 +166,13 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   Stop();
   auto analysis = std::make_unique<Analysis>();
   analysis->sampleRate = sampleRate;
-  // Keep the window near 23 ms whatever the rate, as a power of two.
+  // Window and hop keep their durations at every rate (the settings are for
+  // 44.1 kHz); the transform takes any size whose factors are small, so the
+  // window is not rounded to a power of two, which would change its length
+  // by up to a third.
   const double scale = sampleRate / 44100.0;
-  const auto wanted = static_cast<std::size_t>(std::max(64.0, m_settings.windowSize * scale));
-  analysis->window = std::bit_floor(wanted + wanted / 3);
-  analysis->hop = std::max<std::size_t>(16, analysis->window * m_settings.hopSize / m_settings.windowSize);
+  analysis->window = FftFriendlySize(static_cast<std::size_t>(std::max(64.0, std::round(m_settings.windowSize * scale))));
+  analysis->hop = std::max<std::size_t>(16, static_cast<std::size_t>(std::round(m_settings.hopSize * scale)));
   const std::size_t bins = analysis->window / 2 + 1;
   analysis->frame.reset(fftwf_alloc_real(analysis->window));
   analysis->spectrum.reset(fftwf_alloc_complex(bins));

@@ -151,6 +151,18 @@ TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
   }
 }
 
+// Players' files come at many rates: the analysis window and hop keep their
+// durations, so the read-ahead (and every span counted in hops) does too.
+TEST(BeatDetector, AnalysisKeepsItsDurationsAtEveryRate) {
+  const auto readAhead = [](int rate) {
+    BeatDetector detector(BeatDetector::Settings{}.ForGap(0.2));
+    detector.Start([](std::int64_t, std::span<float>) { return std::size_t{0}; }, rate);
+    return detector.ReadAhead();
+  };
+  const double reference = readAhead(44100);
+  for (int rate : {32000, 48000, 88200, 96000}) EXPECT_NEAR(readAhead(rate), reference, 0.0005) << rate;
+}
+
 TEST(BeatDetector, SilenceAndFaintNoiseRaiseNothing) {
   EXPECT_TRUE(Detect(std::vector<float>(5 * kRate, 0.0f), 60.0).empty());
   std::vector<float> hiss(5 * kRate);
