@@ -13,7 +13,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
+#include "engine/platform/DataFolderLock.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/prefs/AtomicFile.hpp"
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiInputRouter.hpp"
@@ -117,6 +119,16 @@ int RunGame(const GameOptions& options) {
   }
   Paths paths(options.dataDir, options.contentDir);
   paths.PersistentDataPath();
+  // Before anything is read or written there: a second game on the same
+  // folder stops here, touching nothing.
+  const DataFolderLock lock(paths.PersistentDataPath());
+  if (!lock.Held()) {
+    std::cerr << "sqguitar: " << lock.Problem() << "; not starting a second game on the same data folder\n";
+    return kExitDataFolderInUse;
+  }
+  // With the lock held nobody else writes here: temporary files are what
+  // writers killed mid-write left behind.
+  AtomicFile::RemoveStaleTemporaries(paths.PersistentDataPath());
 
   std::string fallbackReason;
   // Everything that draws registers here; the window draws it after each frame.

@@ -42,6 +42,10 @@ struct GameOptions {
 };
 
 void AddGameOptions(CLI::App& root, GameOptions& options);
+// The exit code of a game that did not start because another one holds the
+// data folder.
+inline constexpr int kExitDataFolderInUse = 3;
+
 // Starts the game; returns the process exit code.
 int RunGame(const GameOptions& options);
 

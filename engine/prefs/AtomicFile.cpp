@@ -113,6 +113,17 @@ void AtomicFile::Write(const fs::path& target, std::string_view contents, const 
   SyncFolder(folder);
 }
 
+int AtomicFile::RemoveStaleTemporaries(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.find(".tmp-") == std::string::npos || !it->is_regular_file(ec)) continue;
+    if (fs::remove(it->path(), ec)) ++removed;
+  }
+  return removed;
+}
+
 std::string AtomicFile::Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/platform/DataFolderLock.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
@@ -400,6 +401,17 @@ TEST_F(GameFlowTest, DownloadRefusedByAReachableServerIsAnErrorNotAMissingConnec
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1);
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadError"), 1);
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadNoConnection"), 0);
+}
+
+// A second game on a data folder in use stops before touching it.
+TEST_F(GameFlowTest, ASecondGameOnTheSameDataFolderDoesNotStart) {
+  const DataFolderLock first(data.Path());
+  ASSERT_TRUE(first.Held());
+  bool ran = false;
+  EXPECT_EQ(run.Run([&](GameDriver&) { ran = true; }), app::kExitDataFolderInUse);
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(fs::exists(data.Path() / "prefs.json"));
+  EXPECT_FALSE(fs::exists(data.Path() / "preferences.json"));
 }
 
 }  // namespace

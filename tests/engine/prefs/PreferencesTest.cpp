@@ -107,6 +107,12 @@ TEST(AtomicFileTest, ConcurrentWritersNeverClash) {
   EXPECT_EQ(stored.size(), 4000u + std::string("{\"writer\": 0, \"pad\": \"\"}").size());
   EXPECT_EQ(folder.CountStartingWith("shared.json.tmp"), 0);
   EXPECT_EQ(folder.CountStartingWith("shared.json.bak.tmp"), 0);
+
+  // What a writer killed mid-write leaves is swept at the next start.
+  folder.Write("shared.json.tmp-123-abc-0", "half");
+  EXPECT_EQ(AtomicFile::RemoveStaleTemporaries(folder.Path()), 1);
+  EXPECT_EQ(folder.CountStartingWith("shared.json.tmp"), 0);
+  EXPECT_EQ(AtomicFile::Read(target), stored);
 }
 
 // A full disk: the write fails, is logged, and the last good file stays;
