@@ -1,5 +1,6 @@
 #include "framework/save/PlayerValuesJson.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -217,6 +218,14 @@ ordered_json PlayerValuesJson::ToJson(const PlayerValues& v) {
 
 PlayerValues PlayerValuesJson::FromJson(const json& o) {
   if (!o.is_object()) throw std::invalid_argument("The save record is not a JSON object");
+  // Every save holds the record's fields; an object with none of them ({},
+  // another file copied over the save) is damage, never a fresh record that
+  // would then replace the backup.
+  static const PlayerValues defaults;
+  static const ordered_json known = ToJson(defaults);
+  const bool anyField = std::any_of(known.items().begin(), known.items().end(),
+                                    [&](const auto& item) { return o.contains(item.key()); });
+  if (!anyField) throw std::invalid_argument("The save record has none of the record's fields");
   PlayerValues v;
   Read(o, "legacyValuesRecovered", v.legacyValuesRecovered);
   Read(o, "coins", v.coins);

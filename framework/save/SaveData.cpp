@@ -25,7 +25,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 SaveData::SaveData(SaveDataSettings settings, SaveDataServices services)
     : m_settings(std::move(settings)),
       m_services(std::move(services)),
-      m_file(m_settings.dataFolder, m_settings.passPhrase, m_settings.developmentBuild, m_services.log) {}
+      m_file(m_settings.dataFolder, m_settings.passPhrase, m_settings.developmentBuild,
+             m_services.warn ? m_services.warn : m_services.log) {}
 
 void SaveData::Construct(Preferences* preferences) {
   if (m_services.preferences == nullptr) m_services.preferences = preferences;
@@ -160,7 +161,12 @@ void SaveData::Save() {
   } catch (const std::exception& error) {
     // A full disk, a folder in the way, a record that cannot be written:
     // the record stays in memory and the next save writes it again.
-    Report(std::string("Save failed: ") + error.what());
+    const std::string line = std::string("Save failed: ") + error.what();
+    if (m_services.warn) {
+      m_services.warn(line);
+    } else {
+      Report(line);
+    }
     if (m_services.showToast) {
       m_services.showToast(m_services.localize ? m_services.localize(kDiskFullKey) : kDiskFullKey);
     }

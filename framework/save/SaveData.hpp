@@ -39,6 +39,8 @@ struct SaveDataServices {
   Preferences* preferences = nullptr;
   Session* session = nullptr;
   std::function<void(const std::string&)> log;
+  // Problems: a damaged save kept aside, a save that failed. Empty: `log`.
+  std::function<void(const std::string&)> warn;
   // Shows a short device toast.
   std::function<void(const std::string&)> showToast;
   // The localized text of a key.

@@ -4,6 +4,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
@@ -36,7 +38,9 @@ void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager
     } catch (const std::exception&) {
       // Without a data folder the store lives in memory for this run.
     }
-    m_ownClient = std::make_unique<GamesServicesClient>(folder);
+    GamesServicesClient::LogSink log;
+    if (world != nullptr) log = [world](const std::string& line) { world->GetLog().Warning(line); };
+    m_ownClient = std::make_unique<GamesServicesClient>(folder, "Player", std::move(log));
     m_client = m_ownClient.get();
     m_client->SetScreen(world, drawables, events);
   }

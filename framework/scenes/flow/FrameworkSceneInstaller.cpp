@@ -48,6 +48,7 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& co
   SaveDataServices services;
   services.preferences = c.TryResolve<Preferences>();
   services.log = [&world](const std::string& line) { world.GetLog().Info(line); };
+  services.warn = [&world](const std::string& line) { world.GetLog().Warning(line); };
   // Looked up when used: these services are made after the save data.
   services.showToast = [&c](const std::string& text) {
     if (auto* bridge = c.TryResolve<INativeBridge>()) bridge->ShowToast(text);

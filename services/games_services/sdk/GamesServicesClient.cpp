@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -35,8 +36,8 @@ constexpr Known kKnownAchievements[] = {
 };
 }  // namespace
 
-GamesServicesClient::GamesServicesClient(std::filesystem::path dataFolder, std::string playerName)
-    : m_dataFolder(std::move(dataFolder)), m_playerName(std::move(playerName)) {
+GamesServicesClient::GamesServicesClient(std::filesystem::path dataFolder, std::string playerName, LogSink log)
+    : m_dataFolder(std::move(dataFolder)), m_playerName(std::move(playerName)), m_log(std::move(log)) {
   for (const Known& known : kKnownAchievements) {
     m_achievements[known.id] = Achievement{known.id, known.title, known.description, 0.0, false, {}};
   }
@@ -137,7 +138,8 @@ bool GamesServicesClient::Save() {
   }
   try {
     std::filesystem::create_directories(m_dataFolder);
-    AtomicFile::Write(m_dataFolder / kStoreFile, json.dump(2));
+    AtomicFile::Write(m_dataFolder / kStoreFile, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+                      m_dataFolder / kBackupFile);
   } catch (const std::exception&) {
     return false;
   }
@@ -146,33 +148,57 @@ bool GamesServicesClient::Save() {
 
 void GamesServicesClient::Load() {
   if (m_dataFolder.empty()) return;
-  std::error_code ec;
-  const auto file = m_dataFolder / kStoreFile;
-  if (!std::filesystem::exists(file, ec)) return;
-  try {
-    const auto json = nlohmann::json::parse(AtomicFile::Read(file));
-    const auto achievements = json.value("achievements", nlohmann::json::object());
-    for (const auto& [id, entry] : achievements.items()) {
-      Achievement& a = m_achievements[id];
-      if (a.id.empty()) {
-        a.id = id;
-        a.title = id;
+  for (const char* name : {kStoreFile, kBackupFile}) {
+    const auto file = m_dataFolder / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    try {
+      Read(file);
+      return;
+    } catch (const std::exception& error) {
+      // Kept aside, never overwritten by the next write: the leaderboard and
+      // achievements are the player's.
+      const auto stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+      auto aside = file;
+      aside += ".unreadable-" + stamp;
+      for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+        aside = file;
+        aside += ".unreadable-" + stamp + "-" + std::to_string(n);
       }
-      a.percent = entry.value("percent", 0.0);
-      a.unlocked = entry.value("unlocked", false);
-      a.unlockedAt = entry.value("unlockedAt", std::string());
+      std::filesystem::rename(file, aside, ec);
+      if (m_log) m_log("Games services store " + file.string() + " unreadable (" + error.what() + "); kept as " + aside.string());
     }
-    const auto leaderboards = json.value("leaderboards", nlohmann::json::object());
-    for (const auto& [id, scores] : leaderboards.items()) {
-      for (const auto& score : scores) {
-        m_leaderboards[id].push_back(Score{score.value("player", std::string()), score.value("score", std::int64_t{0}),
-                                           score.value("time", std::string())});
-      }
-    }
-  } catch (const std::exception&) {
-    // A damaged store starts afresh; the achievements are re-reported by the
-    // next check anyway.
   }
+}
+
+void GamesServicesClient::Read(const std::filesystem::path& file) {
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("not a regular file");
+  const auto json = nlohmann::json::parse(AtomicFile::Read(file));
+  if (!json.is_object()) throw std::runtime_error("not a JSON object");
+  const auto& achievements = json.at("achievements");
+  const auto& leaderboards = json.at("leaderboards");
+  if (!achievements.is_object() || !leaderboards.is_object()) throw std::runtime_error("achievements or leaderboards not objects");
+  auto readAchievements = m_achievements;
+  for (const auto& [id, entry] : achievements.items()) {
+    Achievement& a = readAchievements[id];
+    if (a.id.empty()) {
+      a.id = id;
+      a.title = id;
+    }
+    a.percent = entry.at("percent").get<double>();
+    a.unlocked = entry.at("unlocked").get<bool>();
+    a.unlockedAt = entry.value("unlockedAt", std::string());
+  }
+  std::map<std::string, std::vector<Score>> readLeaderboards;
+  for (const auto& [id, scores] : leaderboards.items()) {
+    if (!scores.is_array()) throw std::runtime_error("leaderboard " + id + " is not a list");
+    for (const auto& score : scores) {
+      readLeaderboards[id].push_back(Score{score.value("player", std::string()), score.at("score").get<std::int64_t>(),
+                                           score.value("time", std::string())});
+    }
+  }
+  m_achievements = std::move(readAchievements);
+  m_leaderboards = std::move(readLeaderboards);
 }
 
 }  // namespace sqg

@@ -41,8 +41,14 @@ class GamesServicesClient {
     std::string time;
   };
 
-  // dataFolder empty: the store lives in memory only.
-  explicit GamesServicesClient(std::filesystem::path dataFolder, std::string playerName = "Player");
+  static constexpr const char* kBackupFile = "games_services.json.bak";
+  using LogSink = std::function<void(const std::string&)>;
+
+  // dataFolder empty: the store lives in memory only. Each write keeps the
+  // previous store as the backup; a damaged store is kept aside (never
+  // overwritten), reported to `log`, and the backup is read instead.
+  explicit GamesServicesClient(std::filesystem::path dataFolder, std::string playerName = "Player",
+                               LogSink log = {});
   ~GamesServicesClient();
   GamesServicesClient(const GamesServicesClient&) = delete;
   GamesServicesClient& operator=(const GamesServicesClient&) = delete;
@@ -70,9 +76,13 @@ class GamesServicesClient {
  private:
   bool Save();
   void Load();
+  // Reads one stored file whole into the maps; throws when any part of it
+  // is damaged, leaving the maps as they were.
+  void Read(const std::filesystem::path& file);
 
   std::filesystem::path m_dataFolder;
   std::string m_playerName;
+  LogSink m_log;
   bool m_authenticated = false;
   bool m_failSignIn = false;
   bool m_failReports = false;

@@ -396,6 +396,24 @@ TEST_F(SaveDataTest, ReleaseBuildsStoreTheEncipheredForm) {
   EXPECT_EQ(development.saveData->GetCoins(), 77) << "a development build still reads an enciphered file";
 }
 
+// A JSON object that holds none of the record's fields is not a save: taken
+// as one it started a new record whose next save replaced the good backup.
+TEST_F(SaveDataTest, AnObjectWithoutTheRecordsFieldsIsDamageAndTheBackupServes) {
+  for (const char* stored : {"{}", R"({"SongsFinished": 3, "GDPR_Accepted": "yes"})"}) {
+    SCOPED_TRACE(stored);
+    SaveTestFolder data;
+    { GameStart first(data.Path()); first.saveData->AddCoins(200); first.saveData->AddCoins(80); }
+    data.Write("prefs.json", stored);  // the backup holds the save before: 200 coins
+    GameStart second(data.Path());
+    EXPECT_EQ(second.saveData->GetCoins(), 200);
+    EXPECT_FALSE(second.Values().firstRun);
+    EXPECT_EQ(data.CountStartingWith("prefs.json.unreadable-"), 1);
+    second.saveData->AddCoins(1);
+    EXPECT_EQ(GameStart(data.Path()).saveData->GetCoins(), 201);
+    EXPECT_NE(data.Read("prefs.json.bak").find("\"coins\": 200"), std::string::npos) << "the backup was not emptied";
+  }
+}
+
 TEST_F(SaveDataTest, ADamagedFileFallsBackToTheBackupAndIsKeptAside) {
   { GameStart first(folder.Path()); first.saveData->AddCoins(10); first.saveData->AddCoins(20); }
   // The backup holds the save before the last one.

@@ -134,5 +134,35 @@ TEST(GamesServicesTest, ScoresAndUnlocksAreKeptAndFailuresShowOneToast) {
   EXPECT_EQ(f.toasts, std::vector<std::string>{"Try again later"});
 }
 
+// A damaged store wiped the leaderboard and achievements without a word; it
+// is kept aside and the backup (the store before the last write) is read.
+TEST(GamesServicesTest, ADamagedStoreIsKeptAsideAndTheBackupServes) {
+  const char* damage[] = {
+      R"({"player": "P", "achievements": {)",
+      "[]",
+      "{}",
+      R"({"achievements": [], "leaderboards": {}})",
+      R"({"achievements": {"a": {"percent": "x", "unlocked": true}}, "leaderboards": {}})",
+      R"({"achievements": {}, "leaderboards": {"best": {"score": 5}}})",
+      R"({"achievements": {}, "leaderboards": {"best": [{"player": "P", "score": "many"}]}})",
+  };
+  for (const char* stored : damage) {
+    SCOPED_TRACE(stored);
+    GamesFixture f;
+    f.save.AddScore(900);
+    f.games.SendScoreToLeaderboard();
+    f.games.UnlockStarPlayer();  // the second write: the backup holds the score
+    f.folder.Write(GamesServicesClient::kStoreFile, stored);
+    std::vector<std::string> logs;
+    GamesServicesClient reread(f.folder.Path(), "Player", [&](const std::string& line) { logs.push_back(line); });
+    const auto scores = reread.LeaderboardScores(GamesServicesIds::leaderboard_best_scores);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].value, 900);
+    EXPECT_EQ(f.folder.CountStartingWith("games_services.json.unreadable-"), 1);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("unreadable"), std::string::npos) << logs[0];
+  }
+}
+
 }  // namespace
 }  // namespace sqg
