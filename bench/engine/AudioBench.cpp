@@ -1,4 +1,4 @@
-// Audio figures: MP3 decoding against ffmpeg on the same file, the cost of
+// Audio figures: Ogg and MP3 decoding against libsndfile and ffmpeg on the same files, the cost of
 // mixing 16 sources, and how far a slow device clock drifts from the track
 // time with and without clock following.
 #include <benchmark/benchmark.h>
@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,17 +41,87 @@ double BestOf(int runs, F&& run) {
   return best;
 }
 
-void CompareWithFfmpeg() {
-  const fs::path song = bench::MakeSong("song-4min.mp3", 240.0, bench::kMp3);
-  const double ours = BestOf(3, [&] { benchmark::DoNotOptimize(AudioDecoder::DecodeFile(song)); });
-  std::printf("decode 4-minute MP3: sqguitar %.3f s\n", ours);
-  if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) {
-    std::printf("decode 4-minute MP3: ffmpeg not installed, comparison skipped\n");
-    return;
+// The same file decoded by libsndfile alone, as the game did before it
+// took the codecs' own libraries: the candidate to beat.
+double DecodeWithSndfile(const fs::path& path) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (file == nullptr) return 0.0;
+  std::vector<float> chunk(static_cast<std::size_t>(8192 * info.channels));
+  std::vector<std::int16_t> samples;
+  samples.reserve(static_cast<std::size_t>(std::max<sf_count_t>(info.frames, 0) * info.channels));
+  sf_count_t got = 0;
+  while ((got = sf_readf_float(file, chunk.data(), 8192)) > 0) {
+    for (sf_count_t i = 0; i < got * info.channels; ++i) {
+      samples.push_back(static_cast<std::int16_t>(std::clamp(chunk[static_cast<std::size_t>(i)] * 32768.0f, -32768.0f, 32767.0f)));
+    }
   }
-  const std::string command = "ffmpeg -v quiet -i '" + song.string() + "' -f s16le - > /dev/null";
-  const double theirs = BestOf(3, [&] { (void)std::system(command.c_str()); });
-  std::printf("decode 4-minute MP3: ffmpeg   %.3f s (sqguitar/ffmpeg = %.2f)\n", theirs, ours / theirs);
+  sf_close(file);
+  benchmark::DoNotOptimize(samples.data());
+  return static_cast<double>(samples.size());
+}
+
+// ffmpeg's own figure for decoding the file to nothing: `-benchmark`
+// reports the real time of the work, so its start-up is left out as ours
+// is (the game decodes in a running process). Negative when it cannot run.
+double FfmpegSeconds(const fs::path& path) {
+  const std::string command =
+      "ffmpeg -hide_banner -nostdin -nostats -benchmark -i '" + path.string() + "' -f null - 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1.0;
+  double seconds = -1.0;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    if (const char* at = std::strstr(line, "rtime=")) seconds = std::atof(at + 6);
+  }
+  ::pclose(pipe);
+  return seconds;
+}
+
+// Songs to decode: the human-charted pack's music when it is installed (and
+// an MP3 of one of them made by ffmpeg), else the benchmark's own songs.
+std::vector<fs::path> DecodeSongs(bool haveFfmpeg) {
+  std::vector<fs::path> songs;
+  const fs::path packs = "/usr/share/games/fretsonfire/data/songs";
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(packs, ec)) {
+    if (entry.path().filename() == "song.ogg" && songs.size() < 4) songs.push_back(entry.path());
+  }
+  std::sort(songs.begin(), songs.end());
+  if (songs.empty()) songs.push_back(bench::MakeSong("song-4min.ogg", 240.0, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+  if (haveFfmpeg && songs.front().string().starts_with(packs.string())) {
+    const fs::path mp3 = bench::WorkDir() / "pack-song.mp3";
+    if (!fs::exists(mp3)) {
+      const std::string command =
+          "ffmpeg -v quiet -nostdin -y -i '" + songs.front().string() + "' -b:a 192k '" + mp3.string() + "'";
+      (void)std::system(command.c_str());
+    }
+    if (fs::exists(mp3)) songs.push_back(mp3);
+  }
+  songs.push_back(bench::MakeSong("song-4min.mp3", 240.0, bench::kMp3));
+  return songs;
+}
+
+void CompareWithFfmpeg() {
+  const bool haveFfmpeg = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+  std::printf("decoding, best of 3, in seconds (start-up left out on both sides)\n");
+  std::printf("%-44s %9s %9s %9s %8s\n", "file", "sqguitar", "sndfile", "ffmpeg", "ratio");
+  for (const fs::path& song : DecodeSongs(haveFfmpeg)) {
+    const double ours = BestOf(3, [&] { benchmark::DoNotOptimize(AudioDecoder::DecodeFile(song)); });
+    const double sndfile = BestOf(3, [&] { benchmark::DoNotOptimize(DecodeWithSndfile(song)); });
+    double theirs = -1.0;
+    if (haveFfmpeg) {
+      theirs = 1e9;
+      for (int i = 0; i < 3; ++i) theirs = std::min(theirs, FfmpegSeconds(song));
+    }
+    const std::string label = song.parent_path().filename().string() + "/" + song.filename().string();
+    if (theirs > 0.0) {
+      std::printf("%-44s %9.3f %9.3f %9.3f %7.2fx\n", label.c_str(), ours, sndfile, theirs, ours / theirs);
+    } else {
+      std::printf("%-44s %9.3f %9.3f %9s %8s\n", label.c_str(), ours, sndfile, "-", "-");
+    }
+  }
+  if (!haveFfmpeg) std::printf("ffmpeg not installed: its column is empty (apt-get install ffmpeg)\n");
 }
 
 // Largest |source time - track time| over a song played in 60 Hz frames on a

@@ -12,63 +12,27 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/ByteSource.hpp"
+#include "engine/audio/CodecDecoders.hpp"
 #include "engine/audio/DecodeBudget.hpp"
 
 namespace sqg {
 
 namespace {
 
-// Whole clips are capped at an hour of 48 kHz stereo: nothing longer is a
-// song, and a lying header must not make us reserve gigabytes.
-constexpr std::int64_t kMaxSamples = std::int64_t{48000} * 2 * 3600;
+constexpr std::int64_t kMaxSamples = AudioDecoder::kMaxSamples;
 constexpr sf_count_t kChunkFrames = 8192;
 
-// Reads from a byte range for libsndfile's virtual I/O; every byte read
-// counts as progress.
-struct MemoryStream {
-  const std::byte* data;
-  sf_count_t size;
-  DecodeProgress* progress;
-  sf_count_t position = 0;
-};
-
-sf_count_t MemLength(void* user) {
-  return static_cast<MemoryStream*>(user)->size;
+// libsndfile's virtual I/O over a ByteSource.
+sf_count_t SourceLength(void* user) { return static_cast<ByteSource*>(user)->Size(); }
+sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
+  return static_cast<ByteSource*>(user)->Seek(offset, whence);
 }
-
-sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
-  auto* stream = static_cast<MemoryStream*>(user);
-  sf_count_t target = offset;
-  if (whence == SEEK_CUR) {
-    target = stream->position + offset;
-  } else if (whence == SEEK_END) {
-    target = stream->size + offset;
-  }
-  if (target < 0 || target > stream->size) {
-    return -1;
-  }
-  stream->position = target;
-  return target;
+sf_count_t SourceRead(void* out, sf_count_t count, void* user) {
+  return static_cast<ByteSource*>(user)->Read(out, count);
 }
-
-sf_count_t MemRead(void* out, sf_count_t count, void* user) {
-  auto* stream = static_cast<MemoryStream*>(user);
-  const sf_count_t n = std::clamp<sf_count_t>(stream->size - stream->position, 0, std::max<sf_count_t>(count, 0));
-  if (n > 0) {
-    std::memcpy(out, stream->data + stream->position, static_cast<std::size_t>(n));
-  }
-  stream->position += n;
-  stream->progress->Advance(static_cast<std::uint64_t>(n));
-  return n;
-}
-
-sf_count_t MemWrite(const void*, sf_count_t, void*) {
-  return 0;
-}
-
-sf_count_t MemTell(void* user) {
-  return static_cast<MemoryStream*>(user)->position;
-}
+sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t SourceTell(void* user) { return static_cast<ByteSource*>(user)->Tell(); }
 
 // Integer sources come back as v / 32768, so this restores them exactly.
 // Float files may hold NaN, which has no 16-bit value: it becomes silence.
@@ -84,49 +48,6 @@ struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
 };
 using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
-
-// The same for an open file, read with pread so that the position is ours.
-struct FileStream {
-  int fd;
-  sf_count_t size;
-  DecodeProgress* progress;
-  sf_count_t position = 0;
-};
-
-sf_count_t FileLength(void* user) { return static_cast<FileStream*>(user)->size; }
-
-sf_count_t FileSeek(sf_count_t offset, int whence, void* user) {
-  auto* stream = static_cast<FileStream*>(user);
-  sf_count_t target = offset;
-  if (whence == SEEK_CUR) {
-    target = stream->position + offset;
-  } else if (whence == SEEK_END) {
-    target = stream->size + offset;
-  }
-  if (target < 0 || target > stream->size) {
-    return -1;
-  }
-  stream->position = target;
-  return target;
-}
-
-sf_count_t FileRead(void* out, sf_count_t count, void* user) {
-  auto* stream = static_cast<FileStream*>(user);
-  const sf_count_t wanted = std::clamp<sf_count_t>(stream->size - stream->position, 0, std::max<sf_count_t>(count, 0));
-  sf_count_t done = 0;
-  while (done < wanted) {
-    const ssize_t got = ::pread(stream->fd, static_cast<char*>(out) + done, static_cast<std::size_t>(wanted - done),
-                                static_cast<off_t>(stream->position + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += got;
-  }
-  stream->position += done;
-  stream->progress->Advance(static_cast<std::uint64_t>(done));
-  return done;
-}
-
-sf_count_t FileTell(void* user) { return static_cast<FileStream*>(user)->position; }
 
 // Closes the file on every way out; declared before the libsndfile handle,
 // so it closes after libsndfile lets go.
@@ -192,6 +113,27 @@ std::string OpenError(const std::string& name) {
   return message;
 }
 
+// Ogg Vorbis and MP3 go to their own codec libraries; the rest, and data
+// they turn down, to libsndfile. `label` names the data in open errors.
+AudioClipPtr DecodeSource(ByteSource& source, const std::string& name, const std::string& label,
+                          DecodeProgress& progress) {
+  switch (CodecDecoders::Sniff(source)) {
+    case CodecDecoders::Format::Vorbis:
+      return CodecDecoders::DecodeVorbis(source, name, progress);
+    case CodecDecoders::Format::Mp3:
+      return CodecDecoders::DecodeMp3(source, name, progress);
+    case CodecDecoders::Format::Other:
+      break;
+  }
+  SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+  SF_INFO info{};
+  SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &source);
+  if (sound == nullptr) {
+    throw AudioDecodeError(OpenError(label));
+  }
+  return ReadAll(sound, info, name, progress);
+}
+
 }  // namespace
 
 // Both entry points decode under a budget: a damaged file that makes the
@@ -209,14 +151,8 @@ AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path, const s
         if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
           throw AudioDecodeError("Cannot open audio file: " + path.string());
         }
-        FileStream stream{fd, static_cast<sf_count_t>(status.st_size), &progress};
-        SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, MemWrite, FileTell};
-        SF_INFO info{};
-        SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &stream);
-        if (sound == nullptr) {
-          throw AudioDecodeError(OpenError(path.string()));
-        }
-        return ReadAll(sound, info, path.filename().string(), progress);
+        ByteSource source = ByteSource::File(fd, status.st_size, progress);
+        return DecodeSource(source, path.filename().string(), path.string(), progress);
       },
       path.filename().string(), cancel);
 }
@@ -230,14 +166,8 @@ AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const s
   auto bytes = std::make_shared<const std::vector<std::byte>>(data.begin(), data.end());
   return DecodeBudget::Run(
       [bytes, name](DecodeProgress& progress) {
-        MemoryStream stream{bytes->data(), static_cast<sf_count_t>(bytes->size()), &progress};
-        SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
-        SF_INFO info{};
-        SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &stream);
-        if (file == nullptr) {
-          throw AudioDecodeError(OpenError(name));
-        }
-        return ReadAll(file, info, name, progress);
+        ByteSource source = ByteSource::Memory(bytes->data(), static_cast<std::int64_t>(bytes->size()), progress);
+        return DecodeSource(source, name, name, progress);
       },
       name, cancel);
 }

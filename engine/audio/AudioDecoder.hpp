@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <span>
@@ -26,6 +27,9 @@ public:
   static constexpr int kMaxChannels = 8;
   static constexpr int kMinFrequency = 1000;
   static constexpr int kMaxFrequency = 384000;
+  // Whole clips are capped at an hour of 48 kHz stereo: nothing longer is a
+  // song, and a lying header must not make us reserve gigabytes.
+  static constexpr std::int64_t kMaxSamples = std::int64_t{48000} * 2 * 3600;
 
   // `cancel`, when given, is polled between chunks; once set, decoding stops
   // with AudioDecodeError, so a worker can be joined without waiting for a

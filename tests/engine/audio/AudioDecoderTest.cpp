@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/ByteSource.hpp"
+#include "engine/audio/CodecDecoders.hpp"
 #include "tests/engine/audio/AudioFixtures.hpp"
 
 namespace sqg {
@@ -58,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, ClickTrackDecode,
                          [](const auto& param) { return std::string(param.param.file).substr(6); });
 
 // Players' MP3s come from other encoders than libsndfile's; lame writes the
-// same gapless header, so its delay is removed too.
+// same gapless header, so its delay is removed too, and its ID3v2 tag in
+// front of the first frame does not hide that the file is MP3.
 TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
   if (std::system("command -v lame >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "lame not installed";
@@ -66,7 +69,7 @@ TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
   TempDir dir;
   const ClickTrack track;
   test::WriteClickTrack(dir / "click.wav", test::kWav, track);
-  const std::string command = "lame --quiet '" + (dir / "click.wav").string() + "' '" + (dir / "click.mp3").string() + "'";
+  const std::string command = "lame --quiet --add-id3v2 --tt 'A title' '" + (dir / "click.wav").string() + "' '" + (dir / "click.mp3").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const AudioClipPtr clip = AudioDecoder::DecodeFile(dir / "click.mp3");
   EXPECT_NEAR(clip->Length(), track.seconds, 0.002);
@@ -88,6 +91,27 @@ TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
 
   const std::atomic<bool> cancelled{true};
   EXPECT_THROW(AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song", &cancelled), AudioDecodeError);
+}
+
+// Long Ogg songs are decoded in parts side by side; the seams must not show.
+TEST(AudioDecoder, AnOggSongDecodedInPartsHasTheSamplesOfOnePiece) {
+  TempDir dir;
+  test::WriteClickTrack(dir / "click.ogg", test::kOgg, ClickTrack{44100, 2, 3.0, {0.4, 1.0, 2.0, 2.9}});
+  const std::vector<char> bytes = test::ReadBytes(dir / "click.ogg");
+  const auto decode = [&](int parts) {
+    DecodeProgress progress;
+    ByteSource source = ByteSource::Memory(reinterpret_cast<const std::byte*>(bytes.data()),
+                                           static_cast<std::int64_t>(bytes.size()), progress);
+    EXPECT_EQ(CodecDecoders::Sniff(source), CodecDecoders::Format::Vorbis);
+    return CodecDecoders::DecodeVorbis(source, "click.ogg", progress, parts);
+  };
+  const AudioClipPtr whole = decode(1);
+  EXPECT_NEAR(whole->Length(), 3.0, 0.002);
+  for (int parts : {2, 3, 7}) {
+    const AudioClipPtr pieces = decode(parts);
+    ASSERT_EQ(pieces->Samples(), whole->Samples()) << parts;
+    EXPECT_TRUE(std::equal(whole->Data().begin(), whole->Data().end(), pieces->Data().begin())) << parts;
+  }
 }
 
 TEST(AudioClip, ReadsMonoFramesAtAPosition) {
