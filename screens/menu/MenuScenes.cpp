@@ -11,6 +11,7 @@
 #include "screens/menu/SkinChooser.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
 #include "screens/social/CloseAppAction.hpp"
+#include "screens/social/OpenMediationTestSuite.hpp"
 #include "screens/social/OpenPopupSceneComponent.hpp"
 #include "services/ads/MediationController.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
@@ -146,6 +147,10 @@ void MenuScenes::BuildSettings(Scene& scene) {
   widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.875f}, {820.0f, 140.0f});
   widgets.popupRevoke = &BuildRevokePopup(screen.Object());
   screen.Object().AddComponent<SettingsController>(widgets);
+
+  // Developers only (testing mode): the ads network's test tool.
+  auto& testSuite = screen.Object().AddComponent<Actions::Buttons::OpenMediationTestSuiteComponent>();
+  testSuite.button = &ScreenLayout::Button(root, "AdTestSuite", "Ads test", {0.86f, 0.035f}, {260.0f, 90.0f}, kSecondary);
 }
 
 }  // namespace sqg

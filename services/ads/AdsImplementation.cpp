@@ -326,6 +326,10 @@ void AdsImplementation::MarkRewardedInterstitialAsOffered() {
   if (m_rewardedInterstitialController) m_rewardedInterstitialController->DeactivateInterRewarded();
 }
 
+void AdsImplementation::OpenMediationTestSuite() {
+  if (m_sdk != nullptr) m_sdk->OpenMediationTestSuite();
+}
+
 std::shared_ptr<Interstitial> AdsImplementation::GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) {
   if (AdsDisabled() || !m_interstitialsController) return nullptr;
   return m_interstitialsController->GetInterstitialToShowBetweenScenes(sceneFrom, sceneTo);

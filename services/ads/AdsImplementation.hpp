@@ -90,6 +90,7 @@ class AdsImplementation : public BaseComponent, public IAdsImplementation {
   bool IsRewardedVideoLoaded() const override;
   bool IsRewardedInterstitialEnabled() const override;
   void MarkRewardedInterstitialAsOffered() override;
+  void OpenMediationTestSuite() override;
   std::shared_ptr<Interstitial> GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) override;
 
   bool IsLoaded() const override { return m_isLoaded; }

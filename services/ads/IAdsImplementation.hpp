@@ -40,6 +40,8 @@ class IAdsImplementation : public IAsyncComponent, public di::IInitializable {
   // The interstitial to show on the way between two screens, or null. The
   // caller calls its Show and loads the next screen when the flow continues.
   virtual std::shared_ptr<Interstitial> GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) = 0;
+  // The ads network's own test tool (developers only); nothing without one.
+  virtual void OpenMediationTestSuite() {}
 };
 
 }  // namespace sqg

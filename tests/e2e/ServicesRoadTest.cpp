@@ -339,5 +339,37 @@ TEST(ServicesRoadTest, SongListEndsWithThePromotionEntryAndTheScreensShowTheBala
   EXPECT_EQ(std::count(names.begin(), names.end(), "BannerCreated"), 1);
 }
 
+// In testing mode the settings screen has the ads network's test tool; a
+// player's run does not show its button.
+TEST(ServicesRoadTest, SettingsOpenTheAdsTestSuiteInTestingModeOnly) {
+  for (const bool testing : {true, false}) {
+    TempFolder data("data");
+    GameRun run;
+    run.dataDir = data.Path();
+    run.extras = {testing ? "testing=true" : "testing=false"};
+    run.Run([testing](GameDriver& game) {
+      ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+      game.Step(10);
+      if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+      ASSERT_TRUE(game.ClickTo("Settings", "Settings")) << game.DescribeScreen();
+      game.Step(5);
+      if (!testing) {
+        EXPECT_EQ(game.FindWidget("AdTestSuite"), nullptr) << "a player's settings show the developers' button";
+        return;
+      }
+      auto* network = game.Find<ads::HouseAdsNetwork>();
+      ASSERT_NE(network, nullptr);
+      ASSERT_TRUE(game.Click("AdTestSuite")) << game.DescribeScreen();
+      game.Step(2);
+      EXPECT_TRUE(network->IsTestSuiteOpen());
+      EXPECT_NE(game.FindWidget("AdShade"), nullptr);
+      ASSERT_TRUE(game.Click("AdClose"));
+      game.Step(2);
+      EXPECT_FALSE(network->IsTestSuiteOpen());
+      EXPECT_EQ(game.FindWidget("AdShade"), nullptr);
+    });
+  }
+}
+
 }  // namespace
 }  // namespace sqg::e2e

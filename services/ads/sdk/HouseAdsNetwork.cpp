@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/IPlatform.hpp"
 #include "engine/core/World.hpp"
+#include "services/ads/sdk/HouseAdOverlay.hpp"
 #include "services/ads/sdk/HouseBannerView.hpp"
 #include "services/ads/sdk/HouseFullScreenAd.hpp"
 
@@ -17,9 +20,16 @@ constexpr float kBannerDensity = 3.0f;  // pixels per density-independent unit a
 
 HouseAdsNetwork::HouseAdsNetwork(HouseAdsSettings settings, render::DrawRegistry* drawables,
                                  ui::EventSystem* events)
-    : m_settings(std::move(settings)), m_drawables(drawables), m_events(events), m_random(m_settings.StartSeed()) {}
+    : m_settings(std::move(settings)),
+      m_drawables(drawables),
+      m_events(events),
+      m_seed(m_settings.StartSeed()),
+      m_random(m_seed) {}
 
-HouseAdsNetwork::~HouseAdsNetwork() { m_alive.reset(); }
+HouseAdsNetwork::~HouseAdsNetwork() {
+  m_testSuite.reset();
+  m_alive.reset();
+}
 
 void HouseAdsNetwork::OnDestroy() { m_alive.reset(); }
 
@@ -170,6 +180,34 @@ void HouseAdsNetwork::Retire(std::unique_ptr<IFullScreenAd> ad) {
   if (ad) m_retired.push_back(std::move(ad));
 }
 
-void HouseAdsNetwork::Update() { m_retired.clear(); }
+void HouseAdsNetwork::Update() {
+  m_retired.clear();
+  // Closed from its own button: freed here, after the click has returned.
+  if (m_closeTestSuite) {
+    m_closeTestSuite = false;
+    m_testSuite.reset();
+  }
+}
+
+std::string HouseAdsNetwork::TestSuiteSummary() const {
+  static constexpr const char* kModes[] = {"normal", "always", "never", "off"};
+  const auto consent = Metadata("gdpr.consent");
+  return fmt::format("mode {}, fill {:.0f}%\nseed {}\nconsent {}\nshown: {} interstitial, {} rewarded, {} app-open\n"
+                     "{} banners on screen",
+                     kModes[static_cast<int>(m_settings.mode)], m_settings.fillRate * 100.0, m_seed,
+                     consent ? (*consent ? "yes" : "no") : "not set",
+                     ShownCount(AdFormat::Interstitial),
+                     ShownCount(AdFormat::Rewarded) + ShownCount(AdFormat::RewardedInterstitial),
+                     ShownCount(AdFormat::AppOpen), ShownBanners().size());
+}
+
+void HouseAdsNetwork::OpenMediationTestSuite() {
+  if (m_testSuite && !m_closeTestSuite) return;
+  m_closeTestSuite = false;
+  m_testSuite = std::make_unique<HouseAdOverlay>(GetWorld(), GetTransform(), m_alive, m_drawables, m_events,
+                                                 HouseAdOverlay::Kind::FullScreen, "Ad network test suite", "house",
+                                                 TestSuiteSummary());
+  m_testSuite->ShowCloseButton([this] { m_closeTestSuite = true; });
+}
 
 }  // namespace sqg::ads

@@ -22,6 +22,7 @@ class EventSystem;
 
 namespace sqg::ads {
 
+class HouseAdOverlay;
 class HouseBannerView;
 class HouseFullScreenAd;
 
@@ -57,6 +58,11 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   std::unique_ptr<IBannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) override;
   void Load(AdFormat format, const std::string& unitId, LoadCallback callback) override;
   void Retire(std::unique_ptr<IFullScreenAd> ad) override;
+  // A card with the network's settings and what it has shown, closed by its
+  // button; opening it again while it is up does nothing.
+  void OpenMediationTestSuite() override;
+  bool IsTestSuiteOpen() const { return m_testSuite != nullptr && !m_closeTestSuite; }
+  std::string TestSuiteSummary() const;
 
   HouseAdsSettings& Settings() { return m_settings; }
   const HouseAdsSettings& Settings() const { return m_settings; }
@@ -94,6 +100,7 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   HouseAdsSettings m_settings;
   render::DrawRegistry* m_drawables;
   ui::EventSystem* m_events;
+  std::uint32_t m_seed;  // before the generator it seeds
   std::mt19937 m_random;
   std::vector<std::pair<std::string, bool>> m_metadata;
   std::vector<std::unique_ptr<IFullScreenAd>> m_retired;
@@ -103,6 +110,8 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   double m_heldTimeScale = 1.0;
   int m_shownCount[4] = {0, 0, 0, 0};
   std::size_t m_nextSong = 0;
+  std::unique_ptr<HouseAdOverlay> m_testSuite;
+  bool m_closeTestSuite = false;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -60,6 +60,9 @@ class IAdsSdk {
   // Takes a destroyed ad whose event may still be running and frees it
   // once the current callback has returned.
   virtual void Retire(std::unique_ptr<IFullScreenAd> ad) = 0;
+  // Opens the network's own test tool (its state, what it has filled), a
+  // screen for developers; a network without one does nothing.
+  virtual void OpenMediationTestSuite() {}
 };
 
 }  // namespace sqg::ads
