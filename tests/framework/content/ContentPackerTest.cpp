@@ -8,9 +8,7 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/di/ProjectContext.hpp"
-#include "framework/content/AddressableDownloader.hpp"
-#include "framework/content/ContentInstaller.hpp"
+#include "framework/content/AddressableSystem.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -66,10 +64,8 @@ TEST_F(ContentPackerTest, PackedSongsLoadThroughTheInstalledContentSystem) {
 
   World world(std::make_unique<HeadlessPlatform>(60.0));
   world.GetLog().SetQuiet(true);
-  di::ProjectContext project(world);
-  project.AddInstaller<ContentInstaller>(world, ContentSettings{out.Path().string(), cache.Path()});
-  project.Install();
-  AddressableSystem& system = project.Container().Resolve<AddressableDownloader>().System();
+  AddressableSystem system(&world, out.Path().string(), cache.Path());
+  system.LoadCatalogue();
   for (const char* key : {"Songs/one.ogg", "Songs/two/HardDifficulty.asset", "TracksInfo/two.asset", "SQ_1/Store.scene"}) {
     EXPECT_NE(system.Catalogue().Find(key), nullptr) << key;
   }
