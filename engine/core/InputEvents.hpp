@@ -11,10 +11,16 @@ enum class PointerPhase : std::uint8_t { Down, Move, Up, Cancel };
 
 // One finger or the mouse. Positions are in screen pixels, origin at the
 // bottom-left corner, y up (the convention of the engine's screen space).
+// How long before the start of the frame that delivers it an event happened,
+// in real seconds, as the platform stamped it. Events nobody stamped (scripted
+// input, tests) carry kUnstamped and count as happening when they are handled.
+inline constexpr double kUnstamped = -1.0;
+
 struct PointerEvent {
   int pointerId = 0;
   Vector2 position;
   PointerPhase phase = PointerPhase::Down;
+  double age = kUnstamped;
 };
 
 // Key codes the game reacts to; Escape doubles as the phone's back key.
@@ -43,6 +49,7 @@ enum class KeyCode : std::uint16_t {
 struct KeyEvent {
   KeyCode code = KeyCode::None;
   bool down = true;
+  double age = kUnstamped;
 };
 
 using InputEvent = std::variant<PointerEvent, KeyEvent>;

@@ -69,7 +69,7 @@ void KeyboardFretInput::SetBindings(KeyBindings bindings) {
   m_bindings = std::move(bindings);
 }
 
-bool KeyboardFretInput::HandleKey(std::string_view key, bool down) {
+bool KeyboardFretInput::HandleKey(std::string_view key, bool down, double age) {
   const auto stringIndex = m_bindings.StringOf(key);
   if (!stringIndex) return false;
   const int s = *stringIndex;
@@ -82,8 +82,8 @@ bool KeyboardFretInput::HandleKey(std::string_view key, bool down) {
   if (isDown == down) return true;  // key repeat, or an up we never saw go down
   isDown = down;
   m_heldKeys[s] += down ? 1 : -1;
-  if (down && m_heldKeys[s] == 1) Send(s, true);
-  if (!down && m_heldKeys[s] == 0) Send(s, false);
+  if (down && m_heldKeys[s] == 1) Send(s, true, age);
+  if (!down && m_heldKeys[s] == 0) Send(s, false, age);
   return true;
 }
 
@@ -97,13 +97,14 @@ void KeyboardFretInput::ReleaseAll() {
   }
 }
 
-void KeyboardFretInput::Send(int stringIndex, bool down) {
+void KeyboardFretInput::Send(int stringIndex, bool down, double age) {
   ui::Widget* button = m_buttons[stringIndex];
   if (!button || !button->IsActiveInHierarchy()) return;
   ui::PointerEventData data;
   data.pointerId = PointerIdOf(stringIndex);
   data.position = button->WorldRect().Center();
   data.pressPosition = data.position;
+  data.age = age;
   if (down) {
     button->OnPointerDown(data);
   } else {

@@ -28,10 +28,11 @@ class KeyboardFretInput {
   void SetBindings(KeyBindings bindings);
   const KeyBindings& Bindings() const { return m_bindings; }
 
-  // Returns whether the key plays a string.
-  bool HandleKey(std::string_view key, bool down);
+  // Returns whether the key plays a string. `age` is the key event's stamp,
+  // handed on to the button with the press (PointerEventData::age).
+  bool HandleKey(std::string_view key, bool down, double age = kUnstamped);
   // The same for an engine key event (subscribe to Input::OnKey).
-  bool HandleEvent(const KeyEvent& event) { return HandleKey(NameOf(event.code), event.down); }
+  bool HandleEvent(const KeyEvent& event) { return HandleKey(NameOf(event.code), event.down, event.age); }
   // The platform's name of an engine key code ("1", "J", "Left"); empty for None.
   static std::string_view NameOf(KeyCode code);
   // Lifts every held string (focus lost, scene left).
@@ -39,7 +40,7 @@ class KeyboardFretInput {
   bool IsHeld(int stringIndex) const { return m_heldKeys.at(stringIndex) > 0; }
 
  private:
-  void Send(int stringIndex, bool down);
+  void Send(int stringIndex, bool down, double age = kUnstamped);
 
   KeyBindings m_bindings;
   std::array<ui::Widget*, KeyBindings::kStrings> m_buttons{};

@@ -86,6 +86,7 @@ PointerEventData EventSystem::MakeData(int pointerId, const PointerState& state,
                                        render::Vec2 screen, const Widget* target) const {
   PointerEventData data;
   data.pointerId = pointerId;
+  data.age = m_eventAge;
   const Canvas* canvas = target ? CanvasOf(target) : nullptr;
   if (canvas) {
     data.position = canvas->ScreenToCanvas(screen);
@@ -201,6 +202,11 @@ void EventSystem::Scroll(render::Vec2 screen, float notches) {
 
 void EventSystem::HandleEvent(const PointerEvent& event, float screenHeight) {
   const render::Vec2 screen{event.position.x, screenHeight - event.position.y};
+  m_eventAge = event.age;
+  struct Unstamp {
+    double& age;
+    ~Unstamp() { age = kUnstamped; }
+  } unstamp{m_eventAge};
   switch (event.phase) {
     case PointerPhase::Down:
       PointerDown(event.pointerId, screen);

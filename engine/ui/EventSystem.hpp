@@ -67,6 +67,7 @@ class EventSystem {
   std::vector<Canvas*> m_canvases;  // highest sorting order first
   std::map<int, PointerState> m_pointers;
   Widget* m_focused = nullptr;
+  double m_eventAge = kUnstamped;  // of the engine event being routed
 };
 
 }  // namespace sqg::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/InputEvents.hpp"
 #include "engine/render/Vec2.hpp"
 
 namespace sqg::ui {
@@ -15,6 +16,8 @@ struct PointerEventData {
   render::Vec2 pressPosition;
   render::Vec2 delta;
   float scrollDelta = 0.0f;  // wheel notches, positive away from the user
+  // The platform's stamp of the event this came from (see PointerEvent::age).
+  double age = sqg::kUnstamped;
 };
 
 }  // namespace sqg::ui

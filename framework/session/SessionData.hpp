@@ -30,6 +30,8 @@ class SessionData {
   float Hitrate = 0.0f;
   // Hits per timing grade, followed by the number of misses.
   std::vector<int> ComboStats;
+  // The won play's hit timings (press less note time, seconds; negative: early).
+  std::vector<float> hitOffsets;
   int songWinStars = 0;
   int songWinCoins = 0;
   int songWinScore = 0;

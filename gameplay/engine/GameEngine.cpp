@@ -63,6 +63,7 @@ void GameEngine::Awake() {
   if (m_playSettings == nullptr || m_configurator == nullptr) return;
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
   _infiniteLife = Config().InfiniteLife();
+  m_hitOffsets.reserve(1024);
 }
 
 void GameEngine::OnDisable() {
@@ -168,8 +169,12 @@ void GameEngine::AddLife(int amount) {
 }
 
 void GameEngine::OnNotePlayed(int /*stringIndex*/, const NoteData& noteData) {
-  const float distance = std::abs(noteData.time - m_musicPlayer->time());
+  // Negative: the press came early.
+  const float offset = m_musicPlayer->InputTime() - noteData.time;
+  const float distance = std::abs(offset);
   const int grade = m_comboCountContainer->registerHit(distance);
+  m_hitOffsets.push_back(offset);
+  m_onHitTiming.Raise(grade, offset);
   m_comboCountContainer->IncrementCurrentCombo();
   const int score =
       m_scoreCountContainer->Add(grade, m_specialModeController->InSpecialMode(), noteData.type);
@@ -253,6 +258,7 @@ void GameEngine::ComputeWinResults() {
 
   m_session->ComboStats = m_comboCountContainer->GetNoteHits();
   m_session->ComboStats.push_back(_notesMisses);
+  m_session->hitOffsets = m_hitOffsets;
 }
 
 void GameEngine::WIN() {
@@ -291,6 +297,7 @@ void GameEngine::_Reset() {
   m_musicPlayer->SetTime(0.0F);
   _notesHitted = 0;
   _notesMisses = 0;
+  m_hitOffsets.clear();
   _mania = kFullLife;
   m_comboCountContainer->Reset();
   m_scoreCountContainer->Reset();

@@ -53,6 +53,9 @@ class GameEngine : public BaseComponent {
   float GetTempo() const { return _tempo; }
   int Mania() const { return _mania; }
   int NotesHitted() const { return _notesHitted; }
+  // Each graded hit's timing this play, in track seconds: press time less the
+  // note's time (negative: early). Kept for the results' hit-error histogram.
+  const std::vector<float>& HitOffsets() const { return m_hitOffsets; }
   int NotesMisses() const { return _notesMisses; }
   bool ContinueOffered() const { return continueOffered; }
   bool InfiniteLife() const { return _infiniteLife; }
@@ -83,6 +86,8 @@ class GameEngine : public BaseComponent {
   Event<int>& OnScoreChange() { return m_onScoreChange; }
   Event<int>& OnManiaChange() { return m_onManiaChange; }
   Event<int, int>& OnShowCombo() { return m_onShowCombo; }
+  // A graded hit: its grade and its timing (as in HitOffsets).
+  Event<int, float>& OnHitTiming() { return m_onHitTiming; }
   Event<>& OnGameStart() { return m_onGameStart; }
   Event<>& OnGameReset() { return m_onGameReset; }
   Event<const NoteData&>& OnEffectRequested() { return m_onEffectRequested; }
@@ -120,6 +125,8 @@ class GameEngine : public BaseComponent {
   Signal<int> m_onScoreChange;
   Signal<int> m_onManiaChange;
   Signal<int, int> m_onShowCombo;
+  Signal<int, float> m_onHitTiming;
+  std::vector<float> m_hitOffsets;
   Signal<> m_onGameStart;
   Signal<> m_onGameReset;
   Signal<const NoteData&> m_onEffectRequested;

@@ -1,5 +1,7 @@
 #include "gameplay/engine/MusicPlayer.hpp"
 
+#include <algorithm>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
@@ -74,6 +76,15 @@ void MusicPlayer::Update() {
   if (!_isPlaying) return;
   internalTime += static_cast<float>(GetWorld().GetTime().DeltaTime());
   if (audioSource != nullptr) audioSource->FollowClock(internalTime);
+}
+
+void MusicPlayer::BeginInput(double age) {
+  m_inputLead = 0.0F;
+  if (!_isPlaying || age < 0.0) return;
+  const Time& clock = GetWorld().GetTime();
+  const double step = clock.DeltaTime();
+  const double lead = step - age * clock.TimeScale();
+  m_inputLead = static_cast<float>(std::clamp(lead, 0.0, step));
 }
 
 void MusicPlayer::OnDestroy() { Stop(); }

@@ -26,6 +26,21 @@ class MusicPlayer : public BaseComponent {
   using Injections = di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct>;
 
   float time() const { return internalTime; }
+  // The track time a press is judged at: the clock at the moment of the input
+  // event being handled (between BeginInput and EndInput), less the player's
+  // audio offset. Outside an event (the auto-player, the after-frame check)
+  // it is the clock less the offset.
+  float InputTime() const { return internalTime + m_inputLead - m_judgementOffset; }
+  // Events are handled before the frame's updates, when the clock still
+  // stands where the previous frame left it; the frame's step, which ends at
+  // this frame's start, is about to be added. An event stamped `age` seconds
+  // before this frame's start therefore happened `step - age` into that step.
+  // Unstamped events (negative age: scripted input) are judged at the clock.
+  void BeginInput(double age);
+  void EndInput() { m_inputLead = 0.0F; }
+  // Seconds the player hears (and so presses) late: taken off every press's time.
+  void SetJudgementOffset(float seconds) { m_judgementOffset = seconds; }
+  float JudgementOffset() const { return m_judgementOffset; }
   void SetTime(float value);
   // Length of the assigned clip in seconds; 0 without one.
   float Length() const;
@@ -57,6 +72,8 @@ class MusicPlayer : public BaseComponent {
   std::unique_ptr<AudioSource> audioSource;
   std::shared_ptr<const AudioClip> m_clip;
   float internalTime = 0.0F;
+  float m_inputLead = 0.0F;
+  float m_judgementOffset = 0.0F;
   float m_tempo = 1.0F;
   bool _isPlaying = false;
   bool m_handleApplicationPause = false;

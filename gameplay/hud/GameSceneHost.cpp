@@ -13,6 +13,7 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/hud/UIController.hpp"
@@ -50,22 +51,34 @@ void GameSceneHost::BuildFretAreas() {
   if (m_canvas == nullptr) return;
   auto& root = m_canvas->GetCanvas().Root();
   GameUIInput& input = m_scene->UIInput();
+  MusicPlayer& music = m_scene->GetMusicPlayer();
+  // Every touch is judged at the moment the platform stamped on it.
+  auto at = [&music](const ui::PointerEventData& e, auto handle) {
+    music.BeginInput(e.age);
+    handle();
+    music.EndInput();
+  };
   for (int i = 0; i < 3; ++i) {
     auto& area = root.AddChild<ui::Widget>("FretButton" + std::to_string(i));
     // Until the neck has been drawn: the lower part of the screen, one column per string.
     const float left = static_cast<float>(i) / 3.0F;
     area.rect = {{left, 0.62F}, {left + 1.0F / 3.0F, 1.0F}, {0.5F, 0.5F}, {}, {}};
     area.raycastTarget = true;
-    area.PointerDown().Subscribe([&input, i](const ui::PointerEventData& e) {
-      if (input::KeyboardFretInput::IsKeyboardPointer(e.pointerId)) {
-        input.KeyPressDown(i);
-      } else {
-        input.ButtonPressDown(i);
-      }
+    area.PointerDown().Subscribe([&input, at, i](const ui::PointerEventData& e) {
+      at(e, [&] {
+        if (input::KeyboardFretInput::IsKeyboardPointer(e.pointerId)) {
+          input.KeyPressDown(i);
+        } else {
+          input.ButtonPressDown(i);
+        }
+      });
     });
-    area.PointerUp().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressUp(i); });
-    area.PointerEnter().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressEnter(i); });
-    area.PointerExit().Subscribe([&input, i](const ui::PointerEventData&) { input.ButtonPressLeave(i); });
+    area.PointerUp().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressUp(i); }); });
+    area.PointerEnter().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressEnter(i); }); });
+    area.PointerExit().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressLeave(i); }); });
     m_fretAreas[static_cast<std::size_t>(i)] = &area;
     m_keyboard.SetButton(i, &area);
   }

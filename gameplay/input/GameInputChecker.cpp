@@ -57,7 +57,7 @@ void GameInputChecker::Start() {
 }
 
 NoteBaseScript* GameInputChecker::FirstCandidate(int index) {
-  m_notesSpawner->GetNoteBetweenTime(m_musicPlayer->time(), index, m_BackOffsetTime, m_ForwardOffsetTime,
+  m_notesSpawner->GetNoteBetweenTime(m_musicPlayer->InputTime(), index, m_BackOffsetTime, m_ForwardOffsetTime,
                                      m_candidates);
   return m_candidates.empty() ? nullptr : m_candidates.front();
 }
@@ -143,7 +143,7 @@ void GameInputChecker::LateUpdate() {
   // Holds earn only while the song runs: a hold queued when play is paused
   // (or counting in after a pause or a continue) waits without points or life.
   if (HoldsMayRun()) CheckQueuedNotes();
-  CheckPassedNotes(m_musicPlayer->time());
+  CheckPassedNotes(m_musicPlayer->InputTime());
 }
 
 void GameInputChecker::CheckQueuedNotes() {

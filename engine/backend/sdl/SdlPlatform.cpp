@@ -102,15 +102,19 @@ double SdlPlatform::BeginFrame() {
     return static_cast<double>(SDL_GetPerformanceCounter() - m_lastCounter) / frequency;
   };
   if (!m_options.vsync && m_options.targetFrameRate > 0.0) {
-    // Sleep most of the remaining time, then wait out the last millisecond.
+    // Sleep the remaining time a millisecond at a time, then wait out the
+    // last one. Each nap first takes what the system has queued into SDL's
+    // queue, which stamps it: a press made while the frame waits keeps its
+    // own moment to within a millisecond (see AgeOf).
     const double frame = 1.0 / m_options.targetFrameRate;
     while (elapsed() < frame) {
-      const double left = frame - elapsed();
-      if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+      SDL_PumpEvents();
+      if (frame - elapsed() > 0.002) SDL_Delay(1);
     }
   }
   const double step = elapsed();
   m_lastCounter = SDL_GetPerformanceCounter();
+  m_frameTicks = SDL_GetTicks();
   return std::min(step, kMaxStep);
 }
 
@@ -136,10 +140,19 @@ int SdlPlatform::FingerPointer(std::int64_t fingerId, bool release) {
 }
 
 void SdlPlatform::EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY,
-                                 PointerPhase phase) {
+                                 PointerPhase phase, double age) {
   // The engine counts y upwards from the bottom of the picture.
-  input.Enqueue(
-      PointerEvent{pointerId, {logicalX, static_cast<float>(m_options.height) - logicalY}, phase});
+  input.Enqueue(PointerEvent{
+      pointerId, {logicalX, static_cast<float>(m_options.height) - logicalY}, phase, age});
+}
+
+// Events are stamped with SDL's clock when they reach its queue; the game
+// wants how long before the frame's start that was, so that a press is judged
+// at its own moment rather than at the frame's. One that came after the start
+// (while the frame was being polled) counts as at the start.
+double SdlPlatform::AgeOf(std::uint32_t timestamp) const {
+  if (timestamp == 0 || timestamp >= m_frameTicks) return 0.0;
+  return static_cast<double>(m_frameTicks - timestamp) / 1000.0;
 }
 
 void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
@@ -154,12 +167,12 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
       m_mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
       EnqueuePointer(input, kMousePointerId, static_cast<float>(event.button.x),
                      static_cast<float>(event.button.y),
-                     m_mouseDown ? PointerPhase::Down : PointerPhase::Up);
+                     m_mouseDown ? PointerPhase::Down : PointerPhase::Up, AgeOf(event.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       EnqueuePointer(input, kMousePointerId, static_cast<float>(event.motion.x),
-                     static_cast<float>(event.motion.y), PointerPhase::Move);
+                     static_cast<float>(event.motion.y), PointerPhase::Move, AgeOf(event.motion.timestamp));
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -177,7 +190,7 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
                                  : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                               : PointerPhase::Move;
       EnqueuePointer(input, FingerPointer(event.tfinger.fingerId, phase == PointerPhase::Up), x, y,
-                     phase);
+                     phase, AgeOf(event.tfinger.timestamp));
       break;
     }
     case SDL_KEYDOWN:
@@ -193,7 +206,7 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
       KeyCode code = ToKeyCode(key);
       // Backspace is the back key too, except while it edits a text field.
       if (key == SDLK_BACKSPACE && !SDL_IsTextInputActive()) code = KeyCode::Escape;
-      if (code != KeyCode::None) input.Enqueue(KeyEvent{code, down});
+      if (code != KeyCode::None) input.Enqueue(KeyEvent{code, down, AgeOf(event.key.timestamp)});
       break;
     }
     case SDL_TEXTINPUT:

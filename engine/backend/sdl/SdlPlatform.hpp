@@ -77,8 +77,9 @@ class SdlPlatform final : public IPlatform {
   void Translate(const SDL_Event& event, Input& input);
 
  private:
-  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY,
-                      PointerPhase phase);
+  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY, PointerPhase phase,
+                      double age);
+  double AgeOf(std::uint32_t timestamp) const;
   int FingerPointer(std::int64_t fingerId, bool release);
 
   Options m_options;
@@ -90,6 +91,7 @@ class SdlPlatform final : public IPlatform {
   std::function<void(std::string_view, bool)> m_keyListener;
   std::function<void(std::string_view)> m_textListener;
   std::uint64_t m_lastCounter = 0;
+  std::uint32_t m_frameTicks = 0;  // SDL's millisecond clock when the frame began
   bool m_quit = false;
   bool m_fullscreen = false;
   bool m_mouseDown = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/World.hpp"
@@ -32,8 +33,8 @@ int Play(const std::function<void(GameSceneFixture&, int)>& at) {
   return play.scene->Score().GetScore();
 }
 
-void Key(GameSceneFixture& play, KeyCode code, bool down) {
-  play.world->GetWorld().GetInput().Enqueue(KeyEvent{code, down});
+void Key(GameSceneFixture& play, KeyCode code, bool down, double age = kUnstamped) {
+  play.world->GetWorld().GetInput().Enqueue(KeyEvent{code, down, age});
 }
 
 TEST(KeyboardPlayTest, AKeyPressOnAPlayedChainsNextStringSlidesOntoIt) {
@@ -64,6 +65,27 @@ TEST(KeyboardPlayTest, AKeyPressOnAPlayedChainsNextStringSlidesOntoIt) {
     if (string > 0) Key(play, kKeys[string], true);
   });
   EXPECT_EQ(headless, 0);
+}
+
+// A key is delivered at the start of the frame after it, when the clock still
+// stands where the last frame left it: a stamped press is judged where the
+// clock was at its own moment within the coming step, an unstamped (scripted)
+// one at the clock as it stands.
+TEST(KeyboardPlayTest, APressIsJudgedAtTheMomentItWasStamped) {
+  constexpr double kStep = 1.0 / 60.0;
+  for (const double age : {kUnstamped, 0.0, kStep / 4.0, kStep, 1.0}) {
+    SCOPED_TRACE(age);
+    GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 1}, {"time", 2.0}}}));
+    play.Start();
+    play.RunUntil(1.95F);
+    const float clock = play.Music().time();
+    Key(play, KeyCode::Alpha2, true, age);
+    play.Frame();
+    const auto& offsets = play.Engine().HitOffsets();
+    ASSERT_EQ(offsets.size(), 1U);
+    const double lead = age < 0.0 ? 0.0 : std::clamp(kStep - age, 0.0, kStep);
+    EXPECT_NEAR(offsets[0], clock + lead - 2.0, 1e-5);
+  }
 }
 
 }  // namespace

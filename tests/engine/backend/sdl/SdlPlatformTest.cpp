@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -103,6 +105,27 @@ TEST_F(SdlPlatformTest, KeysMapToEngineCodesBackspaceIsBackAndF11TogglesFullscre
   const bool before = platform->IsFullscreen();
   Feed(Key(SDLK_F11, true));
   EXPECT_NE(platform->IsFullscreen(), before);
+}
+
+// SDL stamps events with its millisecond clock; the engine gets how long
+// before the frame's start they happened, so that presses are judged at their
+// own moment. One stamped after the start counts as at the start.
+TEST_F(SdlPlatformTest, EventsCarryHowLongBeforeTheFrameTheyHappened) {
+  const Uint32 before = SDL_GetTicks();
+  platform->BeginFrame();
+  const Uint32 after = SDL_GetTicks();
+  const Uint32 back = std::min<Uint32>(before > 1 ? before - 1 : 0, 12);
+  SDL_Event early = Key(SDLK_k, true);
+  early.key.timestamp = before - back;
+  Feed(early);
+  SDL_Event late = Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+  late.tfinger.timestamp = after + 50;
+  Feed(late);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_GE(keys[0].age, back / 1000.0 - 1e-9);
+  EXPECT_LE(keys[0].age, (after - before + back) / 1000.0 + 1e-9);
+  ASSERT_EQ(pointers.size(), 1u);
+  EXPECT_EQ(pointers[0].age, 0.0);
 }
 
 TEST_F(SdlPlatformTest, PacesFramesToTheTargetRateWithoutVsync) {
