@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/commands/Commands.hpp"
-#include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/AudioStream.hpp"
+#include "engine/audio/MonoStreamReader.hpp"
 #include "engine/prefs/AtomicFile.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 #include "gameplay/charts/ChartWriter.hpp"
@@ -51,19 +52,24 @@ void RunGenerate(const GenerateOptions& o) {
   if (auto length = OfflineAnalysis::ProbeLength(o.audio); length && *length > kMaxSeconds) {
     Fail("Audio longer than 30 minutes: " + o.audio);
   }
-  AudioClipPtr clip;
+  // The song is decoded as the analysis reads it, so memory does not grow
+  // with its length.
+  std::unique_ptr<MonoStreamReader> song;
   try {
-    clip = AudioDecoder::DecodeFile(o.audio);
+    song = std::make_unique<MonoStreamReader>(AudioStream::Open(o.audio));
   } catch (const std::exception& e) {
     Fail(e.what());
   }
-  if (clip->Length() > kMaxSeconds) Fail("Audio longer than 30 minutes: " + o.audio);
+  if (song->Length() > kMaxSeconds) Fail("Audio longer than 30 minutes: " + o.audio);
+  if (!(song->Length() > 0.0)) Fail("Cannot decode " + o.audio + ": no samples");
 
   OfflineAnalysis::Options options;
   options.difficulty = o.difficulty;
   options.seed = o.seed;
   options.fps = o.fps;
-  const OfflineAnalysis::Result result = OfflineAnalysis::Run(*clip, options);
+  const OfflineAnalysis::Result result = OfflineAnalysis::Run(
+      [&song](std::int64_t first, std::span<float> out) { return song->ReadMonoFrames(first, out); },
+      song->Stream().Frequency(), song->Length(), options);
 
   if (!o.out.empty()) {
     try {

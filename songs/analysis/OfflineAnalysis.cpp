@@ -8,10 +8,16 @@
 namespace sqg {
 
 OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Options& options) {
+  return Run([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+             clip.Frequency(), clip.Length(), options);
+}
+
+OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& reader, int sampleRate, double length,
+                                             const Options& options) {
   if (!(options.fps > 0.0) || options.fps > 10000.0) throw std::invalid_argument("Frame rate must be between 0 and 10000");
   Result result;
   BeatNoteGenerator generator(options.seed);
-  generator.Start(options.difficulty, static_cast<float>(clip.Length()));
+  generator.Start(options.difficulty, static_cast<float>(length));
   const auto gap = BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(generator.Difficulty())];
   BeatDetector detector(options.detector.ForGap(gap));
 
@@ -21,11 +27,9 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Option
     generator.OnBeat(static_cast<int>(event.kind), [&] { return sourceTime; },
                      [&](const GeneratedNote& note) { result.notes.push_back(note); });
   });
-  detector.Start([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
-                 clip.Frequency());
+  detector.Start(reader, sampleRate);
 
   // The source stops at the end of the clip; the last frame sees that time.
-  const double length = clip.Length();
   const auto frames = static_cast<std::int64_t>(std::ceil(length * options.fps));
   for (std::int64_t k = 0; k <= frames; ++k) {
     sourceTime = static_cast<float>(std::min(length, static_cast<double>(k) / options.fps));

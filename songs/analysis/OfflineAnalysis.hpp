@@ -32,6 +32,9 @@ public:
   };
 
   static Result Run(const AudioClip& clip, const Options& options);
+  // The same over any source of mono frames (a streamed song) of `length`
+  // seconds at `sampleRate`.
+  static Result Run(const BeatDetector::SampleReader& reader, int sampleRate, double length, const Options& options);
 
   // A chart note for a generated one: `normalType` as its type, no
   // duration and no links.

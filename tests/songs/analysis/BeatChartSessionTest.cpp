@@ -5,8 +5,11 @@
 #include <vector>
 #include <numbers>
 
+#include "engine/audio/AudioStream.hpp"
+#include "engine/audio/MonoStreamReader.hpp"
 #include "songs/analysis/BeatChartSession.hpp"
 #include "songs/analysis/OfflineAnalysis.hpp"
+#include "tests/engine/audio/AudioFixtures.hpp"
 
 namespace sqg {
 namespace {
@@ -56,6 +59,30 @@ TEST(BeatChartSession, FillsTheChartAsThePositionAdvancesAndIdsContinue) {
   const std::size_t count = second->Notes.size();
   for (int k = 121; k <= 240; ++k) session.Update(static_cast<float>(k) / 60.0f);
   EXPECT_EQ(second->Notes.size(), count) << "a stopped analysis adds nothing";
+}
+
+// `generate` reads the song streamed, holding only a window of it; the chart
+// must be the one the whole clip makes.
+TEST(OfflineAnalysis, AStreamedSongMakesTheChartOfTheWholeClip) {
+  test::TempDir dir;
+  const auto clip = Thumps(40.0);
+  test::WriteSound(dir / "thumps.wav", test::kWav, clip->Frequency(), 1,
+                   std::vector<std::int16_t>(clip->Data().begin(), clip->Data().end()));
+  OfflineAnalysis::Options options;
+  options.difficulty = 2;
+  options.seed = 5;
+  const auto whole = OfflineAnalysis::Run(*clip, options).notes;
+  // A window of a few seconds, so that the song passes through it many times.
+  MonoStreamReader song(AudioStream::Open(dir / "thumps.wav"), 1 << 17);
+  const auto streamed = OfflineAnalysis::Run(
+      [&song](std::int64_t first, std::span<float> out) { return song.ReadMonoFrames(first, out); },
+      clip->Frequency(), song.Length(), options).notes;
+  ASSERT_FALSE(whole.empty());
+  ASSERT_EQ(streamed.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(streamed[i].time, whole[i].time) << i;
+    EXPECT_EQ(streamed[i].stringPos, whole[i].stringPos) << i;
+  }
 }
 
 // The command-line tool promises the chart a play would make at the same

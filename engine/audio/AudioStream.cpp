@@ -1,0 +1,240 @@
+#include "engine/audio/AudioStream.hpp"
+
+#include <fcntl.h>
+#include <mpg123.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/ByteSource.hpp"
+#include "engine/audio/CodecDecoders.hpp"
+
+namespace sqg {
+
+namespace {
+
+// The open file under every stream; closed after the codec lets go.
+class OpenFile {
+ public:
+  OpenFile(const std::filesystem::path& path, DecodeProgress& progress) {
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (m_fd < 0 || ::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+      if (m_fd >= 0) ::close(m_fd);
+      throw AudioDecodeError("Cannot open audio file: " + path.string());
+    }
+    m_source = std::make_unique<ByteSource>(ByteSource::File(m_fd, status.st_size, progress));
+  }
+  ~OpenFile() { ::close(m_fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ByteSource& Source() { return *m_source; }
+
+ private:
+  int m_fd = -1;
+  std::unique_ptr<ByteSource> m_source;
+};
+
+void CheckShape(int channels, long rate, std::int64_t frames, const std::string& name) {
+  if (channels < 1 || channels > AudioDecoder::kMaxChannels || rate < AudioDecoder::kMinFrequency ||
+      rate > AudioDecoder::kMaxFrequency) {
+    throw AudioDecodeError("Unsupported audio shape in " + name);
+  }
+  if (frames < 0 || frames > AudioDecoder::kMaxSamples / channels) throw AudioDecodeError("Audio too long: " + name);
+}
+
+std::size_t VorbisRead(void* out, std::size_t size, std::size_t count, void* user) {
+  if (size == 0) return 0;
+  return static_cast<std::size_t>(static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count))) /
+         size;
+}
+int VorbisSeek(void* user, ogg_int64_t offset, int whence) {
+  return static_cast<ByteSource*>(user)->Seek(offset, whence) < 0 ? -1 : 0;
+}
+long VorbisTell(void* user) { return static_cast<long>(static_cast<ByteSource*>(user)->Tell()); }
+
+class VorbisStream final : public AudioStream {
+ public:
+  VorbisStream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+    const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
+    if (ov_open_callbacks(&m_file.Source(), &m_vorbis, nullptr, 0, callbacks) != 0) {
+      throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
+    }
+    m_open = true;
+    const vorbis_info* info = ov_info(&m_vorbis, -1);
+    const std::int64_t frames = ov_pcm_total(&m_vorbis, -1);
+    if (info == nullptr || frames < 0) throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
+    CheckShape(info->channels, info->rate, frames, name);
+    SetShape(static_cast<int>(info->rate), info->channels, frames);
+  }
+  ~VorbisStream() override {
+    if (m_open) ov_clear(&m_vorbis);
+  }
+  std::int64_t Read(std::int16_t* out, std::int64_t frames) override {
+    const std::int64_t frameBytes = Channels() * static_cast<std::int64_t>(sizeof(std::int16_t));
+    char* at = reinterpret_cast<char*>(out);
+    std::int64_t left = frames * frameBytes;
+    int section = 0;
+    while (left > 0) {
+      const long got = ov_read(&m_vorbis, at, static_cast<int>(std::min<std::int64_t>(left, 1 << 16)), 0, 2, 1, &section);
+      if (got == OV_HOLE) continue;
+      if (got <= 0) break;
+      const vorbis_info* now = ov_info(&m_vorbis, section);
+      if (now == nullptr || now->channels != Channels() || now->rate != Frequency()) break;
+      at += got;
+      left -= got;
+    }
+    const std::int64_t made = frames - left / frameBytes;
+    m_progress.Advance(static_cast<std::uint64_t>(made));
+    return made;
+  }
+  bool Seek(std::int64_t frame) override { return ov_pcm_seek(&m_vorbis, frame) == 0; }
+
+ private:
+  OpenFile m_file;
+  OggVorbis_File m_vorbis{};
+  bool m_open = false;
+};
+
+mpg123_ssize_t Mp3Read(void* user, void* out, std::size_t count) {
+  return static_cast<mpg123_ssize_t>(static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
+}
+off_t Mp3Seek(void* user, off_t offset, int whence) {
+  return static_cast<off_t>(static_cast<ByteSource*>(user)->Seek(offset, whence));
+}
+
+class Mp3Stream final : public AudioStream {
+ public:
+  Mp3Stream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+    static const bool initialised = mpg123_init() == MPG123_OK;
+    int error = MPG123_OK;
+    m_handle = initialised ? mpg123_new(nullptr, &error) : nullptr;
+    if (m_handle == nullptr) throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");
+    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(m_handle);
+    const long* rates = nullptr;
+    std::size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (std::size_t i = 0; i < count; ++i) {
+      mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    }
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_replace_reader_handle(m_handle, Mp3Read, Mp3Seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(m_handle, &m_file.Source()) != MPG123_OK ||
+        mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK) {
+      throw AudioDecodeError("Cannot decode " + name + ": damaged MP3 data");
+    }
+    // Scanning the frames (without decoding them) makes the length exact.
+    mpg123_scan(m_handle);
+    const off_t frames = mpg123_length(m_handle);
+    CheckShape(channels, rate, frames, name);
+    SetShape(static_cast<int>(rate), channels, frames);
+  }
+  ~Mp3Stream() override {
+    mpg123_close(m_handle);
+    mpg123_delete(m_handle);
+  }
+  std::int64_t Read(std::int16_t* out, std::int64_t frames) override {
+    const std::int64_t frameBytes = Channels() * static_cast<std::int64_t>(sizeof(std::int16_t));
+    auto* at = reinterpret_cast<unsigned char*>(out);
+    std::int64_t left = frames * frameBytes;
+    while (left > 0) {
+      std::size_t got = 0;
+      const int result = mpg123_read(m_handle, at, static_cast<std::size_t>(left), &got);
+      at += got;
+      left -= static_cast<std::int64_t>(got);
+      if (result == MPG123_NEW_FORMAT) continue;
+      if (result != MPG123_OK) break;
+    }
+    const std::int64_t made = frames - left / frameBytes;
+    m_progress.Advance(static_cast<std::uint64_t>(made));
+    return made;
+  }
+  bool Seek(std::int64_t frame) override {
+    return mpg123_seek(m_handle, static_cast<off_t>(frame), SEEK_SET) >= 0;
+  }
+
+ private:
+  OpenFile m_file;
+  mpg123_handle* m_handle = nullptr;
+};
+
+sf_count_t SourceLength(void* user) { return static_cast<ByteSource*>(user)->Size(); }
+sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
+  return static_cast<ByteSource*>(user)->Seek(offset, whence);
+}
+sf_count_t SourceRead(void* out, sf_count_t count, void* user) { return static_cast<ByteSource*>(user)->Read(out, count); }
+sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t SourceTell(void* user) { return static_cast<ByteSource*>(user)->Tell(); }
+
+// Float from libsndfile converted here, as the whole-clip decoder does.
+std::int16_t ToPcm16(float value) {
+  if (std::isnan(value)) return 0;
+  const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+  return static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
+}
+
+class SndfileStream final : public AudioStream {
+ public:
+  SndfileStream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+    SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+    SF_INFO info{};
+    m_sound = sf_open_virtual(&io, SFM_READ, &info, &m_file.Source());
+    if (m_sound == nullptr) throw AudioDecodeError("Cannot decode " + name + ": unsupported or damaged audio data");
+    CheckShape(info.channels, info.samplerate, info.frames, name);
+    SetShape(info.samplerate, info.channels, info.frames);
+  }
+  ~SndfileStream() override { sf_close(m_sound); }
+  std::int64_t Read(std::int16_t* out, std::int64_t frames) override {
+    m_chunk.resize(static_cast<std::size_t>(frames * Channels()));
+    const sf_count_t got = sf_readf_float(m_sound, m_chunk.data(), frames);
+    if (got <= 0) return 0;
+    std::transform(m_chunk.begin(), m_chunk.begin() + static_cast<std::ptrdiff_t>(got * Channels()), out, ToPcm16);
+    m_progress.Advance(static_cast<std::uint64_t>(got));
+    return got;
+  }
+  bool Seek(std::int64_t frame) override { return sf_seek(m_sound, frame, SEEK_SET) >= 0; }
+
+ private:
+  OpenFile m_file;
+  SNDFILE* m_sound = nullptr;
+  std::vector<float> m_chunk;
+};
+
+}  // namespace
+
+void AudioStream::SetShape(int frequency, int channels, std::int64_t frames) {
+  m_frequency = frequency;
+  m_channels = channels;
+  m_frames = frames;
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  CodecDecoders::Format format = CodecDecoders::Format::Other;
+  {
+    DecodeProgress progress;
+    OpenFile file(path, progress);
+    format = CodecDecoders::Sniff(file.Source());
+  }
+  switch (format) {
+    case CodecDecoders::Format::Vorbis:
+      return std::make_unique<VorbisStream>(path, name);
+    case CodecDecoders::Format::Mp3:
+      return std::make_unique<Mp3Stream>(path, name);
+    case CodecDecoders::Format::Other:
+      break;
+  }
+  return std::make_unique<SndfileStream>(path, name);
+}
+
+}  // namespace sqg
