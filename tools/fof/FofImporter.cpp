@@ -1,5 +1,6 @@
 #include "tools/fof/FofImporter.hpp"
 
+#include "engine/audio/TagReader.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 
 #include <sndfile.h>
@@ -16,7 +17,11 @@ namespace sqg {
 namespace {
 
 constexpr std::array<int, 4> kDifficultyBaseKeys{60, 72, 84, 96};
-constexpr std::array<int, 2> kStarPowerKeys{103, 116};
+// Star-power phrases: 116 in today's files; files that have none of those
+// may mark them with 103 (newer files use 103 for solos, so it is only read
+// when 116 is absent).
+constexpr int kStarPowerKey = 116;
+constexpr int kOldStarPowerKey = 103;
 // Minimum gap between notes of a chart thinned from a harder one.
 constexpr std::array<double, 3> kDerivedGaps{0.3, 0.2, 0.12};
 // Resting string of each fret; runs that stay on one string are spread
@@ -57,13 +62,19 @@ const MidiTrack* GuitarTrack(const MidiFile& midi) {
   return nullptr;
 }
 
-std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& track, int baseKey, double delay) {
-  std::vector<std::pair<double, double>> starPhrases;
+std::vector<std::pair<double, double>> StarPhrases(const MidiFile& midi, const MidiTrack& track) {
+  const bool current = std::any_of(track.notes.begin(), track.notes.end(),
+                                   [](const MidiNote& note) { return note.key == kStarPowerKey; });
+  const int key = current ? kStarPowerKey : kOldStarPowerKey;
+  std::vector<std::pair<double, double>> phrases;
   for (const MidiNote& note : track.notes) {
-    if (std::find(kStarPowerKeys.begin(), kStarPowerKeys.end(), note.key) != kStarPowerKeys.end()) {
-      starPhrases.emplace_back(midi.TickToSeconds(note.startTick), midi.TickToSeconds(note.endTick));
-    }
+    if (note.key == key) phrases.emplace_back(midi.TickToSeconds(note.startTick), midi.TickToSeconds(note.endTick));
   }
+  return phrases;
+}
+
+std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& track, int baseKey, double delay) {
+  const std::vector<std::pair<double, double>> starPhrases = StarPhrases(midi, track);
   std::vector<Onset> onsets;
   for (const MidiNote& note : track.notes) {
     if (note.key < baseKey || note.key >= baseKey + 5) continue;
@@ -196,7 +207,35 @@ std::array<ImportedChart, 3> FofImporter::ChartsFromMidi(const MidiFile& midi, d
     }
     if (source) charts[d] = Thin(folded[*source], kDerivedGaps[d]);
   }
+  for (ImportedChart& chart : charts) DeriveStarPhrases(chart);
   return charts;
+}
+
+void FofImporter::DeriveStarPhrases(ImportedChart& chart) {
+  if (chart.StarCount() > 0) return;
+  // Onsets that may carry a star: the first note index of each time, unless
+  // the onset is a hold (a star note is a tap).
+  std::vector<std::size_t> onsets;
+  for (std::size_t i = 0; i < chart.notes.size(); ++i) {
+    const bool sameOnset = i > 0 && chart.notes[i].time == chart.notes[i - 1].time;
+    if (!sameOnset && chart.notes[i].kind != ImportedNoteKind::Large) onsets.push_back(i);
+  }
+  if (onsets.empty()) return;
+  const double first = chart.notes[onsets.front()].time;
+  const double span = chart.notes[onsets.back()].time - first;
+  std::size_t next = 0;
+  for (int phrase = 0; phrase < kDerivedStarPhrases; ++phrase) {
+    const double from = first + span * (phrase + 0.5) / kDerivedStarPhrases;
+    // Phrases never overlap: a short chart's phrases follow one another.
+    while (next < onsets.size() && chart.notes[onsets[next]].time < from) ++next;
+    for (int marked = 0; marked < kDerivedStarPhraseOnsets && next < onsets.size(); ++marked, ++next) {
+      const double time = chart.notes[onsets[next]].time;
+      for (std::size_t i = onsets[next]; i < chart.notes.size() && chart.notes[i].time == time; ++i) {
+        chart.notes[i].kind = ImportedNoteKind::Star;
+      }
+    }
+  }
+  chart.starsDerived = true;
 }
 
 std::map<std::string, std::string> FofImporter::ReadIni(const std::filesystem::path& path) {
@@ -266,18 +305,26 @@ std::string FofImporter::CodeFromName(const std::string& name) {
   return code.empty() ? "song" : code;
 }
 
+std::string FofImporter::SongCode(const std::filesystem::path& folder) {
+  const std::filesystem::path normal = folder.lexically_normal();
+  // "pack/song/" names the same folder as "pack/song".
+  const std::filesystem::path song = normal.has_filename() ? normal : normal.parent_path();
+  const std::string pack = song.parent_path().filename().string();
+  return std::string(kCodePrefix) + (pack.empty() ? "" : CodeFromName(pack) + "_") + CodeFromName(song.filename().string());
+}
+
 FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   if (!fs::is_directory(folder)) throw FofImportError("Not a song folder: " + folder.string());
   FofSong song;
-  song.folder = folder;
-  song.code = CodeFromName(folder.filename().string());
-  const auto ini = ReadIni(folder / "song.ini");
+  song.folder = fs::canonical(folder);
+  song.code = SongCode(song.folder);
+  const auto ini = ReadIni(song.folder / "song.ini");
   auto value = [&](const char* key) {
     auto it = ini.find(key);
     return it == ini.end() ? std::string{} : it->second;
   };
-  song.name = value("name").empty() ? folder.filename().string() : value("name");
+  song.name = value("name").empty() ? song.folder.filename().string() : value("name");
   song.artist = value("artist");
   song.genre = value("genre");
   if (!value("delay").empty()) {
@@ -289,16 +336,27 @@ FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
   }
 
   for (const char* name : {"song.ogg", "guitar.ogg", "rhythm.ogg"}) {
-    if (!fs::exists(folder / name)) continue;
+    if (!fs::exists(song.folder / name)) continue;
     song.audioFiles.emplace_back(name);
-    song.length = std::max(song.length, AudioLength(folder / name));
+    song.length = std::max(song.length, AudioLength(song.folder / name));
   }
-  if (song.audioFiles.empty()) throw FofImportError("No song.ogg in " + folder.string());
+  if (song.audioFiles.empty()) throw FofImportError("No song.ogg in " + song.folder.string());
+  // Packs rarely fill in the genre; their audio files often carry it.
+  const TagReader tags;
+  for (std::size_t i = 0; i < song.audioFiles.size() && song.genre.empty(); ++i) {
+    if (const auto read = tags.Read((song.folder / song.audioFiles[i]).string())) song.genre = read->genre;
+  }
 
+  if (!fs::exists(song.folder / "notes.mid")) throw FofImportError("No notes.mid in " + song.folder.string());
   try {
-    song.charts = ChartsFromMidi(MidiFile::ReadFile(folder / "notes.mid"), song.delay);
+    song.charts = ChartsFromMidi(MidiFile::ReadFile(song.folder / "notes.mid"), song.delay);
   } catch (const MidiError& e) {
     throw FofImportError(std::string("notes.mid: ") + e.what());
+  }
+  for (const ImportedChart& chart : song.charts) {
+    if (!chart.notes.empty() && chart.notes.front().time < 0.0) {
+      throw FofImportError("delay " + value("delay") + " ms moves notes before the start of the music");
+    }
   }
   return song;
 }

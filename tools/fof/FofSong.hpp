@@ -25,6 +25,9 @@ struct ImportedChart {
   // True when the pack had no chart for this difficulty and it was thinned
   // from a harder one.
   bool derived = false;
+  // True when notes.mid marked no star phrase for this chart and its star
+  // notes were placed by FofImporter::DeriveStarPhrases.
+  bool starsDerived = false;
 
   int StarCount() const;
   int HoldCount() const;
@@ -32,9 +35,12 @@ struct ImportedChart {
 
 // One song folder of a pack: song.ini, notes.mid and its audio.
 struct FofSong {
+  // "pack_<pack folder>_<song folder>": stable across imports, and never one
+  // of the built-in songs' codes.
   std::string code;
   std::string name;
   std::string artist;
+  // From song.ini, else from the tags of the audio files.
   std::string genre;
   // Seconds, from the longest audio file.
   double length = 0.0;

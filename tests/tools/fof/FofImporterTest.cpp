@@ -78,25 +78,27 @@ TEST(FofImporter, DerivesAMissingDifficultyFromTheNearestHarderOneThinned) {
 class FofFolder : public testing::Test {
 protected:
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("sqg-fof-" + std::to_string(::getpid()));
+    m_root = std::filesystem::temp_directory_path() / ("sqg-fof-" + std::to_string(::getpid()));
+    m_dir = m_root / "My Pack";
     std::filesystem::create_directories(m_dir / "My Song!");
     std::ofstream(m_dir / "My Song!" / "song.ini") << "\xEF\xBB\xBF[Song]\nname = My Song\nartist = Someone\ngenre = rock\ndelay = 250\n";
     std::ofstream(m_dir / "My Song!" / "song.ogg") << "not really audio";
   }
-  void TearDown() override { std::filesystem::remove_all(m_dir); }
+  void TearDown() override { std::filesystem::remove_all(m_root); }
 
   void WriteMidi(const std::vector<std::byte>& bytes) {
     std::ofstream out(m_dir / "My Song!" / "notes.mid", std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
+  std::filesystem::path m_root;
   std::filesystem::path m_dir;
 };
 
 TEST_F(FofFolder, ReadsSongIniAndAppliesItsDelay) {
   WriteMidi(Song().Track("PART GUITAR").On(480, 72).Off(120, 72).Bytes());
   const FofSong song = FofImporter::ImportFolder(m_dir / "My Song!");
-  EXPECT_EQ(song.code, "my_song");
+  EXPECT_EQ(song.code, "pack_my_pack_my_song");
   EXPECT_EQ(song.name, "My Song");
   EXPECT_EQ(song.artist, "Someone");
   EXPECT_EQ(song.genre, "rock");
