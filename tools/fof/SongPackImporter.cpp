@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "content/packs/ContentPacker.hpp"
 #include "engine/audio/AudioDecoder.hpp"
@@ -161,6 +164,16 @@ class StagingFolder {
 
 }  // namespace
 
+SongPackImporter::StagingFolder::StagingFolder(fs::path path) : m_path(std::move(path)) {
+  fs::remove_all(m_path);
+  fs::create_directories(m_path);
+}
+
+SongPackImporter::StagingFolder::~StagingFolder() {
+  std::error_code ignored;
+  fs::remove_all(m_path, ignored);
+}
+
 SongPackImporter::SongPackImporter(fs::path out, fs::path chartsOut)
     : m_out(std::move(out)), m_chartsOut(std::move(chartsOut)) {}
 
@@ -185,6 +198,8 @@ int SongPackImporter::Import(const std::vector<fs::path>& folders, std::ostream&
                              std::ostream& err) {
   int refused = 0;
   ContentPacker packer(m_out);
+  // Read every song first, in order, so codes are handed out in that order.
+  std::vector<PendingSong> pending;
   for (const fs::path& folder : folders) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -199,17 +214,87 @@ int SongPackImporter::Import(const std::vector<fs::path>& folders, std::ostream&
       ++refused;
     }
     for (const fs::path& song : songs) {
+      if (auto read = Read(song, packer)) pending.push_back(std::move(*read));
+    }
+  }
+  Stage(pending);
+  for (PendingSong& song : pending) {
+    err << song.warnings;
+    if (song.error.empty()) {
       try {
-        ImportSong(song, packer, out, err);
+        Commit(song, packer, out);
       } catch (const std::exception& e) {
-        // One broken song does not stop the others.
-        err << "import-fof: " << song.string() << ": " << e.what() << "\n";
-        ++refused;
+        song.error = e.what();
       }
+    }
+    // One broken song does not stop the others.
+    if (!song.error.empty()) {
+      err << "import-fof: " << song.folder.string() << ": " << song.error << "\n";
+      ++refused;
     }
   }
   packer.Write();
   return refused;
+}
+
+std::optional<SongPackImporter::PendingSong> SongPackImporter::Read(const fs::path& folder,
+                                                                    const ContentPacker& packer) {
+  PendingSong pending;
+  pending.folder = folder;
+  try {
+    pending.song = FofImporter::ImportFolder(folder);
+    // The same folder reached twice (a pack and its parent both given).
+    const auto it = m_taken.find(pending.song.code);
+    if (it != m_taken.end() && it->second == pending.song.folder) return std::nullopt;
+    CheckCodeIsFree(pending.song, packer);
+    m_taken.emplace(pending.song.code, pending.song.folder);
+  } catch (const std::exception& e) {
+    pending.error = e.what();
+  }
+  return pending;
+}
+
+void SongPackImporter::Stage(std::vector<PendingSong>& pending) const {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < pending.size(); i = next++) {
+      PendingSong& song = pending[i];
+      if (!song.error.empty()) continue;
+      try {
+        song.staging = std::make_unique<StagingFolder>(m_out / ("." + song.song.code + ".part"));
+        WriteCharts(song.song, song.staging->Path());
+        WriteDescription(song.song, song.staging->Path());
+        std::ostringstream warnings;
+        song.music = MusicFile(song.song, song.staging->Path(), warnings);
+        song.warnings = warnings.str();
+      } catch (const std::exception& e) {
+        song.error = e.what();
+        song.staging.reset();
+      }
+    }
+  };
+  // Mixing decodes and encodes whole songs: the one slow step, run on a few
+  // threads. Each song in the works holds its stems and their mix in memory.
+  const auto threads = std::min<std::size_t>(
+      {std::max(1U, std::thread::hardware_concurrency()), kMaxStagingThreads, pending.size()});
+  std::vector<std::jthread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+}
+
+void SongPackImporter::Commit(PendingSong& pending, ContentPacker& packer, std::ostream& out) {
+  const FofSong& song = pending.song;
+  const fs::path& staged = pending.staging->Path();
+  packer.AddSong(
+      CatalogueEntry(song), pending.music,
+      {staged / kDifficultyFiles[0], staged / kDifficultyFiles[1], staged / kDifficultyFiles[2]});
+  // The package holds the music now; the folder keeps charts and description.
+  fs::remove(staged / "music.ogg");
+  const fs::path kept = m_out / song.code;
+  fs::remove_all(kept);
+  fs::rename(staged, kept);
+  if (!m_chartsOut.empty()) WriteCharts(song, m_chartsOut / song.code);
+  out << Summary(song).dump() << std::endl;
 }
 
 void SongPackImporter::CheckCodeIsFree(const FofSong& song, const ContentPacker& packer) const {
@@ -233,30 +318,6 @@ void SongPackImporter::CheckCodeIsFree(const FofSong& song, const ContentPacker&
                   [&](const TrackListInfo& t) { return t.internalCode == song.code; })) {
     throw std::runtime_error("its code " + song.code + " is taken by a song that was not imported");
   }
-}
-
-void SongPackImporter::ImportSong(const fs::path& folder, ContentPacker& packer, std::ostream& out,
-                                  std::ostream& err) {
-  const FofSong song = FofImporter::ImportFolder(folder);
-  // The same folder reached twice (a pack and its parent both given).
-  if (const auto it = m_taken.find(song.code); it != m_taken.end() && it->second == song.folder)
-    return;
-  CheckCodeIsFree(song, packer);
-  const StagingFolder staging(m_out / ("." + song.code + ".part"));
-  WriteCharts(song, staging.Path());
-  WriteDescription(song, staging.Path());
-  const fs::path music = MusicFile(song, staging.Path(), err);
-  packer.AddSong(CatalogueEntry(song), music,
-                 {staging.Path() / kDifficultyFiles[0], staging.Path() / kDifficultyFiles[1],
-                  staging.Path() / kDifficultyFiles[2]});
-  // The package holds the music now; the folder keeps charts and description.
-  fs::remove(staging.Path() / "music.ogg");
-  const fs::path kept = m_out / song.code;
-  fs::remove_all(kept);
-  fs::rename(staging.Path(), kept);
-  if (!m_chartsOut.empty()) WriteCharts(song, m_chartsOut / song.code);
-  m_taken.emplace(song.code, song.folder);
-  out << Summary(song).dump() << std::endl;
 }
 
 }  // namespace sqg

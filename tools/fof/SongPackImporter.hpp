@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,8 +44,40 @@ class SongPackImporter {
              std::ostream& err);
 
  private:
-  void ImportSong(const std::filesystem::path& folder, ContentPacker& packer, std::ostream& out,
-                  std::ostream& err);
+  // Removes a staging folder however its song's import ends.
+  class StagingFolder {
+   public:
+    explicit StagingFolder(std::filesystem::path path);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+   private:
+    std::filesystem::path m_path;
+  };
+
+  // One song on its way in: read, staged, then packed; `error` says why it
+  // was refused at any step.
+  struct PendingSong {
+    std::filesystem::path folder;
+    FofSong song;
+    std::unique_ptr<StagingFolder> staging;
+    std::filesystem::path music;
+    std::string warnings;
+    std::string error;
+  };
+
+  // Songs staged at once, at most (each holds its decoded stems and their mix).
+  static constexpr std::size_t kMaxStagingThreads = 4;
+
+  // Reads the song and claims its code; nothing for a folder already read.
+  std::optional<PendingSong> Read(const std::filesystem::path& folder, const ContentPacker& packer);
+  // Writes charts, description and music of every song read into its staging
+  // folder, several songs at a time.
+  void Stage(std::vector<PendingSong>& pending) const;
+  // Packs a staged song and puts its folder in place.
+  void Commit(PendingSong& pending, ContentPacker& packer, std::ostream& out);
   void CheckCodeIsFree(const FofSong& song, const ContentPacker& packer) const;
 
   std::filesystem::path m_out;
