@@ -64,6 +64,7 @@ void GameEngine::Awake() {
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
   _infiniteLife = Config().InfiniteLife();
   m_hitOffsets.reserve(1024);
+  if (m_musicPlayer != nullptr) m_musicPlayer->SetJudgementOffset(m_playSettings->audioOffset);
 }
 
 void GameEngine::OnDisable() {

@@ -113,9 +113,11 @@ void GameSceneHost::Start() {
     setup.session = m_session;
     setup.skin = m_settings.skin;
     setup.effectsEnabled = m_settings.effectsEnabled;
+    setup.hitTimingMarker = m_settings.hitTimingMarker;
+    setup.hitSounds = m_settings.hitSounds;
     const std::filesystem::path content = m_paths != nullptr ? m_paths->ContentPath() : std::filesystem::path("content");
     setup.sounds = GameSounds::Load(GameSounds::DefaultFolders(content),
-                                    {"count_tick", "count_go", "miss_01", "miss_02", "miss_03", "star_hit",
+                                    {"count_tick", "count_go", "miss_01", "miss_02", "miss_03", "star_hit", "hit_tick",
                                      "special_mode", "special_mode_end"});
     m_hud->Setup(std::move(setup), m_canvas->GetCanvas());
   }

@@ -26,6 +26,8 @@
 #include "gameplay/engine/GameSceneInstaller.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
+#include "engine/prefs/Preferences.hpp"
+#include "gameplay/engine/PlayPreferences.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
@@ -82,6 +84,7 @@ class PlayContextInstaller : public di::Installer {
       m_settings.speedSlider = values.speedSlider;
       m_settings.effectsEnabled = values.effectsEnabled;
       m_settings.skin = values.skynSelected;
+      if (auto* preferences = container.TryResolve<Preferences>()) PlayPreferences::Read(*preferences, m_settings);
     }
     container.BindInstance(m_settings);
 

@@ -46,7 +46,8 @@ bool IsHeld(GameScene& scene, const NoteBaseScript& note) {
 }  // namespace
 
 void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::NeckFrame& frame) {
-  const float t = scene.GetMusicPlayer().time();
+  // What the player hears lags the clock by their audio offset: the neck shows that moment.
+  const float t = scene.GetMusicPlayer().time() - scene.GetMusicPlayer().JudgementOffset();
   frame.scroll = t * unitsPerSecond;
   frame.time = static_cast<float>(scene.GetTime().TimeSinceLevelLoad());
   frame.specialMode = scene.SpecialMode().InSpecialMode();

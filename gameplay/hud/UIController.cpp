@@ -40,6 +40,7 @@ using render::AnimatedProperty;
 using ui::RectTransform;
 
 constexpr int kSpecialBarSegments = 4;
+constexpr float kTimingMarkerSeconds = 0.45F;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
 // The banner's words: language key and English text.
 constexpr std::array<std::pair<const char*, const char*>, 3> kGradeNames{
@@ -157,6 +158,7 @@ void UIController::Detach() {
     special.OnLastStarNoteTimeReached().Unsubscribe(m_tokens[10]);
     special.OnSpecialModeActivated().Unsubscribe(m_tokens[11]);
     special.OnSpecialModeEnd().Unsubscribe(m_tokens[12]);
+    engine.OnHitTiming().Unsubscribe(m_tokens[13]);
   }
   m_specialModeBar.reset();
   m_scene = nullptr;
@@ -167,6 +169,8 @@ void UIController::Setup(HudSetup setup, ui::Canvas& canvas) {
   m_session = setup.session;
   m_skin = setup.skin;
   m_sounds = std::move(setup.sounds);
+  m_timingMarker = setup.hitTimingMarker;
+  m_hitSounds = setup.hitSounds;
   effectsController.Construct(&m_scene->SpecialMode(), m_session, setup.effectsEnabled);
   m_specialModeBar =
       std::make_unique<SpecialModeBarController>(m_scene->SpecialMode(), kSpecialBarSegments, kSpecialBarSegmentHeight);
@@ -181,7 +185,7 @@ void UIController::Subscribe() {
   GameEngine& engine = m_scene->Engine();
   SpecialModeController& special = m_scene->SpecialMode();
   m_tokens = {
-      engine.OnNoteMiss().Subscribe([this] { comboController.ShowMiss(); }),
+      engine.OnNoteMiss().Subscribe([this] { OnNoteMissed(); }),
       engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }),
       engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText(std::to_string(score)); }),
       engine.OnGameStart().Subscribe([this] { OnGameStart(); }),
@@ -190,10 +194,14 @@ void UIController::Subscribe() {
       engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }),
       engine.OnEffectRequested().Subscribe([this](const NoteData& note) { effectsController.ExecuteEffect(note); }),
       engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }),
-      m_scene->InputChecker().OnPressdownMiss().Subscribe([this] { missSounds.PlayRandom(m_audioMixer); }),
+      m_scene->InputChecker().OnPressdownMiss().Subscribe([this] {
+        m_pressMissed = true;
+        missSounds.PlayRandom(m_audioMixer);
+      }),
       special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }),
       special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }),
       special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); }),
+      engine.OnHitTiming().Subscribe([this](int grade, float offset) { OnHitTiming(grade, offset); }),
   };
 }
 
@@ -282,6 +290,12 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
       &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}), 52.0F, /*bold=*/true);
   m_comboCount = &PlainLabel(hud, "ComboCount", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}),
                              110.0F, /*bold=*/true);
+  // Early or late, under the combo banner, for a moment after each graded hit.
+  m_timingText = &PlainLabel(hud, "HitTiming", RectTransform::At({0.5F, 0.3F}, {600.0F, 90.0F}, {0.0F, 120.0F}), 46.0F,
+                             /*bold=*/true);
+  m_timingText->SetActive(false);
+  m_earlyWord = Localized("HitEarly", "EARLY");
+  m_lateWord = Localized("HitLate", "LATE");
   m_countdownText = &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
   m_countdownText->SetActive(false);
   countdownAnimation.text = m_countdownText;
@@ -428,6 +442,24 @@ void UIController::PlaySound(const std::string& name) {
   if (auto clip = m_sounds.Get(name)) AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F});
 }
 
+void UIController::OnNoteMissed() {
+  comboController.ShowMiss();
+  const bool emptyPress = m_pressMissed;
+  m_pressMissed = false;
+  if (m_hitSounds && !emptyPress && m_scene->Engine().ActualState() == GameEngine::GameState::PLAYING) {
+    missSounds.PlayRandom(m_audioMixer);
+  }
+}
+
+void UIController::OnHitTiming(int grade, float offset) {
+  if (m_hitSounds) PlaySound("hit_tick");
+  if (!m_timingMarker || grade <= 0) return;
+  const bool early = offset < 0.0F;
+  m_timingText->SetText(early ? m_earlyWord : m_lateWord);
+  m_timingText->color = early ? render::Color{0x6B, 0xD5, 0xFF, 0xFF} : render::Color{0xFF, 0xB3, 0x47, 0xFF};
+  m_timingLeft = kTimingMarkerSeconds;
+}
+
 void UIController::Update() {
   if (m_scene != nullptr && GetWorld().GetInput().GetKeyDown(KeyCode::Escape)) Pause();
 }
@@ -498,6 +530,9 @@ void UIController::Refresh(float deltaTime) {
   effectsController.Update(deltaTime);
   m_starsBg.Update(m_scene->Engine().ActualState(), deltaTime, m_stars);
   RefreshCombo(deltaTime);
+  m_timingLeft = std::max(0.0F, m_timingLeft - deltaTime);
+  m_timingText->SetActive(m_timingLeft > 0.0F);
+  m_timingText->alpha = std::min(1.0F, m_timingLeft / 0.15F);
   float charge = 0.0F;
   for (float h : m_specialModeBar->SegmentHeights()) charge += h;
   m_specialBar->fillAmount = charge / (kSpecialBarSegments * kSpecialBarSegmentHeight);

@@ -44,6 +44,8 @@ struct HudSetup {
   SessionData* session = nullptr;
   int skin = 0;
   bool effectsEnabled = true;
+  bool hitTimingMarker = false;  // "early"/"late" under graded hits that are not perfect
+  bool hitSounds = false;        // a tick on every hit, a miss sound on every miss
   GameSounds sounds;
 };
 
@@ -95,6 +97,7 @@ class UIController : public BaseComponent {
   ui::Text& ScoreText() const { return *txtScoreCounter; }
   ui::Text& ProgressText() const { return *txtProgressCounter; }
   ui::Text& CountdownText() const { return *m_countdownText; }
+  ui::Text& TimingText() const { return *m_timingText; }
   ui::Widget& PausePanel() const { return *pausePanel; }
   ui::Text& ComboText() const { return *m_comboText; }
   ui::Widget& HudRoot() const { return *m_hudRoot; }
@@ -128,6 +131,8 @@ class UIController : public BaseComponent {
   void FollowContinueOffer();
   void ChangeScene(const std::string& scene);
   void PlaySound(const std::string& name);
+  void OnHitTiming(int grade, float offset);
+  void OnNoteMissed();
   void RefreshCombo(float deltaTime);
 
   GameScene* m_scene = nullptr;
@@ -143,6 +148,14 @@ class UIController : public BaseComponent {
   ui::Text* m_countdownText = nullptr;
   ui::Text* m_comboText = nullptr;
   ui::Text* m_comboCount = nullptr;
+  // The early/late marker and how long it still shows.
+  ui::Text* m_timingText = nullptr;
+  float m_timingLeft = 0.0F;
+  std::string m_earlyWord;
+  std::string m_lateWord;
+  bool m_timingMarker = false;
+  bool m_hitSounds = false;
+  bool m_pressMissed = false;  // the miss just counted was an empty press, which has its own sound
   ui::Image* m_specialBar = nullptr;
   ui::Widget* m_stars = nullptr;
 

@@ -12,6 +12,7 @@
 #include "gameplay/results/BottomButtonsController.hpp"
 #include "gameplay/results/CoinAnimationHolderSQ1.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
+#include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "gameplay/results/ScoreAnimatorSQ1.hpp"
 #include "gameplay/results/StarLevelWonController.hpp"
@@ -85,10 +86,17 @@ void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& c
   controller.ComboStatsAnimator = &combo;
 
   ui::Widget& stats = Panel(root, "Stats", 0.6F, 220.0F);
-  Localize(screen, "MaxCombo", &ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.25F, 0.3F}, {440.0F, 70.0F}, 44.0F));
-  controller.txtMaxCombo = &Value(stats, "MaxCombo", {0.25F, 0.7F});
-  Localize(screen, "HitRate", &ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.75F, 0.3F}, {440.0F, 70.0F}, 44.0F));
-  controller.txtHitRate = &Value(stats, "HitRate", {0.75F, 0.7F});
+  Localize(screen, "MaxCombo", &ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.17F, 0.3F}, {320.0F, 70.0F}, 40.0F));
+  controller.txtMaxCombo = &Value(stats, "MaxCombo", {0.17F, 0.7F});
+  Localize(screen, "HitRate", &ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.83F, 0.3F}, {320.0F, 70.0F}, 40.0F));
+  controller.txtHitRate = &Value(stats, "HitRate", {0.83F, 0.7F});
+  // Between the two: how early or late the hits came.
+  auto& hitErrors = stats.AddChild<HitErrorHistogram>("HitErrors");
+  hitErrors.rect = RectTransform::At({0.5F, 0.5F}, {340.0F, 200.0F});
+  Localize(screen, "HitErrorTitle", hitErrors.title);
+  Localize(screen, "HitEarly", hitErrors.earlyLabel);
+  Localize(screen, "HitLate", hitErrors.lateLabel);
+  controller.hitErrors = &hitErrors;
   controller.StatsAnimator = &stats;
 }
 

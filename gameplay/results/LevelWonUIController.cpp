@@ -1,5 +1,8 @@
 #include "gameplay/results/LevelWonUIController.hpp"
 
+#include "framework/config/IGameConfig.hpp"
+#include "gameplay/results/HitErrorHistogram.hpp"
+
 #include <stdexcept>
 
 #include "engine/core/World.hpp"
@@ -69,6 +72,11 @@ void LevelWonUIController::WriteResultTexts() {
   SetComboBadText(stat(2));
   SetComboMissText(stat(3));
   if (data.trackSelected != nullptr) SetSongTitleText(data.trackSelected->Track().TrackName);
+  if (hitErrors != nullptr) {
+    const std::vector<float> none;
+    const auto& limits = m_configurator != nullptr ? m_configurator->ComboHitDistanceValue() : none;
+    hitErrors->SetOffsets(data.hitOffsets, limits.empty() ? 0.05F : limits[0], limits.size() > 1 ? limits[1] : 0.1F);
+  }
 }
 
 void LevelWonUIController::SaveResults() {

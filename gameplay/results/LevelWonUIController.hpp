@@ -8,6 +8,8 @@
 
 namespace sqg {
 
+class HitErrorHistogram;
+
 class CoinAnimationHolder;
 class CollectCoinsLevelWonController;
 class GamesServicesManager;
@@ -39,6 +41,8 @@ class LevelWonUIController : public BaseComponent {
   // The combo, stats and buttons panels, shown with "Show" after the stars.
   ui::Widget* ComboStatsAnimator = nullptr;
   ui::Widget* StatsAnimator = nullptr;
+  // The play's hit timings, when the screen shows them.
+  HitErrorHistogram* hitErrors = nullptr;
   ui::Widget* ButtonsAnimator = nullptr;
   RatePopupController* ratePopupController = nullptr;
   ui::Widget* FacebookButtonsContainer = nullptr;

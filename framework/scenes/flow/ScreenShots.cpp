@@ -152,6 +152,11 @@ struct ScreenShots::Tour::State {
     data.Hitrate = won ? 91.0f : 38.0f;
     data.MaxCombo = won ? 112 : 17;
     data.ComboStats = won ? std::vector<int>{164, 31, 6, 12} : std::vector<int>{40, 12, 9, 31};
+    // Their timings: two spreads added, centred a little late.
+    data.hitOffsets.clear();
+    for (int i = 0; won && i < 201; ++i) {
+      data.hitOffsets.push_back(static_cast<float>((i * 37) % 61 - 30 + (i * 13) % 23 - 11 + 6) / 1000.0f);
+    }
   }
   void Visit(const std::string& scene) {
     if (scene == "Consent") {

@@ -4,7 +4,12 @@
 #include <functional>
 
 #include "engine/core/World.hpp"
+#include "engine/render/NeckFrame.hpp"
+#include "engine/ui/Text.hpp"
 #include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/PlaySettings.hpp"
+#include "gameplay/hud/NeckFrameBuilder.hpp"
+#include "gameplay/hud/UIController.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
@@ -85,6 +90,39 @@ TEST(KeyboardPlayTest, APressIsJudgedAtTheMomentItWasStamped) {
     ASSERT_EQ(offsets.size(), 1U);
     const double lead = age < 0.0 ? 0.0 : std::clamp(kStep - age, 0.0, kStep);
     EXPECT_NEAR(offsets[0], clock + lead - 2.0, 1e-5);
+  }
+}
+
+// The player's timing settings: an audio offset moves every press's time and
+// what the neck shows; the marker tells early from late on graded hits.
+TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
+  for (const bool marker : {false, true}) {
+    SCOPED_TRACE(marker);
+    GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 1}, {"time", 2.0}}, {{"id", 2}, {"stringPos", 1}, {"time", 3.0}}}));
+    PlaySettings settings;
+    settings.audioOffset = 0.08F;
+    settings.hitTimingMarker = marker;
+    play.Open(settings);
+    play.Start();
+    play.RunUntil(1.98F);  // heard 0.1 s early: a good hit, not a perfect one
+    const float clock = play.Music().time();
+    play.world->Press(PlayWorld::Pointer::Down, 1);
+    play.world->Press(PlayWorld::Pointer::Up, 1);
+    ASSERT_EQ(play.Engine().HitOffsets().size(), 1U);
+    EXPECT_NEAR(play.Engine().HitOffsets()[0], clock - 0.08F - 2.0F, 1e-5F);
+    play.Frame();
+    render::NeckFrame frame;
+    NeckFrameBuilder::Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
+    EXPECT_NEAR(frame.scroll, (play.Music().time() - 0.08F) * play.Engine().UnitsPerSecond(), 1e-3F);
+    const ui::Text& shown = UIController::Instance->TimingText();
+    EXPECT_EQ(shown.IsActiveSelf(), marker);
+    if (marker) {
+      EXPECT_EQ(shown.GetText(), "EARLY");
+    }
+    play.RunUntil(3.08F);  // on time as heard: perfect, no marker
+    play.world->Press(PlayWorld::Pointer::Down, 1);
+    for (int i = 0; i < 40; ++i) play.Frame();
+    EXPECT_FALSE(shown.IsActiveSelf());
   }
 }
 

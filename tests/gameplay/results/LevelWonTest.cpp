@@ -6,6 +6,7 @@
 #include "gameplay/results/CoinAnimationHolderSQ1.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/GameOverScene.hpp"
+#include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/social/RatePopupController.hpp"
@@ -48,6 +49,7 @@ struct LevelWonRun {
     data.Hitrate = win.hitRate;
     data.MaxCombo = 57;
     data.ComboStats = {40, 12, 5, 3};
+    data.hitOffsets = {-0.2F, -0.004F, 0.0F, 0.013F, 0.3F};
     data.isInterRewardedEarned = win.doubledDuringPlay;
     rig.Register(LevelWonScene::kName, LevelWonScene::Build);
     rig.Open(LevelWonScene::kName);
@@ -85,6 +87,15 @@ TEST(LevelWon, SavesTheResultsBeforeAnyAnimationAndShowsThem) {
   EXPECT_EQ(run.screen->txtMaxCombo->GetText(), "57");
   EXPECT_EQ(run.screen->txtComboMiss->GetText(), "3");
   EXPECT_EQ(run.screen->songTitle->GetText(), "Highway Lights");
+  // The hit-error chart: 10-ms bars around the note's time, the far ones at its edges.
+  ASSERT_NE(run.screen->hitErrors, nullptr);
+  const auto& bars = run.screen->hitErrors->Counts();
+  constexpr int kMiddle = HitErrorHistogram::kBins / 2;
+  EXPECT_EQ(bars[0], 1);
+  EXPECT_EQ(bars[kMiddle], 2);
+  EXPECT_EQ(bars[kMiddle + 1], 1);
+  EXPECT_EQ(bars[HitErrorHistogram::kBins - 1], 1);
+  EXPECT_EQ(run.screen->hitErrors->meanLabel->GetText(), "+22 ms");
   EXPECT_FALSE(run.rate->IsShowing());
   EXPECT_FALSE(run.collect->IsVisible());
 
