@@ -16,6 +16,7 @@
 
 #include "engine/audio/AudioDecoder.hpp"
 #include "songs/analysis/BeatDetector.hpp"
+#include "songs/analysis/BeatNoteGenerator.hpp"
 #include "songs/analysis/OfflineAnalysis.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ void BM_DetectorWhilePlaying(benchmark::State& state) {
   const sqg::AudioClip& clip = Song();
   for (auto _ : state) {
     // As a medium chart analyses: masking looks one note gap ahead.
-    sqg::BeatDetector detector(sqg::BeatDetector::Settings{}.ForGap(0.2));
+    sqg::BeatDetector detector(sqg::BeatNoteGenerator::DetectorSettings(1));
     int events = 0;
     detector.SetCallback([&](const sqg::BeatEvent&) { ++events; });
     detector.Start([&](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); }, kRate);

@@ -136,7 +136,7 @@ SongScore Score(const Song& song, const std::array<std::vector<double>, kDifficu
 // note rules of `difficulty` on what it raised and when.
 std::vector<double> Generate(const Song& song, const BeatDetector::Settings& settings, int difficulty, double fps,
                              bool rawEvents) {
-  BeatDetector detector(settings.ForGap(BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(difficulty)]));
+  BeatDetector detector(BeatNoteGenerator::DetectorSettings(difficulty, settings));
   std::vector<std::pair<int, double>> raised;
   std::vector<double> events;
   double sourceTime = 0.0;
@@ -202,11 +202,13 @@ double Median(std::vector<double> v) {
 struct Config {
   BeatDetector::Settings settings;
   std::string label;
+  // The grid's value of each axis, by axis name.
+  std::map<std::string, std::string> values;
 };
 
 // Every combination of the grid's values on top of the base settings.
 std::vector<Config> Expand(const BeatDetector::Settings& base, const std::vector<std::string>& grid) {
-  std::vector<Config> configs{{base, ""}};
+  std::vector<Config> configs{{base, "", {}}};
   for (const std::string& axis : grid) {
     const auto [name, values] = SplitAt(axis, '=');
     if (values.empty()) throw std::runtime_error("no values in --grid " + axis);
@@ -219,6 +221,7 @@ std::vector<Config> Expand(const BeatDetector::Settings& base, const std::vector
         Config extended = c;
         if (!ApplySetting(extended.settings, name, std::stod(value))) throw std::runtime_error("unknown setting: " + name);
         extended.label += (extended.label.empty() ? "" : " ") + name + "=" + value;
+        extended.values[name] = value;
         next.push_back(extended);
       }
     }
@@ -294,6 +297,7 @@ int main(int argc, char** argv) {
   bool rawEvents = false;
   bool aubio = false;
   bool perDifficulty = false;
+  std::vector<std::string> perDifficultyAxes;
   int jobs = 8;
   double referenceShift = 0.0;
   std::string dumpDir;
@@ -310,7 +314,9 @@ int main(int argc, char** argv) {
                  "Tune leave-one-song-out over name=v1,v2,... (repeatable; every combination is tried)")
       ->allow_extra_args(false);
   app.add_option("--fps", fps);
-  app.add_flag("--per-difficulty", perDifficulty, "With --grid: choose the settings per difficulty");
+  app.add_flag("--per-difficulty", perDifficulty, "With --grid: choose every axis per difficulty");
+  app.add_option("--per-difficulty-axis", perDifficultyAxes, "With --grid: choose this axis per difficulty, the others shared")
+      ->allow_extra_args(false);
   app.add_option("--jobs", jobs, "Analyses run at once");
   app.add_flag("--quiet", quiet, "Print the means only");
   app.add_flag("--aubio", aubio, "Also score aubioonset's default onsets under the same note gaps");
@@ -406,29 +412,48 @@ int main(int argc, char** argv) {
   }
 
   // The settings that do best over a set of songs, by F at 50 ms plus F at
-  // 100 ms over their charts (of one difficulty, or of all with -1).
-  const auto bestOver = [&](const std::vector<std::size_t>& over, int difficulty) {
-    std::size_t best = 0;
+  // 100 ms over their charts. Axes chosen per difficulty take the best value
+  // for each difficulty within every combination of the shared axes; the
+  // shared combination with the best total wins.
+  const auto perDifficultyAxis = [&](const std::string& name) {
+    return perDifficulty || std::find(perDifficultyAxes.begin(), perDifficultyAxes.end(), name) != perDifficultyAxes.end();
+  };
+  const auto sharedKey = [&](const Config& c) {
+    std::string key;
+    for (const auto& [name, value] : c.values) {
+      if (!perDifficultyAxis(name)) key += name + "=" + value + " ";
+    }
+    return key;
+  };
+  const auto choose = [&](const std::vector<std::size_t>& over) {
+    std::map<std::string, std::pair<double, std::array<std::size_t, kDifficulties>>> groups;
+    for (std::size_t c = 0; c < configs.size(); ++c) groups.try_emplace(sharedKey(configs[c]), 0.0, std::array<std::size_t, kDifficulties>{c, c, c});
+    std::array<std::size_t, kDifficulties> best{};
     double bestValue = -1.0;
-    for (std::size_t c = 0; c < configs.size(); ++c) {
-      double value = 0.0;
-      for (std::size_t i : over) {
-        for (int d = 0; d < kDifficulties; ++d) {
-          if (difficulty < 0 || d == difficulty) value += scores[c][i][static_cast<std::size_t>(d)].Objective();
+    for (auto& [key, group] : groups) {
+      double total = 0.0;
+      for (int d = 0; d < kDifficulties; ++d) {
+        const auto di = static_cast<std::size_t>(d);
+        double bestHere = -1.0;
+        for (std::size_t c = 0; c < configs.size(); ++c) {
+          if (sharedKey(configs[c]) != key) continue;
+          double value = 0.0;
+          for (std::size_t i : over) value += scores[c][i][di].Objective();
+          if (value > bestHere + 1e-12) {
+            bestHere = value;
+            group.second[di] = c;
+          }
         }
+        total += bestHere;
       }
-      if (value > bestValue + 1e-12) {
-        bestValue = value;
-        best = c;
+      if (total > bestValue + 1e-12) {
+        bestValue = total;
+        best = group.second;
       }
     }
     return best;
   };
-  const auto choose = [&](const std::vector<std::size_t>& over) {
-    std::array<std::size_t, kDifficulties> chosen{};
-    for (int d = 0; d < kDifficulties; ++d) chosen[static_cast<std::size_t>(d)] = bestOver(over, perDifficulty ? d : -1);
-    return chosen;
-  };
+  const bool anyPerDifficulty = perDifficulty || !perDifficultyAxes.empty();
 
   std::vector<std::size_t> all(songs.size());
   std::iota(all.begin(), all.end(), 0);
@@ -456,7 +481,7 @@ int main(int argc, char** argv) {
         aubioSong.Add(aubioScores[i][di]);
       }
       if (!quiet) {
-        const bool label = leaveOneOut && (perDifficulty || d == 0);
+        const bool label = leaveOneOut && (anyPerDifficulty || d == 0);
         PrintRow(songs[i].code, d, c, aubio ? &aubioScores[i][di] : nullptr,
                  label ? "tuned on the others: " + configs[chosen[di]].label : "");
       }
@@ -477,8 +502,8 @@ int main(int argc, char** argv) {
       for (int d = 0; d < kDifficulties; ++d) inSample.Add(scores[chosen[static_cast<std::size_t>(d)]][i][static_cast<std::size_t>(d)]);
     }
     PrintMean("MEAN (tuned on all)", inSample, nullptr);
-    for (int d = 0; d < (perDifficulty ? kDifficulties : 1); ++d) {
-      std::cout << "tuned on all songs" << (perDifficulty ? fmt::format(", difficulty {}", d) : "") << ": "
+    for (int d = 0; d < (anyPerDifficulty ? kDifficulties : 1); ++d) {
+      std::cout << "tuned on all songs" << (anyPerDifficulty ? fmt::format(", difficulty {}", d) : "") << ": "
                 << configs[chosen[static_cast<std::size_t>(d)]].label << "\n";
     }
     std::cout << configs.size() << " settings tried\n";

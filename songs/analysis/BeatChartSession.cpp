@@ -19,7 +19,7 @@ std::shared_ptr<TrackLevelVersion> BeatChartSession::Start(AudioClipPtr clip, in
   m_chart = std::make_shared<TrackLevelVersion>();
   m_sourceTime = 0.0f;
   if (m_clip) {
-    m_detector.SetSettings(m_settings.ForGap(BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(difficulty)]));
+    m_detector.SetSettings(BeatNoteGenerator::DetectorSettings(difficulty, m_settings));
     const AudioClip* source = m_clip.get();
     m_detector.Start([source](std::int64_t first, std::span<float> out) { return source->ReadMonoFrames(first, out); },
                      m_clip->Frequency());

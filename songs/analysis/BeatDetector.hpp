@@ -77,8 +77,8 @@ public:
     // noise just ahead of a strong attack would otherwise take the place of
     // the real note under the note gap. Looking ahead makes the detector
     // read `maskAfter` further past the playback position. A ratio of 0
-    // turns masking off. The chart makers set `maskAfter` to the note gap
-    // of the chart's difficulty when it is 0 (ForGap).
+    // turns masking off. An unset span (0) is the chart's note gap, filled
+    // in by ForGap.
     double maskBefore = 0.0;
     double maskAfter = 0.0;
     double maskRatio = 0.7;
@@ -90,7 +90,7 @@ public:
     BandSettings snare{1000.0, 6000.0, 1.4, 0.03};
     BandSettings hihat{7000.0, 16000.0, 0.0, 0.02};
 
-    // These settings with an unset masking span (0) set to `noteGap`, the
+    // These settings with an unset masking span set to `noteGap`, the
     // shortest time between two notes of the chart being made: a weaker
     // onset is then never kept where the note gap would drop a stronger one
     // just after it.

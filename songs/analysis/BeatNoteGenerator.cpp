@@ -15,6 +15,13 @@ void BeatNoteGenerator::Start(int difficulty, float clipLength) {
   m_playableUntil = clipLength - kPlayableEndMargin;
 }
 
+BeatDetector::Settings BeatNoteGenerator::DetectorSettings(int difficulty, const BeatDetector::Settings& base) {
+  if (difficulty < 0 || difficulty >= static_cast<int>(kTimeBetweenNotes.size())) {
+    throw std::out_of_range("Difficulty not valid: " + std::to_string(difficulty));
+  }
+  return base.ForGap(kTimeBetweenNotes[static_cast<std::size_t>(difficulty)]);
+}
+
 const char* BeatNoteGenerator::AttributeForString(int stringIndex) {
   switch (stringIndex) {
     case 0: return "Drum";

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "songs/analysis/BeatDetector.hpp"
 #include "songs/analysis/BeatEvent.hpp"
 
 namespace sqg {
@@ -54,6 +55,10 @@ public:
 
   // Handles one detector event of kind `kind` (0..3; others are ignored).
   void OnBeat(int kind, const TimeSource& now, const NoteSink& sink);
+
+  // The detector settings for a chart of `difficulty` (0..2): `base` with
+  // an unset masking span set to the difficulty's note gap.
+  static BeatDetector::Settings DetectorSettings(int difficulty, const BeatDetector::Settings& base = {});
 
   // "Drum", "Fire" or "Redoblante" for strings 0, 1 and 2.
   static const char* AttributeForString(int stringIndex);

@@ -18,8 +18,7 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& r
   Result result;
   BeatNoteGenerator generator(options.seed);
   generator.Start(options.difficulty, static_cast<float>(length));
-  const auto gap = BeatNoteGenerator::kTimeBetweenNotes[static_cast<std::size_t>(generator.Difficulty())];
-  BeatDetector detector(options.detector.ForGap(gap));
+  BeatDetector detector(BeatNoteGenerator::DetectorSettings(options.difficulty, options.detector));
 
   float sourceTime = 0.0f;
   detector.SetCallback([&](const BeatEvent& event) {

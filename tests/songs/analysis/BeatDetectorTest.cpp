@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "songs/analysis/BeatDetector.hpp"
+#include "songs/analysis/BeatNoteGenerator.hpp"
 
 namespace sqg {
 namespace {
@@ -123,7 +124,7 @@ TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
   const auto samples = Synthesise(hits, 2.5);
   const double fps = 60.0;
   std::int64_t maxRead = 0;
-  const auto masked = Detect(samples, fps, &maxRead, BeatDetector::Settings{}.ForGap(0.2));
+  const auto masked = Detect(samples, fps, &maxRead, BeatNoteGenerator::DetectorSettings(1));
   ASSERT_EQ(masked.size(), 3u);
   EXPECT_NEAR(masked[0].event.time, 0.6, 0.010);
   EXPECT_NEAR(masked[1].event.time, 0.9, 0.010);
@@ -142,10 +143,10 @@ TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
 // loud one would cost the loud one its note on easy (0.3 s gap), not on hard.
 TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
   const auto samples = Synthesise({{0.5, BeatKind::Snare, 0.1f}, {0.75, BeatKind::Snare}}, 1.5);
-  for (const auto& [gap, expected] : {std::pair{0.3, std::size_t{1}}, std::pair{0.12, std::size_t{2}}}) {
-    SCOPED_TRACE(gap);
+  for (const auto& [difficulty, expected] : {std::pair{0, std::size_t{1}}, std::pair{2, std::size_t{2}}}) {
+    SCOPED_TRACE(difficulty);
     std::int64_t maxRead = 0;
-    const auto found = Detect(samples, 60.0, &maxRead, BeatDetector::Settings{}.ForGap(gap));
+    const auto found = Detect(samples, 60.0, &maxRead, BeatNoteGenerator::DetectorSettings(difficulty));
     ASSERT_EQ(found.size(), expected);
     EXPECT_NEAR(found.back().event.time, 0.75, 0.010);
   }
@@ -155,7 +156,7 @@ TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
 // durations, so the read-ahead (and every span counted in hops) does too.
 TEST(BeatDetector, AnalysisKeepsItsDurationsAtEveryRate) {
   const auto readAhead = [](int rate) {
-    BeatDetector detector(BeatDetector::Settings{}.ForGap(0.2));
+    BeatDetector detector(BeatNoteGenerator::DetectorSettings(1));
     detector.Start([](std::int64_t, std::span<float>) { return std::size_t{0}; }, rate);
     return detector.ReadAhead();
   };
