@@ -1,4 +1,6 @@
 #include <CLI/CLI.hpp>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include <iostream>
 
@@ -7,6 +9,9 @@
 #include "sqg/BuildInfo.hpp"
 
 int main(int argc, char** argv) {
+  // Diagnostics of the libraries' own logger go to standard error, never
+  // into the tools' output on standard output (auto-play's JSON lines).
+  spdlog::set_default_logger(spdlog::stderr_color_mt("sqguitar-engine"));
   CLI::App app{"sqguitar: a three-string guitar rhythm game"};
   app.set_version_flag("--version", std::string("sqguitar ") + sqg::build::kAppVersion);
   app.require_subcommand(0, 1);

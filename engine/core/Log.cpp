@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace sqg {
 
@@ -45,6 +46,15 @@ void Log::SetQuiet(bool quiet) { m_logger->set_level(quiet ? spdlog::level::off 
 bool Log::WriteToFile(const std::string& path) {
   constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
   constexpr std::size_t kFilesKept = 3;
+  // The log stays where it was asked for: a link is not followed (it could
+  // point outside the data folder), and a pipe or device is not opened (it
+  // would hold the start).
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    Warning("No log file: " + path + " is not a regular file");
+    return false;
+  }
   try {
     auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, kMaxBytes, kFilesKept);
     sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");

@@ -28,8 +28,23 @@ KeyBindings KeyBindings::Defaults() {
   return b;
 }
 
-KeyBindings KeyBindings::Load(const std::filesystem::path& file) {
+KeyBindings KeyBindings::Load(const std::filesystem::path& file, const std::function<void(const std::string&)>& warn) {
   KeyBindings bindings = Defaults();
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return bindings;
+  const auto report = [&](const std::string& why) {
+    const std::string line = "Key bindings in " + file.string() + " not used (" + why + "); using the defaults";
+    if (warn) {
+      warn(line);
+    } else {
+      spdlog::warn("{}", line);
+    }
+  };
+  // Never a named pipe or a device: opening one waits for a writer.
+  if (!std::filesystem::is_regular_file(file, error)) {
+    report("not a regular file");
+    return bindings;
+  }
   std::ifstream in(file);
   if (!in) return bindings;
   try {
@@ -45,7 +60,7 @@ KeyBindings KeyBindings::Load(const std::filesystem::path& file) {
         bindings.Bind(s, k, keys.at(k).get<std::string>());
     }
   } catch (const std::exception& e) {
-    spdlog::warn("Key bindings in {} not used ({}); using the defaults", file.string(), e.what());
+    report(e.what());
     return Defaults();
   }
   return bindings;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,10 @@ class KeyBindings {
   // The file's bindings; defaults when it does not exist. A file that cannot
   // be read as bindings also gives the defaults, with a warning in the log,
   // so that a broken settings file never keeps the player from playing.
-  static KeyBindings Load(const std::filesystem::path& file);
+  // `warn` gets the line saying why a file was not used (default: the
+  // process log).
+  static KeyBindings Load(const std::filesystem::path& file,
+                          const std::function<void(const std::string&)>& warn = {});
   void Save(const std::filesystem::path& file) const;
 
   const StringKeys& Keys(int stringIndex) const { return m_strings.at(stringIndex); }

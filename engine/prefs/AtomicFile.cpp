@@ -1,13 +1,12 @@
 #include "engine/prefs/AtomicFile.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <random>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -103,7 +102,14 @@ void AtomicFile::Write(const fs::path& target, std::string_view contents, const 
     WriteAll(fd.Get(), contents, temporary);
     if (::fsync(fd.Get()) != 0) ThrowErrno("fsync failed", temporary);
     if (::close(fd.Release()) != 0) ThrowErrno("close failed", temporary);
-    if (!backup.empty()) KeepBackup(target, backup);
+    if (!backup.empty()) {
+      // The backup is a safety net, not the save: something in its way (a
+      // folder, a full disk for the copy) must not fail every write.
+      try {
+        KeepBackup(target, backup);
+      } catch (const fs::filesystem_error&) {
+      }
+    }
     fs::rename(temporary, target);
   } catch (...) {
     std::error_code ignored;
@@ -125,16 +131,28 @@ int AtomicFile::RemoveStaleTemporaries(const fs::path& folder) {
 }
 
 std::string AtomicFile::Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw fs::filesystem_error("cannot open file", path, std::make_error_code(std::errc::io_error));
+  // O_NONBLOCK and the check after: a named pipe or a device in place of a
+  // data file is refused at once instead of waiting for a writer for ever.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.Get() < 0) ThrowErrno("cannot open file", path);
+  struct stat status {};
+  if (::fstat(fd.Get(), &status) != 0) ThrowErrno("cannot read file", path);
+  if (!S_ISREG(status.st_mode)) {
+    throw fs::filesystem_error("not a regular file", path, std::make_error_code(std::errc::invalid_argument));
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    throw fs::filesystem_error("cannot read file", path, std::make_error_code(std::errc::io_error));
+  std::string text;
+  text.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("cannot read file", path);
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
   }
-  return buffer.str();
+  return text;
 }
 
 }  // namespace sqg

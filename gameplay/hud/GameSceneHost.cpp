@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/render/NeckView.hpp"
@@ -126,7 +127,9 @@ void GameSceneHost::Start() {
     m_neck->SetColors(m_session->colorParticlesInButtons, m_session->colorParticleSpecialNote);
   }
   if (m_paths != nullptr) {
-    m_keyboard.SetBindings(input::KeyBindings::Load(m_paths->PersistentDataPath() / "keys.json"));
+    Log& log = GetWorld().GetLog();
+    m_keyboard.SetBindings(input::KeyBindings::Load(m_paths->PersistentDataPath() / "keys.json",
+                                                    [&log](const std::string& line) { log.Warning(line); }));
   }
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& event) { m_keyboard.HandleEvent(event); });
   m_keySubscribed = true;

@@ -18,6 +18,15 @@ bool EventLogFile::Open() {
   std::filesystem::create_directories(m_folder, ec);
   m_out.close();
   m_out.clear();
+  // The events stay in the data folder: a link (of the folder or the file)
+  // is not followed, and a pipe or device is not opened.
+  const auto folder = std::filesystem::symlink_status(m_folder, ec);
+  const auto file = std::filesystem::symlink_status(CurrentPath(), ec);
+  if (std::filesystem::is_symlink(folder) ||
+      (std::filesystem::exists(file) && !std::filesystem::is_regular_file(file))) {
+    m_open = false;
+    return false;
+  }
   m_out.open(CurrentPath(), std::ios::app | std::ios::binary);
   m_open = static_cast<bool>(m_out);
   const auto size = std::filesystem::file_size(CurrentPath(), ec);
