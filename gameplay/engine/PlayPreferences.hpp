@@ -1,9 +1,11 @@
 #pragma once
 
-namespace sqg {
+#include <algorithm>
 
-class Preferences;
-struct PlaySettings;
+#include "engine/prefs/Preferences.hpp"
+#include "gameplay/engine/PlaySettings.hpp"
+
+namespace sqg {
 
 // The player's timing and feedback choices, kept in the engine's preference
 // store (preferences.json) beside the save record: the audio offset in
@@ -17,12 +19,24 @@ struct PlayPreferences {
   // Offsets beyond this are not a latency but a mistake; stored ones are held within it.
   static constexpr int kMaxOffsetMs = 300;
 
-  static int OffsetMs(const Preferences& preferences);
-  static void SetOffsetMs(Preferences& preferences, int milliseconds);
-  static bool Flag(const Preferences& preferences, const char* key);
-  static void SetFlag(Preferences& preferences, const char* key, bool on);
+  static int OffsetMs(const Preferences& preferences) {
+    return std::clamp(preferences.GetInt(kAudioOffsetMs, 0), -kMaxOffsetMs, kMaxOffsetMs);
+  }
+  static void SetOffsetMs(Preferences& preferences, int milliseconds) {
+    preferences.SetInt(kAudioOffsetMs, std::clamp(milliseconds, -kMaxOffsetMs, kMaxOffsetMs));
+    preferences.Save();
+  }
+  static bool Flag(const Preferences& preferences, const char* key) { return preferences.GetInt(key, 0) != 0; }
+  static void SetFlag(Preferences& preferences, const char* key, bool on) {
+    preferences.SetInt(key, on ? 1 : 0);
+    preferences.Save();
+  }
   // Copies the stored choices into a play's settings.
-  static void Read(const Preferences& preferences, PlaySettings& settings);
+  static void Read(const Preferences& preferences, PlaySettings& settings) {
+    settings.audioOffset = static_cast<float>(OffsetMs(preferences)) / 1000.0F;
+    settings.hitTimingMarker = Flag(preferences, kTimingMarker);
+    settings.hitSounds = Flag(preferences, kHitSounds);
+  }
 };
 
 }  // namespace sqg

@@ -7,6 +7,7 @@
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/MenuUIController.hpp"
 #include "screens/menu/OpenGlobalScoresPopupScene.hpp"
+#include "screens/menu/PlayOptionsPages.hpp"
 #include "screens/menu/SettingsController.hpp"
 #include "screens/menu/SkinChooser.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
@@ -139,9 +140,20 @@ void MenuScenes::BuildSettings(Scene& scene) {
   ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.55f}, {160.0f, 160.0f}, kSecondary);
   screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
 
-  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.5f, 0.73f}, {820.0f, 130.0f},
+  // Pages about playing, each over the screen, then the links, two to a row.
+  TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
+  screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.73f}, {440.0f, 130.0f}, kSecondary)
+      .OnClick()
+      .Subscribe([&timing] { timing.Open(); });
+  widgets.pages.push_back(timing.Popup());
+  KeyBindingsPopup& keys = PlayOptionsPages::BuildKeys(scene, screen.Object());
+  screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.73f}, {440.0f, 130.0f}, kSecondary)
+      .OnClick()
+      .Subscribe([&keys] { keys.Open(); });
+  widgets.pages.push_back(keys.Popup());
+  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.28f, 0.80f}, {440.0f, 130.0f},
                                       kSecondary);
-  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.5f, 0.80f}, {820.0f, 130.0f},
+  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.72f, 0.80f}, {440.0f, 130.0f},
                                    kSecondary);
   // Above the bottom banner's strip.
   widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.875f}, {820.0f, 140.0f});

@@ -81,8 +81,12 @@ void SettingsController::GoToMainMenu() {
 }
 
 void SettingsController::Update() {
-  const bool revokeVisible = m_widgets.popupRevoke && m_widgets.popupRevoke->IsVisible();
-  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !revokeVisible) GoToMainMenu();
+  bool popupVisible = m_widgets.popupRevoke && m_widgets.popupRevoke->IsVisible();
+  for (const PopupController* page : m_widgets.pages) popupVisible = popupVisible || (page && page->IsVisible());
+  // A page that the same back key has just closed counts as open.
+  const bool closedNow = m_popupWasVisible && !popupVisible;
+  m_popupWasVisible = popupVisible;
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupVisible && !closedNow) GoToMainMenu();
 }
 
 }  // namespace sqg

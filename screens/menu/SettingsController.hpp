@@ -1,6 +1,7 @@
 #pragma once
 
 #include <random>
+#include <vector>
 
 #include "engine/di/DiContainer.hpp"
 #include "framework/wiring/BaseComponent.hpp"
@@ -28,6 +29,8 @@ class SettingsController : public BaseComponent {
     ui::Button* btnPrivacy = nullptr;
     ui::Button* btnBack = nullptr;
     PopupController* popupRevoke = nullptr;
+    // Pages over the screen; the back key closes the open one, not the screen.
+    std::vector<PopupController*> pages;
   };
 
   explicit SettingsController(Widgets widgets) : m_widgets(widgets) {}
@@ -49,6 +52,7 @@ class SettingsController : public BaseComponent {
  private:
   Widgets m_widgets;
   DeploymentLinks* m_links = nullptr;
+  bool m_popupWasVisible = false;
   std::mt19937 m_random{std::random_device{}()};
 };
 
