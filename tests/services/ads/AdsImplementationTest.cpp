@@ -149,6 +149,38 @@ TEST(AdsImplementationTest, BannersFollowTheScreens) {
   EXPECT_EQ(t.ads->GetBannerHeightPercent("Loading"), -1.0f);
 }
 
+// The network refreshes a filled banner on its own; a refresh of a banner
+// the game hid for play neither shows it nor bills it, and one that is shown
+// bills each refresh.
+TEST(AdsImplementationTest, HiddenBannerStaysHiddenThroughRefreshes) {
+  AdsTestWorld t;
+  auto settings = AdsTestWorld::QuickSettings();
+  settings.bannerRefreshSeconds = 0.5;
+  t.Start(settings);
+  t.Wait(0.2);
+  BannersController& banners = *t.ads->Banners();
+  t.currentScreen = "Menu";
+  t.sceneLoaded.Raise("Menu");
+  ASSERT_TRUE(banners.BannerBottom()->IsShowed());
+  const auto billed = [&] { return t.save.revenue.size(); };
+  const std::size_t onMenu = billed();
+  EXPECT_EQ(onMenu, 1u);
+
+  t.currentScreen = "GameScene";
+  t.sceneUnloaded.Raise("Menu");
+  t.sceneLoaded.Raise("GameScene");
+  t.Wait(2.0);  // several refreshes during play
+  EXPECT_TRUE(t.network->ShownBanners().empty());
+  EXPECT_EQ(billed(), onMenu);
+
+  t.currentScreen = "LevelWon";
+  t.sceneUnloaded.Raise("GameScene");
+  t.sceneLoaded.Raise("LevelWon");
+  EXPECT_EQ(t.network->ShownBanners().size(), 1u);
+  t.Wait(1.1);
+  EXPECT_GE(billed(), onMenu + 3) << "shown again, and each refresh while shown";
+}
+
 TEST(AdsImplementationTest, WithoutLessIntrusiveAdsThereIsNoTopBanner) {
   AdsTestWorld t;
   t.Start();
