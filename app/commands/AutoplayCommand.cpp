@@ -24,6 +24,7 @@
 #include "screens/autoplay/AutoPlayScene.hpp"
 #include "screens/autoplay/AutoPlaySongStarter.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg::cli {
 
@@ -182,13 +183,13 @@ std::int64_t AutoplayReport::Drive(World& world) {
     const std::string activeName = active != nullptr ? active->Name() : std::string();
     // A play is timed from its scene on: loading music and charts happens on
     // worker threads in real time, while headless frames fly by.
-    if (!m_playing && activeName == "GameScene") {
+    if (!m_playing && activeName == Consts::Scenes::GameScene) {
       m_playing = true;
       m_playStartedAt = world.GetTime().UnscaledTime();
     }
     // Back at the song list, whatever happened to the last play is settled.
-    if (activeName == "ClassicMusicSelection") m_playing = false;
-    const bool lost = m_playing && activeName == "GameOver";
+    if (activeName == Consts::Scenes::ClassicMusicSelection) m_playing = false;
+    const bool lost = m_playing && activeName == Consts::Scenes::GameOver;
     const bool tooLong =
         m_playing && world.GetTime().UnscaledTime() - m_playStartedAt > SongLength(world) + kPlayMarginSeconds;
     if (m_failurePending || lost || tooLong) {

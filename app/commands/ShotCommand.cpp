@@ -40,6 +40,7 @@
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg::cli {
 
@@ -207,7 +208,7 @@ void RunShot(const ShotOptions& options) {
   ui::ToggleGroup group;
   render::NeckView neck(*device, textures);
 
-  if (options.scene == "GameScene") {
+  if (options.scene == Consts::Scenes::GameScene) {
     try {
       RenderPlayScene(options, *device, queue, textures);
     } catch (const std::exception& e) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 namespace {
@@ -19,21 +21,21 @@ AddresableSceneDependences AddresableSceneDependences::Default() {
   // The play scene and the song list are the heavy ones: they get the
   // loading scene in between. No screen needs content loaded before it.
   return AddresableSceneDependences({
-      {"SplashInner", false, {}},
-      {"FrameworkScene", false, {}},
-      {"LoadingFirstTime", false, {}},
-      {"Loading", false, {}},
-      {"Menu", false, {}},
-      {"Settings", false, {}},
-      {"ModeSelection", false, {}},
-      {"ClassicMusicSelection", true, {}},
-      {"GameScene", true, {}},
-      {"GameOver", false, {}},
-      {"LevelWon", false, {}},
-      {"Store", false, {}},
-      {"SocialPopup", false, {}},
-      {"GlobalScoresPopup", false, {}},
-      {"LoadingITT", false, {}},
+      {Consts::Scenes::SplashInner, false, {}},
+      {Consts::Scenes::FrameworkScene, false, {}},
+      {Consts::Scenes::LoadingFirstTime, false, {}},
+      {Consts::Scenes::Loading, false, {}},
+      {Consts::Scenes::MainMenu, false, {}},
+      {Consts::Scenes::Settings, false, {}},
+      {Consts::Scenes::ModeSelection, false, {}},
+      {Consts::Scenes::ClassicMusicSelection, true, {}},
+      {Consts::Scenes::GameScene, true, {}},
+      {Consts::Scenes::GameOver, false, {}},
+      {Consts::Scenes::LevelWon, false, {}},
+      {Consts::Scenes::Store, false, {}},
+      {Consts::Scenes::SocialPopup, false, {}},
+      {Consts::Scenes::GlobalScoresPopup, false, {}},
+      {Consts::Scenes::LoadingITT, false, {}},
   });
 }
 

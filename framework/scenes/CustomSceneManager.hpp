@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "framework/scenes/AddresableSceneDependences.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -25,7 +26,7 @@ class CustomScene;
 // scene loads, OnProgressChange publishes a text and a fraction for the
 // loading screens.
 //
-//   sceneManager.LoadSceneAsync("Menu", LoadSceneMode::Single);
+//   sceneManager.LoadSceneAsync(Consts::Scenes::MainMenu, LoadSceneMode::Single);
 //
 // A request made while another is in progress is dropped. The in-progress
 // mark is cleared by the engine's next scene-loaded event, and also when a
@@ -34,8 +35,8 @@ class CustomScene;
 // scene's content cannot be delivered (logged; the previous screens stay).
 class CustomSceneManager : public Component {
  public:
-  static constexpr const char* FRAMEWORK_SCENE = "FrameworkScene";
-  static constexpr const char* kLoadingScene = "Loading";
+  static constexpr const char* FRAMEWORK_SCENE = Consts::Scenes::FrameworkScene;
+  static constexpr const char* kLoadingScene = Consts::Scenes::Loading;
   static constexpr const char* kAnalyzerComponent = "AnalyzerBridge";
   // How long (game seconds) a load waits for start-up components before it
   // gives up, reports them and goes back to the screen it came from.

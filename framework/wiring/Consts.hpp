@@ -12,6 +12,26 @@ namespace sqg {
 // they default to the values below and can be replaced at start-up.
 class Consts {
  public:
+  // The names of the game's scenes: every scene is registered, loaded and
+  // compared by these.
+  struct Scenes {
+    static constexpr const char* SplashInner = "SplashInner";
+    static constexpr const char* MainMenu = "Menu";
+    static constexpr const char* Settings = "Settings";
+    static constexpr const char* ModeSelection = "ModeSelection";
+    static constexpr const char* ClassicMusicSelection = "ClassicMusicSelection";
+    static constexpr const char* GameScene = "GameScene";
+    static constexpr const char* GameOver = "GameOver";
+    static constexpr const char* LevelWon = "LevelWon";
+    static constexpr const char* Loading = "Loading";
+    static constexpr const char* FrameworkScene = "FrameworkScene";
+    static constexpr const char* LoadingFirstTime = "LoadingFirstTime";
+    static constexpr const char* Store = "Store";
+    static constexpr const char* SocialPopup = "SocialPopup";
+    static constexpr const char* LoadingITT = "LoadingITT";
+    static constexpr const char* GlobalScoresPopup = "GlobalScoresPopup";
+  };
+
   static constexpr std::array<std::string_view, 7> ScreensToShowBannerBottom = {
       "ModeSelection", "ClassicMusicSelection", "Settings", "GameOver", "LevelWon", "Menu", "Store"};
   static constexpr std::array<std::string_view, 1> ScreensToShowBannerTop = {"GameScene"};

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "framework/save/ISaveData.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -34,7 +35,7 @@ void TestingController::Log(const std::string& message) {
 }
 
 void TestingController::OnSceneLoaded(const std::string& sceneName) {
-  if (sceneName != "Menu") return;
+  if (sceneName != Consts::Scenes::MainMenu) return;
   // The identifiers come from the application's resources on a device; the
   // desktop build has none, so the lines show what is configured there.
   Log("Analytics project id: ");

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -25,7 +27,7 @@ using GameSceneExtension = std::function<void(Scene&, di::SceneContext&)>;
 // rest from the session record, the configuration and the player's settings.
 class GameSceneRegistration {
  public:
-  static constexpr const char* kSceneName = "GameScene";
+  static constexpr const char* kSceneName = Consts::Scenes::GameScene;
 
   static void Register(SceneManager& scenes, std::vector<GameSceneExtension> extensions = {});
   // The scene builder itself, for tests and tools.

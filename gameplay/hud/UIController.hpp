@@ -17,6 +17,7 @@
 #include "gameplay/hud/RandomSoundPlayer.hpp"
 #include "gameplay/hud/StarsBgAnimator.hpp"
 #include "gameplay/scoring/ComboController.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -57,9 +58,9 @@ struct HudSetup {
 // song list.
 class UIController : public BaseComponent {
  public:
-  static constexpr const char* kMenuScene = "ClassicMusicSelection";
-  static constexpr const char* kLevelWonScene = "LevelWon";
-  static constexpr const char* kGameOverScene = "GameOver";
+  static constexpr const char* kMenuScene = Consts::Scenes::ClassicMusicSelection;
+  static constexpr const char* kLevelWonScene = Consts::Scenes::LevelWon;
+  static constexpr const char* kGameOverScene = Consts::Scenes::GameOver;
 
   // The HUD of the current play scene; null when none is loaded.
   static UIController* Instance;

@@ -4,6 +4,7 @@
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 #include "services/rewards/AliveToken.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -23,7 +24,7 @@ class CoinsX2ActivatorController : public BaseComponent {
  public:
   using Factory = di::Factory<CoinsX2ActivatorController>;
   static constexpr const char* kMessage = "Do you want to watch a video and duplicate the coins?";
-  static constexpr const char* kPlayScene = "GameScene";
+  static constexpr const char* kPlayScene = Consts::Scenes::GameScene;
   static constexpr float kReferenceHeight = 1920.0F;
   static constexpr float kBannerMargin = 100.0F;
 

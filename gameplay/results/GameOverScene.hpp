@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -7,7 +9,7 @@ class Scene;
 // Builds the game-over scene "GameOver": back to the song list or retry.
 class GameOverScene {
  public:
-  static constexpr const char* kName = "GameOver";
+  static constexpr const char* kName = Consts::Scenes::GameOver;
   static void Build(Scene& scene);
 };
 

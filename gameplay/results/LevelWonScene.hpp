@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -8,7 +10,7 @@ class Scene;
 // buttons, the coin-doubling popup and the rate popup.
 class LevelWonScene {
  public:
-  static constexpr const char* kName = "LevelWon";
+  static constexpr const char* kName = Consts::Scenes::LevelWon;
   static void Build(Scene& scene);
 };
 

@@ -21,6 +21,7 @@
 #include "services/games_services/GamesServicesManager.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -187,7 +188,7 @@ void LevelWonUIController::btnLike_Click() {
 
 void LevelWonUIController::btnFollow_Click() {
   PlayButtonSound();
-  if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram("LevelWon");
+  if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram(Consts::Scenes::LevelWon);
 }
 
 void LevelWonUIController::btnShare_Click() {

@@ -5,6 +5,7 @@
 
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -30,8 +31,8 @@ class Widget;
 // The layout variants differ only in the text widgets they write to.
 class LevelWonUIController : public BaseComponent {
  public:
-  static constexpr const char* kSongListScene = "ClassicMusicSelection";
-  static constexpr const char* kGameScene = "GameScene";
+  static constexpr const char* kSongListScene = Consts::Scenes::ClassicMusicSelection;
+  static constexpr const char* kGameScene = Consts::Scenes::GameScene;
   static constexpr double kStarsDelaySeconds = 0.2;
 
   float animationDuration = 2.0F;

@@ -16,14 +16,15 @@
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
 namespace {
 
-constexpr const char* kMenuScene = "Menu";
-constexpr const char* kGameScene = "GameScene";
-constexpr const char* kLevelWonScene = "LevelWon";
+constexpr const char* kMenuScene = Consts::Scenes::MainMenu;
+constexpr const char* kGameScene = Consts::Scenes::GameScene;
+constexpr const char* kLevelWonScene = Consts::Scenes::LevelWon;
 
 std::string NameOf(const Scene* scene) { return scene != nullptr ? scene->Name() : std::string("(none)"); }
 

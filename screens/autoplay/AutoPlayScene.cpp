@@ -7,11 +7,12 @@
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlaySongStarter.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
 namespace {
-constexpr const char* kFrameworkScene = "FrameworkScene";
+constexpr const char* kFrameworkScene = Consts::Scenes::FrameworkScene;
 }
 
 void AutoPlayScene::Build(Scene& scene) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -9,7 +11,7 @@ class Scene;
 // button and released when the popup closes.
 class GlobalScoresPopupScene {
  public:
-  static constexpr const char* kName = "GlobalScoresPopup";
+  static constexpr const char* kName = Consts::Scenes::GlobalScoresPopup;
   static void Build(Scene& scene);
 };
 

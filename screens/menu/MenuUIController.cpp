@@ -14,6 +14,7 @@
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/games_services/GamesServicesManager.hpp"
 #include "songs/native/INativeBridge.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -56,13 +57,13 @@ void MenuUIController::ButtonSound() {
 
 void MenuUIController::btnSettings_Click() {
   ButtonSound();
-  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Settings");
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::Settings);
 }
 
 void MenuUIController::btnPlay_Click() {
   if (m_saveData) m_saveData->AddNewSession();
   if (m_sfxController) m_sfxController->PlaySoundButtonPlay();
-  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("ModeSelection");
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::ModeSelection);
 }
 
 void MenuUIController::btnLike_Click() {
@@ -72,7 +73,7 @@ void MenuUIController::btnLike_Click() {
 
 void MenuUIController::btnInstagram_click() {
   ButtonSound();
-  if (m_facebookManager) m_facebookManager->FollowInstagram("Menu");
+  if (m_facebookManager) m_facebookManager->FollowInstagram(Consts::Scenes::MainMenu);
 }
 
 void MenuUIController::btnMoreGames_Click() {

@@ -77,7 +77,7 @@ void SettingsController::btnReviewConsent_click() {
 
 void SettingsController::GoToMainMenu() {
   if (m_sfxController) m_sfxController->PlaySoundButton();
-  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Menu");
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
 }
 
 void SettingsController::Update() {

@@ -14,6 +14,7 @@
 #include "songs/local/MP3FileSearch.hpp"
 #include "songs/native/INativeBridge.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -73,7 +74,7 @@ void ModeSelectionUIController::OnPermisionRejectedDontAskAgain(const std::strin
 }
 
 void ModeSelectionUIController::GoToMenu() {
-  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene("Menu");
+  if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
 }
 
 bool ModeSelectionUIController::IsLoadingPanelShown() const {

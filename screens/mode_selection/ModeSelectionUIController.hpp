@@ -6,6 +6,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -26,7 +27,7 @@ class Widget;
 class ModeSelectionUIController : public BaseComponent {
  public:
   static constexpr double kBackKeyDelaySeconds = 0.5;
-  static constexpr const char* kSongListScene = "ClassicMusicSelection";
+  static constexpr const char* kSongListScene = Consts::Scenes::ClassicMusicSelection;
 
   struct Widgets {
     ui::Button* m_ButtonClassic = nullptr;

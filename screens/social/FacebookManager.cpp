@@ -4,6 +4,7 @@
 #include "engine/platform/Paths.hpp"
 #include "services/analytics/AnalyticsEvents.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -25,8 +26,8 @@ void FacebookManager::OpenPageToLike() {
 
 void FacebookManager::FollowInstagram(const std::string& sceneCaller) {
   const char* event = nullptr;
-  if (sceneCaller == "LevelWon") event = AnalyticsEvents::InstagramFollowLvlWon;
-  if (sceneCaller == "Menu") event = AnalyticsEvents::InstagramFollowMenu;
+  if (sceneCaller == Consts::Scenes::LevelWon) event = AnalyticsEvents::InstagramFollowLvlWon;
+  if (sceneCaller == Consts::Scenes::MainMenu) event = AnalyticsEvents::InstagramFollowMenu;
   if (sceneCaller == "InstagramLikePopupController") event = AnalyticsEvents::InstagramPopupFollow;
   if (event != nullptr && m_analyticsManager != nullptr) m_analyticsManager->LogCustomEvent(event);
   m_world->OpenURL(m_links.followWebUrl);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -8,7 +10,7 @@ class Scene;
 // popup-scene buttons and released when the popup closes.
 class SocialPopupScene {
  public:
-  static constexpr const char* kName = "SocialPopup";
+  static constexpr const char* kName = Consts::Scenes::SocialPopup;
   static void Build(Scene& scene);
 };
 

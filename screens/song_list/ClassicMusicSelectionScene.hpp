@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -8,7 +10,7 @@ class Scene;
 // portrait canvas, its components and its installer.
 class ClassicMusicSelectionScene {
  public:
-  static constexpr const char* kName = "ClassicMusicSelection";
+  static constexpr const char* kName = Consts::Scenes::ClassicMusicSelection;
   static void Build(Scene& scene);
 };
 

@@ -8,6 +8,7 @@
 #include "engine/render/Color.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 #include "services/rewards/AliveToken.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -40,8 +41,8 @@ class Widget;
 // opens the play scene with the session filled in.
 class SongListController : public BaseComponent {
  public:
-  static constexpr const char* kGameScene = "GameScene";
-  static constexpr const char* kBackScene = "ModeSelection";
+  static constexpr const char* kGameScene = Consts::Scenes::GameScene;
+  static constexpr const char* kBackScene = Consts::Scenes::ModeSelection;
   static constexpr float kPreviewSeconds = 10.0F;
   static constexpr double kBackKeyDelaySeconds = 0.5;
 

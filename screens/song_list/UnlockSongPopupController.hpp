@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "framework/popups/PopupController.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -16,7 +17,7 @@ class Text;
 class UnlockSongPopupController : public PopupController {
  public:
   using TrackCallback = std::function<void(PlaylistTrackData*)>;
-  static constexpr const char* kStoreScene = "Store";
+  static constexpr const char* kStoreScene = Consts::Scenes::Store;
 
   ui::Text* txtSongPrice = nullptr;
 

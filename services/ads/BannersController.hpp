@@ -6,6 +6,7 @@
 #include "services/ads/AdsContext.hpp"
 #include "services/ads/AdsIds.hpp"
 #include "services/ads/Banner.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -28,7 +29,7 @@ class BannersController {
   Banner* BannerBottom() const { return m_bannerBottom.get(); }
 
   static bool WantsBottomBanner(const std::string& scene);
-  static constexpr const char* kGameScene = "GameScene";
+  static constexpr const char* kGameScene = Consts::Scenes::GameScene;
 
  private:
   std::unique_ptr<Banner> MakeBanner(AdsIds::Names name);

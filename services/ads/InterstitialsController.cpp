@@ -6,6 +6,7 @@
 #include "services/ads/AdsIntervalController.hpp"
 #include "services/remote_config/IRemoteConfig.hpp"
 #include "services/remote_config/RemoteValues.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -23,7 +24,7 @@ bool InterstitialsController::LessIntrusiveAds() const {
 }
 
 void InterstitialsController::OnSceneDependenciesLoaded(const std::string& scene) {
-  if (scene != "GameScene") return;
+  if (scene != Consts::Scenes::GameScene) return;
   if (LessIntrusiveAds() && m_context.adsIntervalController != nullptr) {
     m_context.adsIntervalController->CheckAndActivateAdWithInterval(m_context.Player().playCounter, kIntervalType);
   }
@@ -73,7 +74,7 @@ void InterstitialsController::OnAdOpened(Interstitial& itt) {
 std::shared_ptr<Interstitial> InterstitialsController::GetInterstitialToShowBetweenScenes(const std::string& from,
                                                                                          const std::string& to) const {
   (void)to;
-  return from == "LevelWon" ? m_itt : nullptr;
+  return from == Consts::Scenes::LevelWon ? m_itt : nullptr;
 }
 
 }  // namespace sqg

@@ -6,6 +6,7 @@
 #include "services/ads/AdsIntervalController.hpp"
 #include "services/remote_config/IRemoteConfig.hpp"
 #include "services/remote_config/RemoteValues.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -24,7 +25,7 @@ bool RewardedInterstitialController::LessIntrusiveAds() const {
 }
 
 void RewardedInterstitialController::OnSceneDependenciesLoaded(const std::string& scene) {
-  if (scene != "GameScene") return;
+  if (scene != Consts::Scenes::GameScene) return;
   if (LessIntrusiveAds() && m_context.adsIntervalController != nullptr) {
     m_context.adsIntervalController->CheckAndActivateAdWithInterval(m_context.Player().playCounter, kIntervalType);
   }

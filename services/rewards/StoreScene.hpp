@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -7,7 +9,7 @@ class Scene;
 // Builds the store screen "Store": the coins, free coins for a video, back.
 class StoreScene {
  public:
-  static constexpr const char* kName = "Store";
+  static constexpr const char* kName = Consts::Scenes::Store;
   static void Build(Scene& scene);
 };
 

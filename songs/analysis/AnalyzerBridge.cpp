@@ -9,11 +9,12 @@
 #include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/scenes/IAsyncManager.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
 namespace {
-constexpr const char* kPlayScene = "GameScene";
+constexpr const char* kPlayScene = Consts::Scenes::GameScene;
 }  // namespace
 
 AnalyzerBridge::AnalyzerBridge(AudioSource* source, std::uint32_t seed) : audioSource(source), m_seed(seed) {}

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -17,7 +18,7 @@ namespace sqg {
 // objects after the installers, before anything awakes.
 class FrameworkObjects {
  public:
-  static constexpr const char* kScene = "FrameworkScene";
+  static constexpr const char* kScene = Consts::Scenes::FrameworkScene;
 
   template <class T, class... Args>
   static T& Add(di::DiContainer& container, std::string name, Args&&... args) {

@@ -26,6 +26,7 @@
 #include "services/rewards/OfflineEarningsPopup.hpp"
 #include "services/rewards/StoreScene.hpp"
 #include "services/consent/GdprController.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -62,32 +63,32 @@ void BuildLoading(Scene& scene, auto addController) {
 
 void GameScenes::Register(World& world, const Options& options) {
   auto& scenes = world.Scenes();
-  scenes.RegisterScene("SplashInner", [delay = options.splashDelaySeconds](Scene& s) { BuildSplash(s, delay); });
-  scenes.RegisterScene("FrameworkScene", [config = options.configOverride](Scene& s) {
+  scenes.RegisterScene(Consts::Scenes::SplashInner, [delay = options.splashDelaySeconds](Scene& s) { BuildSplash(s, delay); });
+  scenes.RegisterScene(Consts::Scenes::FrameworkScene, [config = options.configOverride](Scene& s) {
     auto& context = s.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
     context.SetParentOfLaterScenes(true);
     context.AddInstaller<FrameworkSceneInstaller>(config);
     context.AddInstaller<VirelleInstaller>();
   });
-  scenes.RegisterScene("LoadingFirstTime", [](Scene& s) {
+  scenes.RegisterScene(Consts::Scenes::LoadingFirstTime, [](Scene& s) {
     AddContext<LoadingFirstTimeInstaller>(s);
     BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingFirstTimeController>(); });
   });
-  scenes.RegisterScene("Loading", [](Scene& s) {
+  scenes.RegisterScene(Consts::Scenes::Loading, [](Scene& s) {
     AddContext<LoadingInstaller>(s);
     BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingController>(); });
   });
-  scenes.RegisterScene("LoadingITT", [](Scene& s) {
+  scenes.RegisterScene(Consts::Scenes::LoadingITT, [](Scene& s) {
     AddContext<LoadingITTInstaller>(s);
     BuildLoading(s, [](GameObject& go) { go.AddComponent<LoadingITTController>(); });
   });
-  scenes.RegisterScene("Menu", [](Scene& s) {
+  scenes.RegisterScene(Consts::Scenes::MainMenu, [](Scene& s) {
     MenuScenes::BuildMenu(s);
     OfflineEarningsPopup::Build(s);
     InstagramLikePopup::Build(s);
   });
-  scenes.RegisterScene("Settings", [](Scene& s) { MenuScenes::BuildSettings(s); });
-  scenes.RegisterScene("ModeSelection", [](Scene& s) { ModeSelectionScene::Build(s); });
+  scenes.RegisterScene(Consts::Scenes::Settings, [](Scene& s) { MenuScenes::BuildSettings(s); });
+  scenes.RegisterScene(Consts::Scenes::ModeSelection, [](Scene& s) { ModeSelectionScene::Build(s); });
   scenes.RegisterScene(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
   scenes.RegisterScene(LevelWonScene::kName, LevelWonScene::Build);
   scenes.RegisterScene(GameOverScene::kName, GameOverScene::Build);

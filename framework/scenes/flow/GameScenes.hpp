@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/wiring/Consts.hpp"
+
 namespace sqg {
 
 class World;
@@ -19,7 +21,7 @@ class GameScenes {
   };
 
   static void Register(World& world, const Options& options);
-  static constexpr const char* kFirstScene = "SplashInner";
+  static constexpr const char* kFirstScene = Consts::Scenes::SplashInner;
 };
 
 }  // namespace sqg

@@ -6,6 +6,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -29,7 +30,7 @@ class LoadingFirstTimeController : public Component {
   static constexpr double kStartUpWaitLimitSeconds = 30.0;
   static constexpr const char* kHideOnFirstRunKey = "hide_interfirstloading_on_first_run";
   static constexpr const char* kLessIntrusiveAdsKey = "less_intrusive_ads";
-  static constexpr const char* kMenuScene = "Menu";
+  static constexpr const char* kMenuScene = Consts::Scenes::MainMenu;
 
   LoadingFirstTimeController();
   ~LoadingFirstTimeController() override;

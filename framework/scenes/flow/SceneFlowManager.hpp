@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/di/DiContainer.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -13,12 +14,12 @@ class IAdsImplementation;
 // interstitial first (when the ads service has one due); every other change
 // loads the target at once, in single mode, through the scene manager.
 //
-//   m_sceneFlowManager->ChangeScene("Menu");
+//   m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
 //
 // The operations are virtual so that screen tests can record the requests.
 class SceneFlowManager {
  public:
-  static constexpr const char* kLevelWonScene = "LevelWon";
+  static constexpr const char* kLevelWonScene = Consts::Scenes::LevelWon;
 
   virtual ~SceneFlowManager() = default;
 

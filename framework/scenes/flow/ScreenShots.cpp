@@ -32,6 +32,7 @@
 #include "screens/social/RatePopupController.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -66,7 +67,7 @@ LaunchExtras ExtrasFor(bool showConsent) {
   return LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}});
 }
 
-bool IsPopupScene(const std::string& scene) { return scene == "SocialPopup" || scene == "GlobalScoresPopup"; }
+bool IsPopupScene(const std::string& scene) { return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup; }
 
 // Screens reached by a scene change from the menu, with the session prepared
 // first where the screen shows a play's outcome.
@@ -119,7 +120,7 @@ struct ScreenShots::Tour::State {
   // A service of the run-long framework scene.
   template <class T>
   T* FrameworkService() {
-    Scene* framework = world.Scenes().GetSceneByName("FrameworkScene");
+    Scene* framework = world.Scenes().GetSceneByName(Consts::Scenes::FrameworkScene);
     auto* context = framework != nullptr ? framework->FindObjectOfType<di::SceneContext>() : nullptr;
     return context != nullptr && context->Container() != nullptr ? context->Container()->TryResolve<T>() : nullptr;
   }
@@ -166,41 +167,41 @@ struct ScreenShots::Tour::State {
       return;
     }
     if (current == "Consent") Press("BtnAccept");
-    if (scene == "LoadingFirstTime") {
+    if (scene == Consts::Scenes::LoadingFirstTime) {
       if (!RunUntilLoaded(scene, kStartUpFrames)) throw std::runtime_error("LoadingFirstTime not reached");
       current = scene;
       return;
     }
-    if (!RunUntilLoaded("Menu", kStartUpFrames) && world.Scenes().GetSceneByName("Menu") == nullptr &&
+    if (!RunUntilLoaded(Consts::Scenes::MainMenu, kStartUpFrames) && world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr &&
         current.empty()) {
       throw std::runtime_error("Menu not reached");
     }
     if (IsPopupScene(current)) ClosePopups();
     world.Step(2);
-    if (scene == "SocialPopup" || scene == "GlobalScoresPopup") {
-      if (world.Scenes().GetSceneByName("Menu") == nullptr) ChangeScene("Menu");
+    if (scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup) {
+      if (world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr) ChangeScene(Consts::Scenes::MainMenu);
       auto& loader = project.Container().Resolve<ContainerSceneLoader>();
-      if (scene == "SocialPopup") {
+      if (scene == Consts::Scenes::SocialPopup) {
         socialPopup.Execute(loader);
       } else {
         scoresPopup.Execute(loader);
       }
       if (!RunUntilLoaded(scene, kSceneFrames)) throw std::runtime_error(scene + " not reached");
-    } else if (scene == "LevelWon" || scene == "RatePopup") {
+    } else if (scene == Consts::Scenes::LevelWon || scene == "RatePopup") {
       PrepareSession(Outcome::Won, GameTypes::Classic);
-      ChangeScene("LevelWon");
+      ChangeScene(Consts::Scenes::LevelWon);
       for (int i = 0; i < kResultsFrames; ++i) world.Step(1);
       if (scene == "RatePopup") ShowRatePopup();
-    } else if (scene == "GameOver") {
+    } else if (scene == Consts::Scenes::GameOver) {
       PrepareSession(Outcome::Lost, GameTypes::Classic);
       ChangeScene(scene);
     } else if (scene == "LocalMusicSelection") {
       PrepareSession(Outcome::None, GameTypes::Local);
-      ChangeScene("ClassicMusicSelection");
-    } else if (scene == "ClassicMusicSelection") {
+      ChangeScene(Consts::Scenes::ClassicMusicSelection);
+    } else if (scene == Consts::Scenes::ClassicMusicSelection) {
       PrepareSession(Outcome::None, GameTypes::Classic);
       ChangeScene(scene);
-    } else if (scene != "Menu" || world.Scenes().GetSceneByName("Menu") == nullptr) {
+    } else if (scene != Consts::Scenes::MainMenu || world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr) {
       ChangeScene(scene);
     }
     // Texts are localized when their components start; lists fill in a few frames.
@@ -303,8 +304,8 @@ ScreenShots::Tour::Tour(const std::string& lang, bool showConsent) : m_state(std
   s.project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(s.paths.ContentPath()));
   s.project.Install();
   GameScenes::Register(s.world, {0.1, {}});
-  if (!s.world.Scenes().IsRegistered("ClassicMusicSelection")) {
-    s.world.Scenes().RegisterScene("ClassicMusicSelection", [](Scene&) {});
+  if (!s.world.Scenes().IsRegistered(Consts::Scenes::ClassicMusicSelection)) {
+    s.world.Scenes().RegisterScene(Consts::Scenes::ClassicMusicSelection, [](Scene&) {});
   }
   s.world.Scenes().LoadSceneAsync(GameScenes::kFirstScene);
 }

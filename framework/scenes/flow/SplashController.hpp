@@ -7,6 +7,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -18,9 +19,9 @@ class GdprController;
 // whole run), opens "LoadingFirstTime" and then unloads itself.
 class SplashController : public Component {
  public:
-  static constexpr const char* kSplashScene = "SplashInner";
-  static constexpr const char* kFrameworkScene = "FrameworkScene";
-  static constexpr const char* kFirstLoadingScene = "LoadingFirstTime";
+  static constexpr const char* kSplashScene = Consts::Scenes::SplashInner;
+  static constexpr const char* kFrameworkScene = Consts::Scenes::FrameworkScene;
+  static constexpr const char* kFirstLoadingScene = Consts::Scenes::LoadingFirstTime;
 
   SplashController(double loadGameDelay, GdprController* gdprPopup)
       : m_loadGameDelay(loadGameDelay), m_gdprPopup(gdprPopup) {}
