@@ -27,9 +27,9 @@ ui::Text& Caption(ui::Widget& parent, const char* name, const char* text, ui::Re
 
 HitErrorHistogram::HitErrorHistogram(std::string widgetName) : ui::Widget(std::move(widgetName)) {
   raycastTarget = false;
-  title = &Caption(*this, "Title", "Timing", {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 44.0F}}, 34.0F);
-  meanLabel = &Caption(*this, "Mean", "0 ms", {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {0.0F, 40.0F}, {0.0F, 36.0F}},
-                       30.0F);
+  // One line above the bars: the title on the left half, the mean on the right.
+  title = &Caption(*this, "Title", "Timing", {{0.0F, 0.0F}, {0.6F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 32.0F);
+  meanLabel = &Caption(*this, "Mean", "0 ms", {{0.6F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 30.0F);
   earlyLabel = &Caption(*this, "Early", "EARLY", {{0.0F, 1.0F}, {0.5F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
   lateLabel = &Caption(*this, "Late", "LATE", {{0.5F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
 }
@@ -51,7 +51,7 @@ void HitErrorHistogram::SetOffsets(const std::vector<float>& offsets, float perf
 void HitErrorHistogram::Draw(ui::UiDrawContext& ctx) {
   const render::RectF box = ctx.ToPixels(WorldRect());
   // The bars stand between the captions above and the words below.
-  const float top = box.y + 80.0F * ctx.scale;
+  const float top = box.y + 48.0F * ctx.scale;
   const float bottom = box.y + box.h - 36.0F * ctx.scale;
   if (bottom <= top) return;
   const int most = std::max(1, *std::max_element(m_counts.begin(), m_counts.end()));
@@ -70,8 +70,9 @@ void HitErrorHistogram::Draw(ui::UiDrawContext& ctx) {
   }
   // The note's time.
   const float centre = box.x + box.w * 0.5F;
-  ctx.queue.AddRect(ctx.sortingOrder, 0, {centre - ctx.scale * 1.5F, top, ctx.scale * 3.0F, bottom - top},
-                    render::Color{255, 255, 255, 170}.ScaleAlpha(ctx.alpha));
+  const float line = std::max(2.0F, ctx.scale * 3.0F);
+  ctx.queue.AddRect(ctx.sortingOrder, 0, {centre - line * 0.5F, top - 4.0F * ctx.scale, line, bottom - top + 8.0F * ctx.scale},
+                    render::Color{255, 255, 255, 200}.ScaleAlpha(ctx.alpha));
 }
 
 }  // namespace sqg
