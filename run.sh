@@ -13,7 +13,8 @@ cmake --build build/release -j"$JOBS"
 ./scripts/import-song-packs.sh
 
 # Without a display (and without arguments) there is no window to open: the
-# auto-play demo plays every built-in song headless and prints its results.
+# auto-play demo plays every song (built-in and imported) headless and prints
+# its results.
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/bin/sqguitar autoplay --headless
 fi

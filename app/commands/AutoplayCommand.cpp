@@ -243,7 +243,7 @@ void RunAutoplay(const AutoplayArgs& args) {
 void AddAutoplayCommand(CLI::App& root) {
   auto args = std::make_shared<AutoplayArgs>();
   auto* cmd = root.add_subcommand(
-      "autoplay", "Play every built-in song at every difficulty through the real game, printing one JSON line per play");
+      "autoplay", "Play every song of the catalogue at every difficulty through the real game, printing one JSON line per play");
   cmd->add_flag("--headless", args->headless, "Run without a window, as fast as the machine allows");
   cmd->add_option("--data-dir", args->dataDir, "Folder for the save file and downloads (default: a fresh temporary one)");
   cmd->add_option("--fps", args->fps, "Frames per second of the game clock (default 60)")->check(CLI::PositiveNumber);
