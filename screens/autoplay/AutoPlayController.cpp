@@ -41,7 +41,8 @@ void AutoPlayController::Detach() {
 
 void AutoPlayController::Update() {
   if (!m_isActive || !IsAttached()) return;
-  m_notesSpawner->GetNotesBeforeTime(m_musicPlayer->time(), m_due);
+  // Notes are due when the player would press them: the clock less their audio offset.
+  m_notesSpawner->GetNotesBeforeTime(m_musicPlayer->InputTime(), m_due);
   for (NoteBaseScript* object : m_due) {
     const NoteData& note = object->Note();
     if (AlreadyTouched(note)) continue;

@@ -10,6 +10,7 @@
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/hud/UIController.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
@@ -123,6 +124,22 @@ TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
     play.world->Press(PlayWorld::Pointer::Down, 1);
     for (int i = 0; i < 40; ++i) play.Frame();
     EXPECT_FALSE(shown.IsActiveSelf());
+  }
+}
+
+// The auto-player presses when a player with that offset would, so its hits stay on time.
+TEST(KeyboardPlayTest, TheAutoPlayerPlaysOnTimeWhateverTheAudioOffset) {
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}, {{"id", 2}, {"stringPos", 2}, {"time", 2.5}}}));
+  PlaySettings settings;
+  settings.audioOffset = 0.1F;
+  play.Open(settings);
+  AutoPlayController::AttachTo(*play.scene);
+  play.Start();
+  play.RunUntil(3.0F);
+  ASSERT_EQ(play.Engine().HitOffsets().size(), 2U);
+  for (const float offset : play.Engine().HitOffsets()) {
+    EXPECT_GE(offset, 0.0F);
+    EXPECT_LT(offset, 1.0F / 60.0F + 1e-4F);
   }
 }
 
