@@ -84,8 +84,7 @@ class PackageDownload final : public ContentOperation<bool> {
   }
 
   void Start(const Item& item) {
-    const fs::path final = m_cache.PathOf(item.package.file);
-    fs::create_directories(final.parent_path());
+    m_cache.MakeRoomFor(item.package.file);
     m_cache.Remove(item.package.file);  // a refused or stale copy
     // No limit on the whole transfer, which a slow link may need: it ends
     // when the server goes silent, or as soon as it sends more than the

@@ -110,6 +110,31 @@ void ContentCache::Commit(const ContentPackage& package) {
   fs::rename(part, PathOf(package.file));
 }
 
+void ContentCache::MakeRoomFor(const std::string& file) {
+  const fs::path target = PathOf(file);
+  std::error_code error;
+  // From the cache's root down to the package's folder, each step must be a
+  // real folder: anything else there is removed.
+  fs::path folder = m_root;
+  // A link to a folder is kept (the player may keep the cache on another
+  // disk); a file or a dangling link goes.
+  const auto clear = [&](const fs::path& path) {
+    const bool present = fs::exists(fs::symlink_status(path, error));
+    if (present && !fs::is_directory(fs::status(path, error))) fs::remove(path, error);
+  };
+  clear(folder);
+  for (const auto& part : fs::path(file).parent_path()) {
+    folder /= part;
+    clear(folder);
+  }
+  fs::create_directories(target.parent_path());
+  // The package and its partial files must be plain files (or absent).
+  for (const fs::path& path : {target, PartPathOf(file), fs::path(PartPathOf(file).string() + kPartSuffix)}) {
+    const auto status = fs::symlink_status(path, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) fs::remove_all(path, error);
+  }
+}
+
 void ContentCache::Remove(const std::string& file) {
   std::error_code error;
   fs::remove(PathOf(file), error);

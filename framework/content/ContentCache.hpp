@@ -32,6 +32,12 @@ class ContentCache {
   // it is deleted and std::runtime_error says why.
   void Commit(const ContentPackage& package);
   void Remove(const std::string& file);
+  // Makes the folders a package goes in, first clearing whatever of the
+  // cache's own making is in the way (a file where a folder should be, a
+  // folder or link where the package or its partial files go), so a broken
+  // cache mends itself instead of failing every download. Throws
+  // std::filesystem::filesystem_error when that is not enough.
+  void MakeRoomFor(const std::string& file);
 
   static std::string Sha256File(const std::filesystem::path& path);
   static std::string Sha256(const void* data, std::size_t size);

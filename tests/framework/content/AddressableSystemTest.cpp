@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -265,6 +266,26 @@ TEST_F(AddressableSystemTest, KeptCataloguesAreReplacedOnlyByAGoodFetch) {
   EXPECT_TRUE(lines[0].starts_with("ok: ")) << lines[0];
   EXPECT_NE(system.Catalogue().Find("Songs/b.ogg"), nullptr);
   EXPECT_NE(*kept->Read("catalogue.json"), first);
+}
+
+// A cache broken by hand or by a crash mends itself at the next download
+// instead of failing every song until someone fixes it.
+TEST_F(AddressableSystemTest, ABrokenCacheIsRepairedByTheNextDownload) {
+  const auto breakages = std::vector<std::function<void()>>{
+      [&] { fs::remove_all(cache.Path()); test::WriteText(cache.Path(), "a file where the cache goes"); },
+      [&] { fs::create_directories(cache.Path()); test::WriteText(cache.Path() / "songs", "a file"); },
+      [&] { fs::create_directories(cache.Path() / "songs/a.pack/inside"); },
+      [&] { fs::create_directories(cache.Path() / "songs/a.pack.part/x"); },
+  };
+  for (std::size_t i = 0; i < breakages.size(); ++i) {
+    SCOPED_TRACE(i);
+    fs::remove_all(cache.Path());
+    breakages[i]();
+    auto system = MakeSystem(source.Path().string());
+    auto clip = system->LoadAssetAsync<AudioClip>("Songs/a.ogg");
+    ASSERT_TRUE(Wait(clip));
+    EXPECT_TRUE(clip->Succeeded()) << clip->Error();
+  }
 }
 
 TEST_F(AddressableSystemTest, LocationsListKeysByPrefixForExactChecks) {
