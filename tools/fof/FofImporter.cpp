@@ -313,6 +313,42 @@ std::string FofImporter::SongCode(const std::filesystem::path& folder) {
   return std::string(kCodePrefix) + (pack.empty() ? "" : CodeFromName(pack) + "_") + CodeFromName(song.filename().string());
 }
 
+namespace {
+
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Packs from older systems name their folders and fill song.ini in Latin-1;
+// what is not UTF-8 is read as Latin-1, so "Café" stays "Café".
+std::string AsUtf8(const std::string& text) {
+  if (IsUtf8(text)) return text;
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+      out.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   if (!fs::is_directory(folder)) throw FofImportError("Not a song folder: " + folder.string());
@@ -324,9 +360,9 @@ FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
     auto it = ini.find(key);
     return it == ini.end() ? std::string{} : it->second;
   };
-  song.name = value("name").empty() ? song.folder.filename().string() : value("name");
-  song.artist = value("artist");
-  song.genre = value("genre");
+  song.name = AsUtf8(value("name").empty() ? song.folder.filename().string() : value("name"));
+  song.artist = AsUtf8(value("artist"));
+  song.genre = AsUtf8(value("genre"));
   if (!value("delay").empty()) {
     try {
       song.delay = std::stod(value("delay")) / 1000.0;

@@ -53,7 +53,8 @@ void WriteDescription(const FofSong& song, const fs::path& folder) {
   description["derived"] = derived;
   description["starsDerived"] = starsDerived;
   std::ofstream file(folder / kDescriptionFile);
-  file << description.dump(2) << "\n";
+  // The source folder and audio names are file names, not always UTF-8.
+  file << description.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   if (!file) throw std::runtime_error("Cannot write " + (folder / kDescriptionFile).string());
 }
 
@@ -294,7 +295,7 @@ void SongPackImporter::Commit(PendingSong& pending, ContentPacker& packer, std::
   fs::remove_all(kept);
   fs::rename(staged, kept);
   if (!m_chartsOut.empty()) WriteCharts(song, m_chartsOut / song.code);
-  out << Summary(song).dump() << std::endl;
+  out << Summary(song).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
 void SongPackImporter::CheckCodeIsFree(const FofSong& song, const ContentPacker& packer) const {

@@ -36,6 +36,12 @@ SongFolder BrokenStem() {
   song.brokenStem = true;
   return song;
 }
+// A pack from an old Latin-1 disk: file names and song.ini in that encoding.
+SongFolder Latin1Name() {
+  SongFolder song;
+  song.name = "Caf\xe9 Ol\xe9";
+  return song;
+}
 SongFolder Early() {
   SongFolder song;
   song.delayMs = -5000;  // the first tap would sound before the music starts
@@ -89,6 +95,8 @@ const std::vector<ImportCase>& Cases() {
        {"p/Early: delay -5000 ms moves notes before the start of the music", "p/Broken: "}, {}},
       {"a folder without songs and one that is missing",
        {{"empty/", {}}}, {}, {"empty", "missing"}, {}, 2, {"empty: no song folder", "missing: not a folder"}, {}},
+      {"a folder name and a song name that are not UTF-8",
+       {{"p/Caf\xe9", Latin1Name()}}, {}, {"p"}, {"pack_p_caf"}, 0, {}, {}},
       {"star phrases read from notes.mid and placed where it has none",
        {{"p/Starred", Starred()}, {"p/Plain", Plain()}}, {}, {"p"}, {"pack_p_starred", "pack_p_plain"}, 0, {},
        // Eight taps and a hold: the phrase marks taps 2 and 3; without one,
