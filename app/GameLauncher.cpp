@@ -88,7 +88,7 @@ std::filesystem::path TracksFileFor(const std::string& source, const Paths& path
 void AddGameOptions(CLI::App& root, GameOptions& options) {
   root.add_flag("--headless", options.headless, "Run without a window on a virtual clock");
   root.add_option("--frames", options.frames, "Frames to run (default: until quit)")->check(CLI::PositiveNumber);
-  root.add_option("--fps", options.fps, "Frame rate of the headless clock")->check(CLI::PositiveNumber);
+  root.add_option("--fps", options.fps, "Frame rate of the headless clock (1 to 1000)")->check(CLI::Range(1.0, 1000.0));
   root.add_option("--data-dir", options.dataDir, "Folder for the save file and downloads");
   root.add_option("--extra", options.extras, "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
       ->expected(1)

@@ -246,7 +246,7 @@ void AddAutoplayCommand(CLI::App& root) {
       "autoplay", "Play every song of the catalogue at every difficulty through the real game, printing one JSON line per play");
   cmd->add_flag("--headless", args->headless, "Run without a window, as fast as the machine allows");
   cmd->add_option("--data-dir", args->dataDir, "Folder for the save file and downloads (default: a fresh temporary one)");
-  cmd->add_option("--fps", args->fps, "Frames per second of the game clock (default 60)")->check(CLI::PositiveNumber);
+  cmd->add_option("--fps", args->fps, "Frames per second of the game clock, 1 to 1000 (default 60)")->check(CLI::Range(1.0, 1000.0));
   cmd->add_option("--difficulties", args->difficulties, "Difficulties to play, e.g. 0,1,2 (default all three)");
   cmd->add_option("--extra", args->extras, "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
       ->expected(1)

@@ -78,7 +78,7 @@ void AddSimulateCommand(CLI::App& root) {
       ->check(CLI::PositiveNumber);
   cmd->add_option("--speed", args->speed, "Saved speed slider 0..1 (default: the configured default)")
       ->check(CLI::Range(0.0F, 1.0F));
-  cmd->add_option("--fps", args->fps, "Frames per second (default 60)")->check(CLI::PositiveNumber);
+  cmd->add_option("--fps", args->fps, "Frames per second, 1 to 1000 (default 60)")->check(CLI::Range(1.0, 1000.0));
   cmd->add_option("--config", args->config, "Configuration file overriding the shipped keys")
       ->check(CLI::ExistingFile);
   cmd->add_option("--continue", args->continueChoice, "What the player does with the continue offer")

@@ -83,6 +83,7 @@ TEST_F(SimulateCommandTest, AutoplayWinsAndBadArgumentsFail) {
   const auto broken = Write("broken.json", R"([{"t": 1, "action": "tap", "string": 0}])");
   EXPECT_EQ(Run({"--chart", m_chart, "--inputs", broken}), 1);
   EXPECT_NE(Run({"--chart", m_chart, "--autoplay", "--continue", "maybe"}), 0);
+  EXPECT_NE(Run({"--chart", m_chart, "--autoplay", "--fps", "1e9"}), 0) << "a frame rate without bound never ends";
 }
 
 }  // namespace
