@@ -19,6 +19,7 @@ class OffsetCalibration {
   void AddBeat(double time) { m_beats.push_back(time); }
   void AddTap(double time);
   int Taps() const { return static_cast<int>(m_offsets.size()); }
+  const std::vector<double>& Beats() const { return m_beats; }
   // The player's offset in milliseconds (positive: they tap after the click
   // starts), once enough taps agree; none before.
   std::optional<int> OffsetMs() const;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/World.hpp"
+#include "engine/prefs/Preferences.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "gameplay/engine/PlayPreferences.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "screens/menu/TimingSettingsPopup.hpp"
+
+namespace sqg {
+namespace {
+
+// A player tapping a key 40 ms after every click, the key events stamped with
+// the moment of the tap: the page measures 40 ms and Save stores it.
+TEST(TimingSettingsPopup, TappingAlongMeasuresTheOffsetAndSaveStoresIt) {
+  const auto root = std::filesystem::temp_directory_path() / ("sqg-timing-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  {
+    World world{std::make_unique<HeadlessPlatform>(60.0)};
+    world.Scenes().CreateScene("Settings");
+    Preferences preferences(root);
+    ui::Canvas canvas;
+    TimingSettingsPopup::Widgets widgets;
+    auto& slider = canvas.Root().AddChild<ui::Slider>("Offset");
+    slider.minValue = -300.0f;
+    slider.maxValue = 300.0f;
+    slider.wholeNumbers = true;
+    widgets.offset = &slider;
+    widgets.offsetValue = &canvas.Root().AddChild<ui::Text>("Value");
+    widgets.save = &ScreenLayout::Button(canvas.Root(), "Save", "Save", {0.5f, 0.5f});
+    GameObject& object = world.CreateGameObject("Timing");
+    object.SetActive(false);
+    auto& page = object.AddComponent<TimingSettingsPopup>(widgets);
+    page.Construct(&preferences, nullptr, nullptr);
+    object.SetActive(true);
+    world.Step(1);
+    page.Open();
+
+    constexpr double kStep = 1.0 / 60.0;
+    constexpr double kLate = 0.040;
+    std::size_t beatsSeen = 0;
+    std::optional<double> tapAt;
+    for (int frame = 0; frame < 600 && page.Calibration().Taps() < 8; ++frame) {
+      world.Step(1);
+      const auto& beats = page.Calibration().Beats();
+      if (beats.size() > beatsSeen) {
+        beatsSeen = beats.size();
+        tapAt = beats.back() + kLate;
+      }
+      // Delivered at the next frame's start, stamped with how long before it the tap was.
+      const double nextStart = world.GetTime().RealtimeSinceStartup() + kStep;
+      if (tapAt && nextStart >= *tapAt) {
+        world.GetInput().Enqueue(KeyEvent{KeyCode::J, true, nextStart - *tapAt});
+        world.GetInput().Enqueue(KeyEvent{KeyCode::J, false, nextStart - *tapAt});
+        tapAt.reset();
+      }
+    }
+    world.Step(1);
+    ASSERT_GE(page.Calibration().Taps(), 8);
+    EXPECT_EQ(page.Calibration().OffsetMs(), 40);
+    EXPECT_EQ(slider.Value(), 40.0f);
+    EXPECT_EQ(widgets.offsetValue->GetText(), "+40 ms");
+    EXPECT_EQ(PlayPreferences::OffsetMs(preferences), 0) << "not stored before Save";
+    widgets.save->OnPointerClick({});
+    EXPECT_EQ(PlayPreferences::OffsetMs(Preferences(root)), 40);
+    world.Shutdown();
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace sqg
