@@ -38,6 +38,7 @@ struct GameStart {
     SaveDataServices services;
     services.preferences = &preferences;
     services.log = [this](const std::string& line) { logs.push_back(line); };
+    services.warn = [this](const std::string& line) { warnings.push_back(line); };
     services.showToast = [this](const std::string& text) { toasts.push_back(text); };
     services.localize = [](const std::string& key) { return "[" + key + "]"; };
     services.applyEffects = [this](bool on) { effectsApplied.push_back(on); };
@@ -54,7 +55,7 @@ struct GameStart {
 
   Preferences preferences;
   DateTime clockNow;
-  std::vector<std::string> logs, toasts, reports;
+  std::vector<std::string> logs, warnings, toasts, reports;
   std::vector<bool> effectsApplied;
   std::unique_ptr<SaveData> saveData;
 };
@@ -408,6 +409,8 @@ TEST_F(SaveDataTest, AnObjectWithoutTheRecordsFieldsIsDamageAndTheBackupServes) 
     EXPECT_EQ(second.saveData->GetCoins(), 200);
     EXPECT_FALSE(second.Values().firstRun);
     EXPECT_EQ(data.CountStartingWith("prefs.json.unreadable-"), 1);
+    ASSERT_EQ(second.warnings.size(), 1u) << "damage is a warning";
+    EXPECT_NE(second.warnings[0].find("none of the record's fields"), std::string::npos) << second.warnings[0];
     second.saveData->AddCoins(1);
     EXPECT_EQ(GameStart(data.Path()).saveData->GetCoins(), 201);
     EXPECT_NE(data.Read("prefs.json.bak").find("\"coins\": 200"), std::string::npos) << "the backup was not emptied";
@@ -422,9 +425,10 @@ TEST_F(SaveDataTest, ADamagedFileFallsBackToTheBackupAndIsKeptAside) {
   EXPECT_EQ(second.saveData->GetCoins(), 10);
   EXPECT_FALSE(second.Values().firstRun);
   EXPECT_EQ(folder.CountStartingWith("prefs.json.unreadable-"), 1);
-  EXPECT_NE(std::find_if(second.logs.begin(), second.logs.end(),
+  EXPECT_NE(std::find_if(second.warnings.begin(), second.warnings.end(),
                          [](const std::string& l) { return l.find("unreadable") != std::string::npos; }),
-            second.logs.end());
+            second.warnings.end())
+      << "damage to the save is a warning";
 
   // Both damaged: a new record, and both bad files kept.
   folder.Write("prefs.json", "garbage");
