@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/audio/AudioStream.hpp"
+#include "engine/audio/MonoStreamReader.hpp"
+
 namespace sqg {
 
 AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples)
@@ -15,6 +18,25 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
   m_samples.resize(static_cast<std::size_t>(m_frames) * static_cast<std::size_t>(channels));
 }
 
+AudioClip::AudioClip(StreamedTag, std::string name, StreamOpener opener, const AudioStream& first)
+    : m_name(std::move(name)),
+      m_frequency(first.Frequency()),
+      m_channels(first.Channels()),
+      m_frames(first.Frames()),
+      m_opener(std::move(opener)) {}
+
+AudioClip::~AudioClip() = default;
+
+AudioClipPtr AudioClip::Streamed(std::string name, StreamOpener opener) {
+  std::unique_ptr<AudioStream> first = opener();
+  if (!first) throw std::invalid_argument("A streamed clip needs a stream");
+  return std::make_shared<const AudioClip>(StreamedTag{}, std::move(name), std::move(opener), *first);
+}
+
+std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
+  return m_opener ? m_opener() : nullptr;
+}
+
 double AudioClip::Length() const {
   return static_cast<double>(m_frames) / static_cast<double>(m_frequency);
 }
@@ -22,6 +44,10 @@ double AudioClip::Length() const {
 std::size_t AudioClip::ReadMonoFrames(std::int64_t firstFrame, std::span<float> out) const {
   if (firstFrame < 0 || firstFrame >= m_frames) {
     return 0;
+  }
+  if (m_opener) {
+    if (!m_mono) m_mono = std::make_unique<MonoStreamReader>(m_opener());
+    return m_mono->ReadMonoFrames(firstFrame, out);
   }
   const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(out.size()), m_frames - firstFrame));
   const float scale = 1.0f / (32768.0f * static_cast<float>(m_channels));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioStream.hpp"
 #include "engine/audio/ByteSource.hpp"
 #include "engine/audio/CodecDecoders.hpp"
 #include "engine/audio/DecodeBudget.hpp"
@@ -170,6 +171,42 @@ AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const s
         return DecodeSource(source, name, name, progress);
       },
       name, cancel);
+}
+
+namespace {
+
+// Opening a stream reads headers (an MP3 is scanned for its length), which a
+// damaged file could make spin, so it runs under the decode budget too.
+AudioClipPtr StreamedOrNull(AudioClip::StreamOpener opener, const std::string& name,
+                            const std::atomic<bool>* cancel) {
+  return DecodeBudget::Run(
+      [opener = std::move(opener), name](DecodeProgress& progress) -> AudioClipPtr {
+        AudioClipPtr clip = AudioClip::Streamed(name, opener);
+        progress.Advance(1);
+        return clip->Length() >= AudioDecoder::kStreamSeconds ? clip : nullptr;
+      },
+      name, cancel);
+}
+
+}  // namespace
+
+AudioClipPtr AudioDecoder::LoadMusicFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) throw AudioDecodeError("Cannot open audio file: " + path.string());
+  if (AudioClipPtr clip = StreamedOrNull([path] { return AudioStream::Open(path); }, path.filename().string(), cancel)) {
+    return clip;
+  }
+  return DecodeFile(path, cancel);
+}
+
+AudioClipPtr AudioDecoder::LoadMusicMemory(std::span<const std::byte> data, const std::string& name,
+                                           const std::atomic<bool>* cancel) {
+  if (data.empty()) throw AudioDecodeError("Cannot decode " + name + ": no data");
+  auto bytes = std::make_shared<const std::vector<std::byte>>(data.begin(), data.end());
+  if (AudioClipPtr clip = StreamedOrNull([bytes, name] { return AudioStream::Open(bytes, name); }, name, cancel)) {
+    return clip;
+  }
+  return DecodeMemory(data, name, cancel);
 }
 
 }  // namespace sqg

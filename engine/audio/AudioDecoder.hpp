@@ -39,6 +39,14 @@ public:
   // `name` labels the clip and the error messages.
   static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory",
                                    const std::atomic<bool>* cancel = nullptr);
+
+  // Music: audio of kStreamSeconds or more becomes a streamed clip (decoded
+  // as it plays, so memory does not grow with the song), anything shorter is
+  // decoded whole. The memory form keeps a copy of the encoded bytes.
+  static constexpr double kStreamSeconds = 60.0;
+  static AudioClipPtr LoadMusicFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
+  static AudioClipPtr LoadMusicMemory(std::span<const std::byte> data, const std::string& name,
+                                      const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace sqg

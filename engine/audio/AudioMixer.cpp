@@ -69,7 +69,7 @@ void AudioMixer::SetOutputRate(int rate) {
 
 // ---- Main thread -------------------------------------------------------------
 
-std::uint64_t AudioMixer::Push(CommandType type, int voice, double value, const AudioClip* clip) {
+std::uint64_t AudioMixer::Push(CommandType type, int voice, double value, const AudioClip* clip, StreamCursor* cursor) {
   const std::size_t write = m_ringWrite.load(std::memory_order_relaxed);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
   while (write - m_ringRead.load(std::memory_order_acquire) >= kCommandCapacity) {
@@ -89,6 +89,7 @@ std::uint64_t AudioMixer::Push(CommandType type, int voice, double value, const 
   command.type = type;
   command.voice = voice;
   command.clip = clip;
+  command.cursor = cursor;
   command.value = value;
   m_ringWrite.store(write + 1, std::memory_order_release);
   return command.seq;
@@ -105,7 +106,7 @@ void AudioMixer::Update() {
 }
 
 void AudioMixer::ReleaseRetired() {
-  std::erase_if(m_retired, [this](const auto& entry) { return Applied(entry.first); });
+  std::erase_if(m_retired, [this](const Retired& entry) { return Applied(entry.seq); });
 }
 
 int AudioMixer::AcquireVoice(bool oneShot) {
@@ -136,20 +137,32 @@ void AudioMixer::SetVoiceClip(int voice, AudioClipPtr clip) {
   VoiceSlot& slot = m_slots[static_cast<std::size_t>(voice)];
   slot.running = false;
   slot.requestedPosition = 0.0;
-  const std::uint64_t seq = Push(CommandType::SetClip, voice, 0.0, clip.get());
+  std::unique_ptr<StreamCursor> cursor;
+  if (clip && clip->IsStreamed()) cursor = std::make_unique<StreamCursor>(*clip);
+  const std::uint64_t seq = Push(CommandType::SetClip, voice, 0.0, clip.get(), cursor.get());
   slot.positionSeq = seq;
-  if (slot.clip) {
+  if (slot.clip || slot.cursor) {
     // A dropped command (seq 0) leaves the old clip with the audio thread for
     // good, so it must never be released.
-    m_retired.emplace_back(seq != 0 ? seq : std::numeric_limits<std::uint64_t>::max(), std::move(slot.clip));
+    m_retired.push_back(
+        Retired{seq != 0 ? seq : std::numeric_limits<std::uint64_t>::max(), std::move(slot.clip), std::move(slot.cursor)});
   }
   slot.clip = std::move(clip);
+  slot.cursor = std::move(cursor);
   ReleaseRetired();
+}
+
+// A streamed voice starts decoding where it is going before the audio thread gets there.
+void AudioMixer::Prefetch(const VoiceSlot& slot, double seconds) {
+  if (slot.cursor && slot.clip) {
+    slot.cursor->Prefetch(static_cast<std::int64_t>(std::floor(seconds * slot.clip->Frequency())));
+  }
 }
 
 void AudioMixer::PlayVoice(int voice, double startSeconds) {
   VoiceSlot& slot = m_slots[static_cast<std::size_t>(voice)];
   slot.requestedPosition = std::max(0.0, startSeconds);
+  Prefetch(slot, slot.requestedPosition);
   slot.running = true;
   slot.playSeq = Push(CommandType::Play, voice, slot.requestedPosition);
   slot.positionSeq = slot.playSeq;
@@ -175,6 +188,7 @@ void AudioMixer::PauseVoice(int voice, bool paused) {
 void AudioMixer::SeekVoice(int voice, double seconds) {
   VoiceSlot& slot = m_slots[static_cast<std::size_t>(voice)];
   slot.requestedPosition = std::max(0.0, seconds);
+  Prefetch(slot, slot.requestedPosition);
   slot.positionSeq = Push(CommandType::Seek, voice, slot.requestedPosition);
 }
 
@@ -244,6 +258,7 @@ void AudioMixer::Apply(const Command& command) noexcept {
   switch (command.type) {
     case CommandType::SetClip:
       voice.clip = command.clip;
+      voice.cursor = command.cursor;
       voice.playing = false;
       voice.paused = false;
       Restart(index, 0.0);
@@ -453,6 +468,7 @@ void AudioMixer::FillInput(const VoiceState& voice, long frames) noexcept {
   float* in = m_converterInput.data();
   std::int64_t frame = voice.feed;
   long filled = 0;
+  const bool mayWait = !m_realtime.load(std::memory_order_relaxed);
   while (filled < frames) {
     if (frame >= length) {
       if (!voice.loop) {
@@ -462,6 +478,17 @@ void AudioMixer::FillInput(const VoiceState& voice, long frames) noexcept {
       frame %= length;
     }
     const long run = static_cast<long>(std::min<std::int64_t>(frames - filled, length - frame));
+    if (clip.IsStreamed()) {
+      float* q = in + filled * kOutputChannels;
+      if (voice.cursor != nullptr) {
+        voice.cursor->Fetch(frame, run, q, mayWait);
+      } else {
+        std::fill(q, q + run * kOutputChannels, 0.0f);
+      }
+      filled += run;
+      frame += run;
+      continue;
+    }
     const std::int16_t* p = data + frame * channels;
     float* q = in + filled * kOutputChannels;
     for (long i = 0; i < run; ++i, p += channels, q += kOutputChannels) {

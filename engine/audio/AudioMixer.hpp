@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/StreamCursor.hpp"
 
 struct SRC_STATE_tag;
 
@@ -23,6 +24,10 @@ namespace sqg {
 // through atomics. A clip handed to a voice is kept alive on the main thread
 // until the audio thread has seen the command that replaced it, so clip data
 // is shared without copying and never released on the audio thread.
+//
+// A streamed clip is read through a StreamCursor per voice, made on the main
+// thread with the SetClip command and retired with the clip; its worker
+// decodes ahead into a ring the audio thread copies from.
 //
 // Resampling from the clip's rate to the output rate is libsamplerate's, one
 // converter per voice made with the mixer; a voice's rate factor (pitch,
@@ -88,6 +93,7 @@ private:
     CommandType type = CommandType::Stop;
     int voice = 0;
     const AudioClip* clip = nullptr;
+    StreamCursor* cursor = nullptr;
     double value = 0.0;
   };
 
@@ -99,6 +105,7 @@ private:
   // Owned by the audio thread.
   struct VoiceState {
     const AudioClip* clip = nullptr;
+    StreamCursor* cursor = nullptr;  // for a streamed clip
     // Clip frames, all three: what the listener hears next (reported), where
     // the converter's read head stands, and the next frame handed to it.
     double position = 0.0;
@@ -128,6 +135,7 @@ private:
     bool busy = false;
     bool oneShot = false;
     AudioClipPtr clip;
+    std::unique_ptr<StreamCursor> cursor;
     std::uint64_t playSeq = 0;
     std::uint64_t positionSeq = 0;  // last command that set the position
     double requestedPosition = 0.0;
@@ -135,7 +143,15 @@ private:
     bool running = false;  // playing and not paused, as requested
   };
 
-  std::uint64_t Push(CommandType type, int voice, double value = 0.0, const AudioClip* clip = nullptr);
+  struct Retired {
+    std::uint64_t seq;
+    AudioClipPtr clip;
+    std::unique_ptr<StreamCursor> cursor;
+  };
+
+  std::uint64_t Push(CommandType type, int voice, double value = 0.0, const AudioClip* clip = nullptr,
+                     StreamCursor* cursor = nullptr);
+  void Prefetch(const VoiceSlot& slot, double seconds);
   void ProcessCommands() noexcept;
   void Apply(const Command& command) noexcept;
   void MixBlock(float* out, int frames) noexcept;
@@ -168,7 +184,7 @@ private:
   std::vector<float> m_converterOutput;
   std::array<VoiceReport, kMaxVoices> m_reports{};
   std::array<VoiceSlot, kMaxVoices> m_slots{};
-  std::vector<std::pair<std::uint64_t, AudioClipPtr>> m_retired;
+  std::vector<Retired> m_retired;
 };
 
 }  // namespace sqg

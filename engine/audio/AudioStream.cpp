@@ -20,7 +20,8 @@ namespace sqg {
 
 namespace {
 
-// The open file under every stream; closed after the codec lets go.
+// The encoded data under every stream: an open file (closed after the codec
+// lets go) or bytes in memory shared with whoever made the stream.
 class OpenFile {
  public:
   OpenFile(const std::filesystem::path& path, DecodeProgress& progress) {
@@ -32,15 +33,34 @@ class OpenFile {
     }
     m_source = std::make_unique<ByteSource>(ByteSource::File(m_fd, status.st_size, progress));
   }
-  ~OpenFile() { ::close(m_fd); }
+  OpenFile(std::shared_ptr<const std::vector<std::byte>> bytes, DecodeProgress& progress) : m_bytes(std::move(bytes)) {
+    m_source = std::make_unique<ByteSource>(
+        ByteSource::Memory(m_bytes->data(), static_cast<std::int64_t>(m_bytes->size()), progress));
+  }
+  ~OpenFile() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ByteSource& Source() { return *m_source; }
 
  private:
   int m_fd = -1;
+  std::shared_ptr<const std::vector<std::byte>> m_bytes;
   std::unique_ptr<ByteSource> m_source;
 };
+
+// Where a stream reads from, as given to Open.
+struct Origin {
+  const std::filesystem::path* path = nullptr;
+  std::shared_ptr<const std::vector<std::byte>> bytes;
+};
+
+OpenFile* MakeInput(std::unique_ptr<OpenFile>& slot, const Origin& origin, DecodeProgress& progress) {
+  slot = origin.path != nullptr ? std::make_unique<OpenFile>(*origin.path, progress)
+                                : std::make_unique<OpenFile>(origin.bytes, progress);
+  return slot.get();
+}
 
 void CheckShape(int channels, long rate, std::int64_t frames, const std::string& name) {
   if (channels < 1 || channels > AudioDecoder::kMaxChannels || rate < AudioDecoder::kMinFrequency ||
@@ -62,9 +82,10 @@ long VorbisTell(void* user) { return static_cast<long>(static_cast<ByteSource*>(
 
 class VorbisStream final : public AudioStream {
  public:
-  VorbisStream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+  VorbisStream(const Origin& origin, const std::string& name) {
+    MakeInput(m_file, origin, m_progress);
     const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
-    if (ov_open_callbacks(&m_file.Source(), &m_vorbis, nullptr, 0, callbacks) != 0) {
+    if (ov_open_callbacks(&m_file->Source(), &m_vorbis, nullptr, 0, callbacks) != 0) {
       throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
     }
     m_open = true;
@@ -98,7 +119,7 @@ class VorbisStream final : public AudioStream {
   bool Seek(std::int64_t frame) override { return ov_pcm_seek(&m_vorbis, frame) == 0; }
 
  private:
-  OpenFile m_file;
+  std::unique_ptr<OpenFile> m_file;
   OggVorbis_File m_vorbis{};
   bool m_open = false;
 };
@@ -112,7 +133,8 @@ off_t Mp3Seek(void* user, off_t offset, int whence) {
 
 class Mp3Stream final : public AudioStream {
  public:
-  Mp3Stream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+  Mp3Stream(const Origin& origin, const std::string& name) {
+    MakeInput(m_file, origin, m_progress);
     static const bool initialised = mpg123_init() == MPG123_OK;
     int error = MPG123_OK;
     m_handle = initialised ? mpg123_new(nullptr, &error) : nullptr;
@@ -129,7 +151,7 @@ class Mp3Stream final : public AudioStream {
     int channels = 0;
     int encoding = 0;
     if (mpg123_replace_reader_handle(m_handle, Mp3Read, Mp3Seek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(m_handle, &m_file.Source()) != MPG123_OK ||
+        mpg123_open_handle(m_handle, &m_file->Source()) != MPG123_OK ||
         mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK) {
       throw AudioDecodeError("Cannot decode " + name + ": damaged MP3 data");
     }
@@ -164,7 +186,7 @@ class Mp3Stream final : public AudioStream {
   }
 
  private:
-  OpenFile m_file;
+  std::unique_ptr<OpenFile> m_file;
   mpg123_handle* m_handle = nullptr;
 };
 
@@ -185,10 +207,11 @@ std::int16_t ToPcm16(float value) {
 
 class SndfileStream final : public AudioStream {
  public:
-  SndfileStream(const std::filesystem::path& path, const std::string& name) : m_file(path, m_progress) {
+  SndfileStream(const Origin& origin, const std::string& name) {
+    MakeInput(m_file, origin, m_progress);
     SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
     SF_INFO info{};
-    m_sound = sf_open_virtual(&io, SFM_READ, &info, &m_file.Source());
+    m_sound = sf_open_virtual(&io, SFM_READ, &info, &m_file->Source());
     if (m_sound == nullptr) throw AudioDecodeError("Cannot decode " + name + ": unsupported or damaged audio data");
     CheckShape(info.channels, info.samplerate, info.frames, name);
     SetShape(info.samplerate, info.channels, info.frames);
@@ -205,7 +228,7 @@ class SndfileStream final : public AudioStream {
   bool Seek(std::int64_t frame) override { return sf_seek(m_sound, frame, SEEK_SET) >= 0; }
 
  private:
-  OpenFile m_file;
+  std::unique_ptr<OpenFile> m_file;
   SNDFILE* m_sound = nullptr;
   std::vector<float> m_chunk;
 };
@@ -218,23 +241,36 @@ void AudioStream::SetShape(int frequency, int channels, std::int64_t frames) {
   m_frames = frames;
 }
 
-std::unique_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
+namespace {
+
+std::unique_ptr<AudioStream> OpenOrigin(const Origin& origin, const std::string& name) {
   CodecDecoders::Format format = CodecDecoders::Format::Other;
   {
     DecodeProgress progress;
-    OpenFile file(path, progress);
-    format = CodecDecoders::Sniff(file.Source());
+    std::unique_ptr<OpenFile> input;
+    format = CodecDecoders::Sniff(MakeInput(input, origin, progress)->Source());
   }
   switch (format) {
     case CodecDecoders::Format::Vorbis:
-      return std::make_unique<VorbisStream>(path, name);
+      return std::make_unique<VorbisStream>(origin, name);
     case CodecDecoders::Format::Mp3:
-      return std::make_unique<Mp3Stream>(path, name);
+      return std::make_unique<Mp3Stream>(origin, name);
     case CodecDecoders::Format::Other:
       break;
   }
-  return std::make_unique<SndfileStream>(path, name);
+  return std::make_unique<SndfileStream>(origin, name);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path) {
+  return OpenOrigin(Origin{&path, nullptr}, path.filename().string());
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                               const std::string& name) {
+  if (!bytes || bytes->empty()) throw AudioDecodeError("Cannot decode " + name + ": no data");
+  return OpenOrigin(Origin{nullptr, std::move(bytes)}, name);
 }
 
 }  // namespace sqg

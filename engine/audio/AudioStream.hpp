@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/DecodeBudget.hpp"
 
@@ -17,6 +19,9 @@ class AudioStream {
  public:
   // Throws AudioDecodeError for a missing, unreadable or undecodable file.
   static std::unique_ptr<AudioStream> Open(const std::filesystem::path& path);
+  // Over encoded bytes in memory, which the stream keeps alive.
+  static std::unique_ptr<AudioStream> Open(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                           const std::string& name);
   virtual ~AudioStream() = default;
 
   int Frequency() const { return m_frequency; }

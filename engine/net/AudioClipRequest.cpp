@@ -40,7 +40,7 @@ void AudioClipRequest::Run() {
         return;
       }
       m_responseCode = 200;
-      m_clip = AudioDecoder::DecodeFile(*path, &m_abort);
+      m_clip = AudioDecoder::LoadMusicFile(*path, &m_abort);
     } else {
       const TransferLimits limits{m_timeout, 0.0, kMaxDownloadBytes};
       WebResponse response = WebRequest::Perform(m_url, limits, {}, m_abort, m_progress, m_downloaded);
@@ -50,7 +50,7 @@ void AudioClipRequest::Run() {
       if (m_result != WebResponse::Result::Success) {
         return;
       }
-      m_clip = AudioDecoder::DecodeMemory(std::span<const std::byte>(response.data), m_url, &m_abort);
+      m_clip = AudioDecoder::LoadMusicMemory(std::span<const std::byte>(response.data), m_url, &m_abort);
     }
     m_result = WebResponse::Result::Success;
     m_error.clear();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioStream.hpp"
 #include "engine/audio/MonoStreamReader.hpp"
 #include "tests/engine/audio/AudioFixtures.hpp"
@@ -70,6 +72,68 @@ TEST(MonoStreamReader, ReadsAsTheClipDoesForwardBackAndAcrossTheEnd) {
     ASSERT_EQ(reader.ReadMonoFrames(first, actual), want) << "from " << first;
     EXPECT_EQ(actual, expected) << "from " << first;
   }
+}
+
+// Plays one clip on a mixer of its own, keeping the left channel.
+struct Player {
+  explicit Player(AudioClipPtr clip) : source(mixer) { source.SetClip(std::move(clip)); }
+  void Mix(double seconds) {
+    std::vector<float> out(512 * AudioMixer::kOutputChannels);
+    for (int n = 0; n < static_cast<int>(seconds * 48000) / 512; ++n) {
+      mixer.Mix(out.data(), 512);
+      mixer.Update();
+      for (int i = 0; i < 512; ++i) left.push_back(out[static_cast<std::size_t>(i) * AudioMixer::kOutputChannels]);
+    }
+  }
+  AudioMixer mixer{48000};
+  AudioSource source;
+  std::vector<float> left;
+};
+
+// A streamed song sounds as the decoded one, sample for sample, through
+// plays and seeks ahead, behind the ring (the worker seeks its decoder) and
+// off the end; the mixer waits for the worker when it mixes on the main thread.
+TEST(StreamedClip, PlaysAsTheDecodedClipThroughSeeksAndItsEnd) {
+  TempDir dir;
+  const auto path = dir / "song.wav";
+  test::WriteClickTrack(path, test::kWav, ClickTrack{48000, 2, 12.0, {0.2, 0.9, 3.1, 8.4, 11.8}});
+  Player whole(AudioDecoder::DecodeFile(path));
+  Player streamed(AudioClip::Streamed("song", [path] { return AudioStream::Open(path); }));
+  ASSERT_TRUE(streamed.source.Clip()->IsStreamed());
+  for (Player* player : {&whole, &streamed}) {
+    player->source.Play();
+    player->Mix(1.0);
+    player->source.SetTime(8.2);
+    player->Mix(0.5);
+    player->source.SetTime(0.5);  // far behind what the ring holds
+    player->Mix(0.6);
+    player->source.SetTime(11.5);
+    player->Mix(0.7);
+    EXPECT_FALSE(player->source.IsPlaying());
+  }
+  ASSERT_EQ(streamed.left.size(), whole.left.size());
+  EXPECT_EQ(streamed.left, whole.left);
+  EXPECT_GT(*std::max_element(whole.left.begin(), whole.left.end()), 0.3f);
+}
+
+// Songs are streamed from a minute on; shorter sounds are decoded whole,
+// from a file as from memory.
+TEST(StreamedClip, MusicOfAMinuteOrMoreIsStreamed) {
+  TempDir dir;
+  test::WriteClickTrack(dir / "long.wav", test::kWav, ClickTrack{8000, 1, 61.0, {1.0}});
+  test::WriteClickTrack(dir / "short.wav", test::kWav, ClickTrack{8000, 1, 2.0, {1.0}});
+  EXPECT_TRUE(AudioDecoder::LoadMusicFile(dir / "long.wav")->IsStreamed());
+  EXPECT_FALSE(AudioDecoder::LoadMusicFile(dir / "short.wav")->IsStreamed());
+  const std::vector<char> bytes = test::ReadBytes(dir / "long.wav");
+  const AudioClipPtr fromMemory = AudioDecoder::LoadMusicMemory(std::as_bytes(std::span(bytes)), "long");
+  EXPECT_TRUE(fromMemory->IsStreamed());
+  EXPECT_NEAR(fromMemory->Length(), 61.0, 0.01);
+  // Read as mono for the analysis, it gives what the decoded clip gives.
+  const AudioClipPtr decoded = AudioDecoder::DecodeFile(dir / "long.wav");
+  std::vector<float> a(4000);
+  std::vector<float> b(4000);
+  ASSERT_EQ(fromMemory->ReadMonoFrames(7900, a), decoded->ReadMonoFrames(7900, b));
+  EXPECT_EQ(a, b);
 }
 
 }  // namespace
