@@ -4,6 +4,7 @@ namespace sqg::ui {
 
 Button::Button(std::string widgetName) : Image(std::move(widgetName)) {
   raycastTarget = true;
+  raised = true;
 }
 
 void Button::OnPointerDown(const PointerEventData& e) {
@@ -21,14 +22,29 @@ void Button::OnPointerClick(const PointerEventData& e) {
   if (interactable) m_onClick.Raise();
 }
 
+void Button::OnPointerEnter(const PointerEventData& e) {
+  ++m_hoveredBy;
+  Image::OnPointerEnter(e);
+}
+
+void Button::OnPointerExit(const PointerEventData& e) {
+  if (m_hoveredBy > 0) --m_hoveredBy;
+  Image::OnPointerExit(e);
+}
+
+render::Color Button::FaceColor() const {
+  if (!interactable) return color.Multiply(disabledTint);
+  if (IsPressed()) return color.Multiply(pressedTint);
+  if (IsHovered()) return render::Color::Lerp(color, hoverTint, 0.12f).WithAlpha(color.a / 255.0f);
+  return color;
+}
+
+float Button::FeedbackScale() const {
+  return interactable && IsPressed() ? pressedScale : 1.0f;
+}
+
 void Button::Draw(UiDrawContext& ctx) {
-  render::Color tint = color;
-  if (!interactable) {
-    tint = tint.Multiply(disabledTint);
-  } else if (IsPressed()) {
-    tint = tint.Multiply(pressedTint);
-  }
-  DrawImage(ctx, tint);
+  DrawImage(ctx, FaceColor(), interactable && IsPressed());
 }
 
 }  // namespace sqg::ui

@@ -36,7 +36,7 @@ void Canvas::Layout() {
 void Canvas::Draw(render::RenderQueue& queue, render::IRenderDevice& device,
                   render::TextureCache& textures) {
   if (!enabled) return;
-  UiDrawContext ctx{queue, device, textures, m_scale, m_offset, sortingOrder, 1.0f};
+  UiDrawContext ctx{queue, device, textures, m_scale, m_offset, sortingOrder, 1.0f, time};
   m_root.DrawTree(ctx);
 }
 

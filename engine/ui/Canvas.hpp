@@ -17,6 +17,7 @@ class Canvas {
   Widget& Root() { return m_root; }
   int sortingOrder = 0;
   bool enabled = true;
+  double time = 0.0;  // game time handed to widgets that animate on their own
 
   render::Vec2 ReferenceResolution() const { return m_reference; }
   void SetScreenSize(float width, float height);

@@ -46,6 +46,7 @@ void CanvasComponent::Draw(render::DrawContext& context) {
     m_width = width;
     m_height = height;
   }
+  m_canvas.time = GetWorld().GetTime().UnscaledTime();
   m_canvas.Layout();
   m_canvas.Draw(context.queue, context.device, context.textures);
 }

@@ -54,7 +54,10 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
       if (*w && RootOf(*w) == &canvas->Root()) *w = nullptr;
     }
   }
-  if (m_focused && RootOf(m_focused) == &canvas->Root()) m_focused = nullptr;
+  if (m_focused && RootOf(m_focused) == &canvas->Root()) {
+    m_focused = nullptr;
+    if (m_textFocusListener) m_textFocusListener(false);
+  }
 }
 
 void EventSystem::Forget(const Widget* widget) {
@@ -63,7 +66,10 @@ void EventSystem::Forget(const Widget* widget) {
       if (*w == widget) *w = nullptr;
     }
   }
-  if (m_focused == widget) m_focused = nullptr;
+  if (m_focused == widget) {
+    m_focused = nullptr;
+    if (m_textFocusListener) m_textFocusListener(false);
+  }
 }
 
 Widget* EventSystem::Raycast(render::Vec2 screen) {
@@ -229,6 +235,7 @@ void EventSystem::SetFocus(Widget* widget) {
   m_focused = widget;
   if (old) old->OnFocusChanged(false);
   if (widget) widget->OnFocusChanged(true);
+  if (m_textFocusListener) m_textFocusListener(widget != nullptr);
 }
 
 void EventSystem::TextInput(std::string_view utf8) {

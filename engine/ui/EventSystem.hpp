@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -35,6 +36,9 @@ class EventSystem {
   // Keyboard focus for text entry.
   Widget* Focused() const { return m_focused; }
   void SetFocus(Widget* widget);
+  // Told whether a widget that takes text has the focus, so the platform
+  // turns its text input on and off.
+  void SetTextFocusListener(std::function<void(bool)> listener) { m_textFocusListener = std::move(listener); }
   void TextInput(std::string_view utf8);
   void KeyName(std::string_view key);
 
@@ -68,6 +72,7 @@ class EventSystem {
   std::map<int, PointerState> m_pointers;
   Widget* m_focused = nullptr;
   double m_eventAge = kUnstamped;  // of the engine event being routed
+  std::function<void(bool)> m_textFocusListener;
 };
 
 }  // namespace sqg::ui

@@ -8,10 +8,16 @@ void Image::Draw(UiDrawContext& ctx) {
   DrawImage(ctx, color);
 }
 
-void Image::DrawImage(UiDrawContext& ctx, render::Color tint) {
+void Image::DrawImage(UiDrawContext& ctx, render::Color tint, bool pressed) {
   const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
   if (fill <= 0.0f || tint.a == 0) return;
   render::RectF r = ctx.ToPixels(m_worldRect);
+  if (look == Look::Icon) {
+    const float side = std::min(r.w, r.h);
+    ctx.queue.AddRect(ctx.sortingOrder, ctx.Icon(icon).id,
+                      {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side}, tint.ScaleAlpha(ctx.alpha));
+    return;
+  }
   render::RectF uv{0.0f, 0.0f, 1.0f, 1.0f};
   if (fillMethod == Fill::Horizontal) {
     r.w *= fill;
@@ -26,7 +32,11 @@ void Image::DrawImage(UiDrawContext& ctx, render::Color tint) {
   if (look == Look::Panel) {
     // A partly filled panel is cut square at the fill edge.
     if (fill >= 1.0f) {
-      ctx.DrawPanel(r, tint.ScaleAlpha(ctx.alpha));
+      if (raised) {
+        ctx.DrawRaised(r, tint.ScaleAlpha(ctx.alpha), cornerRadius, pressed);
+      } else {
+        ctx.DrawPanel(r, tint.ScaleAlpha(ctx.alpha), cornerRadius);
+      }
       return;
     }
   }

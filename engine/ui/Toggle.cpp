@@ -43,10 +43,27 @@ void Toggle::OnPointerClick(const PointerEventData& e) {
 }
 
 void Toggle::Draw(UiDrawContext& ctx) {
+  const render::RectF r = ctx.ToPixels(m_worldRect);
+  switch (style) {
+    case Style::Tab:
+      raised = m_isOn;
+      DrawImage(ctx, m_isOn ? onColor : color);
+      return;
+    case Style::Switch: {
+      ctx.DrawPanel(r, (m_isOn ? onColor : color).ScaleAlpha(ctx.alpha), m_worldRect.h * 0.5f);
+      const float d = r.h * 0.8f;
+      const float inset = (r.h - d) * 0.5f;
+      const float x = m_isOn ? r.x + r.w - d - inset : r.x + inset;
+      ctx.queue.AddRect(ctx.sortingOrder, ctx.Disc().id, {x, r.y + inset, d, d},
+                        render::Color::White().ScaleAlpha(ctx.alpha));
+      return;
+    }
+    case Style::Check:
+      break;
+  }
   DrawImage(ctx, m_isOn ? onColor : color);
   if (m_isOn) {
     // The check mark: a white dot on the right third.
-    const render::RectF r = ctx.ToPixels(m_worldRect);
     const float d = std::min(r.w, r.h) * 0.6f;
     ctx.queue.AddRect(ctx.sortingOrder, ctx.Disc().id,
                       {r.x + r.w - d - r.h * 0.2f, r.y + (r.h - d) * 0.5f, d, d},

@@ -8,12 +8,16 @@ class ToggleGroup;
 
 // An on/off switch (effects, vibration, a skin choice). A click flips it,
 // except that the on member of a group that allows no switching off stays on.
+// Drawn as a panel with a dot when on (Check), as a tab that is raised when
+// on and flat when off (Tab), or as a track with a sliding knob (Switch).
 class Toggle : public Image {
  public:
   explicit Toggle(std::string widgetName = {});
   ~Toggle() override;
 
+  enum class Style { Check, Tab, Switch };
   render::Color onColor{90, 200, 120, 255};
+  Style style = Style::Check;
 
   bool IsOn() const { return m_isOn; }
   void SetIsOn(bool on);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/IconTextures.hpp"
 #include "engine/render/IRenderDevice.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/RenderQueue.hpp"
@@ -20,6 +21,7 @@ struct UiDrawContext {
   render::Vec2 offset;  // pixel position of the canvas's top-left corner
   int sortingOrder = 0;
   float alpha = 1.0f;  // multiplied into everything drawn
+  double time = 0.0;   // seconds of game time, for looks that move on their own
 
   render::RectF ToPixels(render::RectF r) const {
     return {offset.x + r.x * scale, offset.y + r.y * scale, r.w * scale, r.h * scale};
@@ -55,6 +57,26 @@ struct UiDrawContext {
                       tint, {uvs[col], uvs[row], uvs[col + 1] - uvs[col], uvs[row + 1] - uvs[row]});
       }
     }
+  }
+  // A raised panel: a soft shadow below it, the panel, and a light band
+  // across its top half. Pressed, it sits on its shadow.
+  void DrawRaised(render::RectF pixels, render::Color tint, float cornerUnits = 40.0f, bool pressed = false) {
+    const float depth = (pressed ? 3.0f : 10.0f) * scale;
+    if (tint.a > 0) {
+      const render::Color shadow{0, 0, 0, static_cast<std::uint8_t>(tint.a * 0.38f)};
+      DrawPanel({pixels.x, pixels.y + depth, pixels.w, pixels.h}, shadow, cornerUnits);
+    }
+    DrawPanel(pixels, tint, cornerUnits);
+    const float inset = 6.0f * scale;
+    const render::Color shine{255, 255, 255, static_cast<std::uint8_t>(tint.a * (pressed ? 0.04f : 0.12f))};
+    DrawPanel({pixels.x + inset, pixels.y + inset, pixels.w - 2.0f * inset, pixels.h * 0.46f}, shine,
+              std::max(0.0f, cornerUnits - 6.0f));
+  }
+  render::TextureInfo Icon(render::Icon icon) {
+    return textures.Get(render::IconTextures::Key(icon), [icon] { return render::IconTextures::Paint(icon, 128); });
+  }
+  render::TextureInfo Glow() {
+    return textures.Get("ui.glow", [] { return render::ProceduralTextures::Glow(64); });
   }
   render::TextureInfo Disc() {
     return textures.Get("ui.disc", [] { return render::ProceduralTextures::Disc(64); });

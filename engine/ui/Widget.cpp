@@ -26,7 +26,8 @@ void Widget::Layout(render::RectF parentRect) {
 
 void Widget::DrawTree(UiDrawContext& ctx) {
   if (!m_active || alpha <= 0.0f || scale <= 0.0f) return;
-  const bool animated = alpha != 1.0f || scale != 1.0f || offset.x != 0.0f || offset.y != 0.0f;
+  const float drawScale = scale * FeedbackScale();
+  const bool animated = alpha != 1.0f || drawScale != 1.0f || offset.x != 0.0f || offset.y != 0.0f;
   if (!animated) {
     Draw(ctx);
     BeginChildren(ctx);
@@ -38,8 +39,8 @@ void Widget::DrawTree(UiDrawContext& ctx) {
   UiDrawContext local = ctx;
   const render::RectF px = ctx.ToPixels(m_worldRect);
   const render::Vec2 c = px.Center() + offset * ctx.scale;
-  local.scale = ctx.scale * scale;
-  local.offset = c * (1.0f - scale) + (ctx.offset + offset * ctx.scale) * scale;
+  local.scale = ctx.scale * drawScale;
+  local.offset = c * (1.0f - drawScale) + (ctx.offset + offset * ctx.scale) * drawScale;
   local.alpha = ctx.alpha * alpha;
   Draw(local);
   BeginChildren(local);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class Widget {
   // Only raycast targets are hit by pointers; interactive widgets are by default.
   bool raycastTarget = false;
   bool interactable = true;
+  // What the widget's colour stands for in the screens' palette (0: nothing);
+  // a theme recolours tagged widgets for the player's skin.
+  std::uint8_t themeRole = 0;
   // Animated look of the widget and its children: alpha multiplies, scale
   // grows about the widget's centre, offset moves it (canvas units). They do
   // not change layout or where pointers hit.
@@ -93,6 +97,8 @@ class Widget {
 
  protected:
   virtual void Draw(UiDrawContext&) {}
+  // A widget's own momentary scale on top of `scale` (a pressed button sinks).
+  virtual float FeedbackScale() const { return 1.0f; }
   // Children are drawn between these two calls (a scroll view clips them).
   virtual void BeginChildren(UiDrawContext&) {}
   virtual void EndChildren(UiDrawContext&) {}

@@ -7,23 +7,26 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "screens/common/FittedLocalizedText.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 
 namespace sqg {
 
-// Builds a screen's objects: an object with a canvas (drawn at `order`),
-// and labels that take their text from the language files when they start
+// Builds a screen's objects: an object with a canvas (drawn at `order`)
+// dressed by a ThemeApplier, and labels that take their text from the language files when they start
 // (the text given here is the English design-time text).
 class ScreenCanvas {
  public:
   ScreenCanvas(Scene& scene, const std::string& name, int order = 0)
       : m_object(scene.CreateGameObject(name)), m_canvas(m_object.AddComponent<ui::CanvasComponent>(name)) {
     m_canvas.GetCanvas().sortingOrder = order;
+    m_object.AddComponent<ThemeApplier>(&Root());
   }
   // A canvas on a child object (a popup panel that is shown and hidden).
   ScreenCanvas(GameObject& parent, const std::string& name, int order)
       : m_object(parent.GetScene().CreateGameObject(name)), m_canvas(m_object.AddComponent<ui::CanvasComponent>(name)) {
     m_object.GetTransform().SetParent(&parent.GetTransform(), false);
     m_canvas.GetCanvas().sortingOrder = order;
+    m_object.AddComponent<ThemeApplier>(&Root());
   }
 
   GameObject& Object() { return m_object; }

@@ -19,19 +19,26 @@ RectTransform CentredAt(render::Vec2 anchor, render::Vec2 size) {
   return rect;
 }
 
+void Tag(ui::Widget& widget, ThemeRole role) { widget.themeRole = static_cast<std::uint8_t>(role); }
+
 }  // namespace
 
-ui::Image& ScreenLayout::Background(ui::Widget& root, render::Color color) {
-  auto& background = root.AddChild<ui::Image>("Background");
+ScreenBackground& ScreenLayout::Background(ui::Widget& root, render::Color wash) {
+  auto& background = root.AddChild<ScreenBackground>();
   background.rect = RectTransform::Stretch();
-  background.look = ui::Image::Look::Plain;
-  background.color = color;
+  if (wash.a > 0) {
+    auto& tint = background.AddChild<ui::Image>("Wash");
+    tint.rect = RectTransform::Stretch();
+    tint.look = ui::Image::Look::Plain;
+    tint.color = wash;
+  }
   return background;
 }
 
 ui::Text& ScreenLayout::Title(ui::Widget& root, const std::string& text, float anchorY) {
-  auto& title = Label(root, "Title", text, {0.5f, anchorY}, {980.0f, 180.0f}, 110.0f);
-  title.color = {255, 196, 64, 255};
+  auto& title = Label(root, "Title", text, {0.5f, anchorY}, {980.0f, 180.0f}, Theme::Type::kTitle);
+  title.color = Theme::Default().title;
+  Tag(title, ThemeRole::Title);
   return title;
 }
 
@@ -48,23 +55,91 @@ ui::Button& ScreenLayout::Button(ui::Widget& parent, const std::string& name, co
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = CentredAt(anchor, {size.x, std::max(size.y, kMinButtonHeight)});
   button.color = color;
+  Tag(button, Theme::RoleOf(color));
+  button.cornerRadius = std::min(48.0f, std::max(size.y, kMinButtonHeight) * 0.32f);
   auto& text = button.AddChild<ui::Text>("Label", label);
   text.rect = RectTransform::Stretch(16.0f);
-  text.fontSize = FitFontSize(label, size.x - 48.0f, 60.0f);
+  text.fontSize = FitFontSize(label, size.x - 48.0f, Theme::Type::kButton);
   return button;
 }
 
 ui::Text* ScreenLayout::LabelOf(ui::Button& button) { return dynamic_cast<ui::Text*>(button.Find("Label")); }
 
+ui::Button& ScreenLayout::IconButton(ui::Widget& parent, const std::string& name, render::Icon icon,
+                                     render::Vec2 anchor, render::Vec2 size, render::Color color) {
+  auto& button = Button(parent, name, "", anchor, size, color);
+  auto& picture = button.AddChild<ui::Image>("Icon");
+  const float side = std::min(size.x, std::max(size.y, kMinButtonHeight)) * 0.56f;
+  picture.rect = CentredAt({0.5f, 0.5f}, {side, side});
+  picture.SetIcon(icon);
+  return button;
+}
+
+ui::Image& ScreenLayout::AddIcon(ui::Button& button, render::Icon icon) {
+  const float height = button.rect.sizeDelta.y;
+  const float side = height * 0.5f;
+  auto& picture = button.AddChild<ui::Image>("Icon");
+  picture.rect = RectTransform::At({0.0f, 0.5f}, {side, side}, {height * 0.35f, 0.0f});
+  picture.rect.pivot = {0.0f, 0.5f};
+  picture.SetIcon(icon);
+  if (ui::Text* label = LabelOf(button)) {
+    // The label keeps the rest of the button, centred there.
+    const float left = height * 0.35f + side;
+    label->rect = RectTransform::Stretch(16.0f);
+    label->rect.sizeDelta.x -= left;
+    label->rect.anchoredPosition.x = left * 0.5f;
+    label->fontSize = std::min(label->fontSize, FitFontSize(label->GetText(), button.rect.sizeDelta.x - left - 48.0f,
+                                                            Theme::Type::kButton));
+  }
+  return picture;
+}
+
+ui::Button& ScreenLayout::BackButton(ui::Widget& parent, render::Vec2 anchor) {
+  return IconButton(parent, "Back", render::Icon::Back, anchor, {150.0f, 130.0f});
+}
+
+ui::Text& ScreenLayout::CoinBadge(ui::Widget& parent, render::Vec2 anchor, const std::string& name) {
+  auto& pill = parent.AddChild<ui::Image>(name + "Badge");
+  pill.rect = CentredAt(anchor, {300.0f, 110.0f});
+  pill.color = {0, 0, 0, 110};
+  pill.cornerRadius = 55.0f;
+  auto& coin = pill.AddChild<ui::Image>("Coin");
+  coin.rect = RectTransform::At({0.0f, 0.5f}, {84.0f, 84.0f}, {14.0f, 0.0f});
+  coin.rect.pivot = {0.0f, 0.5f};
+  coin.SetIcon(render::Icon::Coin);
+  auto& value = pill.AddChild<ui::Text>(name, "0");
+  value.rect = RectTransform::Stretch(8.0f);
+  value.rect.sizeDelta.x -= 100.0f;
+  value.rect.anchoredPosition.x = 50.0f;
+  value.fontSize = Theme::Type::kBody;
+  value.color = Theme::Default().accent;
+  value.richText = false;
+  value.bold = true;
+  value.SetText("0");
+  return value;
+}
+
+ui::Image& ScreenLayout::Icon(ui::Widget& parent, const std::string& name, render::Icon icon, render::Vec2 anchor,
+                              float size, render::Color color) {
+  auto& picture = parent.AddChild<ui::Image>(name);
+  picture.rect = CentredAt(anchor, {size, size});
+  picture.SetIcon(icon);
+  picture.color = color;
+  return picture;
+}
+
 ui::Image& ScreenLayout::PopupPanel(ui::Widget& root, render::Vec2 size) {
   auto& shade = root.AddChild<ui::Image>("Shade");
   shade.rect = RectTransform::Stretch();
   shade.look = ui::Image::Look::Plain;
-  shade.color = {0, 0, 0, 170};
+  shade.color = Theme::Default().shade;
   shade.raycastTarget = true;  // the screen below takes no touches
   auto& panel = shade.AddChild<ui::Image>("Panel");
   panel.rect = CentredAt({0.5f, 0.5f}, size);
-  panel.color = {48, 40, 86, 255};
+  panel.color = Theme::Default().surface;
+  panel.raised = true;
+  panel.cornerRadius = 56.0f;
+  Tag(panel, ThemeRole::Surface);
   return panel;
 }
 
