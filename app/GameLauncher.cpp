@@ -161,6 +161,11 @@ int RunGame(const GameOptions& options) {
   project.AddInstaller<ProjectSOInstaller>(TracksFileFor(options.contentSource, paths, world.GetLog()));
   // The effects setting chooses between vertical sync and a 45 fps cap.
   if (auto* window = dynamic_cast<SdlPlatform*>(&world.Platform())) {
+    // Typing reaches the focused text field, and the wheel the list under the mouse.
+    window->SetTextInputListener([&uiEvents](std::string_view text) { uiEvents.TextInput(text); });
+    window->SetTextEditListener([&uiEvents](std::string_view key) { uiEvents.KeyName(key); });
+    window->SetWheelListener([&uiEvents](float x, float y, float notches) { uiEvents.Scroll({x, y}, notches); });
+    uiEvents.SetTextFocusListener([window](bool typing) { window->SetTextInputActive(typing); });
     GraphicsSettingsController::SetApplier([window](const GraphicsSettingsController::Settings& settings) {
       window->SetVsync(settings.vSyncCount > 0);
       if (settings.vSyncCount == 0) window->SetTargetFrameRate(settings.targetFrameRate);

@@ -7,6 +7,7 @@
 #include "framework/localization/LocalizedText.hpp"
 #include "gameplay/results/GameOverUIController.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 
 namespace sqg {
 
@@ -14,14 +15,17 @@ void GameOverScene::Build(Scene& scene) {
   scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
   auto& screen = scene.CreateGameObject("Canvas");
   auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  screen.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   ui::Widget& root = canvas.GetCanvas().Root();
-  ScreenLayout::Background(root, {40, 14, 24, 255});
+  ScreenLayout::Background(root, {70, 10, 24, 120});
   auto& controller = screen.AddComponent<GameOverUIController>();
   screen.AddComponent<LocalizedText>("GameOver", &ScreenLayout::Title(root, "Game over", 0.25F));
   auto& retry = ScreenLayout::Button(root, "Restart", "Retry", {0.5F, 0.55F});
+  ScreenLayout::AddIcon(retry, render::Icon::Refresh);
   screen.AddComponent<LocalizedText>("Restart", ScreenLayout::LabelOf(retry));
   retry.OnClick().Subscribe([&controller] { controller.OnRestartButtonPressed(); });
-  auto& menu = ScreenLayout::Button(root, "Menu", "Songs", {0.5F, 0.7F}, {760.0F, 140.0F}, {70, 60, 130, 255});
+  auto& menu = ScreenLayout::Button(root, "Menu", "Songs", {0.5F, 0.7F}, {760.0F, 140.0F}, Theme::Default().secondary);
+  ScreenLayout::AddIcon(menu, render::Icon::Note);
   screen.AddComponent<LocalizedText>("Menu", ScreenLayout::LabelOf(menu));
   menu.OnClick().Subscribe([&controller] { controller.OnMenuButtonPressed(); });
 }

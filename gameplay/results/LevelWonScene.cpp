@@ -18,6 +18,7 @@
 #include "gameplay/results/StarLevelWonController.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 #include "screens/social/RatePopupController.hpp"
 #include "screens/social/RatePopupStars.hpp"
 #include "screens/social/StarToggle.hpp"
@@ -39,19 +40,27 @@ ui::Text& Value(ui::Widget& parent, const char* name, render::Vec2 anchor, float
   return text;
 }
 
-ui::Widget& Panel(ui::Widget& root, const char* name, float anchorY, float height) {
+// A raised card centred at `centreY` canvas units from the top.
+ui::Widget& Panel(ui::Widget& root, const char* name, float centreY, float height) {
   auto& panel = root.AddChild<ui::Image>(name);
-  panel.rect = RectTransform::At({0.5F, anchorY}, {980.0F, height});
-  panel.color = {40, 34, 76, 230};
+  panel.rect = RectTransform::At({0.5F, 0.0F}, {980.0F, height}, {0.0F, centreY});
+  panel.rect.pivot = {0.5F, 0.5F};
+  panel.color = Theme::Default().surface;
+  panel.themeRole = static_cast<std::uint8_t>(ThemeRole::Surface);
+  panel.raised = true;
   return panel;
 }
 
 void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
   auto& holder = scene.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
   for (int i = 0; i < 3; ++i) {
-    auto& image = root.AddChild<ui::Image>(fmt::format("Star{}", i));
-    image.rect = RectTransform::At({0.3F + 0.2F * static_cast<float>(i), 0.17F}, {170.0F, 170.0F});
-    image.color = {255, 205, 60, 255};
+    // The middle star is larger and higher: the three make an arc. An empty
+    // slot shows where each star lands.
+    const float size = i == 1 ? 230.0F : 180.0F;
+    const render::Vec2 at{0.26F + 0.24F * static_cast<float>(i), i == 1 ? 0.155F : 0.17F};
+    ScreenLayout::Icon(root, fmt::format("StarSlot{}", i), render::Icon::Star, at, size, {255, 255, 255, 40});
+    auto& image = ScreenLayout::Icon(root, fmt::format("Star{}", i), render::Icon::Star, at, size,
+                                     Theme::Default().accent);
     auto& star = scene.CreateGameObject(fmt::format("Star{}", i)).AddComponent<StarLevelWonController>();
     star.image = &image;
     holder.stars[static_cast<std::size_t>(i)] = &star;
@@ -60,35 +69,50 @@ void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& control
 }
 
 void BuildCounters(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
-  auto& scoreLabel = ScreenLayout::Label(root, "ScoreLabel", "Score", {0.3F, 0.27F}, {400.0F, 70.0F}, 48.0F);
+  ui::Widget& panel = Panel(root, "Counters", 560.0F, 230.0F);
+  auto& scoreLabel = ScreenLayout::Label(panel, "ScoreLabel", "Score", {0.27F, 0.27F}, {400.0F, 70.0F}, 46.0F);
+  scoreLabel.color = Theme::Default().muted;
   Localize(screen, "Score", &scoreLabel);
   auto& score = screen.AddComponent<ScoreAnimatorSQ1>();
-  score.txtScore = &Value(root, "Score", {0.3F, 0.32F}, 80.0F);
+  score.txtScore = &Value(panel, "Score", {0.27F, 0.66F}, 84.0F);
+  score.txtScore->bold = true;
   controller.scoreAnimator = &score;
-  auto& coinsLabel = ScreenLayout::Label(root, "CoinsLabel", "Coins", {0.7F, 0.27F}, {400.0F, 70.0F}, 48.0F);
+  auto& coinsLabel = ScreenLayout::Label(panel, "CoinsLabel", "Coins", {0.73F, 0.27F}, {400.0F, 70.0F}, 46.0F);
+  coinsLabel.color = Theme::Default().muted;
   Localize(screen, "Coins", &coinsLabel);
+  ScreenLayout::Icon(panel, "CoinIcon", render::Icon::Coin, {0.58F, 0.66F}, 76.0F);
   auto& coins = screen.AddComponent<CoinAnimationHolderSQ1>();
-  coins.txtCoinCounter = &Value(root, "Coins", {0.7F, 0.32F}, 80.0F);
+  coins.txtCoinCounter = &Value(panel, "Coins", {0.76F, 0.66F}, 84.0F);
+  coins.txtCoinCounter->color = Theme::Default().accent;
   controller.coinAnimator = &coins;
 }
 
 void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
-  ui::Widget& combo = Panel(root, "ComboStats", 0.45F, 300.0F);
+  ui::Widget& combo = Panel(root, "ComboStats", 830.0F, 250.0F);
   static constexpr const char* kGrades[4] = {"Perfect", "Good", "Bad", "Miss"};
+  // The grades in the colours a player learns on the neck, best to worst.
+  static constexpr render::Color kGradeColors[4] = {
+      {120, 230, 140, 255}, {110, 190, 255, 255}, {255, 190, 90, 255}, {255, 110, 110, 255}};
   ui::Text** targets[4] = {&controller.txtComboPerfect, &controller.txtComboGood, &controller.txtComboBad,
                            &controller.txtComboMiss};
   for (int i = 0; i < 4; ++i) {
     const float x = 0.125F + 0.25F * static_cast<float>(i);
-    Localize(screen, kGrades[i],
-             &ScreenLayout::Label(combo, std::string(kGrades[i]) + "Label", kGrades[i], {x, 0.3F}, {240.0F, 70.0F}, 44.0F));
+    auto& label =
+        ScreenLayout::Label(combo, std::string(kGrades[i]) + "Label", kGrades[i], {x, 0.3F}, {230.0F, 70.0F}, 42.0F);
+    label.color = kGradeColors[i];
+    Localize(screen, kGrades[i], &label);
     *targets[i] = &Value(combo, kGrades[i], {x, 0.68F});
   }
   controller.ComboStatsAnimator = &combo;
 
-  ui::Widget& stats = Panel(root, "Stats", 0.6F, 220.0F);
-  Localize(screen, "MaxCombo", &ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.17F, 0.3F}, {320.0F, 70.0F}, 40.0F));
+  ui::Widget& stats = Panel(root, "Stats", 1080.0F, 220.0F);
+  auto& maxLabel = ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.17F, 0.3F}, {320.0F, 70.0F}, 40.0F);
+  maxLabel.color = Theme::Default().muted;
+  Localize(screen, "MaxCombo", &maxLabel);
   controller.txtMaxCombo = &Value(stats, "MaxCombo", {0.17F, 0.7F});
-  Localize(screen, "HitRate", &ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.83F, 0.3F}, {320.0F, 70.0F}, 40.0F));
+  auto& rateLabel = ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.83F, 0.3F}, {320.0F, 70.0F}, 40.0F);
+  rateLabel.color = Theme::Default().muted;
+  Localize(screen, "HitRate", &rateLabel);
   controller.txtHitRate = &Value(stats, "HitRate", {0.83F, 0.7F});
   // Between the two: how early or late the hits came.
   auto& hitErrors = stats.AddChild<HitErrorHistogram>("HitErrors");
@@ -102,7 +126,9 @@ void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& c
 
 void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
   auto& buttons = root.AddChild<ui::Widget>("Buttons");
-  buttons.rect = RectTransform::At({0.5F, 0.82F}, {1080.0F, 560.0F});
+  // Below the stats and above the banner's strip.
+  buttons.rect = RectTransform::At({0.5F, 0.0F}, {1080.0F, ScreenLayout::kSafeBottom - 1200.0F}, {0.0F, 1200.0F});
+  buttons.rect.pivot = {0.5F, 0.0F};
   controller.ButtonsAnimator = &buttons;
   screen.AddComponent<BottomButtonsController>();
   struct Entry {
@@ -113,19 +139,22 @@ void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1&
     void (LevelWonUIController::*handler)();
   };
   const Entry entries[] = {
-      {"Next", "NextSong", {0.5F, 0.12F}, {760.0F, 140.0F}, &LevelWonUIController::PlayNextSongOnClick},
-      {"Restart", "Restart", {0.28F, 0.42F}, {440.0F, 130.0F}, &LevelWonUIController::RestartGame},
-      {"Menu", "Menu", {0.72F, 0.42F}, {440.0F, 130.0F}, &LevelWonUIController::GoToMenu},
-      {"Like", "Like", {0.2F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnLike_Click},
-      {"Follow", "Follow", {0.5F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnFollow_Click},
-      {"Share", "Share", {0.8F, 0.72F}, {300.0F, 120.0F}, &LevelWonUIController::btnShare_Click},
+      {"Next", "NextSong", {0.5F, 0.15F}, {760.0F, 140.0F}, &LevelWonUIController::PlayNextSongOnClick},
+      {"Restart", "Restart", {0.28F, 0.47F}, {440.0F, 130.0F}, &LevelWonUIController::RestartGame},
+      {"Menu", "Menu", {0.72F, 0.47F}, {440.0F, 130.0F}, &LevelWonUIController::GoToMenu},
+      {"Like", "Like", {0.2F, 0.8F}, {300.0F, 120.0F}, &LevelWonUIController::btnLike_Click},
+      {"Follow", "Follow", {0.5F, 0.8F}, {300.0F, 120.0F}, &LevelWonUIController::btnFollow_Click},
+      {"Share", "Share", {0.8F, 0.8F}, {300.0F, 120.0F}, &LevelWonUIController::btnShare_Click},
   };
   auto& facebook = buttons.AddChild<ui::Widget>("FacebookButtons");
   facebook.rect = RectTransform::Stretch();
   controller.FacebookButtonsContainer = &facebook;
   for (const Entry& e : entries) {
-    auto& parent = e.anchor.y > 0.6F ? facebook : buttons;
-    auto& button = ScreenLayout::Button(parent, e.name, e.key, e.anchor, e.size);
+    const bool social = e.anchor.y > 0.6F;
+    auto& parent = social ? facebook : buttons;
+    const render::Color color = social || e.anchor.y > 0.3F ? Theme::Default().secondary : Theme::Default().primary;
+    auto& button = ScreenLayout::Button(parent, e.name, e.key, e.anchor, e.size, color);
+    if (e.anchor.y < 0.3F) ScreenLayout::AddIcon(button, render::Icon::Play);
     Localize(screen, e.key, ScreenLayout::LabelOf(button));
     button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); });
   }
@@ -134,6 +163,7 @@ void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1&
 CollectCoinsLevelWonController& BuildCollectPopup(Scene& scene) {
   auto& object = scene.CreateGameObject("CollectCoinsPopup");
   auto& canvas = object.AddComponent<ui::CanvasComponent>("CollectCoinsPopup");
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   canvas.GetCanvas().sortingOrder = 20;
   auto& popup = object.AddComponent<CollectCoinsLevelWonController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
@@ -152,7 +182,9 @@ CollectCoinsLevelWonController& BuildCollectPopup(Scene& scene) {
 ui::Widget& RatePanel(ui::Widget& root, const char* name) {
   auto& panel = root.AddChild<ui::Image>(name);
   panel.rect = RectTransform::Stretch();
-  panel.color = {48, 40, 86, 255};
+  panel.color = Theme::Default().surface;
+  panel.themeRole = static_cast<std::uint8_t>(ThemeRole::Surface);
+  panel.cornerRadius = 56.0F;
   panel.SetActive(false);
   return panel;
 }
@@ -160,6 +192,7 @@ ui::Widget& RatePanel(ui::Widget& root, const char* name) {
 RatePopupController& BuildRatePopup(Scene& scene) {
   auto& object = scene.CreateGameObject("RatePopup");
   auto& canvas = object.AddComponent<ui::CanvasComponent>("RatePopup");
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   canvas.GetCanvas().sortingOrder = 25;
   auto& popup = object.AddComponent<RatePopupController>();
   ui::Widget& frame = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {960.0F, 900.0F});
@@ -175,8 +208,8 @@ RatePopupController& BuildRatePopup(Scene& scene) {
            &ScreenLayout::Label(stars, "Question", "Do you like the game?", {0.5F, 0.15F}, {880.0F, 160.0F}, 60.0F));
   auto& starsComponent = object.AddComponent<RatePopupStars>();
   for (int i = 0; i < 5; ++i) {
-    auto& image = stars.AddChild<ui::Image>(fmt::format("Star{}", i));
-    image.rect = RectTransform::At({0.14F + 0.18F * static_cast<float>(i), 0.45F}, {150.0F, 150.0F});
+    auto& image = ScreenLayout::Icon(stars, fmt::format("Star{}", i), render::Icon::Star,
+                                     {0.14F + 0.18F * static_cast<float>(i), 0.45F}, 150.0F);
     auto& star = object.AddComponent<StarToggle>();
     star.image = &image;
     star.SwitchOff();
@@ -228,6 +261,7 @@ RatePopupController& BuildRatePopup(Scene& scene) {
 PopupInterRewardedController& BuildInterRewarded(Scene& scene) {
   auto& object = scene.CreateGameObject("PopupInterRewarded");
   auto& canvas = object.AddComponent<ui::CanvasComponent>("PopupInterRewarded");
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   canvas.GetCanvas().sortingOrder = 30;
   auto& popup = object.AddComponent<PopupInterRewardedController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 560.0F});
@@ -243,6 +277,7 @@ void LevelWonScene::Build(Scene& scene) {
   scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
   auto& screen = scene.CreateGameObject("Canvas");
   auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  screen.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   ui::Widget& root = canvas.GetCanvas().Root();
   ScreenLayout::Background(root);
   auto& controller = screen.AddComponent<LevelWonUIControllerSQ1>();

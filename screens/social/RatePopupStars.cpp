@@ -9,7 +9,7 @@ namespace sqg {
 void RatePopupStars::Start() {
   if (BtnAccept != nullptr) {
     BtnAccept->interactable = false;
-    if (m_configurator != nullptr) BtnAccept->color = m_configurator->ButtonDisableColor();
+    if (m_configurator != nullptr) BtnAccept->disabledTint = m_configurator->ButtonDisableColor();
   }
   for (std::size_t i = 0; i < stars.size(); ++i) {
     if (stars[i] == nullptr) continue;
@@ -28,7 +28,6 @@ void RatePopupStars::onStarTouched(int index) {
     }
   }
   if (BtnAccept != nullptr && BtnAccept->IsActiveInHierarchy()) {
-    BtnAccept->color = render::Color::White();
     BtnAccept->interactable = true;
   }
 }

@@ -25,7 +25,8 @@ void StarToggle::SetSelected(bool selected) {
     // The picture takes the sprite's own size.
     image->rect.sizeDelta = {static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
   } else if (image != nullptr) {
-    // Without sprites the star shows its state by colour.
+    // Without sprites the star is the painted star, its state shown by colour.
+    image->SetIcon(render::Icon::Star);
     image->color = selected ? render::Color{255, 210, 60, 255} : render::Color{90, 90, 110, 255};
   }
 }

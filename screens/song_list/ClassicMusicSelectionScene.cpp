@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 #include "screens/song_list/ClassicMusicSelectionInstaller.hpp"
 #include "screens/song_list/PanelDifficultySelectionController.hpp"
 #include "screens/song_list/SliderSpeedController.hpp"
@@ -68,6 +69,7 @@ void BuildSpeedSlider(GameObject& owner, ui::Widget& options, SliderSpeedControl
 UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
   auto& object = scene.CreateGameObject("UnlockSongPopup");
   auto& canvas = object.AddComponent<ui::CanvasComponent>("UnlockSongPopup");
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   canvas.GetCanvas().sortingOrder = 20;
   auto& popup = object.AddComponent<UnlockSongPopupController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
@@ -92,6 +94,7 @@ UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
 PopupInterRewardedController& BuildInterRewardedPopup(Scene& scene) {
   auto& object = scene.CreateGameObject("PopupInterRewarded");
   auto& canvas = object.AddComponent<ui::CanvasComponent>("PopupInterRewarded");
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   canvas.GetCanvas().sortingOrder = 30;
   auto& popup = object.AddComponent<PopupInterRewardedController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 620.0F});
@@ -112,6 +115,7 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   auto& context = scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
   auto& screen = scene.CreateGameObject("Canvas");
   auto& canvas = screen.AddComponent<ui::CanvasComponent>(kName);
+  screen.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   ui::Widget& root = canvas.GetCanvas().Root();
   ScreenLayout::Background(root);
 

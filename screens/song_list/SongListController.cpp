@@ -317,8 +317,10 @@ void SongListController::OnDestroy() {
 void SongListController::EnablePlay(bool enabled) {
   m_playEnabled = enabled;
   if (btnPlay == nullptr) return;
+  // The button keeps its own colour (and its label stays readable); the
+  // disabled colour only dims it while it cannot be pressed.
   btnPlay->interactable = enabled;
-  btnPlay->color = enabled ? render::Color::White() : colorDisable;
+  btnPlay->disabledTint = colorDisable;
 }
 
 void SongListController::StopMusic() {

@@ -171,9 +171,18 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      m_mouseX = static_cast<float>(event.motion.x);
+      m_mouseY = static_cast<float>(event.motion.y);
       EnqueuePointer(input, kMousePointerId, static_cast<float>(event.motion.x),
                      static_cast<float>(event.motion.y), PointerPhase::Move, AgeOf(event.motion.timestamp));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || !m_wheelListener) break;
+      float notches = static_cast<float>(event.wheel.y);
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches != 0.0f) m_wheelListener(m_mouseX, m_mouseY, notches);
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -202,6 +211,10 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
         break;
       }
       if (m_keyListener) m_keyListener(SDL_GetKeyName(key), down);
+      if (down && m_editListener && SDL_IsTextInputActive() &&
+          (key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+        m_editListener(key == SDLK_BACKSPACE ? "Backspace" : "Return");
+      }
       if (event.key.repeat != 0) break;
       KeyCode code = ToKeyCode(key);
       // Backspace is the back key too, except while it edits a text field.

@@ -62,6 +62,11 @@ class SdlPlatform final : public IPlatform {
     m_textListener = std::move(listener);
   }
   void SetTextInputActive(bool active);
+  // The editing keys ("Backspace", "Return") pressed while text input is on.
+  void SetTextEditListener(std::function<void(std::string_view)> listener) { m_editListener = std::move(listener); }
+  // Mouse wheel notches (positive: away from the player, scrolling up) at the
+  // pointer's position in the picture (y down).
+  void SetWheelListener(std::function<void(float, float, float)> listener) { m_wheelListener = std::move(listener); }
 
   // The effects setting picks vsync (smooth) or a fixed target rate.
   void SetVsync(bool vsync);
@@ -90,6 +95,10 @@ class SdlPlatform final : public IPlatform {
   render::DrawRegistry* m_drawables = nullptr;
   std::function<void(std::string_view, bool)> m_keyListener;
   std::function<void(std::string_view)> m_textListener;
+  std::function<void(std::string_view)> m_editListener;
+  std::function<void(float, float, float)> m_wheelListener;
+  float m_mouseX = 0.0f;
+  float m_mouseY = 0.0f;
   std::uint64_t m_lastCounter = 0;
   std::uint32_t m_frameTicks = 0;  // SDL's millisecond clock when the frame began
   bool m_quit = false;

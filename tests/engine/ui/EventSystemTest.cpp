@@ -6,6 +6,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/InputField.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
@@ -163,6 +164,29 @@ TEST(ScrollViewRouting, DragStartingOnAButtonScrollsInsteadOfClicking) {
   EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0.0f);
   // Content scrolled out of the view cannot be touched through the view's edge.
   EXPECT_EQ(canvas.Raycast({540.0f, 300.0f}), nullptr);
+}
+
+TEST(TextEntry, APressedFieldTakesTypingAndTurnsThePlatformsTextInputOnAndOff) {
+  Canvas canvas;
+  EventSystem events;
+  auto& field = canvas.Root().AddChild<InputField>("comment");
+  field.rect = RectTransform::At({0.5f, 0.25f}, {800.0f, 200.0f});
+  canvas.Layout();
+  events.AddCanvas(&canvas);
+  std::vector<bool> typing;
+  events.SetTextFocusListener([&](bool on) { typing.push_back(on); });
+
+  events.TextInput("lost");  // nothing has the focus yet
+  events.PointerDown(kMousePointerId, {540.0f, 480.0f});
+  events.PointerUp(kMousePointerId, {540.0f, 480.0f});
+  events.TextInput("Gr\xC3\xBC\xC3\x9F");
+  events.KeyName("Backspace");  // one character, not one byte
+  events.TextInput("e");
+  EXPECT_EQ(field.GetText(), "Gr\xC3\xBC" "e");
+  events.PointerDown(kMousePointerId, {540.0f, 1500.0f});  // pressing elsewhere ends the typing
+  EXPECT_EQ(typing, (std::vector<bool>{true, false}));
+  events.TextInput("x");
+  EXPECT_EQ(field.GetText(), "Gr\xC3\xBC" "e");
 }
 
 TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {

@@ -79,9 +79,16 @@ TEST(RatePopup, GoodRatingsGoToTheStoreAndPoorOnesToTheFeedbackMail) {
     r.rig.saveData.PlayerValues().countToShowRatePopup = 5;
     r.popup->Show();
     ASSERT_TRUE(r.popup->IsShowing());
-    EXPECT_FALSE(r.accept.interactable);  // until a star is touched
+    r.accept.color = {255, 140, 40, 255};
+    EXPECT_FALSE(r.accept.interactable);  // until a star is touched, dimmed
+    EXPECT_NE(r.accept.FaceColor(), r.accept.color);
     r.starsRow->onStarTouched(c.touched);
     EXPECT_TRUE(r.accept.interactable);
+    EXPECT_EQ(r.accept.FaceColor(), r.accept.color);  // in its own colour, not blank white
+    for (const auto& image : r.images) {
+      EXPECT_EQ(image.look, ui::Image::Look::Icon);
+      EXPECT_EQ(image.icon, render::Icon::Star);
+    }
     EXPECT_EQ(r.starsRow->GetSelectedStars(), c.touched + 1);
     r.popup->EvaluateRate();
     EXPECT_EQ(r.rig.analytics.events.back(), c.event);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
+#include "screens/common/ScreenLayout.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "screens/song_list/PanelDifficultySelectionController.hpp"
 #include "screens/song_list/SongListControllerSQ1.hpp"
@@ -33,6 +35,11 @@ namespace sqg {
 namespace {
 
 using testing::SongListRig;
+
+int LuminanceGap(render::Color a, render::Color b) {
+  const auto luminance = [](render::Color c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+  return std::abs(luminance(a) - luminance(b));
+}
 
 TEST(SongList, ShowsEveryBuiltInSongWithItsStateAndResults) {
   SongListRig s;
@@ -78,6 +85,11 @@ TEST(SongList, SelectingPreviewsFromTenSecondsAndPlayOpensTheGameWithTheChart) {
   EXPECT_FALSE(s.rig.sfx.menuMusic);
   EXPECT_GE(s.music.time(), SongListController::kPreviewSeconds);
   ASSERT_NE(s.rig.session->Data().clipSongSelected, nullptr);
+  // Play lights up in its own colour with its label readable on it.
+  ASSERT_TRUE(s.screen->IsPlayEnabled());
+  ui::Button& play = *s.screen->btnPlay;
+  EXPECT_EQ(play.FaceColor(), Theme::Default().primary);
+  EXPECT_GT(LuminanceGap(play.FaceColor(), ScreenLayout::LabelOf(play)->color), 60);
 
   s.screen->BtnPlay_click();
   ASSERT_TRUE(s.StepUntil([&] { return s.rig.LastChange() != nullptr; }));

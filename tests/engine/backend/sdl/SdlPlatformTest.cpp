@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -126,6 +128,39 @@ TEST_F(SdlPlatformTest, EventsCarryHowLongBeforeTheFrameTheyHappened) {
   EXPECT_LE(keys[0].age, (after - before + back) / 1000.0 + 1e-9);
   ASSERT_EQ(pointers.size(), 1u);
   EXPECT_EQ(pointers[0].age, 0.0);
+}
+
+TEST_F(SdlPlatformTest, WheelAndEditingKeysReachTheirListeners) {
+  std::vector<std::array<float, 3>> wheels;
+  platform->SetWheelListener([&](float x, float y, float notches) { wheels.push_back({x, y, notches}); });
+  std::vector<std::string> edits;
+  platform->SetTextEditListener([&](std::string_view key) { edits.emplace_back(key); });
+
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 120;
+  move.motion.y = 700;
+  Feed(move);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -2;
+  Feed(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling turns the notches round
+  Feed(wheel);
+  ASSERT_EQ(wheels.size(), 2u);
+  EXPECT_EQ(wheels[0], (std::array<float, 3>{120.0f, 700.0f, -2.0f}));
+  EXPECT_EQ(wheels[1][2], 2.0f);
+
+  // Backspace edits the text while a field takes typing, and is the back key otherwise.
+  platform->SetTextInputActive(true);
+  Feed(Key(SDLK_BACKSPACE, true));
+  Feed(Key(SDLK_RETURN, true));
+  platform->SetTextInputActive(false);
+  Feed(Key(SDLK_BACKSPACE, true));
+  EXPECT_EQ(edits, (std::vector<std::string>{"Backspace", "Return"}));
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].code, KeyCode::Return);
+  EXPECT_EQ(keys[1].code, KeyCode::Escape);
 }
 
 TEST_F(SdlPlatformTest, PacesFramesToTheTargetRateWithoutVsync) {
