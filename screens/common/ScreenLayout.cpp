@@ -189,6 +189,22 @@ ScreenLayout::Wrapped ScreenLayout::WrapToFit(const std::string& text, float wid
   return {text, FitFontSize(text, width, fontSize)};
 }
 
+ScreenLayout::Wrapped ScreenLayout::Ellipsize(const std::string& text, float width, float fontSize,
+                                              float minFontSize) {
+  const float fitted = FitFontSize(text, width, fontSize);
+  if (fitted >= minFontSize) return {text, fitted};
+  const auto room = static_cast<std::size_t>(std::max(1.0f, width / (minFontSize * 0.56f)));
+  std::string cut;
+  std::size_t pos = 0;
+  for (std::size_t count = 0; pos < text.size() && count + 1 < room; ++count) {
+    const std::size_t start = pos;
+    render::NextCodePoint(text, pos);
+    cut.append(text, start, pos - start);
+  }
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return {cut + "\u2026", minFontSize};
+}
+
 float ScreenLayout::FitFontSize(const std::string& text, float width, float fontSize) {
   // DejaVu Sans averages a little over half an em per character.
   std::size_t count = 0;

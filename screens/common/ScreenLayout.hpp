@@ -63,6 +63,9 @@ class ScreenLayout {
   // Breaks `text` at spaces into at most `maxLines` lines that fit `width`,
   // shrinking the font only when the words do not fit in that many lines.
   static Wrapped WrapToFit(const std::string& text, float width, float fontSize, int maxLines);
+  // `text` on one line of `width`: shrunk down to `minFontSize` at most,
+  // then cut at a character with an ellipsis.
+  static Wrapped Ellipsize(const std::string& text, float width, float fontSize, float minFontSize);
 };
 
 }  // namespace sqg

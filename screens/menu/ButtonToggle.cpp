@@ -1,6 +1,7 @@
 #include "screens/menu/ButtonToggle.hpp"
 
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "screens/menu/ButtonToggleGroup.hpp"
 
 namespace sqg {
@@ -28,6 +29,11 @@ void ButtonToggle::ShowLook(const Look& look) {
     image->look = ui::Image::Look::Panel;
   }
   image->color = look.color;
+  if (m_knob != nullptr) {
+    const float side = &look == &onImage ? 1.0f : 0.0f;
+    m_knob->rect.anchorMin.x = m_knob->rect.anchorMax.x = m_knob->rect.pivot.x = side;
+    m_knob->rect.anchoredPosition.x = side > 0.0f ? -12.0f : 12.0f;
+  }
 }
 
 void ButtonToggle::SwitchOn(bool notifyParent) {

@@ -18,7 +18,7 @@ class Image;
 }  // namespace ui
 
 // A switch: a click turns it on (or, when Unselectable, off again); its
-// image shows the state. In a group that is full a click is refused unless
+// image shows the state, and its knob (if any) slides to the right when on. In a group that is full a click is refused unless
 // the group replaces its oldest selection. The button may live on another
 // object (its canvas) and go first or last: the switch never touches it once
 // made, and the click it subscribed does nothing after the switch is gone.
@@ -30,7 +30,8 @@ class ButtonToggle : public Component {
     render::Color color = render::Color::White();
   };
 
-  ButtonToggle(ui::Button* button, ui::Image* stateImage) : m_button(button), image(stateImage) {}
+  ButtonToggle(ui::Button* button, ui::Image* stateImage, ui::Image* knob = nullptr)
+      : m_button(button), image(stateImage), m_knob(knob) {}
 
   Look onImage{{}, {90, 200, 110, 255}};
   Look offImage{{}, {110, 104, 130, 255}};
@@ -57,6 +58,7 @@ class ButtonToggle : public Component {
 
   ui::Button* m_button;
   ui::Image* image;
+  ui::Image* m_knob;
   bool selected = false;
   ButtonToggleGroup* parent = nullptr;
   std::function<void()> onToggleAction = [] {};

@@ -91,20 +91,31 @@ void MenuScenes::BuildMenu(Scene& scene) {
       .AddComponent<Actions::Buttons::OpenPopupSceneComponent>(
           std::make_unique<Actions::Buttons::OpenGlobalScoresPopupScene>())
       .button = &scores;
+  ScreenLayout::AddIcon(*widgets.btnPlay, render::Icon::Play);
+  ScreenLayout::AddIcon(*widgets.btnSettings, render::Icon::Settings);
+  ScreenLayout::AddIcon(*widgets.btnFreeCoins, render::Icon::Coin);
+  ScreenLayout::AddIcon(scores, render::Icon::Trophy);
   widgets.exitPopupGroup = &BuildExitPopup(screen.Object());
 
   // The player's coins (kept current: the free-coins video adds to them) and
   // total score, top left.
-  auto& coinsCaption = screen.Label(root, "CoinsCaption", "Coins", "Coins", {0.12f, 0.035f}, {220.0f, 70.0f}, 44.0f);
+  auto& wallet = root.AddChild<ui::Image>("Wallet");
+  wallet.rect = ui::RectTransform::At({0.0f, 0.0f}, {520.0f, 170.0f}, {24.0f, 20.0f});
+  wallet.rect.pivot = {0.0f, 0.0f};
+  wallet.color = {0, 0, 0, 110};
+  auto& coinsCaption = screen.Label(root, "CoinsCaption", "Coins", "Coins", {0.2f, 0.035f}, {220.0f, 70.0f}, 44.0f);
   coinsCaption.align = render::TextRenderer::Align::Left;
   auto& coins = screen.Object().AddComponent<CoinsPanelControllerRichText>();
-  coins.txtCoins = &ScreenLayout::Label(root, "CoinsBalance", "", {0.33f, 0.035f}, {200.0f, 70.0f}, 44.0f);
+  coins.txtCoins = &ScreenLayout::Label(root, "CoinsBalance", "", {0.4f, 0.035f}, {200.0f, 70.0f}, 44.0f);
   coins.txtCoins->align = render::TextRenderer::Align::Left;
-  auto& scoreCaption = screen.Label(root, "ScoreCaption", "Score", "Score", {0.12f, 0.075f}, {220.0f, 70.0f}, 44.0f);
+  coins.txtCoins->color = Theme::Default().accent;
+  ScreenLayout::Icon(root, "CoinIcon", render::Icon::Coin, {0.06f, 0.035f}, 60.0f);
+  auto& scoreCaption = screen.Label(root, "ScoreCaption", "Score", "Score", {0.2f, 0.075f}, {220.0f, 70.0f}, 44.0f);
   scoreCaption.align = render::TextRenderer::Align::Left;
   auto& score = screen.Object().AddComponent<ScorePanelControllerText>();
-  score.txtScore = &ScreenLayout::Label(root, "TotalScore", "", {0.33f, 0.075f}, {200.0f, 70.0f}, 44.0f);
+  score.txtScore = &ScreenLayout::Label(root, "TotalScore", "", {0.4f, 0.075f}, {200.0f, 70.0f}, 44.0f);
   score.txtScore->align = render::TextRenderer::Align::Left;
+  ScreenLayout::Icon(root, "ScoreIcon", render::Icon::Trophy, {0.06f, 0.075f}, 56.0f, Theme::Default().title);
 
   screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
   // The song list's promotion entry: made here, before the first song list,
@@ -117,27 +128,36 @@ void MenuScenes::BuildSettings(Scene& scene) {
   ScreenCanvas screen(scene, "SettingsCanvas");
   ui::Widget& root = screen.Root();
   ScreenLayout::Background(root);
-  screen.Label(root, "Title", "Settings", "Settings", {0.5f, 0.10f}, {980.0f, 180.0f}, 100.0f).color = {255, 196, 64, 255};
+  ui::Text& title = screen.Label(root, "Title", "Settings", "Settings", {0.5f, 0.09f}, {640.0f, 180.0f}, 100.0f);
+  title.color = Theme::Default().title;
+  title.themeRole = static_cast<std::uint8_t>(ThemeRole::Title);
 
   // Two switches: a label on the left, the switch on the right.
   const auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& english, float y) {
     screen.Label(root, name + "Label", key, english, {0.36f, y}, {600.0f, 140.0f}, 64.0f).align =
         render::TextRenderer::Align::Left;
-    ui::Button& button = ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 130.0f});
+    // A pill-shaped track with a round knob that slides to the side of the state.
+    ui::Button& button = ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 120.0f});
+    button.cornerRadius = 60.0f;
+    button.raised = false;
+    auto& knob = button.AddChild<ui::Image>("Knob");
+    knob.rect = ui::RectTransform::At({1.0f, 0.5f}, {96.0f, 96.0f}, {-12.0f, 0.0f});
+    knob.cornerRadius = 48.0f;
+    knob.raised = true;
     GameObject& holder = scene.CreateGameObject(name + "Switch");
-    return &holder.AddComponent<ButtonToggle>(&button, &button);
+    return &holder.AddComponent<ButtonToggle>(&button, &button, &knob);
   };
   SettingsController::Widgets widgets;
-  widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.22f);
-  widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.32f);
+  widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.19f);
+  widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.265f);
 
-  screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.42f}, {900.0f, 120.0f}, 72.0f);
+  screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.35f}, {900.0f, 120.0f}, 72.0f);
   auto& preview = root.AddChild<SkinPreviewImage>("SkinPreview");
-  preview.rect = ui::RectTransform::At({0.5f, 0.55f}, {360.0f, 360.0f});
+  preview.rect = ui::RectTransform::At({0.5f, 0.46f}, {340.0f, 340.0f});
   preview.rect.pivot = {0.5f, 0.5f};
-  auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.66f}, {600.0f, 100.0f}, 56.0f);
-  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.55f}, {160.0f, 160.0f}, kSecondary);
-  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.55f}, {160.0f, 160.0f}, kSecondary);
+  auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.565f}, {600.0f, 100.0f}, 56.0f);
+  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.46f}, {160.0f, 160.0f}, kSecondary);
+  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.46f}, {160.0f, 160.0f}, kSecondary);
   screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
 
   // Pages about playing, each over the screen, then the links, two to a row.
@@ -155,8 +175,8 @@ void MenuScenes::BuildSettings(Scene& scene) {
                                       kSecondary);
   widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.72f, 0.80f}, {440.0f, 130.0f},
                                    kSecondary);
-  // Above the bottom banner's strip.
-  widgets.btnBack = &screen.Button(root, "Back", "Back", "Back", {0.5f, 0.875f}, {820.0f, 140.0f});
+  // Back at the top left, as on every screen the back key leaves.
+  widgets.btnBack = &ScreenLayout::BackButton(root);
   widgets.popupRevoke = &BuildRevokePopup(screen.Object());
   screen.Object().AddComponent<SettingsController>(widgets);
 

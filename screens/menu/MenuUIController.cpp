@@ -1,5 +1,7 @@
 #include "screens/menu/MenuUIController.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "framework/config/IGameConfig.hpp"
@@ -105,8 +107,15 @@ void MenuUIControllerSQ2::btnFreeCoins_Click() {
   ButtonSound();
   if (m_adsImplementation == nullptr) return;
   const int coins = m_configurator ? m_configurator->CoinsEarneadPerVideoWatched() : 10;
+  // The reward may arrive after the menu has gone: the confirmation goes
+  // through the bridge, which lives for the whole run.
   ISaveData* save = m_saveData;
-  m_adsImplementation->ShowRewardedVideo([] {}, [save, coins] { if (save) save->AddCoins(coins); }, "menu");
+  INativeBridge* bridge = m_nativeBridge;
+  const std::string confirmation = fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins);
+  m_adsImplementation->ShowRewardedVideo([] {}, [save, bridge, coins, confirmation] {
+    if (save) save->AddCoins(coins);
+    if (bridge) bridge->ShowToast(confirmation);
+  }, "menu");
 }
 
 }  // namespace sqg

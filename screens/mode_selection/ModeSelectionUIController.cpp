@@ -2,6 +2,8 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
@@ -39,11 +41,18 @@ void ModeSelectionUIController::OnEnable() {
   if (m_widgets.m_ButtonLocal) {
     m_localToken = m_widgets.m_ButtonLocal->OnClick().Subscribe([this] { btn_Local_clicked(); });
   }
+  if (m_widgets.btnBack) {
+    m_backToken = m_widgets.btnBack->OnClick().Subscribe([this] {
+      if (m_sfxController) m_sfxController->PlaySoundButton();
+      GoToMenu();
+    });
+  }
 }
 
 void ModeSelectionUIController::OnDisable() {
   if (m_widgets.m_ButtonClassic) m_widgets.m_ButtonClassic->OnClick().Unsubscribe(m_classicToken);
   if (m_widgets.m_ButtonLocal) m_widgets.m_ButtonLocal->OnClick().Unsubscribe(m_localToken);
+  if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Unsubscribe(m_backToken);
 }
 
 void ModeSelectionUIController::Start() {
@@ -92,6 +101,7 @@ void ModeSelectionUIController::Update() {
     _moveToLocalMusicSelection = false;
     StartCoroutine("Co_MoveToLocalMusicSelection", Co_MoveToLocalMusicSelection());
   }
+  if (m_search && IsLoadingPanelShown()) ShowSearchProgress();
   if (_showPopupRejected) {
     _showPopupRejected = false;
     if (m_widgets.popupPermissionExplanation) m_widgets.popupPermissionExplanation->Show();
@@ -117,6 +127,14 @@ Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
   m_search = std::make_unique<MP3FileSearch>();
   m_search->OnComplete().Subscribe([this](const MP3HandlerOutcome&) { OpenSongList(); });
   m_search->Execute(*m_asyncProcessor, *m_localSongsDataBase, *m_nativeBridge, *m_playlistManager);
+}
+
+void ModeSelectionUIController::ShowSearchProgress() {
+  m_shownProgress = m_search->Progress();
+  if (m_widgets.searchProgressBar) m_widgets.searchProgressBar->fillAmount = m_shownProgress;
+  if (m_widgets.txtSearchProgress) {
+    m_widgets.txtSearchProgress->SetText(std::to_string(static_cast<int>(m_shownProgress * 100.0F)) + "%");
+  }
 }
 
 void ModeSelectionUIController::OpenSongList() {

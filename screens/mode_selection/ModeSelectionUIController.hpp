@@ -18,6 +18,8 @@ class PopupController;
 
 namespace ui {
 class Button;
+class Image;
+class Text;
 class Widget;
 }  // namespace ui
 
@@ -33,6 +35,9 @@ class ModeSelectionUIController : public BaseComponent {
     ui::Button* m_ButtonClassic = nullptr;
     ui::Button* m_ButtonLocal = nullptr;
     ui::Widget* m_pnlLoadingLocalSongs = nullptr;
+    ui::Button* btnBack = nullptr;          // the on-screen back key
+    ui::Text* txtSearchProgress = nullptr;  // how far the device search is
+    ui::Image* searchProgressBar = nullptr;
     PopupController* popupPermissionExplanation = nullptr;
   };
 
@@ -51,6 +56,8 @@ class ModeSelectionUIController : public BaseComponent {
   void GoToMenu();
 
   bool IsLoadingPanelShown() const;
+  // The device search's progress as the loading panel shows it (0..1).
+  float ShownSearchProgress() const { return m_shownProgress; }
 
  protected:
   void Awake() override;
@@ -62,6 +69,7 @@ class ModeSelectionUIController : public BaseComponent {
  private:
   Routine Co_MoveToLocalMusicSelection();
   void OpenSongList();
+  void ShowSearchProgress();
 
   Widgets m_widgets;
   bool _moveToLocalMusicSelection = false;
@@ -73,6 +81,8 @@ class ModeSelectionUIController : public BaseComponent {
   std::unique_ptr<MP3FileSearch> m_search;
   EventToken m_classicToken;
   EventToken m_localToken;
+  EventToken m_backToken;
+  float m_shownProgress = 0.0F;
 };
 
 }  // namespace sqg

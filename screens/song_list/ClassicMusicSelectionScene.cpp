@@ -35,8 +35,8 @@ const Prefab kTrackEntry{"Track", [](GameObject& root) { root.AddComponent<SongT
 
 void Localize(GameObject& owner, const char* key, ui::Text* text) { owner.AddComponent<LocalizedText>(key, text); }
 
-ui::Button& SmallButton(ui::Widget& root, const char* name, const char* label, render::Vec2 anchor) {
-  return ScreenLayout::Button(root, name, label, anchor, {170.0F, 130.0F}, {70, 60, 130, 255});
+ui::Button& SmallButton(ui::Widget& root, const char* name, render::Icon icon, render::Vec2 anchor) {
+  return ScreenLayout::IconButton(root, name, icon, anchor, {140.0F, 130.0F});
 }
 
 void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficultySelectionController& panel) {
@@ -46,20 +46,29 @@ void BuildDifficultyPanel(GameObject& owner, ui::Widget& options, PanelDifficult
     auto& toggle = options.AddChild<ui::Toggle>(std::string("Difficulty") + kKeys[i]);
     toggle.rect = RectTransform::At({0.2F + 0.3F * static_cast<float>(i), 0.0F}, {300.0F, 130.0F}, {0.0F, 20.0F});
     toggle.rect.pivot = {0.5F, 0.0F};
-    toggle.color = {60, 52, 110, 255};
-    toggle.onColor = {255, 140, 40, 255};
-    // Left of the toggle's knob, which sits at its right end.
-    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.4F, 0.5F}, {180.0F, 110.0F}, 50.0F);
+    toggle.color = Theme::Default().card;
+    toggle.onColor = Theme::Default().primary;
+    toggle.style = ui::Toggle::Style::Tab;
+    auto& label = ScreenLayout::Label(toggle, "Label", kKeys[i], {0.5F, 0.5F}, {270.0F, 110.0F}, 50.0F);
     Localize(owner, kKeys[i], &label);
     panel.Difficulties[static_cast<std::size_t>(i)] = &toggle;
   }
 }
 
 void BuildSpeedSlider(GameObject& owner, ui::Widget& options, SliderSpeedController& speed) {
-  auto& label = ScreenLayout::Label(options, "SpeedLabel", "Speed", {0.5F, 0.0F}, {900.0F, 80.0F}, 50.0F);
-  label.rect.anchoredPosition = {0.0F, 210.0F};
+  auto& label = ScreenLayout::Label(options, "SpeedLabel", "Speed", {0.5F, 0.0F}, {600.0F, 80.0F}, 50.0F);
+  label.rect.anchoredPosition = {-150.0F, 210.0F};
   label.rect.pivot = {0.5F, 0.0F};
+  label.align = render::TextRenderer::Align::Left;
   Localize(owner, "Speed", &label);
+  auto& value = ScreenLayout::Label(options, "SpeedValue", "1.0x", {0.5F, 0.0F}, {260.0F, 80.0F}, 54.0F);
+  value.rect.anchoredPosition = {300.0F, 210.0F};
+  value.rect.pivot = {0.5F, 0.0F};
+  value.align = render::TextRenderer::Align::Right;
+  value.color = Theme::Default().accent;
+  value.richText = false;
+  value.bold = true;
+  speed.m_valueLabel = &value;
   auto& slider = options.AddChild<ui::Slider>("SpeedSlider");
   slider.rect = RectTransform::At({0.5F, 0.0F}, {860.0F, 90.0F}, {0.0F, 310.0F});
   slider.rect.pivot = {0.5F, 0.0F};
@@ -82,7 +91,10 @@ UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
                                     {50, 130, 210, 255});
   Localize(object, "WatchVideo", ScreenLayout::LabelOf(free));
   free.OnClick().Subscribe([&popup] { popup.btnTryFree_click(); });
-  auto& close = ScreenLayout::Button(panel, "Close", "X", {0.5F, 0.86F}, {200.0F, 120.0F}, {90, 80, 140, 255});
+  ScreenLayout::Icon(panel, "Lock", render::Icon::Lock, {0.5F, 0.0F}, 150.0F).rect.anchoredPosition = {0.0F, -10.0F};
+  ScreenLayout::AddIcon(buy, render::Icon::Coin);
+  ScreenLayout::AddIcon(free, render::Icon::Play);
+  auto& close = ScreenLayout::IconButton(panel, "Close", render::Icon::Close, {0.5F, 0.86F}, {200.0F, 120.0F});
   close.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
@@ -100,7 +112,7 @@ PopupInterRewardedController& BuildInterRewardedPopup(Scene& scene) {
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 620.0F});
   popup.TxtMessage = &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.3F}, {820.0F, 220.0F}, 58.0F);
   popup.TxtCountDown = &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.62F}, {820.0F, 120.0F}, 64.0F);
-  auto& skip = ScreenLayout::Button(panel, "Skip", "X", {0.5F, 0.86F}, {200.0F, 120.0F}, {90, 80, 140, 255});
+  auto& skip = ScreenLayout::IconButton(panel, "Skip", render::Icon::Close, {0.5F, 0.86F}, {200.0F, 120.0F});
   skip.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
@@ -120,10 +132,13 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   ScreenLayout::Background(root);
 
   auto& controller = screen.AddComponent<SongListControllerSQ1>();
+  // The title keeps clear of the back button on its left and of the
+  // refresh and add buttons on its right.
   controller.lblTitle = &ScreenLayout::Title(root, "Classic", 0.05F);
-  controller.btnBack = &SmallButton(root, "Back", "<", {0.1F, 0.05F});
-  controller.btnRefresh = &SmallButton(root, "Refresh", "R", {0.74F, 0.05F});
-  controller.btnAdd = &SmallButton(root, "Add", "+", {0.9F, 0.05F});
+  controller.lblTitle->rect.sizeDelta.x = SongListControllerSQ1::kTitleWidth;
+  controller.btnBack = &ScreenLayout::BackButton(root, {0.09F, 0.05F});
+  controller.btnRefresh = &SmallButton(root, "Refresh", render::Icon::Refresh, {0.79F, 0.05F});
+  controller.btnAdd = &SmallButton(root, "Add", render::Icon::Plus, {0.925F, 0.05F});
   controller.m_RefreshButton = controller.btnRefresh;
   controller.m_AddButton = controller.btnAdd;
   controller.m_refreshAction =
@@ -157,6 +172,7 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   scroll.rect.pivot = {0.5F, 0.0F};
 
   auto& play = ScreenLayout::Button(root, "Play", "Play", {0.5F, 0.85F}, {700.0F, 150.0F});
+  ScreenLayout::AddIcon(play, render::Icon::Play);
   Localize(screen, "Play", ScreenLayout::LabelOf(play));
   controller.btnPlay = &play;
 
@@ -168,7 +184,8 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   controller.pnlBlockUI = &block;
   auto& loading = block.AddChild<ui::Image>("LoadingSongs");
   loading.rect = RectTransform::At({0.5F, 0.5F}, {800.0F, 300.0F});
-  loading.color = {48, 40, 86, 255};
+  loading.color = Theme::Default().surface;
+  loading.raised = true;
   Localize(screen, "LoadingSongs", &ScreenLayout::Label(loading, "Label", "Loading songs", {0.5F, 0.5F}, {760.0F, 200.0F}));
   controller.pnlLoadingSongs = &loading;
 

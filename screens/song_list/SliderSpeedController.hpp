@@ -5,18 +5,25 @@
 
 namespace sqg {
 
+class IGameConfig;
 class ISaveData;
 namespace ui {
 class Slider;
+class Text;
 }
 
 // The note-speed slider (0..1): every change is saved; the play scene turns
-// it into the note speed.
+// it into the note speed. Its value label shows that speed as a multiple of
+// the default one ("1.0x").
 class SliderSpeedController : public Component {
  public:
   ui::Slider* m_slider = nullptr;
+  ui::Text* m_valueLabel = nullptr;
 
-  void Construct(ISaveData* saveData) { m_saveData = saveData; }
+  void Construct(ISaveData* saveData, IGameConfig* config) {
+    m_saveData = saveData;
+    m_config = config;
+  }
   using Injections = di::Inject<&SliderSpeedController::Construct>;
 
   void OnSliderSpeedValueChange(float value);
@@ -27,7 +34,10 @@ class SliderSpeedController : public Component {
   void OnDisable() override;
 
  private:
+  void ShowValue(float value);
+
   ISaveData* m_saveData = nullptr;
+  IGameConfig* m_config = nullptr;
   EventToken m_token;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/song_list/SongListControllerSQ1.hpp"
 
 #include "engine/ui/Text.hpp"
+#include "screens/common/ScreenLayout.hpp"
 
 namespace sqg {
 
@@ -23,6 +24,8 @@ void SongListControllerSQ1::WriteTitle(const std::string& key) {
   const std::string text = Localized(key);
   if (lblTitle != nullptr) {
     lblTitle->richText = false;
+    lblTitle->wrap = false;
+    lblTitle->fontSize = ScreenLayout::FitFontSize(text, kTitleWidth, Theme::Type::kTitle);
     lblTitle->SetText(text);
   }
   if (m_LblTitleSQ2 != nullptr) m_LblTitleSQ2->SetText(text);

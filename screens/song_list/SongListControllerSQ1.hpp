@@ -13,6 +13,8 @@ class Text;
 class SongListControllerSQ1 : public SongListController {
  public:
   static constexpr float kOptionsHeight = 670.0F;
+  // The title's box: between the back button and the refresh and add buttons.
+  static constexpr float kTitleWidth = 420.0F;
 
   ui::Text* lblTitle = nullptr;
   ui::Text* m_LblTitleSQ2 = nullptr;

@@ -162,6 +162,7 @@ void SongTrackScript::btnDownload_click() {
       *m_addressables, m_preferences, *this, *m_track,
       [this](float fraction) {
         if (m_txtDownload != nullptr) m_txtDownload->SetText(fmt::format("{0}%", static_cast<int>(fraction * 100.0F)));
+        if (m_downloadBar != nullptr) m_downloadBar->fillAmount = fraction;
       },
       [this](bool success, AudioClipPtr, PlaylistTrackData*, const std::string& error) {
         OnDownloadFinished(success, error);

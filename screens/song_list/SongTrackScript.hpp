@@ -16,6 +16,7 @@ class StarTrackBar;
 class UnlockSongPopupController;
 namespace ui {
 class Button;
+class Image;
 class Text;
 class Toggle;
 class Widget;
@@ -53,6 +54,7 @@ class SongTrackScript : public BaseComponent {
   ui::Toggle* m_Toggle = nullptr;
   ui::Text* m_txtPrice = nullptr;
   ui::Text* m_txtDownload = nullptr;
+  ui::Image* m_downloadBar = nullptr;  // fills as the music arrives
   ui::Button* m_btnDownload = nullptr;
   ui::Button* m_btnUnlock = nullptr;
 

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <string>
+
+#include "engine/render/Color.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
 
 namespace sqg {
 
-// A song entry with plain text widgets: name and genre on the left, length
-// and best score on the right, the stars beneath the name, and the locked,
-// ready or download decoration at the right edge.
+// A song entry: a cover tile in the song's own colour, the name (cut with an
+// ellipsis when long), genre and length beside it, the stars won at the
+// chosen difficulty and the best score beneath, and the locked (lock, price,
+// unlock), ready (play) or download (button with a progress bar) decoration
+// at the right edge.
 class SongTrackScriptSQ1 : public SongTrackScript {
  public:
   static constexpr float kWidth = 1000.0F;
   static constexpr float kHeight = 230.0F;
+  static constexpr float kCoverSize = 180.0F;
+  static constexpr float kNameWidth = 1000.0F - 24.0F - kCoverSize - 24.0F - 30.0F;
+  static constexpr float kNameFontSize = 52.0F;
+  // The cover tile's colour of a song.
+  static render::Color CoverColor(const std::string& name);
 
   ui::Text* m_TxtSongName = nullptr;
   ui::Text* m_SongGenre = nullptr;
@@ -21,7 +31,8 @@ class SongTrackScriptSQ1 : public SongTrackScript {
   ui::Widget* Root() const override { return m_root; }
 
  protected:
-  void SetSongName(const std::string& text) override { Write(m_TxtSongName, text); }
+  void SetSongName(const std::string& text) override;
+  ui::Image* m_cover = nullptr;
   void SetGenre(const std::string& text) override { Write(m_SongGenre, text); }
   void SetDuration(const std::string& text) override { Write(m_SongDuration, text); }
   void SetScore(const std::string& text) override { Write(m_SongScore, text); }

@@ -22,6 +22,18 @@ constexpr float kRowHeight = 110.0f;
 const render::Color kFolderColor{60, 70, 100, 255};
 const render::Color kFileColor{46, 120, 80, 255};
 const render::Color kBarColor{90, 94, 110, 255};
+// The bar's buttons sit side by side above the bottom banner's strip (170
+// units of the 1920-unit canvas), the list between the folder name and them.
+constexpr float kBarBottom = 1920.0f - 170.0f - 20.0f;
+constexpr float kBarHeight = 130.0f;
+constexpr float kListHeight = kBarBottom - kBarHeight - 30.0f - 200.0f;
+
+// A bar button centred at `x` (a fraction of the width), 420 units wide.
+ui::RectTransform BarButton(float x) {
+  ui::RectTransform rect = ui::RectTransform::At({x, 0.0f}, {420.0f, kBarHeight}, {0.0f, kBarBottom});
+  rect.pivot = {0.5f, 1.0f};
+  return rect;
+}
 
 ui::Button& AddButton(ui::Widget& parent, const std::string& name, const std::string& label,
                       ui::RectTransform rect, render::Color color) {
@@ -146,7 +158,7 @@ void InGameFileBrowser::BuildOverlay() {
   title.richText = false;
 
   auto& list = shade.AddChild<ui::ScrollView>("FileBrowserList");
-  list.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, 1500.0f}, {0.0f, 200.0f});
+  list.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kListHeight}, {0.0f, 200.0f});
   list.color = render::Color{30, 32, 44, 255};
   list.Content().rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size())});
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -158,10 +170,10 @@ void InGameFileBrowser::BuildOverlay() {
         .OnClick()
         .Subscribe([this, entry] { Press(entry); });
   }
-  AddButton(shade, "BtnUp", Text("Up", "Up"), ui::RectTransform::At({0.25f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}), kBarColor)
+  AddButton(shade, "BtnUp", Text("Up", "Up"), BarButton(0.27f), kBarColor)
       .OnClick()
       .Subscribe([this] { Up(); });
-  AddButton(shade, "BtnCancel", Text("Cancel", "Cancel"), ui::RectTransform::At({0.75f, 1.0f}, {420.0f, 130.0f}, {0.0f, -40.0f}),
+  AddButton(shade, "BtnCancel", Text("Cancel", "Cancel"), BarButton(0.73f),
             kBarColor)
       .OnClick()
       .Subscribe([this] { Cancel(); });

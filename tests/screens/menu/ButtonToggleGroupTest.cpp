@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/ButtonToggleGroup.hpp"
 
@@ -95,6 +96,28 @@ TEST(ButtonToggleTest, SwitchCallbacksRunAfterTheChange) {
   EXPECT_EQ(states, (std::vector<bool>{false, true}));
   // The switch-on click raises onClick itself and again after the switch handler.
   EXPECT_EQ(clicks, 3);
+}
+
+// A switch shows its state by colour and by where its knob sits.
+TEST(ButtonToggleTest, TheKnobSlidesToTheSideOfTheState) {
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+  world.Scenes().CreateScene("Test");
+  ui::Button track("Switch");
+  auto& knob = track.AddChild<ui::Image>("Knob");
+  ButtonToggle& toggle = world.CreateGameObject("Holder").AddComponent<ButtonToggle>(&track, &track, &knob);
+  toggle.Unselectable = true;
+  world.Step(1);
+  toggle.IsSelected(false);
+  EXPECT_EQ(knob.rect.anchorMin.x, 0.0f);
+  EXPECT_EQ(track.color, toggle.offImage.color);
+  track.OnPointerClick({});
+  EXPECT_TRUE(toggle.IsSelected());
+  EXPECT_EQ(knob.rect.anchorMin.x, 1.0f);
+  EXPECT_EQ(track.color, toggle.onImage.color);
+  track.OnPointerClick({});
+  EXPECT_EQ(knob.rect.anchorMin.x, 0.0f);
+  world.Destroy(world.FindObjectOfType<ButtonToggle>()->GetGameObject());
+  world.Step(1);
 }
 
 // The button lives in another object's widgets; either may go first.

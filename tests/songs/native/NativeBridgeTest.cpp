@@ -321,6 +321,14 @@ TEST(DesktopNativeBridgeTest, OnScreenTheToastAndBrowserAreCanvasesThatWork) {
     if (auto* found = canvas->GetCanvas().Root().Find("BtnCancel")) cancel = found;
   }
   ASSERT_NE(cancel, nullptr);
+  // Up and Cancel side by side, apart, both above the bottom banner's strip.
+  ui::Widget* up = cancel->Parent()->Find("BtnUp");
+  ASSERT_NE(up, nullptr);
+  const render::RectF u = up->WorldRect();
+  const render::RectF c = cancel->WorldRect();
+  EXPECT_LT(u.x + u.w, c.x);
+  EXPECT_LE(u.y + u.h, 1920.0f - 170.0f);
+  EXPECT_LE(c.y + c.h, 1920.0f - 170.0f);
   cancel->OnPointerClick(ui::PointerEventData{});
   EXPECT_FALSE(fixture.bridge->Browser()->IsOpen());
   fixture.world.Step(1);

@@ -11,6 +11,8 @@
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizationManager.hpp"
 #include "framework/localization/LocalizedText.hpp"
@@ -147,6 +149,18 @@ class StartupFlowTest : public ::testing::Test {
     game->world.Step(40);
   }
 
+  // The first widget of that name on a canvas of the scene.
+  ui::Widget* Widget(const std::string& scene, const std::string& name) {
+    Scene* loaded = game->world.Scenes().GetSceneByName(scene);
+    if (loaded == nullptr) return nullptr;
+    for (GameObject* root : loaded->GetRootGameObjects()) {
+      for (auto* canvas : root->GetComponentsInChildren<ui::CanvasComponent>(true)) {
+        if (ui::Widget* found = canvas->GetCanvas().Root().Find(name)) return found;
+      }
+    }
+    return nullptr;
+  }
+
   std::filesystem::path dataDir;
   std::unique_ptr<Game> game;
 };
@@ -219,6 +233,10 @@ TEST_F(StartupFlowTest, LocalModeSearchesOnceBehindTheLoadingPanel) {
   mode.btn_Local_clicked();
   game->world.Step(3);
   EXPECT_TRUE(mode.IsLoadingPanelShown());
+  // The panel follows the search: its percentage is the search's progress.
+  auto* progress = dynamic_cast<ui::Text*>(Widget("ModeSelection", "SearchProgress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->GetText(), std::to_string(static_cast<int>(mode.ShownSearchProgress() * 100.0F)) + "%");
   ASSERT_TRUE(game->RunUntilLoadedRealtime("ClassicMusicSelection", 20.0));
   EXPECT_EQ(game->Framework<Session>().Data().gameType, GameTypes::Local);
   EXPECT_TRUE(game->Framework<ISaveData>().PlayerValues().localListInnited);
@@ -261,6 +279,21 @@ TEST_F(StartupFlowTest, ModeSelectionBackKeyIsIgnoredWhileTheExplanationShows) {
   explanation->Hide();
   game->Back();
   EXPECT_TRUE(game->RunUntilLoaded("Menu", 2.0));
+}
+
+// Every screen the back key leaves has an on-screen way back for mouse-only players.
+TEST_F(StartupFlowTest, OnScreenBackButtonsLeaveLikeTheBackKey) {
+  ReachMenu();
+  for (const std::string screen : {"ModeSelection", "Settings"}) {
+    game->Find<MenuUIController>().SceneFlowManager()->ChangeScene(screen);
+    ASSERT_TRUE(game->RunUntilLoaded(screen, 2.0)) << screen;
+    game->world.Step(3);
+    auto* back = dynamic_cast<ui::Button*>(Widget(screen, "Back"));
+    ASSERT_NE(back, nullptr) << screen;
+    back->OnPointerClick(ui::PointerEventData{});
+    EXPECT_TRUE(game->RunUntilLoaded("Menu", 2.0)) << screen;
+    game->world.Step(3);
+  }
 }
 
 // Every label of the menu screens, in every language: a real text (not the
