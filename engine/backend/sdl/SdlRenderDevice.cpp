@@ -97,7 +97,8 @@ bool SdlRenderDevice::SourceTexels(SDL_Texture* texture, const UprightQuad& quad
   return true;
 }
 
-void SdlRenderDevice::DrawRectangle(SDL_Texture* texture, const UprightQuad& quad, const SDL_Rect& source) {
+void SdlRenderDevice::DrawRectangle(SDL_Texture* texture, bool opaque, const UprightQuad& quad,
+                                    const SDL_Rect& source) {
   if (quad.w <= 0 || quad.h <= 0) return;  // covers no pixel centre
   const SDL_Rect pixels{quad.x, quad.y, quad.w, quad.h};
   const render::Color c = quad.color;
@@ -109,11 +110,16 @@ void SdlRenderDevice::DrawRectangle(SDL_Texture* texture, const UprightQuad& qua
     if (c.a == 255) SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
     return;
   }
+  // An opaque picture drawn untinted replaces what is under it: copied
+  // without blending, a stretched backdrop costs a fraction of a blend.
+  const bool replaces = opaque && c.a == 255;
+  if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   SDL_RenderCopy(m_renderer, texture, &source, &pixels);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
+  if (replaces) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
@@ -170,6 +176,9 @@ render::TextureInfo SdlRenderDevice::CreateTexture(const render::Image& image) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   m_textures.push_back(texture);
+  m_opaqueImage.resize(m_textures.size(), false);
+  m_opaqueImage.back() = std::all_of(image.Pixels().begin(), image.Pixels().end(),
+                                     [](const render::Color& p) { return p.a == 255; });
   return {static_cast<int>(m_textures.size()), image.Width(), image.Height()};
 }
 
@@ -254,7 +263,8 @@ void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex
         SourceTexels(texture, quad, source)) {
       // Triangles met before the rectangle are drawn before it.
       if (pending < i) DrawTriangles(texture, vertices, indices.subspan(pending, i - pending));
-      DrawRectangle(texture, quad, source);
+      const auto index = static_cast<std::size_t>(textureId - 1);
+      DrawRectangle(texture, textureId > 0 && index < m_opaqueImage.size() && m_opaqueImage[index], quad, source);
       i += 6;
       pending = i;
       continue;

@@ -68,7 +68,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   TTF_Font* Font(int pixelSize, bool bold);
   void DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices, std::span<const int> indices);
   static bool SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source);
-  void DrawRectangle(SDL_Texture* texture, const UprightQuad& quad, const SDL_Rect& source);
+  void DrawRectangle(SDL_Texture* texture, bool opaque, const UprightQuad& quad, const SDL_Rect& source);
   void UnpremultiplyTarget(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer = nullptr;
@@ -78,6 +78,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   bool m_software = false;
   std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]
   std::vector<bool> m_unpremultiply;     // by texture id - 1: clear layers of the software renderer
+  std::vector<bool> m_opaqueImage;       // by texture id - 1: pictures without a see-through pixel
   int m_target = 0;                      // texture id drawn into, 0 for the screen
   struct VertexScratch;
   std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
