@@ -20,6 +20,9 @@ class ILocalizationManager {
   virtual std::string GetLanguage() const = 0;
   // Gives the widget the font its text needs in the current language.
   virtual void SetFont(ui::Text& text) = 0;
+  // Switches to another shipped language; texts already on screen keep
+  // theirs until their screen is built again.
+  virtual void SetLanguage(const std::string& /*code*/) {}
 };
 
 }  // namespace sqg

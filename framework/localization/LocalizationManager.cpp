@@ -101,6 +101,22 @@ void LocalizationManager::Construct(Paths* paths, LocalizationSettings* settings
   if (!settings->systemLocale.empty()) m_systemLocale = settings->systemLocale;
 }
 
+void LocalizationManager::SetLanguage(const std::string& code) {
+  const auto& shipped = ShippedLanguages();
+  if (std::find(shipped.begin(), shipped.end(), code) == shipped.end()) return;
+  CurrentLanguage(code);
+  localizedText.clear();
+  ReadTable(code, localizedText);
+}
+
+std::string LocalizationManager::NativeName(const std::string& code) {
+  static const std::unordered_map<std::string, std::string> names{
+      {"en", "English"}, {"es", "Español"},  {"fr", "Français"},  {"de", "Deutsch"},
+      {"id", "Bahasa Indonesia"}, {"it", "Italiano"}, {"pt", "Português"}, {"ru", "Русский"}};
+  const auto found = names.find(code);
+  return found != names.end() ? found->second : code;
+}
+
 void LocalizationManager::Awake() {
   GetWorld().GetLog().Info("Localization manager.awake");
   const std::string locale = m_systemLocale.empty() ? SystemLocale() : m_systemLocale;

@@ -71,6 +71,11 @@ class LocalizationManager : public Component, public ILocalizationManager {
   std::string GetLocalizedValue(const std::string& key) const override;
   std::string GetLanguage() const override { return CurrentLanguage(); }
   void SetFont(ui::Text& text) override;
+  void SetLanguage(const std::string& code) override;
+  // The preference that keeps the player's choice of language.
+  static constexpr const char* kLanguagePreference = "Language";
+  // The language's own name ("Deutsch", "Русский").
+  static std::string NativeName(const std::string& code);
 
   // The face a widget draws with after SetFont.
   TextFace FaceOf(const ui::Text& text) const;

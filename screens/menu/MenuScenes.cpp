@@ -160,6 +160,9 @@ void MenuScenes::BuildSettings(Scene& scene) {
   ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.46f}, {160.0f, 160.0f}, kSecondary);
   screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
 
+  // The language, in its own name; a press moves to the next one.
+  widgets.btnLanguage = &ScreenLayout::Button(root, "Language", "", {0.5f, 0.645f}, {760.0f, 120.0f}, kSecondary);
+
   // Pages about playing, each over the screen, then the links, two to a row.
   TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
   screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.73f}, {440.0f, 130.0f}, kSecondary)

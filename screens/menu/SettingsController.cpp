@@ -1,6 +1,11 @@
 #include "screens/menu/SettingsController.hpp"
 
+#include <algorithm>
+
 #include "engine/core/World.hpp"
+#include "engine/prefs/Preferences.hpp"
+#include "framework/localization/LocalizationManager.hpp"
+#include "screens/common/ScreenLayout.hpp"
 #include "engine/ui/Button.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
@@ -36,6 +41,10 @@ void SettingsController::Start() {
     m_widgets.btnGDPR->OnClick().Subscribe([this] { btnReviewConsent_click(); });
   }
   if (m_widgets.btnPrivacy) m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); });
+  if (m_widgets.btnLanguage) {
+    ShowLanguage();
+    m_widgets.btnLanguage->OnClick().Subscribe([this] { btnLanguage_click(); });
+  }
   if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Subscribe([this] { GoToMainMenu(); });
 }
 
@@ -87,6 +96,27 @@ void SettingsController::Update() {
   const bool closedNow = m_popupWasVisible && !popupVisible;
   m_popupWasVisible = popupVisible;
   if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupVisible && !closedNow) GoToMainMenu();
+}
+
+void SettingsController::ShowLanguage() {
+  ui::Text* label = ScreenLayout::LabelOf(*m_widgets.btnLanguage);
+  if (label == nullptr) return;
+  label->SetText(Localized("Language", "Language") + ": " +
+                 LocalizationManager::NativeName(LocalizationManager::CurrentLanguage()));
+}
+
+void SettingsController::btnLanguage_click() {
+  PlaySound();
+  const auto& shipped = LocalizationManager::ShippedLanguages();
+  auto at = std::find(shipped.begin(), shipped.end(), LocalizationManager::CurrentLanguage());
+  const std::string next = (at == shipped.end() || std::next(at) == shipped.end()) ? shipped.front() : *std::next(at);
+  if (m_preferences != nullptr) {
+    m_preferences->SetString(LocalizationManager::kLanguagePreference, next);
+    m_preferences->Save();
+  }
+  if (m_localizationManager != nullptr) m_localizationManager->SetLanguage(next);
+  // Every label takes its text when its screen is built: build this one again.
+  if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::Settings);
 }
 
 }  // namespace sqg

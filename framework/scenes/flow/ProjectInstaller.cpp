@@ -2,6 +2,7 @@
 
 #include "framework/scenes/flow/LocalizationLink.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
@@ -126,8 +127,15 @@ void ProjectInstaller::InstallBindings() {
   c.Bind<AddressableSystem>().FromInstance(std::move(system));
   c.Bind<AddressableDownloader>().AsSingle().NonLazy();
 
+  // --lang wins; then the language the player chose in Settings; then the desktop's.
+  std::string language = m_settings.forcedLanguage;
+  if (language.empty()) {
+    language = c.Resolve<Preferences>().GetString(LocalizationManager::kLanguagePreference);
+    const auto& shipped = LocalizationManager::ShippedLanguages();
+    if (std::find(shipped.begin(), shipped.end(), language) == shipped.end()) language.clear();
+  }
   c.Bind<LocalizationSettings>().FromInstance(
-      std::make_unique<LocalizationSettings>(LocalizationSettings{m_settings.forcedLanguage, {}}));
+      std::make_unique<LocalizationSettings>(LocalizationSettings{language, {}}));
   c.BindInterfacesAndSelfTo<LocalizationManager>()
       .FromNewComponentOnNewGameObject()
       .WithGameObjectName("LocalizationManager")

@@ -190,6 +190,37 @@ TEST_F(StartupFlowTest, FirstLoadingWaitsForALateStartUpComponent) {
   game->project.Container().Resolve<AsyncManager>().RemoveAsyncComponent(late);
 }
 
+// The language chosen in Settings is used at once and at the next start;
+// --lang still wins over it.
+TEST_F(StartupFlowTest, LanguageChosenInSettingsIsUsedAtOnceAndAtTheNextStart) {
+  game.reset();
+  game = std::make_unique<Game>(dataDir, "");
+  ReachMenu();
+  game->Find<MenuUIController>().SceneFlowManager()->ChangeScene("Settings");
+  ASSERT_TRUE(game->RunUntilLoaded("Settings", 2.0));
+  game->world.Step(3);
+  const std::string before = LocalizationManager::CurrentLanguage();
+  game->Find<SettingsController>().btnLanguage_click();
+  const auto& shipped = LocalizationManager::ShippedLanguages();
+  const auto at = std::find(shipped.begin(), shipped.end(), before);
+  const std::string next = std::next(at) == shipped.end() ? shipped.front() : *std::next(at);
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(), next);
+  game->world.Step(120);
+  ASSERT_NE(game->world.Scenes().GetSceneByName("Settings"), nullptr);
+  auto* title = dynamic_cast<ui::Text*>(Widget("Settings", "Title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetText(), game->Framework<ILocalizationManager>().GetLocalizedValue("Settings"));
+
+  game.reset();
+  game = std::make_unique<Game>(dataDir, "");
+  ReachMenu();
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(), next);
+  game.reset();
+  game = std::make_unique<Game>(dataDir, "ru");
+  ReachMenu();
+  EXPECT_EQ(LocalizationManager::CurrentLanguage(), "ru");
+}
+
 TEST_F(StartupFlowTest, MenuToSettingsSavesSwitchesAndSkinsAndBackKeyReturns) {
   ReachMenu();
   game->Find<MenuUIController>().btnSettings_Click();
