@@ -1,9 +1,13 @@
 #include "gameplay/results/GameOverUIController.hpp"
 
 #include "engine/core/World.hpp"
+#include "framework/save/ISaveData.hpp"
+#include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/session/Session.hpp"
 #include "screens/menu/ISoundFxController.hpp"
 #include "framework/wiring/Consts.hpp"
+#include "songs/catalogue/TrackLevelVersionManager.hpp"
 
 namespace sqg {
 
@@ -14,6 +18,9 @@ void GameOverUIController::OnMenuButtonPressed() {
 
 void GameOverUIController::OnRestartButtonPressed() {
   if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
+  if (m_charts != nullptr && m_sessionData != nullptr && m_saveData != nullptr) {
+    m_charts->PrepareReplay(m_sessionData->Data(), m_saveData->PlayerValues().difficultySelected);
+  }
   if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::GameScene);
 }
 

@@ -22,6 +22,7 @@
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 #include "framework/wiring/Consts.hpp"
+#include "songs/catalogue/TrackLevelVersionManager.hpp"
 
 namespace sqg {
 
@@ -44,7 +45,8 @@ render::Animator MakePanelAnimator() {
 }  // namespace
 
 void LevelWonUIController::Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
-                                     IAdsImplementation* adsImplementation) {
+                                     IAdsImplementation* adsImplementation, TrackLevelVersionManager* charts) {
+  m_charts = charts;
   m_facebookManager = facebookManager;
   m_socialManager = socialManager;
   m_adsImplementation = adsImplementation;
@@ -168,7 +170,12 @@ void LevelWonUIController::GoToMenu() {
 
 void LevelWonUIController::RestartGame() {
   if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
-  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  if (m_sessionData != nullptr) {
+    m_sessionData->Data().isInterRewardedEarned = false;
+    if (m_charts != nullptr && m_saveData != nullptr) {
+      m_charts->PrepareReplay(m_sessionData->Data(), m_saveData->PlayerValues().difficultySelected);
+    }
+  }
   ChangeScene(kGameScene);
 }
 

@@ -10,6 +10,7 @@
 namespace sqg {
 
 class HitErrorHistogram;
+class TrackLevelVersionManager;
 
 class CoinAnimationHolder;
 class CollectCoinsLevelWonController;
@@ -51,7 +52,7 @@ class LevelWonUIController : public BaseComponent {
   CollectCoinsLevelWonController* m_CollectCoinsPopup = nullptr;
 
   void Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
-                 IAdsImplementation* adsImplementation);
+                 IAdsImplementation* adsImplementation, TrackLevelVersionManager* charts);
   using Injections = di::Inject<&BaseComponent::Construct, &LevelWonUIController::Construct>;
 
   // Buttons.
@@ -96,6 +97,7 @@ class LevelWonUIController : public BaseComponent {
   IFacebookManager* m_facebookManager = nullptr;
   GamesServicesManager* m_socialManager = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;
+  TrackLevelVersionManager* m_charts = nullptr;
 };
 
 }  // namespace sqg

@@ -1,12 +1,16 @@
 #include "songs/analysis/AnalyzerBridge.hpp"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
+#include "engine/net/FileUrl.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/scenes/IAsyncManager.hpp"
 #include "framework/wiring/Consts.hpp"
@@ -55,9 +59,29 @@ std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackList
   m_trackListInfo = track;
   if (!clipToAnalyze || !audioSource || !m_session) throw std::invalid_argument("TrackListInfo or AudioClip is null");
   m_clip = clipToAnalyze;
-  auto chart = m_session->Start(clipToAnalyze, difficulty);
+  m_audioHash = m_store ? AudioHashOf(track) : std::nullopt;
+  std::optional<GeneratedChartStore::Kept> kept;
+  if (m_audioHash) kept = m_store->Find(*m_audioHash, difficulty);
+  if (kept && kept->complete) {
+    // The whole song was analysed on an earlier play: nothing to wait for.
+    Log(fmt::format("Kept chart of {} taken whole", track.internalCode));
+    m_audioHash.reset();
+    m_isLoaded = true;
+    return std::make_shared<TrackLevelVersion>(std::move(kept->chart));
+  }
+  std::shared_ptr<TrackLevelVersion> chart;
+  double startAt = 0.0;
+  if (kept) {
+    startAt = std::max(0.0, kept->analysedUntil - kResumeLeadSeconds);
+    Log(fmt::format("Kept chart of {} goes on from {:.1f} s", track.internalCode, kept->analysedUntil));
+    chart = m_session->Resume(clipToAnalyze, difficulty, std::move(kept->chart), kept->analysedUntil, startAt);
+  } else {
+    chart = m_session->Start(clipToAnalyze, difficulty);
+  }
+  m_unkeptNotes = m_audioHash.has_value();
   audioSource->SetClip(clipToAnalyze);
   audioSource->Play();
+  if (startAt > 0.0) audioSource->SetTime(startAt);
   m_startRoutine = StartCoroutine(CO_FireStartAsync());
   return chart;
 }
@@ -65,7 +89,30 @@ std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackList
 void AnalyzerBridge::StopAudioAnalysis() {
   FireStopAsync();
   if (m_session) m_session->Stop();
+  if (m_unkeptNotes) KeepChart(false);
   if (audioSource) audioSource->Stop();
+}
+
+void AnalyzerBridge::KeepChart(bool complete) {
+  m_unkeptNotes = false;
+  if (!m_store || !m_audioHash || !m_session || !m_session->Chart()) return;
+  m_store->Keep(*m_audioHash, m_Difficulty, *m_session->Chart(), m_session->AnalysedUntil(), complete);
+}
+
+std::optional<std::string> AnalyzerBridge::AudioHashOf(const TrackListInfo& track) {
+  std::string path = track.fileName.empty() ? track.trackData.Song : track.fileName;
+  if (FileUrl::IsFileUrl(path)) path = FileUrl::Resolve(path).value_or(std::filesystem::path{}).string();
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  const auto changed = std::filesystem::last_write_time(path, error);
+  if (error) return std::nullopt;
+  if (m_lastHashed && m_lastHashed->path == path && m_lastHashed->size == size && m_lastHashed->changed == changed) {
+    return m_lastHashed->hash;
+  }
+  auto hash = GeneratedChartStore::HashOfFile(path);
+  if (hash) m_lastHashed = HashedFile{path, size, changed, *hash};
+  return hash;
 }
 
 void AnalyzerBridge::FireStopAsync() {
@@ -107,9 +154,10 @@ void AnalyzerBridge::Update() {
     m_session->Update(SourceTime());
   } else if (m_clip) {
     // The clip ended since the last frame: its last moments are analysed,
-    // then nothing more comes.
+    // then nothing more comes and the chart is kept whole.
     m_session->Update(static_cast<float>(m_clip->Length()));
     m_session->Stop();
+    if (m_unkeptNotes) KeepChart(true);
   }
 }
 

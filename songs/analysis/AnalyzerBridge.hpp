@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "framework/scenes/IAsyncComponent.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 #include "songs/analysis/BeatChartSession.hpp"
+#include "songs/analysis/GeneratedChartStore.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/TrackListInfo.hpp"
 
@@ -27,7 +29,11 @@ class IAsyncManager;
 // analysis source every frame and each accepted beat appends one or two
 // notes to the chart returned by StartAnalysis. Until half of the spawner's
 // look-ahead has been analysed it reports itself as a pending start-up
-// component, so the play scene is not opened before notes exist.
+// component, so the play scene is not opened before notes exist. With a
+// chart store, each chart is kept when its analysis stops and a later start
+// of the same audio and difficulty goes on from where the kept one ends (or
+// takes it whole, with nothing to wait for, once the song was analysed to
+// its end).
 class AnalyzerBridge : public BaseComponent, public IAsyncComponent, public ILocalChartGenerator {
 public:
   static constexpr const char* COMPONENT_NAME = "AnalyzerBridge";
@@ -47,6 +53,12 @@ public:
                                                    int difficulty) override;
   void StopAudioAnalysis() override;
   int GetTotalStarNotes() const override { return 0; }
+
+  // Where charts are kept across plays and runs; none: every start is new.
+  void KeepChartsIn(GeneratedChartStore store) { m_store.emplace(std::move(store)); }
+  // Seconds before the kept end a resumed analysis starts, so the detector's
+  // running averages have settled when the new notes begin.
+  static constexpr double kResumeLeadSeconds = 2.0;
 
   bool IsLoaded() const override { return m_isLoaded; }
   std::string Name() const override { return COMPONENT_NAME; }
@@ -70,6 +82,9 @@ private:
   void FireStopAsync();
   float SourceTime() const;
   bool AnalysisSourcePlaying() const;
+  // The audio file's hash (cached per path, size and time of change).
+  std::optional<std::string> AudioHashOf(const TrackListInfo& track);
+  void KeepChart(bool complete);
 
   std::unique_ptr<AudioSource> m_ownedSource;
   AudioSource* audioSource;
@@ -78,6 +93,17 @@ private:
   int m_Difficulty = 0;
   std::optional<TrackListInfo> m_trackListInfo;
   AudioClipPtr m_clip;
+  std::optional<GeneratedChartStore> m_store;
+  // The kept chart's key while an analysis may still add to it.
+  std::optional<std::string> m_audioHash;
+  bool m_unkeptNotes = false;
+  struct HashedFile {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    std::string hash;
+  };
+  std::optional<HashedFile> m_lastHashed;
   std::unique_ptr<BeatChartSession> m_session;
   std::uint32_t m_seed;
   bool m_isLoaded = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,12 @@ public:
   // Begins a new, empty chart of `clip` at `difficulty`; identifiers carry on
   // from the previous chart.
   std::shared_ptr<TrackLevelVersion> Start(AudioClipPtr clip, int difficulty);
+  // Goes on with `kept`, a chart of `clip` analysed up to `analysedUntil`
+  // seconds: the source is to play from `startAt` (at most analysedUntil; a
+  // little before it lets the detector settle), and only events after
+  // analysedUntil add notes, so none is doubled.
+  std::shared_ptr<TrackLevelVersion> Resume(AudioClipPtr clip, int difficulty, TrackLevelVersion kept,
+                                            double analysedUntil, double startAt);
   void Stop();
   bool IsRunning() const { return m_detector.IsRunning(); }
 
@@ -40,6 +47,8 @@ public:
   void OnBeat(int kind, float sourceTime);
 
   const std::shared_ptr<TrackLevelVersion>& Chart() const { return m_chart; }
+  // The source time the chart is complete up to: the last time analysed.
+  float AnalysedUntil() const { return std::max(m_sourceTime, m_keepBefore); }
   int NextId() const { return m_generator.NextId(); }
 
 private:
@@ -50,6 +59,10 @@ private:
   AudioClipPtr m_clip;
   std::shared_ptr<TrackLevelVersion> m_chart;
   float m_sourceTime = 0.0f;
+  // Where the detector's reader starts in the clip, and the end of the kept
+  // part of a resumed chart (events up to it are already there).
+  float m_startAt = 0.0f;
+  float m_keepBefore = 0.0f;
 };
 
 }  // namespace sqg

@@ -1,5 +1,6 @@
 #include "songs/analysis/BeatNoteGenerator.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sqg {
@@ -20,6 +21,11 @@ BeatDetector::Settings BeatNoteGenerator::DetectorSettings(int difficulty, const
     throw std::out_of_range("Difficulty not valid: " + std::to_string(difficulty));
   }
   return base.ForGap(kTimeBetweenNotes[static_cast<std::size_t>(difficulty)]);
+}
+
+void BeatNoteGenerator::ContinueAfter(float lastNoteTime, int lastId) {
+  m_lastNoteTime = lastNoteTime;
+  m_id = std::max(m_id, lastId + 1);
 }
 
 const char* BeatNoteGenerator::AttributeForString(int stringIndex) {

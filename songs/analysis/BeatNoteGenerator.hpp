@@ -53,6 +53,11 @@ public:
   // long (unknown: no end); identifiers are not reset.
   void Start(int difficulty, float clipLength = std::numeric_limits<float>::infinity());
 
+  // Goes on with a chart kept from an earlier analysis whose last note is at
+  // `lastNoteTime` and whose highest identifier is `lastId`: the gap rule
+  // counts from that note, and new identifiers come after it. Call after Start.
+  void ContinueAfter(float lastNoteTime, int lastId);
+
   // Handles one detector event of kind `kind` (0..3; others are ignored).
   void OnBeat(int kind, const TimeSource& now, const NoteSink& sink);
 

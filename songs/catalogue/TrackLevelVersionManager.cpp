@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
+#include "framework/session/SessionData.hpp"
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
@@ -53,6 +54,18 @@ void TrackLevelVersionManager::GetTrackLevelVersionAsync(PlaylistTrackData& trac
         }
         deliver(std::move(chart));
       });
+}
+
+void TrackLevelVersionManager::PrepareReplay(SessionData& session, int difficulty) {
+  const auto& track = session.trackSelected;
+  if (!track || !track->Track().isFromPhone || m_analyzerBridge == nullptr || !session.clipSongSelected) return;
+  try {
+    session.trackLevelVersion = m_analyzerBridge->StartAnalysis(track->GetTrackListInfo(), session.clipSongSelected,
+                                                                difficulty);
+  } catch (const std::exception& e) {
+    // The chart made so far stays the session's.
+    if (m_asyncProcessor != nullptr) m_asyncProcessor->GetWorld().GetLog().Error(e.what());
+  }
 }
 
 }  // namespace sqg

@@ -13,6 +13,7 @@ class AsyncProcessor;
 class AudioClipManager;
 class ILocalChartGenerator;
 class PlaylistTrackData;
+class SessionData;
 
 // Makes the chart of a track at a difficulty: the authored chart of a
 // built-in song from content, or the generated chart of a local song.
@@ -29,6 +30,11 @@ class TrackLevelVersionManager {
   // music arrives takes over the pending slot.
   void GetTrackLevelVersionAsync(PlaylistTrackData& track, int difficultyLevel, std::function<void(float)> onProgress,
                                  ChartCallback onLoaded);
+  // Before the session's song is played again from the results: a local
+  // song's chart stopped growing when its play ended, so its generator starts
+  // again and goes on from the chart it kept; the session gets the new chart.
+  // A built-in song's chart is whole and stays.
+  void PrepareReplay(SessionData& session, int difficultyLevel);
 
  private:
   AsyncProcessor* m_asyncProcessor = nullptr;

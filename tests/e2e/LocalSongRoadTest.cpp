@@ -23,11 +23,12 @@ namespace {
 constexpr const char* kTitle = "Click Along";
 constexpr const char* kLaterTitle = "Added Later";
 
-// A 14-second click track encoded by lame, as a player's own file would be:
-// a click every 0.4 s gives the beat detector something to find.
-fs::path WriteClickMp3(const fs::path& folder, const std::string& title, const std::string& fileName) {
+// A click track (14 s unless told) encoded by lame, as a player's own file
+// would be: a click every 0.4 s gives the beat detector something to find.
+fs::path WriteClickMp3(const fs::path& folder, const std::string& title, const std::string& fileName,
+                       double seconds = 14.0) {
   test::ClickTrack track;
-  track.seconds = 14.0;
+  track.seconds = seconds;
   track.clicks.clear();
   for (double at = 0.2; at < track.seconds - 0.2; at += 0.4) track.clicks.push_back(at);
   const fs::path wav = folder / "click.wav";
@@ -188,6 +189,59 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
   EXPECT_GT(wonCoins, 0);
   EXPECT_EQ(wonCoins, wonScore / scorePerCoin);
   EXPECT_EQ(save.at("coins").get<int>(), coinsBefore + wonCoins);
+}
+
+// A player's song lost early and retried from the results plays its whole
+// chart: the chart cut short when the play ended was kept in the data folder
+// and the generator went on from its end.
+TEST_F(LocalSongRoadTest, ALostOwnSongIsRetriedWithItsWholeChart) {
+  constexpr double kSeconds = 40.0;
+  fs::remove(mp3);
+  ASSERT_FALSE(WriteClickMp3(music.Path(), kTitle, "click_along.mp3", kSeconds).empty());
+  float lastNoteWhenLost = 0.0f;
+  float lastNoteAfterRetry = 0.0f;
+  run.Run([&](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(10);
+    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+    ASSERT_TRUE(game.ClickTo("Play", "ModeSelection")) << game.DescribeScreen();
+    ASSERT_TRUE(game.ClickTo("Local", "ClassicMusicSelection", 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntilWidget("Track", 30.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.ClickShowing("Track", kTitle)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil([&] {
+      auto* list = game.Find<SongListController>();
+      return list != nullptr && list->IsPlayEnabled();
+    }));
+    ASSERT_TRUE(game.Click("Play"));
+    ASSERT_TRUE(game.RunUntil([&] {
+      if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
+      return game.ActiveScene() == "GameScene";
+    }, 60.0)) << game.DescribeScreen();
+
+    // Nobody plays: the song is lost long before its end.
+    ASSERT_TRUE(game.RunUntilWidget("ContinuePopup", 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.ClickTo("No", "GameOver")) << game.DescribeScreen();
+    game.Step(10);
+    auto* session = game.Find<Session>();
+    ASSERT_TRUE(session != nullptr && session->Data().trackLevelVersion);
+    ASSERT_FALSE(session->Data().trackLevelVersion->Notes.empty());
+    lastNoteWhenLost = session->Data().trackLevelVersion->Notes.back()->time;
+
+    ASSERT_TRUE(game.ClickTo("Restart", "GameScene", 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil([&] {
+      auto* host = game.Find<GameSceneHost>();
+      return host != nullptr && host->IsBuilt();
+    }));
+    AutoPlayController::AttachTo(game.Find<GameSceneHost>()->Scene());
+    ASSERT_TRUE(game.RunUntilActive("LevelWon", 60.0)) << game.DescribeScreen();
+    lastNoteAfterRetry = session->Data().trackLevelVersion->Notes.back()->time;
+  });
+
+  EXPECT_LT(lastNoteWhenLost, kSeconds - 10.0) << "the song was not lost early";
+  EXPECT_GT(lastNoteAfterRetry, kSeconds - 2.0) << "the retry did not play the whole song";
+  EXPECT_TRUE(fs::exists(data.Path() / "generated_charts")) << "no chart kept in the data folder";
+  const nlohmann::json save = SaveShow(data.Path());
+  EXPECT_EQ(save.at("songsFinished"), 1);
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& co
 
 // The chart generator of local songs, with an analysis source of its own
 // that plays the song ahead of the music player, muted so only the player's
-// copy is heard. Without a mixer it has no source and makes no charts.
-void BindChartGenerator(di::DiContainer& c) {
+// copy is heard. Without a mixer it has no source and makes no charts. Its
+// charts are kept in the data folder's "generated_charts".
+void BindChartGenerator(di::DiContainer& c, const IGameConfig& config) {
   std::unique_ptr<AudioSource> source;
   if (auto* mixer = c.TryResolve<AudioMixer>()) {
     source = std::make_unique<AudioSource>(*mixer);
@@ -83,6 +84,13 @@ void BindChartGenerator(di::DiContainer& c) {
   }
   AnalyzerBridge& bridge = FrameworkObjects::Add<AnalyzerBridge>(c, AnalyzerBridge::COMPONENT_NAME, std::move(source),
                                                                  std::random_device{}());
+  if (Paths* paths = c.TryResolve<Paths>()) {
+    World& world = c.GetWorld();
+    bridge.KeepChartsIn(GeneratedChartStore(
+        paths->PersistentDataPath() / "generated_charts",
+        {config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(), config.NoteStar()},
+        [&world](const std::string& line) { world.GetLog().Warning(line); }));
+  }
   c.Bind<AnalyzerBridge, ILocalChartGenerator>().FromInstance(bridge);
 }
 
@@ -124,7 +132,7 @@ void FrameworkSceneInstaller::InstallBindings() {
   // play scene's clock is its track time. It lives with the framework scene.
   c.Bind<MusicPlayer>().FromInstance(FrameworkObjects::Add<MusicPlayer>(c, "MusicPlayer"));
 
-  BindChartGenerator(c);
+  BindChartGenerator(c, config);
 }
 
 }  // namespace sqg

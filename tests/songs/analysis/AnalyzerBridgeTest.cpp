@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <numbers>
 #include <vector>
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "framework/config/Configurator.hpp"
+#include "gameplay/charts/ChartLoader.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
 #include "tests/engine/core/TestWorld.hpp"
@@ -101,6 +107,53 @@ TEST_F(AnalyzerBridgeTest, AClipShorterThanHalfTheLookAheadIsReadyWhenItEnds) {
   EXPECT_FALSE(m_asyncManager.AreComponentsAdded({"AnalyzerBridge"}) && !m_asyncManager.AreAllComponentsLoaded());
   ASSERT_FALSE(chart->Notes.empty());
   EXPECT_LE(chart->Notes.back()->time, 2.0f);
+}
+
+// A chart cut short when its play ended is kept; the next start of the same
+// audio and difficulty goes on from its end, and once the song was analysed
+// to the end the kept chart is taken whole with nothing to wait for.
+TEST_F(AnalyzerBridgeTest, AKeptChartIsContinuedThenTakenWhole) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sqg-kept-charts-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "song.mp3") << "the bytes of the player's file";
+  m_bridge->KeepChartsIn(GeneratedChartStore(folder / "charts", ChartLoader::DefaultNoteTypes()));
+  TrackListInfo track;
+  track.internalCode = "mine";
+  track.fileName = (folder / "song.mp3").string();
+  const AudioClipPtr clip = Thumps(8.0);
+
+  auto first = m_bridge->StartAnalysis(track, clip, 1);
+  for (int frame = 0; frame < 35; ++frame) Frame();  // 3.5 s of 8
+  m_bridge->StopAudioAnalysis();                      // the play scene closed
+  ASSERT_FALSE(first->Notes.empty());
+  const std::size_t keptNotes = first->Notes.size();
+  const float keptEnd = first->Notes.back()->time;
+  EXPECT_LT(keptEnd, 3.6f);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder / "charts"), {}), 2) << "chart and state";
+
+  auto second = m_bridge->StartAnalysis(track, clip, 1);
+  ASSERT_GE(second->Notes.size(), keptNotes) << "starts from the kept notes";
+  EXPECT_FLOAT_EQ(second->Notes[keptNotes - 1]->time, keptEnd);
+  for (int frame = 0; frame < 100; ++frame) Frame();  // to the end of the clip
+  ASSERT_GT(second->Notes.size(), keptNotes);
+  EXPECT_GT(second->Notes.back()->time, 6.0f);
+  std::set<int> ids;
+  for (std::size_t i = 0; i < second->Notes.size(); ++i) {
+    EXPECT_TRUE(ids.insert(second->Notes[i]->id).second) << "id " << second->Notes[i]->id << " twice";
+    if (i > 0) {
+      EXPECT_GT(second->Notes[i]->time, second->Notes[i - 1]->time) << "note " << i;
+    }
+  }
+
+  auto third = m_bridge->StartAnalysis(track, clip, 1);
+  EXPECT_TRUE(m_bridge->IsLoaded()) << "nothing to wait for";
+  EXPECT_FALSE(m_asyncManager.IsComponentAdded("AnalyzerBridge"));
+  EXPECT_EQ(third->Notes.size(), second->Notes.size());
+  EXPECT_TRUE(m_bridge->StartAnalysis(track, clip, 2)->Notes.empty()) << "each difficulty has its own chart";
+  m_bridge->StopAudioAnalysis();
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(AnalyzerBridgeTest, IdsContinueOverTwoAnalysesAndAMissingClipFails) {
