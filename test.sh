@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds sqguitar and runs every test: the release build runs all tests
-# (unit and end-to-end), a sanitizer build runs the unit tests again.
+# Builds sqguitar and runs every test twice: in the release build, then in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer (unit and
+# end-to-end tests both times; the sanitizer build is optimised at -O1, which
+# keeps its run within the CI's time on two cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -13,11 +15,13 @@ cmake -S . -B build/release "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release -DSQG_WERROR=
 cmake --build build/release -j"$JOBS"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 600
 
+# The built-in songs are rendered in this build too: the tests that play
+# them run under the sanitizers as well.
 cmake -S . -B build/asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Debug -DSQG_SANITIZE=ON -DSQG_WERROR=ON \
-  -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=OFF -DCMAKE_CXX_FLAGS="-O1"
+  -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=ON -DCMAKE_CXX_FLAGS="-O1"
 cmake --build build/asan -j"$JOBS"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan -L unit --output-on-failure -j"$JOBS" --timeout 600
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
 
 # The fuzz targets run for a short, bounded time on their seed corpora (clang's
 # libFuzzer; new inputs go to a scratch folder, never into the seeds).

@@ -216,6 +216,15 @@ void RunAutoplay(const AutoplayArgs& args) {
   options.headless = args.headless;
   options.fps = args.fps;
   options.extras = args.extras;
+  // Nobody is at the screen, in a window either: the consent question is
+  // declined and each ad closes itself once it has run its time (a rewarded
+  // one granting its reward), unless the command line says otherwise.
+  const auto given = [&options](std::string_view key) {
+    return std::any_of(options.extras.begin(), options.extras.end(),
+                       [key](const std::string& extra) { return extra.starts_with(key); });
+  };
+  if (!given("house_ads_close=")) options.extras.push_back("house_ads_close=always");
+  if (!given("consent=")) options.extras.push_back("consent=decline");
   options.lang = args.lang;
   options.contentSource = args.contentSource;
   if (args.dataDir.empty()) {

@@ -24,7 +24,8 @@ class ISaveData {
   // Counts a session at most once per run, then saves.
   virtual void AddNewSession() = 0;
   // Appends without saving; callers save.
-  virtual void AddLocalSong(const LocalSongSaveData& song) = 0;
+  // Returns the song as stored: its code may have been made unique.
+  virtual LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) = 0;
   // The first song whose path equals path or, with a non-empty title, whose
   // name equals title; null when none matches or there is no list.
   virtual LocalSongSaveData* GetLocalSong(const std::string& path, const std::string& title) = 0;

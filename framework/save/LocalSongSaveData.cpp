@@ -1,7 +1,12 @@
 #include "framework/save/LocalSongSaveData.hpp"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+
+#include <fmt/format.h>
 
 #include "framework/save/ITagReader.hpp"
 
@@ -29,6 +34,15 @@ bool IsBlank(const std::string& text) {
 }
 
 }  // namespace
+
+std::string LocalSongSaveData::UniqueCode(const std::string& songPath) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int length = 0;
+  EVP_Digest(songPath.data(), songPath.size(), digest.data(), &length, EVP_sha256(), nullptr);
+  std::string hex;
+  for (unsigned int i = 0; i < 4 && i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+  return CodeFromPath(songPath) + "_" + hex;
+}
 
 LocalSongSaveData::LocalSongSaveData(const std::string& songPath, const std::string& songName,
                                      const std::string& songStyle, float songDuration)

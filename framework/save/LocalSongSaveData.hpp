@@ -19,6 +19,11 @@ class LocalSongSaveData {
   // the name becomes the whole path and the other fields keep what was set.
   LocalSongSaveData(const std::string& songPath, const ITagReader& tagReader);
 
+  // The readable code of a path (blanks become "_") followed by "_" and the
+  // first 8 hex digits of the path's SHA-256: what a song gets when another
+  // file already has its readable code.
+  static std::string UniqueCode(const std::string& songPath);
+
   std::string code;
   std::string path;
   float duration = 0.0f;

@@ -22,6 +22,16 @@ class PlayerValues {
   void DifficultySelected(int value);
   Event<int>& OnDifficultyChanged() { return m_onDifficultyChanged.signal; }
 
+  // Appends one of the player's songs and returns it as stored. Its code is
+  // the readable one unless another file's song already has that code (in
+  // any letter case, as results are matched): then a short hash of its path
+  // follows, so every file keeps results of its own.
+  LocalSongSaveData AddLocalSong(LocalSongSaveData song);
+  // Gives the later of two files sharing a code (saves of earlier versions)
+  // a code of its own; the first keeps the code and its results. True when
+  // a code changed.
+  bool MakeLocalCodesUnique();
+
   DateTime popupInstagramLastDateShowed() const { return DateTicks::FromTicks(popupInstagramLastDateShowedTicks); }
   void popupInstagramLastDateShowed(DateTime value) { popupInstagramLastDateShowedTicks = DateTicks::ToTicks(value); }
   DateTime FirstRunDate() const { return DateTicks::FromTicks(firstRunDateTicks); }

@@ -101,6 +101,10 @@ bool SaveData::CheckStoredChoices() {
     repair("speedSlider", fmt::format("{}", v.speedSlider), fmt::format("{}", speedDefault));
     v.speedSlider = speedDefault;
   }
+  if (v.MakeLocalCodesUnique()) {
+    Report("Local songs sharing a code were given codes of their own");
+    repaired = true;
+  }
   return repaired;
 }
 
@@ -139,9 +143,8 @@ void SaveData::AddNewSession() {
   Save();
 }
 
-void SaveData::AddLocalSong(const LocalSongSaveData& song) {
-  if (!m_playerValues.lstLocalSongs) m_playerValues.lstLocalSongs.emplace();
-  m_playerValues.lstLocalSongs->push_back(song);
+LocalSongSaveData SaveData::AddLocalSong(const LocalSongSaveData& song) {
+  return m_playerValues.AddLocalSong(song);
 }
 
 LocalSongSaveData* SaveData::GetLocalSong(const std::string& path, const std::string& title) {

@@ -77,7 +77,7 @@ class SaveData final : public BaseObject, public ISaveData {
 
   sqg::PlayerValues& PlayerValues() override { return m_playerValues; }
   void AddNewSession() override;
-  void AddLocalSong(const LocalSongSaveData& song) override;
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override;
   LocalSongSaveData* GetLocalSong(const std::string& path, const std::string& title) override;
   void Save() override;
   void AddCoins(int amount) override;

@@ -30,6 +30,7 @@ constexpr const char* kGdprConsentKey = "gdpr.consent";
 constexpr const char* kPrivacyConsentKey = "privacy.consent";
 constexpr const char* kHouseAdsExtra = "house_ads";
 constexpr const char* kHouseSeedExtra = "house_seed";
+constexpr const char* kHouseAdsCloseExtra = "house_ads_close";
 }  // namespace
 
 AdsImplementation::AdsImplementation() = default;
@@ -111,6 +112,9 @@ void AdsImplementation::EnsureSdk() {
     }
     if (auto seed = GetWorld().Extras().GetStringExtra(kHouseSeedExtra)) {
       settings.seed = static_cast<std::uint32_t>(std::stoul(*seed));
+    }
+    if (auto close = GetWorld().Extras().GetStringExtra(kHouseAdsCloseExtra)) {
+      settings.autoClose = ads::HouseAdsSettings::ParseAutoClose(*close);
     }
   } catch (const std::exception& error) {
     GetWorld().GetLog().Error(error.what());

@@ -98,8 +98,7 @@ std::vector<TrackListInfo> LocalSongDataBase::AddSearchedSongs(
     const LocalSongSaveData song = read != preRead.end() ? read->second : LocalSongSaveData(path, TagReaderInUse());
     // A short file is not remembered: the next search reads it again.
     if (song.duration <= kMinSearchDuration) continue;
-    m_saveData->AddLocalSong(song);
-    added.push_back(AddTrackToLocalList(song));
+    added.push_back(AddTrackToLocalList(m_saveData->AddLocalSong(song)));
   }
   return added;
 }
@@ -124,8 +123,7 @@ std::optional<TrackListInfo> LocalSongDataBase::AddMp3Found(const std::string& r
     if (const auto* info = GetTrackListInfo(saved->code)) return *info;
     return std::nullopt;
   }
-  const LocalSongSaveData song(path, title, genre, duration);
-  m_saveData->AddLocalSong(song);
+  const LocalSongSaveData song = m_saveData->AddLocalSong(LocalSongSaveData(path, title, genre, duration));
   m_saveData->Save();
   return AddTrackToLocalList(song);
 }

@@ -23,6 +23,13 @@ std::uint32_t HouseAdsSettings::StartSeed() const {
   return device() ^ static_cast<std::uint32_t>(clock) ^ static_cast<std::uint32_t>(clock >> 32);
 }
 
+HouseAdsSettings::AutoClose HouseAdsSettings::ParseAutoClose(const std::string& text) {
+  if (text == "never") return AutoClose::Never;
+  if (text == "headless") return AutoClose::Headless;
+  if (text == "always") return AutoClose::Always;
+  throw std::runtime_error("House ads settings not valid: unknown autoClose \"" + text + "\"");
+}
+
 HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
   HouseAdsSettings s;
   if (!json.is_object()) return s;
@@ -38,10 +45,7 @@ HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
     s.interstitialSeconds = json.value("interstitialSeconds", s.interstitialSeconds);
     s.rewardedSeconds = json.value("rewardedSeconds", s.rewardedSeconds);
     s.bannerRefreshSeconds = json.value("bannerRefreshSeconds", s.bannerRefreshSeconds);
-    const std::string autoClose = json.value("autoClose", std::string("headless"));
-    if (autoClose == "never") s.autoClose = AutoClose::Never;
-    else if (autoClose == "always") s.autoClose = AutoClose::Always;
-    else if (autoClose != "headless") throw std::runtime_error("unknown autoClose \"" + autoClose + "\"");
+    s.autoClose = ParseAutoClose(json.value("autoClose", std::string("headless")));
     s.currency = json.value("currency", s.currency);
     s.bannerEcpm = json.value("bannerEcpm", s.bannerEcpm);
     s.interstitialEcpm = json.value("interstitialEcpm", s.interstitialEcpm);

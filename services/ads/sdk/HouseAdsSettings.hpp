@@ -43,6 +43,8 @@ struct HouseAdsSettings {
   static Mode ParseMode(const std::string& text);
   // The seed a network starts from: the fixed one, else a fresh one.
   std::uint32_t StartSeed() const;
+  // "never", "headless" or "always"; anything else throws.
+  static AutoClose ParseAutoClose(const std::string& text);
   // Throws std::runtime_error "House ads settings not valid: " + reason.
   static HouseAdsSettings FromJson(const nlohmann::json& json);
 };

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -345,6 +346,49 @@ class FakeTagReader : public ITagReader {
   }
   float Duration(const std::string&) const override { return 215.5f; }
 };
+
+// Every file keeps a code (and so results) of its own: the readable code
+// unless another file's song already has it in any letter case, then with a
+// short hash of the path. Codes are stored, so they stay across starts; an
+// earlier version's save with a shared code keeps it (and its results) for
+// the first song.
+TEST_F(SaveDataTest, EachLocalFileGetsACodeOfItsOwn) {
+  {
+    GameStart start(folder.Path());
+    const struct {
+      const char* path;
+      bool readable;
+    } cases[] = {{"/music/my song.mp3", true},
+                 {"/music/my_song.mp3", false},
+                 {"/music/My Song.mp3", false},
+                 {"/music/other.mp3", true},
+                 {"/music/my song.mp3", true}};  // the same file again: its own code
+    std::set<std::string> codes;
+    for (const auto& c : cases) {
+      const std::string code = start.saveData->AddLocalSong(LocalSongSaveData(c.path, "", "", 60.0f)).code;
+      const std::string readable = LocalSongSaveData(c.path, "", "", 60.0f).code;
+      EXPECT_EQ(code == readable, c.readable) << c.path << " got " << code;
+      EXPECT_EQ(code.rfind(readable, 0), 0u) << "keeps the readable part: " << code;
+      codes.insert(code);
+    }
+    EXPECT_EQ(codes.size(), 4u);
+    start.saveData->Save();
+  }
+  GameStart again(folder.Path());
+  const auto& songs = *again.Values().lstLocalSongs;
+  EXPECT_EQ(songs[1].code, LocalSongSaveData::UniqueCode("/music/my_song.mp3")) << "stable across starts";
+
+  folder.Write("prefs.json", R"({"lstLocalSongs":[{"code":"/m/a_b.mp3","path":"/m/a b.mp3","name":"A"},
+      {"code":"/m/a_b.mp3","path":"/m/a_b.mp3","name":"B"}],
+    "songsInfo":[{"code":"/m/a_b.mp3","score":[70,0,0],"stars":[1,0,0],"hitrate":[50,0,0]}]})");
+  GameStart old(folder.Path());
+  const auto& oldSongs = *old.Values().lstLocalSongs;
+  EXPECT_EQ(oldSongs[0].code, "/m/a_b.mp3");
+  EXPECT_EQ(oldSongs[1].code, LocalSongSaveData::UniqueCode("/m/a_b.mp3"));
+  ASSERT_NE(old.saveData->GetPersistedTrackInfo("/m/a_b.mp3"), nullptr);
+  EXPECT_EQ(old.saveData->GetPersistedTrackInfo("/m/a_b.mp3")->score[0], 70) << "the old code keeps its results";
+  EXPECT_EQ(old.saveData->GetPersistedTrackInfo(oldSongs[1].code), nullptr);
+}
 
 TEST(LocalSongSaveDataTest, NamesComeFromTagsOrThePath) {
   const LocalSongSaveData blank("/sdcard%2FMusic%2FMy Song.mp3", "  ", "Pop", 10.0f);

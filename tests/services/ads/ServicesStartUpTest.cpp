@@ -1,5 +1,6 @@
 // The online services bound the way the framework installer binds them,
 // started together on a headless world.
+#include <map>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,28 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.front(), "tutorial_begin");
   EXPECT_NE(std::find(names.begin(), names.end(), "impression_level_ad"), names.end());
+}
+
+// Tools that run the game with nobody at the screen (auto-play in a window)
+// have every full-screen ad close itself through a launch extra.
+TEST(ServicesStartUpTest, TheCloseExtraDecidesWhetherAdsCloseThemselves) {
+  using AutoClose = ads::HouseAdsSettings::AutoClose;
+  for (const auto& [text, expected] : {std::pair{"always", AutoClose::Always}, std::pair{"never", AutoClose::Never}}) {
+    testing::SaveTestFolder folder;
+    Paths paths(folder.Path(), std::filesystem::path(build::kSourceDir) / "content");
+    Preferences prefs(folder.Path());
+    testing::FakeSaveData save;
+    World world(std::make_unique<HeadlessPlatform>(60.0), LaunchExtras(std::map<std::string, std::string>{{"house_ads_close", text}}));
+    world.GetLog().SetQuiet(true);
+    world.Scenes().CreateScene("FrameworkScene");
+    di::ProjectContext project(world);
+    project.AddInstaller<OnlineServicesInstaller>(paths, prefs, save);
+    project.Install();
+    auto* network = dynamic_cast<ads::HouseAdsNetwork*>(project.Container().Resolve<AdsImplementation>().Sdk());
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(network->Settings().autoClose, expected) << text;
+  }
+  EXPECT_THROW(ads::HouseAdsSettings::ParseAutoClose("sometimes"), std::runtime_error);
 }
 
 }  // namespace

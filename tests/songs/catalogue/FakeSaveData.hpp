@@ -13,7 +13,7 @@ class FakeSaveData final : public ISaveData {
  public:
   sqg::PlayerValues& PlayerValues() override { return m_values; }
   void AddNewSession() override {}
-  void AddLocalSong(const LocalSongSaveData&) override {}
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return m_values.AddLocalSong(song); }
   LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override { return nullptr; }
   void Save() override { ++saves; }
   void AddCoins(int) override {}

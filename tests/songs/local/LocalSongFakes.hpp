@@ -20,10 +20,7 @@ class LocalSaveData final : public ISaveData {
  public:
   sqg::PlayerValues& PlayerValues() override { return values; }
   void AddNewSession() override {}
-  void AddLocalSong(const LocalSongSaveData& song) override {
-    if (!values.lstLocalSongs) values.lstLocalSongs.emplace();
-    values.lstLocalSongs->push_back(song);
-  }
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return values.AddLocalSong(song); }
   LocalSongSaveData* GetLocalSong(const std::string& path, const std::string& title) override {
     if (!values.lstLocalSongs) return nullptr;
     for (auto& song : *values.lstLocalSongs) {

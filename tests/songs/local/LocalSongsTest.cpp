@@ -144,6 +144,18 @@ TEST_F(LocalSongsTest, PickedSongIsAddedOnceByPathOrTitle) {
   EXPECT_EQ(save.values.lstLocalSongs->size(), 2u);
 }
 
+TEST_F(LocalSongsTest, TwoFilesWhoseCodesWouldMeetAreTwoSongs) {
+  PlaylistManager playlist;
+  playlist.Construct({&db}, &save);
+  playlist.InitList();
+  const auto first = db.AddMp3Found("/music/my song.mp3;my song.mp3;60;");
+  const auto second = db.AddMp3Found("/music/my_song.mp3;my_song.mp3;60;");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first->internalCode, second->internalCode);
+  EXPECT_NE(&playlist.AddTrack(*first), &playlist.AddTrack(*second));
+  EXPECT_EQ(playlist.GetTrackData(second->internalCode)->Track().Song, "/music/my_song.mp3");
+}
+
 TEST_F(LocalSongsTest, LoadsSavedSongsInOrder) {
   save.AddLocalSong(LocalSongSaveData("/m/a b.mp3", "A", "", 30.0f));
   save.AddLocalSong(LocalSongSaveData("content://media/9", "B", "", 30.0f));
