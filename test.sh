@@ -2,7 +2,8 @@
 # Builds sqguitar and runs every test twice: in the release build, then in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (unit and
 # end-to-end tests both times; the sanitizer build is optimised at -O1, which
-# keeps its run within the CI's time on two cores).
+# keeps its run within the CI's time on two cores); then each fuzz target
+# runs briefly on its seeds.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
