@@ -7,18 +7,30 @@
 namespace sqg {
 
 void SplashController::Awake() {
+  // The consent popup and the scene manager may go before or after this
+  // controller when the game shuts down: the callbacks check that it is still
+  // there, and its destruction touches neither.
+  const std::weak_ptr<SplashController*> self = m_self;
   if (m_sceneManager != nullptr) {
-    m_sceneLoadedToken = m_sceneManager->OnSceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
+    m_sceneLoadedToken = m_sceneManager->OnSceneLoaded().Subscribe([self](const std::string& name) {
+      if (const auto splash = self.lock()) (*splash)->OnSceneLoaded(name);
+    });
     m_sceneLoadedSubscribed = true;
   }
   if (m_gdprPopup != nullptr) {
-    m_consentToken = m_gdprPopup->OnConsentAccepted().Subscribe([this] { OnConsentAccepted(); });
+    m_consentToken = m_gdprPopup->OnConsentAccepted().Subscribe([self] {
+      if (const auto splash = self.lock()) (*splash)->OnConsentAccepted();
+    });
     m_consentSubscribed = true;
   }
   StartCoroutine("Co_ShowConsent", Co_ShowConsent());
 }
 
-void SplashController::OnDestroy() { Unsubscribe(); }
+void SplashController::OnDestroy() {
+  m_self.reset();
+  m_sceneLoadedSubscribed = false;
+  m_consentSubscribed = false;
+}
 
 void SplashController::Unsubscribe() {
   if (m_sceneLoadedSubscribed && m_sceneManager != nullptr) m_sceneManager->OnSceneLoaded().Unsubscribe(m_sceneLoadedToken);

@@ -47,6 +47,8 @@ class SplashController : public Component {
   std::shared_ptr<AsyncOperation> m_frameworkLoad;
   EventToken m_sceneLoadedToken;
   EventToken m_consentToken;
+  // Expires with the controller; the subscribed callbacks check it.
+  std::shared_ptr<SplashController*> m_self = std::make_shared<SplashController*>(this);
   bool m_sceneLoadedSubscribed = false;
   bool m_consentSubscribed = false;
 };
