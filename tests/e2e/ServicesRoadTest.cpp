@@ -20,6 +20,7 @@
 #include "sqg/BuildInfo.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/support/LoopbackListener.hpp"
+#include "framework/wiring/Consts.hpp"
 
 namespace sqg::e2e {
 namespace {
@@ -128,7 +129,19 @@ TEST(ServicesRoadTest, AutoPlayedSessionsBillNoBannerDuringPlayAndReportEveryCoi
   const nlohmann::json afterFirst = SaveShow(data.Path());
 
   EXPECT_TRUE(first.impressionBeforeMenu) << "the start-up ad was not shown";
-  EXPECT_GT(first.impressionsByScreen.count("ClassicMusicSelection/banner"), 0u) << "no banner on the song list";
+  // Banners show on the menu screens. Which of them bills one depends on how
+  // long each stays up while music loads in real time (a banner that stays up
+  // from screen to screen bills once, and then at each refresh), so any of
+  // them will do.
+  std::string seen;
+  int menuBanners = 0;
+  for (const auto& [where, count] : first.impressionsByScreen) {
+    seen += " " + where + "=" + std::to_string(count);
+    for (const std::string_view screen : Consts::ScreensToShowBannerBottom) {
+      if (where == std::string(screen) + "/banner") menuBanners += count;
+    }
+  }
+  EXPECT_GT(menuBanners, 0) << "no banner on the menu screens:" << seen;
   EXPECT_EQ(first.framesWithABannerDuringPlay, 0);
   for (const auto& [where, count] : first.impressionsByScreen) {
     EXPECT_NE(where, "GameScene/banner") << count << " banner impressions during play";
