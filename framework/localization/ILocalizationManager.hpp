@@ -16,6 +16,11 @@ class ILocalizationManager {
 
   // The current language's text; else the English one; else "".
   virtual std::string GetLocalizedValue(const std::string& key) const = 0;
+  // The same, or `fallback` when no language has the key.
+  std::string GetLocalizedValue(const std::string& key, const std::string& fallback) const {
+    std::string text = GetLocalizedValue(key);
+    return text.empty() ? fallback : text;
+  }
   // The current language code ("en", "es", ...).
   virtual std::string GetLanguage() const = 0;
   // Gives the widget the font its text needs in the current language.

@@ -68,6 +68,7 @@ class LocalizationManager : public Component, public ILocalizationManager {
   }
   void SetSystemLocale(std::string locale) { m_systemLocale = std::move(locale); }
 
+  using ILocalizationManager::GetLocalizedValue;
   std::string GetLocalizedValue(const std::string& key) const override;
   std::string GetLanguage() const override { return CurrentLanguage(); }
   void SetFont(ui::Text& text) override;

@@ -21,8 +21,7 @@ void SharedServices::Construct(ISaveData* saveData, Session* session, ILocalizat
 }
 
 std::string SharedServices::Localized(const std::string& key, const std::string& fallback) const {
-  std::string text = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key) : std::string();
-  return text.empty() ? fallback : text;
+  return m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key, fallback) : fallback;
 }
 
 void SharedServices::Log(const std::string& message) {

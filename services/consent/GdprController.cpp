@@ -54,8 +54,7 @@ void GdprController::EnsureClient() {
   m_client = m_ownClient.get();
   if (m_localization != nullptr) {
     m_client->SetLocalize([localization = m_localization](const std::string& key, const std::string& fallback) {
-      const std::string text = localization->GetLocalizedValue(key);
-      return text.empty() ? fallback : text;
+      return localization->GetLocalizedValue(key, fallback);
     });
   }
 }

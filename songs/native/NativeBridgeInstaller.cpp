@@ -28,8 +28,7 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
         // Looked up when a message is shown: localization comes up after the bridge.
         devices.localize = [&c](const std::string& key, const std::string& fallback) {
           auto* localization = c.TryResolve<ILocalizationManager>();
-          const std::string text = localization != nullptr ? localization->GetLocalizedValue(key) : std::string();
-          return text.empty() ? fallback : text;
+          return localization != nullptr ? localization->GetLocalizedValue(key, fallback) : fallback;
         };
         auto bridge = NativeBridgeFactory::Create(world, dataFolder, std::move(devices));
         if (auto* content = c.TryResolve<AddressableSystem>()) {
