@@ -30,6 +30,8 @@
 #include "engine/ui/ToggleGroup.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
+#include "framework/localization/LocalizationManager.hpp"
+#include "engine/platform/Paths.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
@@ -76,8 +78,9 @@ std::pair<int, int> ParseSize(const std::string& text) {
   return {w, h};
 }
 
-// The real play scene with its HUD, played by auto-play up to track time `at`.
-void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render::RenderQueue& queue,
+// The real play scene with its HUD, played by auto-play up to track time
+// `at`, and what its canvases show.
+ScreenContents RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render::RenderQueue& queue,
                      render::TextureCache& textures) {
   PlaySceneShot::Options shot;
   if (!options.chart.empty()) {
@@ -95,12 +98,24 @@ void RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render
   shot.forceSpecialMode = options.special;
   shot.paused = options.paused;
   shot.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
+  LocalizationManager localization(LocalizationManager::ReadLanguageFiles(Paths().ContentPath() / "localization"));
+  localization.SetLanguage(options.lang);
+  shot.localization = &localization;
+  ScreenShots::DrawCounts before;
+  ScreenContents contents;
+  shot.beforeDraw = [&before](World&, ui::EventSystem& events) { before = ScreenShots::Counts(events); };
+  shot.afterDraw = [&](World& world, ui::EventSystem& events) {
+    contents = ScreenShots::Read(world, events, Consts::Scenes::GameScene, before);
+  };
   PlaySceneShot::Render(shot, device, queue, textures);
+  return contents;
 }
 
 std::string SceneNames() {
   std::string names = "GameScene, Widgets";
-  for (const auto& screen : ScreenShots::Screens()) names += ", " + screen;
+  for (const auto& screen : ScreenShots::Screens()) {
+    if (screen != Consts::Scenes::GameScene) names += ", " + screen;
+  }
   return names;
 }
 
@@ -209,11 +224,13 @@ void RunShot(const ShotOptions& options) {
   render::NeckView neck(*device, textures);
 
   if (options.scene == Consts::Scenes::GameScene) {
+    ScreenContents contents;
     try {
-      RenderPlayScene(options, *device, queue, textures);
+      contents = RenderPlayScene(options, *device, queue, textures);
     } catch (const std::exception& e) {
       Fail(std::string("cannot play the chart: ") + e.what());
     }
+    if (!options.texts.empty()) WriteTexts(contents, options.lang, options.texts);
   } else if (options.scene == "Widgets") {
     BuildWidgetGallery(canvas, group);
   } else if (ScreenShots::Handles(options.scene)) {

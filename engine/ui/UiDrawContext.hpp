@@ -69,7 +69,10 @@ struct UiDrawContext {
     DrawPanel(pixels, tint, cornerUnits);
     const float inset = 6.0f * scale;
     const render::Color shine{255, 255, 255, static_cast<std::uint8_t>(tint.a * (pressed ? 0.04f : 0.12f))};
-    DrawPanel({pixels.x + inset, pixels.y + inset, pixels.w - 2.0f * inset, pixels.h * 0.46f}, shine,
+    // The gloss covers the upper part of a button; on a tall panel it stays a
+    // band along the top edge instead of cutting the panel in two.
+    const float gloss = std::min(pixels.h * 0.46f, 72.0f * scale);
+    DrawPanel({pixels.x + inset, pixels.y + inset, pixels.w - 2.0f * inset, gloss}, shine,
               std::max(0.0f, cornerUnits - 6.0f));
   }
   render::TextureInfo Icon(render::Icon icon) {

@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
@@ -74,6 +75,7 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     project.Container().BindInstance(settings);
     project.Container().BindInstance(drawables);
     project.Container().BindInstance(events);
+    if (options.localization != nullptr) project.Container().Bind<ILocalizationManager>().FromInstance(*options.localization);
     project.Install();
     GameSceneRegistration::Register(world.Scenes());
     world.Scenes().LoadSceneAsync(GameSceneRegistration::kSceneName);
@@ -102,9 +104,11 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     if (options.forceSpecialMode) {
       if (auto* neck = scene->FindObjectOfType<render::NeckViewComponent>()) neck->Frame().specialMode = true;
     }
+    if (options.beforeDraw) options.beforeDraw(world, events);
     queue.Begin();
     drawables.DrawAll(context);
     queue.Flush(device);
+    if (options.afterDraw) options.afterDraw(world, events);
     world.Shutdown();
   }
   return score;

@@ -9,7 +9,12 @@
 namespace sqg {
 
 class GameScene;
+class ILocalizationManager;
+class World;
 struct TrackLevelVersion;
+namespace ui {
+class EventSystem;
+}
 namespace render {
 class IRenderDevice;
 class RenderQueue;
@@ -30,6 +35,12 @@ class PlaySceneShot {
     // Shows the pause panel over the frame.
     bool paused = false;
     std::function<void(GameScene&)> attachPlayer;
+    // The HUD's texts come from it when given (else they stay English).
+    ILocalizationManager* localization = nullptr;
+    // Called around the picture's draw, with the scene's world and the event
+    // system its canvases are in: a caller reads what the draw showed.
+    std::function<void(World&, ui::EventSystem&)> beforeDraw;
+    std::function<void(World&, ui::EventSystem&)> afterDraw;
   };
 
   // A short chart of taps, stars, holds and a chain from 1.5 s on; the special

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/hud/UIController.hpp"
@@ -66,7 +67,10 @@ void CoinsX2ActivatorController::btnMultiplierCoins_click() {
   if (m_used || m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
   if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
   m_gameEngine->Pause();
-  if (m_DuplicatePopup != nullptr) m_DuplicatePopup->Show(kMessage);
+  if (m_DuplicatePopup == nullptr) return;
+  m_DuplicatePopup->Show(m_localizationManager != nullptr
+                             ? m_localizationManager->GetLocalizedValue("DoubleCoinsMessage", kMessage)
+                             : std::string(kMessage));
 }
 
 void CoinsX2ActivatorController::OnPopupHidden() {

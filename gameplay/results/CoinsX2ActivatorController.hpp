@@ -23,7 +23,8 @@ class Widget;
 class CoinsX2ActivatorController : public BaseComponent {
  public:
   using Factory = di::Factory<CoinsX2ActivatorController>;
-  static constexpr const char* kMessage = "Do you want to watch a video and duplicate the coins?";
+  // The offer's text when no language file has one.
+  static constexpr const char* kMessage = "Watch a video and win twice the coins for this song";
   static constexpr const char* kPlayScene = Consts::Scenes::GameScene;
   static constexpr float kReferenceHeight = 1920.0F;
   static constexpr float kBannerMargin = 100.0F;

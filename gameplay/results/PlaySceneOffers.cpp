@@ -11,7 +11,9 @@
 #include "gameplay/engine/GameSceneInstaller.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "screens/common/FittedLocalizedText.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 #include "services/rewards/CoinsIndicatorController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 
@@ -33,34 +35,65 @@ ui::Widget& CanvasRoot(GameObject& object, const char* name, int sortingOrder) {
   return canvas.GetCanvas().Root();
 }
 
+// The room a button's label has beside its icon.
+float LabelWidth(ui::Button& button) {
+  return button.rect.sizeDelta.x + ScreenLayout::LabelOf(button)->rect.sizeDelta.x - 16.0F;
+}
+
 void BuildContinuePopup(GameObject& object) {
   ui::Widget& root = CanvasRoot(object, "ContinuePopup", 40);
+  object.AddComponent<ThemeApplier>(&root);
   auto& popup = object.AddComponent<ContinuePopupVideoAdController>();
-  ui::Widget& panel = ScreenLayout::PopupPanel(root, {900.0F, 820.0F});
+  ui::Widget& panel = ScreenLayout::PopupPanel(root, {900.0F, 900.0F});
   popup.panel = &panel;
-  object.AddComponent<LocalizedText>(
-      "Continue", &ScreenLayout::Label(panel, "Title", "Continue?", {0.5F, 0.14F}, {820.0F, 140.0F}, 76.0F));
-  popup.m_TxtCounter = &ScreenLayout::Label(panel, "Counter", "10", {0.5F, 0.36F}, {400.0F, 200.0F}, 150.0F);
-  auto& yes = ScreenLayout::Button(panel, "Yes", "Watch a video", {0.5F, 0.62F}, {760.0F, 150.0F}, {50, 130, 210, 255});
-  object.AddComponent<LocalizedText>("WatchVideo", ScreenLayout::LabelOf(yes));
+  ScreenLayout::PopupBadge(panel, render::Icon::Refresh, ThemeRole::Info);
+  auto& title = ScreenLayout::Label(panel, "Title", "Continue?", {0.5F, 0.2F}, {820.0F, 130.0F}, Theme::Type::kHeading);
+  title.bold = true;
+  object.AddComponent<LocalizedText>("Continue", &title);
+  // The seconds left, large, on a disc of their own.
+  auto& dial = panel.AddChild<ui::Image>("Dial");
+  dial.rect = RectTransform::At({0.5F, 0.42F}, {240.0F, 240.0F});
+  dial.rect.pivot = {0.5F, 0.5F};
+  dial.cornerRadius = 120.0F;
+  dial.color = Theme::Default().card;
+  dial.themeRole = static_cast<std::uint8_t>(ThemeRole::Card);
+  auto& counter = ScreenLayout::Label(dial, "Counter", "10", {0.5F, 0.5F}, {220.0F, 200.0F}, Theme::Type::kDisplay);
+  counter.color = Theme::Default().accent;
+  counter.themeRole = static_cast<std::uint8_t>(ThemeRole::Accent);
+  counter.bold = true;
+  popup.m_TxtCounter = &counter;
+  auto& yes = ScreenLayout::Button(panel, "Yes", "Watch a video", {0.5F, 0.68F}, {760.0F, 150.0F}, Theme::Default().info);
+  ScreenLayout::AddIcon(yes, render::Icon::Play);
+  object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(yes), LabelWidth(yes), Theme::Type::kButton);
   yes.OnClick().Subscribe([&popup] { popup.btnYes_Click(); });
-  auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.85F}, {600.0F, 130.0F}, {90, 80, 140, 255});
-  object.AddComponent<LocalizedText>("NoThanks", ScreenLayout::LabelOf(no));
+  auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.87F}, {600.0F, 130.0F}, Theme::Default().secondary);
+  object.AddComponent<FittedLocalizedText>("NoThanks", ScreenLayout::LabelOf(no), 600.0F - 48.0F, Theme::Type::kButton);
   no.OnClick().Subscribe([&popup] { popup.btnNo_Click(); });
   // Hidden until the life meter empties.
   object.SetActive(false);
 }
 
+// The offers' message box: it drops in from above over the paused song.
 MoreCoinsPopupController& BuildMessageBox(GameObject& object) {
   ui::Widget& root = CanvasRoot(object, object.Name().c_str(), 35);
+  object.AddComponent<ThemeApplier>(&root);
   auto& popup = object.AddComponent<MoreCoinsPopupController>();
   auto& panel = root.AddChild<ui::Image>("Panel");
-  panel.rect = RectTransform::At({0.5F, 0.4F}, {900.0F, 640.0F});
-  panel.color = {48, 40, 86, 245};
-  auto& message = ScreenLayout::Label(panel, "Message", "", {0.5F, 0.28F}, {820.0F, 260.0F}, 54.0F);
-  auto& accept = ScreenLayout::Button(panel, "Accept", "OK", {0.5F, 0.66F}, {700.0F, 140.0F}, {50, 130, 210, 255});
-  object.AddComponent<LocalizedText>("WatchVideo", ScreenLayout::LabelOf(accept));
-  auto& cancel = ScreenLayout::Button(panel, "Cancel", "X", {0.5F, 0.88F}, {300.0F, 120.0F}, {90, 80, 140, 255});
+  panel.rect = RectTransform::At({0.5F, 0.42F}, {900.0F, 700.0F});
+  panel.rect.pivot = {0.5F, 0.5F};
+  panel.color = Theme::Default().surface;
+  panel.themeRole = static_cast<std::uint8_t>(ThemeRole::Surface);
+  panel.raised = true;
+  panel.cornerRadius = 56.0F;
+  ScreenLayout::PopupBadge(panel, render::Icon::Coin, ThemeRole::Accent);
+  auto& message = ScreenLayout::Label(panel, "Message", "", {0.5F, 0.36F}, {800.0F, 260.0F}, Theme::Type::kBody);
+  auto& accept = ScreenLayout::Button(panel, "Accept", "OK", {0.5F, 0.7F}, {720.0F, 150.0F}, Theme::Default().info);
+  ScreenLayout::AddIcon(accept, render::Icon::Play);
+  object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(accept),
+                                           LabelWidth(accept), Theme::Type::kButton);
+  // Closing it is the corner's cross, as on any dismissable card.
+  auto& cancel = ScreenLayout::IconButton(panel, "Cancel", render::Icon::Close, {1.0F, 0.0F}, {120.0F, 120.0F});
+  cancel.rect.anchoredPosition = {-50.0F, 50.0F};
   popup.SetWidgets(&panel, &message, &accept, &cancel, nullptr);
   return popup;
 }

@@ -143,6 +143,25 @@ ui::Image& ScreenLayout::PopupPanel(ui::Widget& root, render::Vec2 size) {
   return panel;
 }
 
+ui::Image& ScreenLayout::PopupBadge(ui::Widget& panel, render::Icon icon, ThemeRole role) {
+  auto& badge = panel.AddChild<ui::Image>("Badge");
+  badge.rect = CentredAt({0.5f, 0.0f}, {kBadgeSize, kBadgeSize});
+  badge.color = Theme::Default().Of(role);
+  badge.cornerRadius = kBadgeSize * 0.5f;
+  Tag(badge, role);
+  auto& ring = badge.AddChild<ui::Image>("Ring");
+  ring.rect = RectTransform::Stretch(14.0f);
+  ring.color = Theme::Default().surface;
+  ring.cornerRadius = (kBadgeSize - 28.0f) * 0.5f;
+  Tag(ring, ThemeRole::Surface);
+  auto& picture = ring.AddChild<ui::Image>("Icon");
+  picture.rect = CentredAt({0.5f, 0.5f}, {kBadgeSize * 0.5f, kBadgeSize * 0.5f});
+  picture.SetIcon(icon);
+  picture.color = Theme::Default().Of(role);
+  Tag(picture, role);
+  return badge;
+}
+
 namespace {
 
 std::size_t CodePoints(std::string_view text) {

@@ -53,6 +53,10 @@ class ScreenLayout {
                          float size, render::Color color = render::Color::White());
   // A dimmed full-screen layer with a centred panel, for popups.
   static ui::Image& PopupPanel(ui::Widget& root, render::Vec2 size);
+  // A round medallion with an icon astride the top edge of a popup's panel:
+  // what the popup is about, at a glance. The title goes below it.
+  static ui::Image& PopupBadge(ui::Widget& panel, render::Icon icon, ThemeRole role = ThemeRole::Accent);
+  static constexpr float kBadgeSize = 200.0f;
   // The font size at which `text` fits `width` canvas units on one line,
   // never above `fontSize` (an estimate from the text's length).
   static float FitFontSize(const std::string& text, float width, float fontSize);

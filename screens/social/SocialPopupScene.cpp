@@ -7,6 +7,7 @@
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/popups/Popup.hpp"
 #include "screens/common/ScreenLayout.hpp"
+#include "screens/common/ThemeApplier.hpp"
 #include "screens/social/SocialPopupController.hpp"
 
 namespace sqg {
@@ -18,19 +19,24 @@ void SocialPopupScene::Build(Scene& scene) {
   auto& popup = object.AddComponent<Popup>();
   auto& controller = object.AddComponent<SocialPopupController>();
   controller.popup = &popup;
-  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 820.0F});
-  object.AddComponent<LocalizedText>(
-      "FollowUs", &ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.14F}, {820.0F, 140.0F}, 70.0F));
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
+  ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 860.0F});
+  ScreenLayout::PopupBadge(panel, render::Icon::Star, ThemeRole::Accent);
+  auto& title = ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.2F}, {820.0F, 130.0F}, Theme::Type::kHeading);
+  title.bold = true;
+  object.AddComponent<LocalizedText>("FollowUs", &title);
   struct Entry {
     const char* name;
     const char* key;
     float y;
+    render::Color color;
     void (SocialPopupController::*handler)();
   };
-  for (const Entry& e : {Entry{"Like", "Like", 0.4F, &SocialPopupController::btnLike_Click},
-                         Entry{"Follow", "Follow", 0.62F, &SocialPopupController::btnFollow_Click},
-                         Entry{"Close", "Close", 0.85F, &SocialPopupController::btnClose_Click}}) {
-    auto& button = ScreenLayout::Button(panel, e.name, e.key, {0.5F, e.y});
+  const Theme& theme = Theme::Default();
+  for (const Entry& e : {Entry{"Like", "Like", 0.42F, theme.primary, &SocialPopupController::btnLike_Click},
+                         Entry{"Follow", "Follow", 0.62F, theme.info, &SocialPopupController::btnFollow_Click},
+                         Entry{"Close", "Close", 0.85F, theme.secondary, &SocialPopupController::btnClose_Click}}) {
+    auto& button = ScreenLayout::Button(panel, e.name, e.key, {0.5F, e.y}, {ScreenLayout::kButtonWidth, 140.0F}, e.color);
     object.AddComponent<LocalizedText>(e.key, ScreenLayout::LabelOf(button));
     button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); });
   }

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
@@ -27,6 +29,15 @@
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
+#include "gameplay/charts/ChartLoader.hpp"
+#include "gameplay/engine/GameEngine.hpp"
+#include "gameplay/engine/GameScene.hpp"
+#include "gameplay/engine/MusicPlayer.hpp"
+#include "gameplay/hud/GameSceneHost.hpp"
+#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/results/PlaySceneOffers.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "screens/menu/OpenGlobalScoresPopupScene.hpp"
 #include "screens/social/OpenSocialPopupScene.hpp"
 #include "screens/social/RatePopupController.hpp"
@@ -68,6 +79,25 @@ LaunchExtras ExtrasFor(bool showConsent) {
 }
 
 bool IsPopupScene(const std::string& scene) { return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup; }
+
+// The play screen and the offers it makes while a song plays.
+constexpr const char* kDoubleCoinsPopup = "DoubleCoinsPopup";
+constexpr const char* kContinuePopup = "ContinuePopup";
+bool IsPlayScene(const std::string& scene) {
+  return scene == Consts::Scenes::GameScene || scene == kDoubleCoinsPopup || scene == kContinuePopup;
+}
+
+// Notes every third of a second that nobody plays: the HUD counts misses and
+// the life meter empties within seconds, which brings the continue offer.
+std::shared_ptr<TrackLevelVersion> UnplayedChart() {
+  nlohmann::json notes = nlohmann::json::array();
+  for (int i = 0; i < 60; ++i) {
+    notes.push_back({{"id", i + 1}, {"stringPos", i % 3}, {"time", 1.0 + 0.3 * i}, {"type", "NoteNormal"},
+                     {"duration", 0.0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}});
+  }
+  const nlohmann::json chart{{"versionName", "EasyDifficulty"}, {"notes", notes}};
+  return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(chart.dump()));
+}
 
 // Screens reached by a scene change from the menu, with the session prepared
 // first where the screen shows a play's outcome.
@@ -167,6 +197,11 @@ struct ScreenShots::Tour::State {
       return;
     }
     if (current == "Consent") Press("BtnAccept");
+    if (IsPlayScene(scene)) {
+      VisitPlay(scene);
+      current = scene;
+      return;
+    }
     if (scene == Consts::Scenes::LoadingFirstTime) {
       if (!RunUntilLoaded(scene, kStartUpFrames)) throw std::runtime_error("LoadingFirstTime not reached");
       current = scene;
@@ -208,6 +243,47 @@ struct ScreenShots::Tour::State {
     for (int i = 0; i < kFps / 2; ++i) world.Step(1);
     current = scene;
   }
+  // The play screen a few seconds into a song; the coin-doubling offer after
+  // a press on its button; the continue offer once the life meter is empty.
+  // Visited in that order, one song serves all three.
+  void VisitPlay(const std::string& scene) {
+    if (!IsPlayScene(current)) {
+      if (!RunUntilLoaded(Consts::Scenes::MainMenu, kStartUpFrames) && current.empty()) {
+        throw std::runtime_error("Menu not reached");
+      }
+      if (IsPopupScene(current)) ClosePopups();
+      PrepareSession(Outcome::None, GameTypes::Classic);
+      SessionData& data = world.FindObjectOfType<Session>()->Data();
+      if (auto* playlist = FrameworkService<PlaylistManager>()) {
+        const auto list = playlist->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
+        if (!list.empty()) data.trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, list.front());
+      }
+      data.trackLevelVersion = UnplayedChart();
+      data.clipSongSelected =
+          std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 40, 0));
+      ChangeScene(Consts::Scenes::GameScene);
+      // Past the count-in, with a few notes gone by.
+      auto* host = world.FindObjectOfType<GameSceneHost>();
+      if (host == nullptr) throw std::runtime_error("the play screen did not load");
+      auto playing = [host] {
+        return host->IsBuilt() && host->Scene().Engine().ActualState() == GameEngine::GameState::PLAYING &&
+               host->Scene().GetMusicPlayer().time() > 1.6;
+      };
+      for (int i = 0; i < kFps * 20 && !playing(); ++i) world.Step(1);
+      if (!playing()) throw std::runtime_error("the song did not start");
+    }
+    if (scene == kDoubleCoinsPopup) {
+      Press("X2");
+      for (int i = 0; i < kFps / 2; ++i) world.Step(1);
+    } else if (scene == kContinuePopup) {
+      if (current == kDoubleCoinsPopup) Press("Cancel");
+      auto* offer = world.FindObjectOfType<ContinuePopupVideoAdController>(true);
+      if (offer == nullptr) throw std::runtime_error("the play screen has no continue offer");
+      for (int i = 0; i < kFps * 60 && !offer->IsCounting(); ++i) world.Step(1);
+      if (!offer->IsCounting()) throw std::runtime_error("the continue offer did not come");
+      for (int i = 0; i < kFps / 2; ++i) world.Step(1);
+    }
+  }
   // Presses and releases the first live button of that name, as a finger would.
   void Press(const std::string& name) {
     for (ui::Canvas* canvas : events.Canvases()) {
@@ -231,66 +307,69 @@ struct ScreenShots::Tour::State {
     for (int i = 0; i < 10 && !rate->GetGameObject().ActiveInHierarchy(); ++i) rate->Show();
     if (!rate->GetGameObject().ActiveInHierarchy()) throw std::runtime_error("the rate popup did not open");
   }
-  ScreenContents Read(const std::unordered_map<const ui::Text*, std::uint64_t>& before) {
-    std::unordered_map<const ui::Text*, std::string> keys;
-    for (auto* localized : world.FindObjectsOfType<LocalizedText>(true)) {
-      if (localized->Text() != nullptr) keys[localized->Text()] = localized->key;
-    }
-    ScreenContents contents;
-    contents.scene = current;
-    for (ui::Canvas* canvas : events.Canvases()) {
-      if (!canvas->enabled) continue;
-      WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string& path, bool scrolled) {
-        if (widget.name == "BannerStrip") {
-          contents.hasBanner = true;
-          contents.banner = ToScreen(*canvas, widget.WorldRect());
-        }
-        if (auto* text = dynamic_cast<ui::Text*>(&widget)) {
-          const auto& drawn = text->LastDrawn();
-          const auto was = before.find(text);
-          const bool drawnNow = was == before.end() ? drawn.drawCount > 0 : drawn.drawCount != was->second;
-          if (!drawnNow || drawn.alpha < 0.05f) return;
-          ScreenContents::Label label;
-          label.text = text->GetText();
-          if (const auto key = keys.find(text); key != keys.end()) label.key = key->second;
-          label.widget = path;
-          label.box = drawn.box;
-          label.size = drawn.size;
-          constexpr float kSlack = 1.0f;  // rounding of glyph advances
-          label.fits = drawn.size.x <= drawn.box.w + kSlack && drawn.size.y <= drawn.box.h + kSlack;
-          label.scrolled = scrolled;
-          contents.labels.push_back(std::move(label));
-        } else if (scrolled) {
-          return;
-        } else if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr && button->interactable) {
-          contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
-        } else if (dynamic_cast<ui::ScrollView*>(&widget) != nullptr) {
-          contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
-        }
-      });
-    }
-    return contents;
-  }
-  std::unordered_map<const ui::Text*, std::uint64_t> DrawCounts() {
-    std::unordered_map<const ui::Text*, std::uint64_t> counts;
-    for (ui::Canvas* canvas : events.Canvases()) {
-      WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string&, bool) {
-        if (auto* text = dynamic_cast<ui::Text*>(&widget)) counts[text] = text->LastDrawn().drawCount;
-      });
-    }
-    return counts;
-  }
 };
 
 const std::vector<std::string>& ScreenShots::Screens() {
   static const std::vector<std::string> screens{
       "Consent",     "LoadingFirstTime", "Menu",       "Settings", "ModeSelection",   "ClassicMusicSelection",
-      "LocalMusicSelection", "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup"};
+      "LocalMusicSelection", "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup",
+      Consts::Scenes::GameScene, kDoubleCoinsPopup, kContinuePopup};
   return screens;
 }
 
 bool ScreenShots::Handles(const std::string& scene) {
   return std::find(Screens().begin(), Screens().end(), scene) != Screens().end();
+}
+
+ScreenContents ScreenShots::Read(World& world, ui::EventSystem& events, const std::string& scene,
+                               const DrawCounts& before) {
+  std::unordered_map<const ui::Text*, std::string> keys;
+  for (auto* localized : world.FindObjectsOfType<LocalizedText>(true)) {
+    if (localized->Text() != nullptr) keys[localized->Text()] = localized->key;
+  }
+  ScreenContents contents;
+  contents.scene = scene;
+  for (ui::Canvas* canvas : events.Canvases()) {
+    if (!canvas->enabled) continue;
+    WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string& path, bool scrolled) {
+      if (widget.name == "BannerStrip") {
+        contents.hasBanner = true;
+        contents.banner = ToScreen(*canvas, widget.WorldRect());
+      }
+      if (auto* text = dynamic_cast<ui::Text*>(&widget)) {
+        const auto& drawn = text->LastDrawn();
+        const auto was = before.find(text);
+        const bool drawnNow = was == before.end() ? drawn.drawCount > 0 : drawn.drawCount != was->second;
+        if (!drawnNow || drawn.alpha < 0.05f) return;
+        ScreenContents::Label label;
+        label.text = text->GetText();
+        if (const auto key = keys.find(text); key != keys.end()) label.key = key->second;
+        label.widget = path;
+        label.box = drawn.box;
+        label.size = drawn.size;
+        constexpr float kSlack = 1.0f;  // rounding of glyph advances
+        label.fits = drawn.size.x <= drawn.box.w + kSlack && drawn.size.y <= drawn.box.h + kSlack;
+        label.scrolled = scrolled;
+        contents.labels.push_back(std::move(label));
+      } else if (scrolled) {
+        return;
+      } else if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr && button->interactable) {
+        contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
+      } else if (dynamic_cast<ui::ScrollView*>(&widget) != nullptr) {
+        contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
+      }
+    });
+  }
+  return contents;
+}
+ScreenShots::DrawCounts ScreenShots::Counts(ui::EventSystem& events) {
+  DrawCounts counts;
+  for (ui::Canvas* canvas : events.Canvases()) {
+    WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string&, bool) {
+      if (auto* text = dynamic_cast<ui::Text*>(&widget)) counts[text] = text->LastDrawn().drawCount;
+    });
+  }
+  return counts;
 }
 
 ScreenShots::Tour::Tour(const std::string& lang, bool showConsent) : m_state(std::make_unique<State>(showConsent)) {
@@ -304,6 +383,7 @@ ScreenShots::Tour::Tour(const std::string& lang, bool showConsent) : m_state(std
   s.project.AddInstaller<ProjectSOInstaller>(ProjectInstaller::TracksFile(s.paths.ContentPath()));
   s.project.Install();
   GameScenes::Register(s.world, {0.1, {}});
+  GameSceneRegistration::Register(s.world.Scenes(), {PlaySceneOffers::Extend});
   if (!s.world.Scenes().IsRegistered(Consts::Scenes::ClassicMusicSelection)) {
     s.world.Scenes().RegisterScene(Consts::Scenes::ClassicMusicSelection, [](Scene&) {});
   }
@@ -319,10 +399,10 @@ void ScreenShots::Tour::Visit(const std::string& scene) {
 
 ScreenContents ScreenShots::Tour::Draw(render::IRenderDevice& device, render::RenderQueue& queue,
                                        render::TextureCache& textures) {
-  const auto before = m_state->DrawCounts();
+  const DrawCounts before = Counts(m_state->events);
   render::DrawContext context{device, queue, textures};
   m_state->drawables.DrawAll(context);
-  return m_state->Read(before);
+  return Read(m_state->world, m_state->events, m_state->current, before);
 }
 
 ScreenContents ScreenShots::Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,

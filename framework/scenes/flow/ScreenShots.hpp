@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RectF.hpp"
@@ -14,6 +16,12 @@ class TextureCache;
 }  // namespace sqg::render
 
 namespace sqg {
+
+class World;
+namespace ui {
+class EventSystem;
+class Text;
+}  // namespace ui
 
 // What a screen shows, read off its canvases after a draw: every label drawn
 // (with its localization key when a LocalizedText put it there), every
@@ -73,6 +81,13 @@ class ScreenShots {
     struct State;
     std::unique_ptr<State> m_state;
   };
+
+  // How often each label on the canvases has been drawn: taken before a draw,
+  // it tells Read the labels that draw showed from those of an earlier one.
+  using DrawCounts = std::unordered_map<const ui::Text*, std::uint64_t>;
+  static DrawCounts Counts(ui::EventSystem& events);
+  // What the canvases of `events` showed in the draw since `before`.
+  static ScreenContents Read(World& world, ui::EventSystem& events, const std::string& scene, const DrawCounts& before);
 
   // Throws std::runtime_error when the screen is not reached.
   static ScreenContents Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
