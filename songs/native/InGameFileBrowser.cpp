@@ -9,6 +9,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "screens/common/Theme.hpp"
 #include "songs/native/Mp3FolderWalker.hpp"
 
 namespace sqg {
@@ -18,32 +20,49 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBrowserSortingOrder = 920;
-constexpr float kRowHeight = 110.0f;
-const render::Color kFolderColor{60, 70, 100, 255};
-const render::Color kFileColor{46, 120, 80, 255};
-const render::Color kBarColor{90, 94, 110, 255};
-// The bar's buttons sit side by side above the bottom banner's strip (170
-// units of the 1920-unit canvas), the list between the folder name and them.
-constexpr float kBarBottom = 1920.0f - 170.0f - 20.0f;
-constexpr float kBarHeight = 130.0f;
-constexpr float kListHeight = kBarBottom - kBarHeight - 30.0f - 200.0f;
+constexpr float kRowHeight = 130.0f;
+// The bar's buttons sit side by side above the bottom banner's strip, the
+// list between the header with the folder's name and them.
+constexpr float kBarBottom = ScreenLayout::kSafeBottom - 20.0f;
+constexpr float kBarHeight = 140.0f;
+constexpr float kListTop = 300.0f;
+constexpr float kListHeight = kBarBottom - kBarHeight - 40.0f - kListTop;
 
-// A bar button centred at `x` (a fraction of the width), 420 units wide.
-ui::RectTransform BarButton(float x) {
-  ui::RectTransform rect = ui::RectTransform::At({x, 0.0f}, {420.0f, kBarHeight}, {0.0f, kBarBottom});
-  rect.pivot = {0.5f, 1.0f};
-  return rect;
+// A bar button centred at `x` (a fraction of the width), 440 units wide.
+ui::Button& BarButton(ui::Widget& parent, const std::string& name, const std::string& label, float x,
+                      render::Icon icon) {
+  ui::Button& button = ScreenLayout::Button(parent, name, label, {x, 0.0f}, {440.0f, kBarHeight},
+                                            Theme::Default().secondary);
+  button.rect.pivot = {0.5f, 1.0f};
+  button.rect.anchoredPosition = {0.0f, kBarBottom};
+  ScreenLayout::AddIcon(button, icon);
+  if (ui::Text* text = ScreenLayout::LabelOf(button)) text->name = name + "Label";
+  return button;
 }
 
-ui::Button& AddButton(ui::Widget& parent, const std::string& name, const std::string& label,
-                      ui::RectTransform rect, render::Color color) {
+// One row of the list: a card with the entry's icon and its name, left aligned.
+ui::Button& EntryRow(ui::Widget& parent, const std::string& name, const std::string& label, float y, bool folder) {
   auto& button = parent.AddChild<ui::Button>(name);
-  button.rect = rect;
-  button.color = color;
-  auto& text = button.AddChild<ui::Text>(name + "Label", label);
-  text.rect = ui::RectTransform::Stretch(12.0f);
-  text.fontSize = 40.0f;
+  button.rect = ui::RectTransform::At({0.5f, 0.0f}, {960.0f, kRowHeight - 14.0f}, {0.0f, y});
+  button.color = folder ? Theme::Default().card : Theme::Default().surface;
+  button.cornerRadius = 32.0f;
+  auto& icon = button.AddChild<ui::Image>("Icon");
+  icon.rect = ui::RectTransform::At({0.0f, 0.5f}, {72.0f, 72.0f}, {30.0f, 0.0f});
+  icon.rect.pivot = {0.0f, 0.5f};
+  icon.SetIcon(folder ? render::Icon::Folder : render::Icon::Note);
+  icon.color = folder ? Theme::Default().accent : Theme::Default().positive;
+  // A long name is cut with an ellipsis rather than shrunk out of reading.
+  constexpr float kNameWidth = 960.0f - 24.0f - 130.0f;
+  const ScreenLayout::Wrapped shown = ScreenLayout::Ellipsize(label, kNameWidth, Theme::Type::kCaption, 34.0f);
+  auto& text = button.AddChild<ui::Text>(name + "Label");
   text.richText = false;  // file names are shown as they are
+  text.wrap = false;
+  text.SetText(shown.text);
+  text.rect = ui::RectTransform::Stretch(12.0f);
+  text.rect.sizeDelta.x -= 130.0f;
+  text.rect.anchoredPosition.x = 55.0f;
+  text.align = render::TextRenderer::Align::Left;
+  text.fontSize = shown.fontSize;
   return button;
 }
 
@@ -146,35 +165,53 @@ void InGameFileBrowser::BuildOverlay() {
       ui::CanvasComponent::AddOverlay(*object, "FileBrowserCanvas", m_drawables, m_events, kBrowserSortingOrder)
           .GetCanvas();
 
+  // A screen of its own over the song list: the menus' backdrop, a header
+  // with the folder being looked at, the list, and the bar.
+  ScreenLayout::Background(canvas.Root());
   auto& shade = canvas.Root().AddChild<ui::Image>("FileBrowserShade");
   shade.rect = ui::RectTransform::Stretch();
   shade.look = ui::Image::Look::Plain;
-  shade.color = render::Color{0, 0, 0, 210};
+  shade.color = render::Color{0, 0, 0, 90};
   shade.raycastTarget = true;  // the screen below is not touched while browsing
 
-  auto& title = shade.AddChild<ui::Text>("FileBrowserFolder", m_folder.string());
-  title.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, 140.0f}, {0.0f, 40.0f});
-  title.fontSize = 40.0f;
+  auto& header = shade.AddChild<ui::Image>("FileBrowserHeader");
+  header.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, 220.0f}, {0.0f, 50.0f});
+  header.color = Theme::Default().surface;
+  header.raised = true;
+  header.cornerRadius = 48.0f;
+  auto& folderIcon = header.AddChild<ui::Image>("Icon");
+  folderIcon.rect = ui::RectTransform::At({0.0f, 0.5f}, {110.0f, 110.0f}, {40.0f, 0.0f});
+  folderIcon.rect.pivot = {0.0f, 0.5f};
+  folderIcon.SetIcon(render::Icon::Folder);
+  folderIcon.color = Theme::Default().accent;
+  auto& title = header.AddChild<ui::Text>("FileBrowserFolder", m_folder.string());
+  title.rect = ui::RectTransform::Stretch(20.0f);
+  title.rect.sizeDelta.x -= 170.0f;
+  title.rect.anchoredPosition.x = 85.0f;
+  title.align = render::TextRenderer::Align::Left;
+  title.fontSize = Theme::Type::kCaption;
   title.richText = false;
 
   auto& list = shade.AddChild<ui::ScrollView>("FileBrowserList");
-  list.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kListHeight}, {0.0f, 200.0f});
-  list.color = render::Color{30, 32, 44, 255};
-  list.Content().rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size())});
+  list.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kListHeight}, {0.0f, kListTop});
+  list.color = render::Color{0, 0, 0, 70};
+  list.cornerRadius = 40.0f;
+  list.Content().rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size()) + 20.0f});
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     const Entry& entry = m_entries[i];
-    const std::string label = (entry.isFolder ? "[" + entry.path.filename().string() + "]" : entry.path.filename().string());
-    AddButton(list.Content(), "Entry" + std::to_string(i), label,
-              ui::RectTransform::At({0.5f, 0.0f}, {980.0f, kRowHeight - 10.0f}, {0.0f, kRowHeight * static_cast<float>(i)}),
-              entry.isFolder ? kFolderColor : kFileColor)
+    EntryRow(list.Content(), "Entry" + std::to_string(i), entry.path.filename().string(),
+             10.0f + kRowHeight * static_cast<float>(i), entry.isFolder)
         .OnClick()
         .Subscribe([this, entry] { Press(entry); });
   }
-  AddButton(shade, "BtnUp", Text("Up", "Up"), BarButton(0.27f), kBarColor)
-      .OnClick()
-      .Subscribe([this] { Up(); });
-  AddButton(shade, "BtnCancel", Text("Cancel", "Cancel"), BarButton(0.73f),
-            kBarColor)
+  if (m_entries.empty()) {
+    auto& none = list.AddChild<ui::Text>("FileBrowserEmpty", Text("NoSongsHere", "No songs in this folder"));
+    none.rect = ui::RectTransform::Stretch(40.0f);
+    none.fontSize = Theme::Type::kBody;
+    none.color = Theme::Default().muted;
+  }
+  BarButton(shade, "BtnUp", Text("Up", "Up"), 0.27f, render::Icon::Up).OnClick().Subscribe([this] { Up(); });
+  BarButton(shade, "BtnCancel", Text("Cancel", "Cancel"), 0.73f, render::Icon::Close)
       .OnClick()
       .Subscribe([this] { Cancel(); });
   canvas.Layout();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -41,7 +42,9 @@
 #include "screens/menu/OpenGlobalScoresPopupScene.hpp"
 #include "screens/social/OpenSocialPopupScene.hpp"
 #include "screens/social/RatePopupController.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/native/InGameFileBrowser.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 #include "framework/wiring/Consts.hpp"
 
@@ -82,6 +85,7 @@ bool IsPopupScene(const std::string& scene) { return scene == Consts::Scenes::So
 
 // The play screen and the offers it makes while a song plays.
 constexpr const char* kDoubleCoinsPopup = "DoubleCoinsPopup";
+constexpr const char* kFileChooser = "FileChooser";
 constexpr const char* kContinuePopup = "ContinuePopup";
 bool IsPlayScene(const std::string& scene) {
   return scene == Consts::Scenes::GameScene || scene == kDoubleCoinsPopup || scene == kContinuePopup;
@@ -134,6 +138,7 @@ struct ScreenShots::Tour::State {
   Actions::Buttons::OpenSocialPopupScene socialPopup;
   Actions::Buttons::OpenGlobalScoresPopupScene scoresPopup;
   std::string current;
+  std::unique_ptr<InGameFileBrowser> browser;
 
   bool RunUntilLoaded(const std::string& scene, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -197,6 +202,16 @@ struct ScreenShots::Tour::State {
       return;
     }
     if (current == "Consent") Press("BtnAccept");
+    if (browser != nullptr) {
+      browser.reset();
+      world.Step(2);
+    }
+    if (scene == kFileChooser) {
+      if (current != "LocalMusicSelection") Visit("LocalMusicSelection");
+      OpenFileChooser();
+      current = scene;
+      return;
+    }
     if (IsPlayScene(scene)) {
       VisitPlay(scene);
       current = scene;
@@ -284,6 +299,24 @@ struct ScreenShots::Tour::State {
       for (int i = 0; i < kFps / 2; ++i) world.Step(1);
     }
   }
+  // The in-game file chooser over the local songs, in a folder of a few
+  // albums and songs (one with a long name).
+  void OpenFileChooser() {
+    const std::filesystem::path music = scratch.path / "Music";
+    for (const char* folder : {"Albums", "Live sessions"}) std::filesystem::create_directories(music / folder);
+    for (const char* file : {"Evening Drive.mp3", "Sunrise.mp3",
+                             "Three Strings and a Very Long Name, Recorded Live at the Harbour.mp3"}) {
+      std::ofstream(music / file) << "ID3";
+    }
+    browser = std::make_unique<InGameFileBrowser>(world, &drawables, &events);
+    if (auto* localization = project.Container().TryResolve<ILocalizationManager>()) {
+      browser->SetLocalize([localization](const std::string& key, const std::string& fallback) {
+        return localization->GetLocalizedValue(key, fallback);
+      });
+    }
+    browser->Open(music, [](const std::filesystem::path&) {});
+    for (int i = 0; i < kFps / 2; ++i) world.Step(1);
+  }
   // Presses and releases the first live button of that name, as a finger would.
   void Press(const std::string& name) {
     for (ui::Canvas* canvas : events.Canvases()) {
@@ -312,7 +345,7 @@ struct ScreenShots::Tour::State {
 const std::vector<std::string>& ScreenShots::Screens() {
   static const std::vector<std::string> screens{
       "Consent",     "LoadingFirstTime", "Menu",       "Settings", "ModeSelection",   "ClassicMusicSelection",
-      "LocalMusicSelection", "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup",
+      "LocalMusicSelection", kFileChooser, "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup",
       Consts::Scenes::GameScene, kDoubleCoinsPopup, kContinuePopup};
   return screens;
 }

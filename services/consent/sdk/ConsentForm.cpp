@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "screens/common/ScreenLayout.hpp"
+#include "screens/common/Theme.hpp"
 
 namespace sqg::consent {
 
@@ -14,13 +16,10 @@ constexpr int kFormSortingOrder = 900;
 // Buttons are placed by their centre: a row of two sits at the same anchor,
 // moved apart by an offset, so they cannot overlap whatever the card's width.
 ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label, render::Vec2 anchor,
-                      render::Color color, render::Vec2 offset = {}) {
-  auto& button = parent.AddChild<ui::Button>(name);
-  button.rect = ui::RectTransform::At(anchor, {420.0f, 140.0f}, offset);
-  button.color = color;
-  auto& text = button.AddChild<ui::Text>(std::string(name) + "Label", label);
-  text.rect = ui::RectTransform::Stretch();
-  text.fontSize = 54.0f;
+                      render::Color color, render::Vec2 offset = {}, float width = 420.0f) {
+  ui::Button& button = ScreenLayout::Button(parent, name, label, anchor, {width, 140.0f}, color);
+  button.rect.anchoredPosition = offset;
+  if (ui::Text* text = ScreenLayout::LabelOf(button)) text->name = std::string(name) + "Label";
   return button;
 }
 }  // namespace
@@ -72,30 +71,40 @@ void ConsentForm::BuildOverlay() {
   ui::Canvas& canvas =
       ui::CanvasComponent::AddOverlay(object, "ConsentCanvas", m_drawables, m_events, kFormSortingOrder).GetCanvas();
 
+  // The menus' moving backdrop, dimmed: the form is the first thing a new
+  // player sees, before any screen is up behind it.
+  ScreenLayout::Background(canvas.Root());
   auto& shade = canvas.Root().AddChild<ui::Image>("ConsentShade");
   shade.rect = ui::RectTransform::Stretch();
   shade.look = ui::Image::Look::Plain;
-  shade.color = render::Color{0, 0, 0, 200};
+  shade.color = render::Color{0, 0, 0, 110};
   shade.raycastTarget = true;  // nothing below is touched while the form is up
 
+  const Theme& theme = Theme::Default();
   auto& card = shade.AddChild<ui::Image>("ConsentCard");
-  card.rect = ui::RectTransform::At({0.5f, 0.5f}, {960.0f, 1200.0f});
-  card.color = render::Color{34, 38, 54, 255};
+  card.rect = ui::RectTransform::At({0.5f, 0.52f}, {960.0f, 1240.0f});
+  card.rect.pivot = {0.5f, 0.5f};
+  card.color = theme.surface;
+  card.raised = true;
+  card.cornerRadius = 56.0f;
+  ScreenLayout::PopupBadge(card, render::Icon::Lock, ThemeRole::Info);
 
   auto& title = card.AddChild<ui::Text>("ConsentTitle", Text("ConsentTitle", kTitle));
-  title.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 160.0f}, {0.0f, 60.0f});
-  title.fontSize = 72.0f;
+  title.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 140.0f}, {0.0f, 130.0f});
+  title.fontSize = Theme::Type::kHeading;
+  title.bold = true;
   auto& body = card.AddChild<ui::Text>("ConsentBody", Body());
-  body.rect = ui::RectTransform::At({0.5f, 0.0f}, {860.0f, 620.0f}, {0.0f, 240.0f});
+  body.rect = ui::RectTransform::At({0.5f, 0.0f}, {860.0f, 640.0f}, {0.0f, 290.0f});
   body.fontSize = 44.0f;
+  body.color = theme.muted;
 
-  AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.95f}, render::Color{46, 160, 90, 255})
+  AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f}, theme.positive, {}, 870.0f)
       .OnClick()
       .Subscribe([this] { Accept(); });
-  AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {-225.0f, 0.0f})
+  AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.77f}, theme.secondary, {-225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Decline(); });
-  AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.82f}, render::Color{90, 94, 110, 255}, {225.0f, 0.0f})
+  AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.77f}, theme.secondary, {225.0f, 0.0f})
       .OnClick()
       .Subscribe([this] { Details(); });
   canvas.Layout();
