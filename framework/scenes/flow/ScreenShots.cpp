@@ -430,6 +430,11 @@ void ScreenShots::Tour::Visit(const std::string& scene) {
   m_state->Visit(scene);
 }
 
+void ScreenShots::Tour::Press(const std::string& button) {
+  m_state->Press(button);
+  for (int i = 0; i < kFps / 2; ++i) m_state->world.Step(1);
+}
+
 ScreenContents ScreenShots::Tour::Draw(render::IRenderDevice& device, render::RenderQueue& queue,
                                        render::TextureCache& textures) {
   const DrawCounts before = Counts(m_state->events);

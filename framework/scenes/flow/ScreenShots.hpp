@@ -73,6 +73,9 @@ class ScreenShots {
     // Brings the game to `scene` in its representative state. Throws
     // std::runtime_error when the screen is not reached.
     void Visit(const std::string& scene);
+    // Presses the first live button of that name as a finger would, and lets
+    // half a second pass (a popup closing, a screen reacting).
+    void Press(const std::string& button);
     // Draws every canvas on the device and reads what they show.
     ScreenContents Draw(render::IRenderDevice& device, render::RenderQueue& queue,
                         render::TextureCache& textures);
