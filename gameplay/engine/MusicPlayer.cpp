@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioVolumes.hpp"
 #include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
 
@@ -16,6 +17,11 @@ MusicPlayer::~MusicPlayer() = default;
 void MusicPlayer::Construct(AudioMixer* audioMixer) {
   if (audioMixer != nullptr) audioSource = std::make_unique<AudioSource>(*audioMixer);
   if (m_configurator != nullptr) SetVolume(m_configurator->MusicGameVolume());
+}
+
+void MusicPlayer::ConstructVolumes(AudioVolumes* volumes) {
+  m_volumes = volumes;
+  ApplyVolume();
 }
 
 void MusicPlayer::Awake() { m_handleApplicationPause = false; }
@@ -35,8 +41,16 @@ void MusicPlayer::SetTempo(float tempo) {
 }
 
 void MusicPlayer::SetVolume(float volume) {
-  if (audioSource != nullptr) audioSource->SetVolume(volume);
+  m_volume = volume;
+  ApplyVolume();
 }
+
+void MusicPlayer::ApplyVolume() {
+  if (m_volumes != nullptr) m_volumesRevision = m_volumes->Revision();
+  if (audioSource != nullptr) audioSource->SetVolume(m_volume * (m_volumes != nullptr ? m_volumes->Music() : 1.0F));
+}
+
+float MusicPlayer::OutputVolume() const { return audioSource != nullptr ? audioSource->Volume() : 0.0F; }
 
 void MusicPlayer::Play(std::shared_ptr<const AudioClip> clip) {
   if (_isPlaying) return;
@@ -73,6 +87,8 @@ void MusicPlayer::Dispose() {
 }
 
 void MusicPlayer::Update() {
+  // The Settings sliders move the volume while a preview or the menu plays.
+  if (m_volumes != nullptr && m_volumes->Revision() != m_volumesRevision) ApplyVolume();
   if (!_isPlaying) return;
   internalTime += static_cast<float>(GetWorld().GetTime().DeltaTime());
   if (audioSource != nullptr) audioSource->FollowClock(internalTime);

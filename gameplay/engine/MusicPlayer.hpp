@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -10,6 +11,7 @@ namespace sqg {
 class AudioClip;
 class AudioMixer;
 class AudioSource;
+class AudioVolumes;
 
 // Plays the song and is the clock of the play scene. The track time is a
 // counter advanced by the world's scaled frame time while the player
@@ -23,7 +25,11 @@ class MusicPlayer : public BaseComponent {
 
   // Without a mixer (headless runs) the clock works the same, silently.
   void Construct(AudioMixer* audioMixer);
-  using Injections = di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct>;
+  // The player's music volume, followed while the player plays; without it
+  // the music plays at its configured level.
+  void ConstructVolumes(AudioVolumes* volumes);
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct, &MusicPlayer::ConstructVolumes>;
 
   float time() const { return internalTime; }
   // The track time a press is judged at: the clock at the moment of the input
@@ -46,7 +52,10 @@ class MusicPlayer : public BaseComponent {
   float Length() const;
   float Tempo() const;
   void SetTempo(float tempo);
+  // The music's own level; what is heard is this times the player's music volume.
   void SetVolume(float volume);
+  // The gain the output runs at now (0 without an output).
+  float OutputVolume() const;
   bool IsPlaying() const { return _isPlaying; }
   bool HandleApplicationPause() const { return m_handleApplicationPause; }
   void SetHandleApplicationPause(bool value) { m_handleApplicationPause = value; }
@@ -70,7 +79,12 @@ class MusicPlayer : public BaseComponent {
 
  private:
   std::unique_ptr<AudioSource> audioSource;
+  void ApplyVolume();
+
   std::shared_ptr<const AudioClip> m_clip;
+  AudioVolumes* m_volumes = nullptr;
+  std::uint64_t m_volumesRevision = 0;
+  float m_volume = 1.0F;
   float internalTime = 0.0F;
   float m_inputLead = 0.0F;
   float m_judgementOffset = 0.0F;

@@ -15,9 +15,9 @@ class RandomSoundPlayer {
  public:
   explicit RandomSoundPlayer(std::vector<AudioClipPtr> clips = {}, unsigned seed = std::random_device{}());
 
-  // Plays one clip once on its own voice; nothing without a mixer or clips.
-  // Returns the index played, or -1.
-  int PlayRandom(AudioMixer* mixer);
+  // Plays one clip once on its own voice at `volume`; nothing without a
+  // mixer or clips. Returns the index played, or -1.
+  int PlayRandom(AudioMixer* mixer, float volume = 1.0F);
 
   std::vector<AudioClipPtr> audioClips;
 

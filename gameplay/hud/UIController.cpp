@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioVolumes.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -196,7 +197,7 @@ void UIController::Subscribe() {
       engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }),
       m_scene->InputChecker().OnPressdownMiss().Subscribe([this] {
         m_pressMissed = true;
-        missSounds.PlayRandom(m_audioMixer);
+        missSounds.PlayRandom(m_audioMixer, SoundVolume());
       }),
       special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }),
       special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }),
@@ -439,15 +440,17 @@ void UIController::ChangeScene(const std::string& scene) {
 
 void UIController::PlaySound(const std::string& name) {
   if (m_audioMixer == nullptr) return;
-  if (auto clip = m_sounds.Get(name)) AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F});
+  if (auto clip = m_sounds.Get(name)) AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F}, SoundVolume());
 }
+
+float UIController::SoundVolume() const { return m_volumes != nullptr ? m_volumes->Sound() : 1.0F; }
 
 void UIController::OnNoteMissed() {
   comboController.ShowMiss();
   const bool emptyPress = m_pressMissed;
   m_pressMissed = false;
   if (m_hitSounds && !emptyPress && m_scene->Engine().ActualState() == GameEngine::GameState::PLAYING) {
-    missSounds.PlayRandom(m_audioMixer);
+    missSounds.PlayRandom(m_audioMixer, SoundVolume());
   }
 }
 

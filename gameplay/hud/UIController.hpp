@@ -22,6 +22,7 @@
 namespace sqg {
 
 class AudioMixer;
+class AudioVolumes;
 class CoinsX2ActivatorController;
 class GameScene;
 class IAdsImplementation;
@@ -76,7 +77,9 @@ class UIController : public BaseComponent {
   void Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
                  ContinuePopupControllerFactory* continuePopupControllerFactory, IAnalyticsManager* analyticsManager,
                  IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
-  using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct>;
+  // The play's sounds are effects: they play at the player's sound volume.
+  void ConstructVolumes(AudioVolumes* volumes) { m_volumes = volumes; }
+  using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct, &UIController::ConstructVolumes>;
 
   // Connects the HUD to its play and builds its widgets on `canvas`.
   void Setup(HudSetup setup, ui::Canvas& canvas);
@@ -132,6 +135,7 @@ class UIController : public BaseComponent {
   void FollowContinueOffer();
   void ChangeScene(const std::string& scene);
   void PlaySound(const std::string& name);
+  float SoundVolume() const;
   void OnHitTiming(int grade, float offset);
   void OnNoteMissed();
   void RefreshCombo(float deltaTime);
@@ -180,6 +184,7 @@ class UIController : public BaseComponent {
   IRemoteFlags* m_remoteConfig = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;
   AudioMixer* m_audioMixer = nullptr;
+  AudioVolumes* m_volumes = nullptr;
 
   bool m_animateSlider = true;
   bool m_continueShown = false;

@@ -1,6 +1,7 @@
 #include "screens/menu/MenuScenes.hpp"
 
 #include "engine/di/SceneContext.hpp"
+#include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/scenes/flow/ScreenInstallers.hpp"
 #include "screens/common/ScreenCanvas.hpp"
@@ -148,35 +149,49 @@ void MenuScenes::BuildSettings(Scene& scene) {
     return &holder.AddComponent<ButtonToggle>(&button, &button, &knob);
   };
   SettingsController::Widgets widgets;
-  widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.19f);
-  widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.265f);
+  widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.175f);
+  widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.24f);
 
-  screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.35f}, {900.0f, 120.0f}, 72.0f);
+  // The two volumes: a label on the left, a bar from silent to full on the right.
+  const auto addVolume = [&](const std::string& name, const std::string& key, const std::string& english, float y) {
+    screen.Label(root, name + "Label", key, english, {0.245f, y}, {350.0f, 120.0f}, 60.0f).align =
+        render::TextRenderer::Align::Left;
+    auto& slider = root.AddChild<ui::Slider>(name + "Volume");
+    slider.rect = ui::RectTransform::At({0.655f, y}, {520.0f, 64.0f});
+    slider.maxValue = 100.0f;
+    slider.wholeNumbers = true;
+    slider.interactable = true;
+    return &slider;
+  };
+  widgets.musicVolume = addVolume("Music", "SettingsMusic", "Music", 0.31f);
+  widgets.soundVolume = addVolume("Sound", "SettingsSounds", "Sounds", 0.375f);
+
+  screen.Label(root, "SkinsLabel", "Skins", "Skins", {0.5f, 0.445f}, {900.0f, 100.0f}, 64.0f);
   auto& preview = root.AddChild<SkinPreviewImage>("SkinPreview");
-  preview.rect = ui::RectTransform::At({0.5f, 0.46f}, {340.0f, 340.0f});
+  preview.rect = ui::RectTransform::At({0.5f, 0.555f}, {280.0f, 280.0f});
   preview.rect.pivot = {0.5f, 0.5f};
-  auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.565f}, {600.0f, 100.0f}, 56.0f);
-  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.46f}, {160.0f, 160.0f}, kSecondary);
-  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.46f}, {160.0f, 160.0f}, kSecondary);
+  auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.66f}, {600.0f, 90.0f}, 56.0f);
+  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.555f}, {160.0f, 160.0f}, kSecondary);
+  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.555f}, {160.0f, 160.0f}, kSecondary);
   screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
 
   // The language, in its own name; a press moves to the next one.
-  widgets.btnLanguage = &ScreenLayout::Button(root, "Language", "", {0.5f, 0.645f}, {760.0f, 120.0f}, kSecondary);
+  widgets.btnLanguage = &ScreenLayout::Button(root, "Language", "", {0.5f, 0.725f}, {760.0f, 120.0f}, kSecondary);
 
   // Pages about playing, each over the screen, then the links, two to a row.
   TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
-  screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.73f}, {440.0f, 130.0f}, kSecondary)
+  screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f}, {440.0f, 120.0f}, kSecondary)
       .OnClick()
       .Subscribe([&timing] { timing.Open(); });
   widgets.pages.push_back(timing.Popup());
   KeyBindingsPopup& keys = PlayOptionsPages::BuildKeys(scene, screen.Object());
-  screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.73f}, {440.0f, 130.0f}, kSecondary)
+  screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f}, kSecondary)
       .OnClick()
       .Subscribe([&keys] { keys.Open(); });
   widgets.pages.push_back(keys.Popup());
-  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.28f, 0.80f}, {440.0f, 130.0f},
+  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.28f, 0.87f}, {440.0f, 120.0f},
                                       kSecondary);
-  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.72f, 0.80f}, {440.0f, 130.0f},
+  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.72f, 0.87f}, {440.0f, 120.0f},
                                    kSecondary);
   // Back at the top left, as on every screen the back key leaves.
   widgets.btnBack = &ScreenLayout::BackButton(root);

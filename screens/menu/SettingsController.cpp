@@ -1,12 +1,16 @@
 #include "screens/menu/SettingsController.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioVolumes.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/prefs/Preferences.hpp"
 #include "framework/localization/LocalizationManager.hpp"
 #include "screens/common/ScreenLayout.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
@@ -46,6 +50,20 @@ void SettingsController::Start() {
     m_widgets.btnLanguage->OnClick().Subscribe([this] { btnLanguage_click(); });
   }
   if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Subscribe([this] { GoToMainMenu(); });
+  ShowVolumes();
+}
+
+void SettingsController::ShowVolumes() {
+  if (m_volumes == nullptr) return;
+  const auto percent = [](float volume) { return std::round(volume * 100.0F); };
+  if (m_widgets.musicVolume) {
+    m_widgets.musicVolume->SetValueWithoutNotify(percent(m_volumes->Music()));
+    m_widgets.musicVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetMusic(v / 100.0F); });
+  }
+  if (m_widgets.soundVolume) {
+    m_widgets.soundVolume->SetValueWithoutNotify(percent(m_volumes->Sound()));
+    m_widgets.soundVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetSound(v / 100.0F); });
+  }
 }
 
 void SettingsController::OnEffectsChanged(bool value) {
@@ -89,7 +107,14 @@ void SettingsController::GoToMainMenu() {
   if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
 }
 
+// Leaving the screen or the game in the middle of a drag still keeps it.
+void SettingsController::OnDestroy() {
+  if (m_volumes != nullptr) m_volumes->Save();
+}
+
 void SettingsController::Update() {
+  // A volume drag writes the store once, when it ends, not at every step.
+  if (m_volumes != nullptr && GetWorld().GetInput().ActivePointers().empty()) m_volumes->Save();
   bool popupVisible = m_widgets.popupRevoke && m_widgets.popupRevoke->IsVisible();
   for (const PopupController* page : m_widgets.pages) popupVisible = popupVisible || (page && page->IsVisible());
   // A page that the same back key has just closed counts as open.

@@ -8,16 +8,20 @@
 
 namespace sqg {
 
+class AudioVolumes;
 class ButtonToggle;
 class PopupController;
 struct DeploymentLinks;
 
 namespace ui {
 class Button;
+class Slider;
 }
 
-// The settings screen: effects and vibration switches, the skin chooser,
-// the privacy link and the consent review. Every change is saved at once.
+// The settings screen: effects and vibration switches, the music and sound
+// volumes, the skin chooser, the privacy link and the consent review. Every
+// change is saved at once (a volume when the drag that moves it ends) and
+// heard at once.
 class Preferences;
 
 class SettingsController : public BaseComponent {
@@ -31,6 +35,9 @@ class SettingsController : public BaseComponent {
     ui::Button* btnPrivacy = nullptr;
     ui::Button* btnBack = nullptr;
     ui::Button* btnLanguage = nullptr;
+    // 0..100: percent of full volume.
+    ui::Slider* musicVolume = nullptr;
+    ui::Slider* soundVolume = nullptr;
     PopupController* popupRevoke = nullptr;
     // Pages over the screen; the back key closes the open one, not the screen.
     std::vector<PopupController*> pages;
@@ -38,9 +45,10 @@ class SettingsController : public BaseComponent {
 
   explicit SettingsController(Widgets widgets) : m_widgets(widgets) {}
 
-  void ConstructLinks(DeploymentLinks* links, Preferences* preferences) {
+  void ConstructLinks(DeploymentLinks* links, Preferences* preferences, AudioVolumes* volumes) {
     m_links = links;
     m_preferences = preferences;
+    m_volumes = volumes;
   }
   using Injections = di::Inject<&BaseComponent::Construct, &SettingsController::ConstructLinks>;
 
@@ -57,9 +65,12 @@ class SettingsController : public BaseComponent {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   Preferences* m_preferences = nullptr;
+  AudioVolumes* m_volumes = nullptr;
+  void ShowVolumes();
   void ShowLanguage();
   Widgets m_widgets;
   DeploymentLinks* m_links = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioDecoder.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioVolumes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
@@ -37,6 +38,18 @@ void SoundFxController::Awake() {
   if (m_mixer == nullptr) return;
   audioSourceMusicMenu = std::make_unique<AudioSource>(*m_mixer);
   audioSourceSFX = std::make_unique<AudioSource>(*m_mixer);
+  ApplyVolumes();
+}
+
+void SoundFxController::Update() {
+  if (m_volumes != nullptr && m_volumes->Revision() != m_volumesRevision) ApplyVolumes();
+}
+
+void SoundFxController::ApplyVolumes() {
+  if (m_volumes == nullptr) return;
+  m_volumesRevision = m_volumes->Revision();
+  if (audioSourceMusicMenu) audioSourceMusicMenu->SetVolume(m_volumes->Music());
+  if (audioSourceSFX) audioSourceSFX->SetVolume(m_volumes->Sound());
 }
 
 AudioClipPtr SoundFxController::LoadClip(const std::string& name) const {
@@ -81,10 +94,14 @@ void SoundFxController::StopMusicMenu() {
   if (audioSourceMusicMenu) audioSourceMusicMenu->Stop();
 }
 
+// These are effects too (the calibration's click track): they follow the
+// sound volume, so they go out on the effects source.
 void SoundFxController::PlayGameSfxOneShot(AudioClipPtr clip) {
-  if (audioSourceMusicMenu && clip) audioSourceMusicMenu->PlayOneShot(std::move(clip));
+  if (audioSourceSFX && clip) audioSourceSFX->PlayOneShot(std::move(clip));
 }
 
 bool SoundFxController::IsMusicMenuPlaying() const { return audioSourceMusicMenu && audioSourceMusicMenu->IsPlaying(); }
+float SoundFxController::MusicMenuVolume() const { return audioSourceMusicMenu ? audioSourceMusicMenu->Volume() : 0.0F; }
+float SoundFxController::EffectsVolume() const { return audioSourceSFX ? audioSourceSFX->Volume() : 0.0F; }
 
 }  // namespace sqg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace sqg {
 
 class AudioMixer;
 class AudioSource;
+class AudioVolumes;
 class Paths;
 
 // The button sounds and the looping menu music, for the whole run. The
@@ -26,7 +28,10 @@ class SoundFxController : public Component, public ISoundFxController {
   ~SoundFxController() override;
 
   void Construct(AudioMixer* mixer, Paths* paths);
-  using Injections = di::Inject<&SoundFxController::Construct>;
+  // The player's volumes: the menu music follows the music volume, every
+  // effect the sound volume. Without them both play at full level.
+  void ConstructVolumes(AudioVolumes* volumes) { m_volumes = volumes; }
+  using Injections = di::Inject<&SoundFxController::Construct, &SoundFxController::ConstructVolumes>;
   using Interfaces = di::InterfaceList<ISoundFxController>;
 
   // Where the rendered sounds are looked for, first found wins.
@@ -42,17 +47,25 @@ class SoundFxController : public Component, public ISoundFxController {
   void PlayGameSfxOneShot(AudioClipPtr clip) override;
 
   bool IsMusicMenuPlaying() const;
+  // The gains the two sources run at now (0 without a mixer).
+  float MusicMenuVolume() const;
+  float EffectsVolume() const;
   const AudioClipPtr& MusicMenuClip() const { return musicMenu; }
 
  protected:
   void Awake() override;
+  // Follows a change of the player's volumes.
+  void Update() override;
 
  private:
   AudioClipPtr LoadClip(const std::string& name) const;
   void OneShot(const AudioClipPtr& clip);
+  void ApplyVolumes();
 
   AudioMixer* m_mixer = nullptr;
   Paths* m_paths = nullptr;
+  AudioVolumes* m_volumes = nullptr;
+  std::uint64_t m_volumesRevision = 0;
   bool m_lookInBuildTree = true;
   AudioClipPtr sndPlayClick;
   AudioClipPtr sndBtnClick;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
@@ -43,6 +44,12 @@ void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager
     m_ownClient = std::make_unique<GamesServicesClient>(folder, "Player", std::move(log));
     m_client = m_ownClient.get();
     m_client->SetScreen(world, drawables, events);
+  }
+  // Its screens speak the player's language.
+  if (ILocalizationManager* localization = m_localizationManager) {
+    m_client->SetLocalize([localization](const std::string& key, const std::string& english) {
+      return localization->GetLocalizedValue(key, english);
+    });
   }
 }
 

@@ -6,8 +6,11 @@
 
 #include "engine/platform/DataFolderLock.hpp"
 #include "gameplay/engine/GameScene.hpp"
+#include "engine/ui/Slider.hpp"
+#include "framework/config/Configurator.hpp"
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
+#include "screens/menu/SoundFxController.hpp"
 #include "screens/song_list/SongListController.hpp"
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
@@ -161,6 +164,51 @@ TEST_F(GameFlowTest, ConfigFileIsCheckedFirstAndGivesANewSaveItsDefaults) {
   const nlohmann::json save = SaveShow(data.Path());
   EXPECT_EQ(save.at("skynSelected"), 2);
   EXPECT_NEAR(save.at("speedSlider").get<double>(), 0.8, 1e-6);
+}
+
+// The music volume set in Settings is heard at once on the menu music and
+// on the song, which plays alone, and it is the same at the next start.
+TEST_F(GameFlowTest, MusicVolumeFromSettingsIsHeardAtOnceAndKeptForTheNextStart) {
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(10);
+    auto* sfx = game.Find<SoundFxController>();
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_TRUE(sfx->IsMusicMenuPlaying()) << "the menu plays its music";
+    EXPECT_FLOAT_EQ(sfx->MusicMenuVolume(), 1.0F);
+    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+    ASSERT_TRUE(game.ClickTo("Settings", "Settings")) << game.DescribeScreen();
+    game.Step(5);
+    ASSERT_TRUE(game.Click("MusicVolume"));  // the middle of the bar
+    game.Step(1);
+    EXPECT_NEAR(sfx->MusicMenuVolume(), 0.5F, 0.011F) << "heard while the slider moves";
+    EXPECT_FLOAT_EQ(sfx->EffectsVolume(), 1.0F) << "the sound volume stays";
+    EXPECT_TRUE(sfx->IsMusicMenuPlaying());
+
+    ASSERT_TRUE(game.ClickTo("Back", "Menu")) << game.DescribeScreen();
+    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+    ASSERT_TRUE(StartSong(game, E2eContent::kFreeName)) << game.DescribeScreen();
+    game.Step(30);
+    EXPECT_FALSE(sfx->IsMusicMenuPlaying()) << "the menu music is silent during play";
+    auto* player = game.Find<MusicPlayer>();
+    auto* config = game.Find<Configurator>();
+    ASSERT_TRUE(player != nullptr && config != nullptr);
+    EXPECT_NEAR(player->OutputVolume(), config->MusicGameVolume() * 0.5F, 0.01F);
+  });
+
+  run.Run([](GameDriver& game) {
+    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+    game.Step(10);
+    auto* sfx = game.Find<SoundFxController>();
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_NEAR(sfx->MusicMenuVolume(), 0.5F, 0.011F);
+    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+    ASSERT_TRUE(game.ClickTo("Settings", "Settings")) << game.DescribeScreen();
+    game.Step(5);
+    auto* slider = dynamic_cast<ui::Slider*>(game.FindWidget("MusicVolume"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->Value(), 50.0F);
+  });
 }
 
 TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {

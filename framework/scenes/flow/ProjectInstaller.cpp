@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
+#include "engine/audio/AudioVolumes.hpp"
 #include "engine/prefs/Preferences.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableLoaderController.hpp"
@@ -107,6 +108,9 @@ void ProjectInstaller::InstallBindings() {
     Log& log = world.GetLog();
     c.Bind<Preferences>().FromInstance(
         std::make_unique<Preferences>(dataFolder, [&log](const std::string& line) { log.Warning(line); }));
+  }
+  if (!c.HasBinding<AudioVolumes>()) {
+    c.Bind<AudioVolumes>().FromInstance(std::make_unique<AudioVolumes>(&c.Resolve<Preferences>(), &world.GetLog()));
   }
 
   c.BindInterfacesAndSelfTo<AsyncManager>().AsSingle().NonLazy();

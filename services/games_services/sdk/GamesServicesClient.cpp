@@ -20,19 +20,22 @@ std::string UtcNow() {
   return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
 }
 
+// The shown texts' keys are the title's with "Achievement" before it, and
+// "Text" after it for the description.
 struct Known {
   const char* id;
+  const char* key;
   const char* title;
   const char* description;
 };
 constexpr Known kKnownAchievements[] = {
-    {GamesServicesIds::achievement_rookie, "Rookie", "Score on every song at easy"},
-    {GamesServicesIds::achievement_street_musician, "Street Musician", "Score on every song at medium"},
-    {GamesServicesIds::achievement_rock_star, "Rock Star", "Score on every song at hard"},
-    {GamesServicesIds::achievement_human_metronome, "Human Metronome", "Hit every note of every song"},
-    {GamesServicesIds::achievement_star_player, "Star Player", "Three stars on every song"},
-    {GamesServicesIds::achievement_download_a_song, "First Download", "Download a song"},
-    {GamesServicesIds::achievement_download_3_songs, "Collector", "Download three songs"},
+    {GamesServicesIds::achievement_rookie, "Rookie", "Rookie", "Score on every song at easy"},
+    {GamesServicesIds::achievement_street_musician, "StreetMusician", "Street Musician", "Score on every song at medium"},
+    {GamesServicesIds::achievement_rock_star, "RockStar", "Rock Star", "Score on every song at hard"},
+    {GamesServicesIds::achievement_human_metronome, "HumanMetronome", "Human Metronome", "Hit every note of every song"},
+    {GamesServicesIds::achievement_star_player, "StarPlayer", "Star Player", "Three stars on every song"},
+    {GamesServicesIds::achievement_download_a_song, "FirstDownload", "First Download", "Download a song"},
+    {GamesServicesIds::achievement_download_3_songs, "Collector", "Collector", "Download three songs"},
 };
 }  // namespace
 
@@ -50,6 +53,10 @@ void GamesServicesClient::SetScreen(World* world, render::DrawRegistry* drawable
   m_world = world;
   m_drawables = drawables;
   m_events = events;
+}
+
+std::string GamesServicesClient::Text(const std::string& key, const std::string& english) const {
+  return m_localize ? m_localize(key, english) : english;
 }
 
 void GamesServicesClient::Authenticate(std::function<void(bool, const std::string&)> callback) {
@@ -105,9 +112,13 @@ void GamesServicesClient::ShowAchievementsUI() {
   std::vector<std::string> lines;
   for (const Known& known : kKnownAchievements) {
     const Achievement& entry = m_achievements.at(known.id);
-    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]", entry.title, entry.description));
+    const std::string key = std::string("Achievement") + known.key;
+    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]", Text(key, entry.title),
+                                Text(key + "Text", entry.description)));
   }
-  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, "Achievements", std::move(lines));
+  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events,
+                                                   Text("Achievements", "Achievements"), std::move(lines),
+                                                   Text("Close", "Close"));
 }
 
 void GamesServicesClient::ShowLeaderboardUI() {
@@ -116,8 +127,9 @@ void GamesServicesClient::ShowLeaderboardUI() {
   for (const Score& score : LeaderboardScores(GamesServicesIds::leaderboard_best_scores)) {
     lines.push_back(fmt::format("{}. {}  <b>{}</b>", rank++, score.playerName, score.value));
   }
-  if (lines.empty()) lines.push_back("No scores yet");
-  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, "Best scores", std::move(lines));
+  if (lines.empty()) lines.push_back(Text("NoScoresYet", "No scores yet"));
+  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, Text("Leaderboard", "Best scores"),
+                                                   std::move(lines), Text("Close", "Close"));
 }
 
 bool GamesServicesClient::Save() {

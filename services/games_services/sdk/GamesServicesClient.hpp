@@ -43,6 +43,8 @@ class GamesServicesClient {
 
   static constexpr const char* kBackupFile = "games_services.json.bak";
   using LogSink = std::function<void(const std::string&)>;
+  // The player's language: the text of a key, or the English given when none has it.
+  using Localize = std::function<std::string(const std::string& key, const std::string& english)>;
 
   // dataFolder empty: the store lives in memory only. Each write keeps the
   // previous store as the backup; a damaged store is kept aside (never
@@ -55,6 +57,8 @@ class GamesServicesClient {
 
   // Where the achievement and leaderboard screens are drawn (optional).
   void SetScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events);
+  // The language the screens are written in; English without it.
+  void SetLocalize(Localize localize) { m_localize = std::move(localize); }
 
   void Authenticate(std::function<void(bool success, const std::string& message)> callback);
   bool IsAuthenticated() const { return m_authenticated; }
@@ -74,6 +78,7 @@ class GamesServicesClient {
   void SetFailReports(bool fail) { m_failReports = fail; }
 
  private:
+  std::string Text(const std::string& key, const std::string& english) const;
   bool Save();
   void Load();
   // Reads one stored file whole into the maps; throws when any part of it
@@ -92,6 +97,7 @@ class GamesServicesClient {
   render::DrawRegistry* m_drawables = nullptr;
   ui::EventSystem* m_events = nullptr;
   std::unique_ptr<GamesServicesScreen> m_screen;
+  Localize m_localize;
 };
 
 }  // namespace sqg

@@ -33,8 +33,8 @@ class ScreenAnchor : public Component {
 }  // namespace
 
 GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events,
-                                         std::string title, std::vector<std::string> lines)
-    : m_world(world), m_title(std::move(title)), m_lines(std::move(lines)) {
+                                         std::string title, std::vector<std::string> lines, std::string closeLabel)
+    : m_world(world), m_title(std::move(title)), m_lines(std::move(lines)), m_closeLabel(std::move(closeLabel)) {
   if (world == nullptr || drawables == nullptr) return;
   GameObject& object = world->CreateGameObject("GamesServicesScreen");
   world->DontDestroyOnLoad(object);
@@ -68,7 +68,7 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
   auto& close = panel.AddChild<ui::Button>("GsClose");
   close.rect = ui::RectTransform::At({0.5f, 1.0f}, {420.0f, 140.0f}, {0.0f, -100.0f});
   close.color = render::Color{90, 94, 110, 255};
-  auto& label = close.AddChild<ui::Text>("GsCloseLabel", "Close");
+  auto& label = close.AddChild<ui::Text>("GsCloseLabel", m_closeLabel);
   label.rect = ui::RectTransform::Stretch();
   label.fontSize = 54.0f;
   close.OnClick().Subscribe([this] { Close(); });

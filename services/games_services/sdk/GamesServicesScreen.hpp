@@ -20,13 +20,14 @@ class EventSystem;
 class GamesServicesScreen {
  public:
   GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events, std::string title,
-                      std::vector<std::string> lines);
+                      std::vector<std::string> lines, std::string closeLabel = "Close");
   ~GamesServicesScreen();
   GamesServicesScreen(const GamesServicesScreen&) = delete;
   GamesServicesScreen& operator=(const GamesServicesScreen&) = delete;
 
   const std::string& Title() const { return m_title; }
   const std::vector<std::string>& Lines() const { return m_lines; }
+  const std::string& CloseLabel() const { return m_closeLabel; }
   bool IsOpen() const { return m_open; }
   void Close();
 
@@ -34,6 +35,7 @@ class GamesServicesScreen {
   World* m_world;
   std::string m_title;
   std::vector<std::string> m_lines;
+  std::string m_closeLabel;
   GameObject* m_object = nullptr;
   bool m_open = true;
 };

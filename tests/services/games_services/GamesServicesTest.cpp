@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "framework/localization/ILocalizationManager.hpp"
+#include "framework/localization/LocalizationManager.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "services/games_services/GamesServicesIds.hpp"
 #include "services/games_services/sdk/GamesServicesClient.hpp"
 #include "services/games_services/sdk/GamesServicesScreen.hpp"
 #include "songs/catalogue/ISongDataBase.hpp"
+#include "sqg/BuildInfo.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
 
@@ -161,6 +168,58 @@ TEST(GamesServicesTest, ADamagedStoreIsKeptAsideAndTheBackupServes) {
     EXPECT_EQ(f.folder.CountStartingWith("games_services.json.unreadable-"), 1);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find("unreadable"), std::string::npos) << logs[0];
+  }
+}
+
+// One shipped language file, as the game's texts.
+class FileLanguage : public ILocalizationManager {
+ public:
+  explicit FileLanguage(const std::string& code) : m_code(code) {
+    std::ifstream in(std::string(build::kSourceDir) + "/content/localization/" + code + ".json");
+    const auto file = nlohmann::json::parse(in);
+    for (const auto& item : file.at("items")) m_texts[item.at("key")] = item.at("value");
+  }
+  std::string GetLocalizedValue(const std::string& key) const override {
+    const auto it = m_texts.find(key);
+    return it != m_texts.end() ? it->second : std::string();
+  }
+  std::string GetLanguage() const override { return m_code; }
+  void SetFont(ui::Text&) override {}
+
+ private:
+  std::string m_code;
+  std::map<std::string, std::string> m_texts;
+};
+
+// The achievements and leaderboard screens speak the player's language.
+TEST(GamesServicesTest, ScreensAreWrittenInThePlayersLanguage) {
+  for (const auto& code : LocalizationManager::ShippedLanguages()) {
+    SCOPED_TRACE(code);
+    const FileLanguage language(code);
+    GamesFixture fixture;
+    fixture.games.BaseObject::Construct(&fixture.save, nullptr, const_cast<FileLanguage*>(&language), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    fixture.games.ConstructServices(nullptr, &fixture.songs, nullptr, &fixture.client, nullptr, nullptr, nullptr);
+    const auto text = [&language](const std::string& key) {
+      const std::string value = language.GetLocalizedValue(key);
+      EXPECT_FALSE(value.empty()) << key;
+      return value;
+    };
+
+    fixture.client.ShowAchievementsUI();
+    const GamesServicesScreen* screen = fixture.client.OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Title(), text("Achievements"));
+    EXPECT_EQ(screen->CloseLabel(), text("Close"));
+    ASSERT_EQ(screen->Lines().size(), 7U);
+    EXPECT_NE(screen->Lines()[2].find(text("AchievementRockStar")), std::string::npos) << screen->Lines()[2];
+    EXPECT_NE(screen->Lines()[6].find(text("AchievementCollectorText")), std::string::npos) << screen->Lines()[6];
+
+    fixture.client.ShowLeaderboardUI();
+    screen = fixture.client.OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Title(), text("Leaderboard"));
+    EXPECT_EQ(screen->Lines(), std::vector<std::string>{text("NoScoresYet")});
   }
 }
 
