@@ -2,16 +2,18 @@
 # Scores the generated charts against the human charts of Frets-on-Fire
 # song packs, beside aubio's default onsets put through the same note gaps.
 #
-#   bench/songs/evaluate-beats.sh            # tuning pack, leave-one-song-out
+#   bench/songs/evaluate-beats.sh            # tuning pack, leave-one-song-out,
+#                                            # then the held-out pack
 #   bench/songs/evaluate-beats.sh PACK_DIR   # any other pack, shipped settings,
 #                                            # through `sqguitar generate`
 #
 # With no argument the muldjord pack (the only one the detector is tuned on)
 # is scored leave-one-song-out: every song with the settings, from the grid
 # below, that did best on the other three songs, so the figures say how the
-# tuning does on music it has not seen. A pack folder given as argument,
-# e.g. the sectoid one, is scored with the shipped settings through the real
-# command line, as a check that nothing was tuned on.
+# tuning does on music it has not seen. Then the sectoid pack, which no
+# choice was ever made by, is scored as a second table with the shipped
+# settings through the real command line. A pack folder given as argument is
+# scored that way alone.
 #
 # For each song the backing track and the guitar stem are mixed into one
 # file, as a player's own music would be, and matched one-to-one with the
@@ -26,11 +28,15 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build/release}"
 PACKS_ROOT=/usr/share/games/fretsonfire/data/songs
 TUNING_PACK="$PACKS_ROOT/muldjord"
 
-# The settings the tuning chooses among: the detector's three thresholds.
-GRID=(--grid energy.ratio=1.25,1.35,1.5 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8)
+HELD_OUT_PACK="$PACKS_ROOT/sectoid"
+
+# The settings the tuning chooses among: the detector's three thresholds and
+# the weight of the song's pulse in masking.
+GRID=(--grid energy.ratio=1.25,1.35,1.5 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8
+      --grid gridWeight=0,2,4)
 
 packs=("$@")
-[ ${#packs[@]} -eq 0 ] && packs=("$TUNING_PACK")
+[ ${#packs[@]} -eq 0 ] && packs=("$TUNING_PACK" "$HELD_OUT_PACK")
 
 # The packs are CC BY-SA songs from Debian; they are only ever read from the
 # system folder, never copied into the repository.
@@ -59,6 +65,10 @@ fi
 cmake --build "$BUILD_DIR" --target sqguitar sqg-evaluate-beats -j"$(nproc)" >/dev/null
 
 if [ $# -eq 0 ]; then
-  exec "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio "${GRID[@]}" "$TUNING_PACK"
+  echo "== $TUNING_PACK: leave-one-song-out"
+  "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio "${GRID[@]}" "$TUNING_PACK"
+  echo
+  echo "== $HELD_OUT_PACK: held out, shipped settings"
+  exec "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio --sqguitar "$BUILD_DIR/bin/sqguitar" "$HELD_OUT_PACK"
 fi
 exec "$BUILD_DIR/bin/sqg-evaluate-beats" --aubio --sqguitar "$BUILD_DIR/bin/sqguitar" "${packs[@]}"

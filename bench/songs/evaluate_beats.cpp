@@ -48,10 +48,11 @@ bool ApplySetting(BeatDetector::Settings& s, const std::string& name, double val
       {"kick.ratio", &s.kick.ratio},       {"kick.floor", &s.kick.floor},       {"snare.low", &s.snare.lowHz},
       {"snare.high", &s.snare.highHz},     {"snare.ratio", &s.snare.ratio},     {"snare.floor", &s.snare.floor},
       {"hihat.low", &s.hihat.lowHz},       {"hihat.high", &s.hihat.highHz},     {"hihat.ratio", &s.hihat.ratio},
-      {"hihat.floor", &s.hihat.floor},
+      {"hihat.floor", &s.hihat.floor},     {"gridWeight", &s.gridWeight},       {"gridHistorySeconds", &s.gridHistorySeconds},
+      {"gridMinPeriod", &s.gridMinPeriod}, {"gridMaxPeriod", &s.gridMaxPeriod},
   };
   std::map<std::string, int*> ints{
-      {"window", &s.windowSize}, {"hop", &s.hopSize}, {"fluxLag", &s.fluxLag}, {"maxFilterBins", &s.maxFilterBins}};
+      {"window", &s.windowSize}, {"hop", &s.hopSize}, {"fluxLag", &s.fluxLag}, {"maxFilterBins", &s.maxFilterBins}, {"gridBeats", &s.gridBeats}};
   if (auto it = doubles.find(name); it != doubles.end()) {
     *it->second = value;
     return true;

@@ -45,6 +45,9 @@ struct Candidate {
   double prominence = 0.0;
   // How far `drum` rose above its recent level.
   double drumStrength = 0.0;
+  // How strongly the full band sounded whole periods before the peak,
+  // relative to its recent level.
+  double support = 0.0;
 };
 
 // log(1 + x) for x >= 0 from the float's exponent and a polynomial in its
@@ -146,6 +149,12 @@ struct BeatDetector::Analysis {
   // that later ones can be compared with them.
   std::deque<Onset> onsets;
   std::size_t released = 0;
+  // Full-band flux of the last `gridHistorySeconds`, a ring indexed by hop,
+  // and the pulse period found in it (0 until enough is heard), in hops.
+  std::vector<float> history;
+  std::vector<float> ordered;
+  std::size_t period = 0;
+  std::size_t hopsPerPeriodUpdate = 1;
 };
 
 BeatDetector::BeatDetector() : BeatDetector(Settings{}) {}
@@ -212,6 +221,10 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::HiHat, m_settings.hihat);
 
   for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
+  if (m_settings.gridWeight > 0.0) {
+    analysis->history.assign(static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1, 0.0f);
+    analysis->hopsPerPeriodUpdate = std::max<std::size_t>(1, static_cast<std::size_t>(std::round(0.5 / hopSeconds)));
+  }
   analysis->power.assign(analysis->usedBins, 0.0f);
   analysis->rise.assign(analysis->usedBins, 0.0f);
   m_analysis = std::move(analysis);
@@ -327,6 +340,10 @@ void BeatDetector::AnalyseHop() {
     band.meanBefore[2] = band.mean;
     band.mean += a.meanAlpha * (flux - band.mean);
   }
+  if (!a.history.empty()) {
+    a.history[static_cast<std::size_t>(a.hopsDone) % a.history.size()] = static_cast<float>(a.bands.front().odf[2]);
+    if (static_cast<std::size_t>(a.hopsDone) % a.hopsPerPeriodUpdate == 0) UpdatePeriod();
+  }
   // Peaks are looked for once every band has this hop's value, so that an
   // energy peak can see how each drum band stood at the same frame.
   for (Band& band : a.bands) {
@@ -372,6 +389,8 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   const Band& fullBand = m_analysis->bands.front();
   Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy,
                       fullBand.odf[index] / std::max(fullBand.meanBefore[index], fullBand.settings.floor)};
+  candidate.support = GridSupport(m_analysis->hopsDone - 2 + static_cast<std::int64_t>(index)) /
+                      std::max(fullBand.meanBefore[index], fullBand.settings.floor);
   // The drum band that rose most above its own level at this frame names
   // the onset, if any rose far enough; the kick and hi-hat bands find no
   // peaks of their own and name onsets only this way.
@@ -399,8 +418,10 @@ void BeatDetector::CloseClustersBefore(double time) {
   BeatKind kind = BeatKind::Energy;
   double strongest = 0.0;
   double prominence = 0.0;
+  double support = 0.0;
   for (const Candidate& c : cluster) {
     prominence = std::max(prominence, c.prominence);
+    support = std::max(support, c.support);
     if (c.kind == BeatKind::Energy && !energy) energy = &c;
     if (c.kind != BeatKind::Energy && c.strength > strongest) {
       strongest = c.strength;
@@ -414,7 +435,7 @@ void BeatDetector::CloseClustersBefore(double time) {
   BeatEvent event;
   event.time = std::max(0.0, energy ? energy->time : cluster.front().time);
   event.kind = kind;
-  m_analysis->onsets.push_back({event, prominence});
+  m_analysis->onsets.push_back({event, prominence + m_settings.gridWeight * support});
   cluster.clear();
 }
 
@@ -441,6 +462,55 @@ bool BeatDetector::IsMasked(std::size_t index) const {
     if (i != index && near && onset.prominence < m_settings.maskRatio * onsets[i].prominence) return true;
   }
   return false;
+}
+
+void BeatDetector::UpdatePeriod() {
+  Analysis& a = *m_analysis;
+  const std::size_t size = a.history.size();
+  const auto heard = static_cast<std::size_t>(a.hopsDone) + 1;
+  if (heard < size) return;
+  const double hopSeconds = static_cast<double>(a.hop) / a.sampleRate;
+  const auto shortest = static_cast<std::size_t>(std::max(1.0, std::round(m_settings.gridMinPeriod / hopSeconds)));
+  const auto longest = std::min(size / 2, static_cast<std::size_t>(std::round(m_settings.gridMaxPeriod / hopSeconds)));
+  // The history in time order with its mean removed, so a loud passage
+  // does not favour every lag alike.
+  std::vector<float>& x = a.ordered;
+  x.resize(size);
+  const std::size_t start = heard % size;
+  double mean = 0.0;
+  for (std::size_t i = 0; i < size; ++i) mean += x[i] = a.history[(start + i) % size];
+  mean /= static_cast<double>(size);
+  for (float& v : x) v -= static_cast<float>(mean);
+  double best = 0.0;
+  std::size_t bestLag = 0;
+  for (std::size_t lag = shortest; lag <= longest; ++lag) {
+    float sum = 0.0f;
+    for (std::size_t i = lag; i < size; ++i) sum += x[i] * x[i - lag];
+    const double score = sum / static_cast<double>(size - lag);
+    if (score > best) {
+      best = score;
+      bestLag = lag;
+    }
+  }
+  a.period = bestLag;
+}
+
+double BeatDetector::GridSupport(std::int64_t hop) const {
+  const Analysis& a = *m_analysis;
+  if (a.period == 0 || a.history.empty()) return 0.0;
+  const auto size = static_cast<std::int64_t>(a.history.size());
+  const auto period = static_cast<std::int64_t>(a.period);
+  double sum = 0.0;
+  int counted = 0;
+  for (int k = 1; k <= m_settings.gridBeats; ++k) {
+    const std::int64_t centre = hop - k * period;
+    if (centre - 1 < 0 || a.hopsDone - (centre - 1) >= size) break;
+    float peak = 0.0f;
+    for (std::int64_t h = centre - 1; h <= centre + 1; ++h) peak = std::max(peak, a.history[static_cast<std::size_t>(h % size)]);
+    sum += peak;
+    ++counted;
+  }
+  return counted > 0 ? sum / counted : 0.0;
 }
 
 void BeatDetector::EmitDue(double horizon) {

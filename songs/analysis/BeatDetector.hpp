@@ -81,13 +81,24 @@ public:
     // in by ForGap.
     double maskBefore = 0.0;
     double maskAfter = 0.0;
-    double maskRatio = 0.7;
+    double maskRatio = 0.8;
+    // Masking strength also counts how well an onset continues the song's
+    // own pulse: the full-band flux one, two, ... `gridBeats` periods
+    // before it (its mean over those frames, relative to the running
+    // mean), times `gridWeight`. The period is the strongest repetition of
+    // the full-band flux over the last `gridHistorySeconds`, between
+    // `gridMinPeriod` and `gridMaxPeriod`. A weight of 0 turns it off.
+    double gridWeight = 2.0;
+    double gridHistorySeconds = 8.0;
+    double gridMinPeriod = 0.3;
+    double gridMaxPeriod = 1.0;
+    int gridBeats = 4;
     // Full band and snare band find onsets; the kick and hi-hat bands only
     // name them (a ratio of 0 finds no peaks in a band): their own peaks
     // added events that matched no chart better than the full band's.
     BandSettings energy{30.0, 16000.0, 1.35, 0.02};
     BandSettings kick{30.0, 130.0, 0.0, 0.05};
-    BandSettings snare{1000.0, 6000.0, 1.4, 0.03};
+    BandSettings snare{1000.0, 6000.0, 1.3, 0.03};
     BandSettings hihat{7000.0, 16000.0, 0.0, 0.02};
 
     // These settings with an unset masking span set to `noteGap`, the
@@ -144,6 +155,8 @@ private:
   void CloseClustersBefore(double time);
   void ReleaseSettledBefore(double time);
   bool IsMasked(std::size_t index) const;
+  void UpdatePeriod();
+  double GridSupport(std::int64_t hop) const;
   double MaskAfter() const { return m_settings.maskRatio > 0.0 ? m_settings.maskAfter : 0.0; }
   void EmitDue(double sourceTime);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -149,6 +150,28 @@ TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
     const auto found = Detect(samples, 60.0, &maxRead, BeatNoteGenerator::DetectorSettings(difficulty));
     ASSERT_EQ(found.size(), expected);
     EXPECT_NEAR(found.back().event.time, 0.75, 0.010);
+  }
+}
+
+// A steady pulse makes a softer hit on it outweigh a louder one just off it:
+// without the pulse the louder one masks it under the easy chart's gap.
+TEST(BeatDetector, HitOnTheSongsPulseOutweighsALouderOneJustOffIt) {
+  std::vector<Hit> hits;
+  for (int i = 0; i < 20; ++i) hits.push_back({0.5 + 0.5 * i, BeatKind::Snare});
+  hits.push_back({10.5, BeatKind::Snare, 0.3f});
+  hits.push_back({10.7, BeatKind::Snare});
+  const auto samples = Synthesise(hits, 12.0);
+  for (const auto& [weight, kept] : {std::pair{0.0, false}, std::pair{BeatDetector::Settings{}.gridWeight, true}}) {
+    SCOPED_TRACE(weight);
+    BeatDetector::Settings settings = BeatNoteGenerator::DetectorSettings(0);
+    settings.gridWeight = weight;
+    const auto found = Detect(samples, 60.0, nullptr, settings);
+    const auto near = [&](double t) {
+      return std::any_of(found.begin(), found.end(), [&](const Detection& d) { return std::abs(d.event.time - t) < 0.01; });
+    };
+    EXPECT_EQ(near(10.5), kept);
+    EXPECT_TRUE(near(10.7));
+    EXPECT_TRUE(near(10.0));
   }
 }
 
