@@ -16,10 +16,12 @@ cmake -S . -B build/release "${GEN[@]}" -DCMAKE_BUILD_TYPE=Release -DSQG_WERROR=
 cmake --build build/release -j"$JOBS"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 600
 
-# The built-in songs are rendered in this build too: the tests that play
-# them run under the sanitizers as well.
+# The built-in songs are packed in this build too (rendered by the release
+# build's synthesizer): the tests that play them run under the sanitizers as
+# well. Line tables are enough debug information for the sanitizers' reports.
 cmake -S . -B build/asan "${GEN[@]}" -DCMAKE_BUILD_TYPE=Debug -DSQG_SANITIZE=ON -DSQG_WERROR=ON \
-  -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=ON -DCMAKE_CXX_FLAGS="-O1"
+  -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=ON -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+  -DSQG_SYNTH="$PWD/build/release/bin/sqg-synth"
 cmake --build build/asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600

@@ -40,6 +40,9 @@ function(sqg_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE sqg_options ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # A test's own code only sets up and checks; the game's code it drives keeps
+  # the build's optimisation. Unoptimised test code halves the build's time.
+  target_compile_options(${name} PRIVATE -O0)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "SQG_SOURCE_DIR=${PROJECT_SOURCE_DIR};SQG_BINARY_DIR=${PROJECT_BINARY_DIR}"
