@@ -90,12 +90,13 @@ void ConsentForm::BuildOverlay() {
   ScreenLayout::PopupBadge(card, render::Icon::Lock, ThemeRole::Info);
 
   auto& title = card.AddChild<ui::Text>("ConsentTitle", Text("ConsentTitle", kTitle));
-  title.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 140.0f}, {0.0f, 130.0f});
+  title.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 130.0f}, {0.0f, 115.0f});
   title.fontSize = Theme::Type::kHeading;
   title.bold = true;
   auto& body = card.AddChild<ui::Text>("ConsentBody", Body());
-  body.rect = ui::RectTransform::At({0.5f, 0.0f}, {860.0f, 640.0f}, {0.0f, 290.0f});
-  body.fontSize = 44.0f;
+  // Above the buttons' row, with room for the details in every language.
+  body.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 620.0f}, {0.0f, 245.0f});
+  body.fontSize = 42.0f;
   body.color = theme.muted;
 
   AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f}, theme.positive, {}, 870.0f)
