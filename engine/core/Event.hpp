@@ -36,21 +36,20 @@ class Event {
     return token;
   }
 
-  // Unknown or already removed tokens are ignored.
+  // Unknown or already removed tokens are ignored. Entries stay in token
+  // order, so a subscription is found by halving, and removed ones are
+  // erased in bulk: a scene that unsubscribes thousands of objects at once
+  // pays for each only once.
   void Unsubscribe(EventToken token) {
-    for (auto& entry : m_entries) {
-      if (entry.token == token) {
-        entry.token = {};
-        m_hasRemoved = true;
-      }
-    }
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), token.id,
+                                     [](const Entry& e, std::uint64_t id) { return e.token.id < id; });
+    if (it == m_entries.end() || it->token != token || it->removed || !token.IsValid()) return;
+    it->removed = true;
+    ++m_removed;
     Compact();
   }
 
-  std::size_t SubscriberCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.token.IsValid(); }));
-  }
+  std::size_t SubscriberCount() const { return m_entries.size() - m_removed; }
 
  protected:
   ~Event() = default;
@@ -61,7 +60,7 @@ class Event {
     for (std::size_t i = 0; i < count; ++i) {
       // A deque keeps the running callback in place when a subscriber adds
       // entries; removed entries are only erased once no raise is running.
-      if (!m_entries[i].token.IsValid()) continue;
+      if (m_entries[i].removed) continue;
       m_entries[i].callback(args...);
     }
     --m_raiseDepth;
@@ -72,18 +71,20 @@ class Event {
   struct Entry {
     EventToken token;
     Callback callback;
+    bool removed = false;
   };
 
+  // Once removed entries are at least half of them, and no raise runs.
   void Compact() {
-    if (m_raiseDepth > 0 || !m_hasRemoved) return;
-    std::erase_if(m_entries, [](const Entry& e) { return !e.token.IsValid(); });
-    m_hasRemoved = false;
+    if (m_raiseDepth > 0 || m_removed == 0 || m_removed * 2 < m_entries.size()) return;
+    std::erase_if(m_entries, [](const Entry& e) { return e.removed; });
+    m_removed = 0;
   }
 
   std::deque<Entry> m_entries;
   std::uint64_t m_lastId = 0;
   int m_raiseDepth = 0;
-  bool m_hasRemoved = false;
+  std::size_t m_removed = 0;
 };
 
 // The owner's side of an event: keep the Signal private and hand out the

@@ -138,7 +138,7 @@ void GameSceneHost::Start() {
 // After the input checker's judgement of the frame: what the frame shows.
 void GameSceneHost::LateUpdate() {
   if (m_scene == nullptr) return;
-  if (m_neck != nullptr) NeckFrameBuilder::Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
+  if (m_neck != nullptr) m_neckFrames.Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
   if (m_hud != nullptr) m_hud->Refresh(static_cast<float>(GetWorld().GetTime().DeltaTime()));
   PlaceFretAreas();
 }

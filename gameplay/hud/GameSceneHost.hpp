@@ -6,6 +6,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "engine/input/KeyboardFretInput.hpp"
+#include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
 
 namespace sqg {
@@ -60,6 +61,7 @@ class GameSceneHost : public Component {
   SessionData* m_session = nullptr;
   GameScene* m_scene = nullptr;
   render::NeckViewComponent* m_neck = nullptr;
+  NeckFrameBuilder m_neckFrames;
   ui::CanvasComponent* m_canvas = nullptr;
   UIController* m_hud = nullptr;
   std::array<ui::Widget*, 3> m_fretAreas{};

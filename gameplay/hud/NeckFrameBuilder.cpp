@@ -1,6 +1,7 @@
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/NeckView.hpp"
@@ -45,6 +46,53 @@ bool IsHeld(GameScene& scene, const NoteBaseScript& note) {
 
 }  // namespace
 
+NeckFrameBuilder::ChainSpan& NeckFrameBuilder::SpanOf(const NoteBaseScript& head, const NoteData& data, float t) {
+  auto it = std::find_if(m_spans.begin(), m_spans.end(),
+                         [&](const ChainSpan& span) { return span.head == &head && span.headData == &data; });
+  if (it == m_spans.end()) {
+    ChainSpan span{&head, &data, &data, t};
+    // Followers in chain order, walked in place (a cycle stops at the head).
+    float previous = data.time;
+    for (const NoteData* f = data.NoteChild.get(); f != nullptr && f != &data; f = f->NoteChild.get()) {
+      if (f->time < previous) span.ascending = false;
+      previous = f->time;
+    }
+    m_spans.push_back(span);
+    it = std::prev(m_spans.end());
+  }
+  // The neck only moves forward between frames; after a jump back (a restart)
+  // the line is found again from its head.
+  if (t < it->time) it->first = &data;
+  it->time = t;
+  it->seen = true;
+  return *it;
+}
+
+void NeckFrameBuilder::AddChainLine(const NoteBaseScript& head, const NoteData& data, float t, float unitsPerSecond,
+                                    std::vector<render::Vec3>& points) {
+  ChainSpan& span = SpanOf(head, data, t);
+  auto y = [&](const NoteData& n) { return (n.time - t) * unitsPerSecond; };
+  auto point = [&](const NoteData& n) {
+    return render::Vec3{render::NeckView::StringX(std::clamp(n.stringPos, 0, 2)), y(n), 0.02F};
+  };
+  // The line may start at the last member of a run below the near end that
+  // begins at the head: the view draws nothing of a stretch wholly below it,
+  // and never draws the first point as a member.
+  for (const NoteData* next = span.first->NoteChild.get();
+       next != nullptr && next != &data && y(*span.first) < render::NeckView::kNearY &&
+       y(*next) < render::NeckView::kNearY;
+       next = span.first->NoteChild.get()) {
+    span.first = next;
+  }
+  points.push_back(point(*span.first));
+  for (const NoteData* follower = span.first->NoteChild.get(); follower != nullptr && follower != &data;
+       follower = follower->NoteChild.get()) {
+    points.push_back(point(*follower));
+    // In time order, nothing after the first member past the far end shows.
+    if (span.ascending && points.back().y > render::NeckView::kFarY) break;
+  }
+}
+
 void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::NeckFrame& frame) {
   // What the player hears lags the clock by their audio offset: the neck shows that moment.
   const float t = scene.GetMusicPlayer().time() - scene.GetMusicPlayer().JudgementOffset();
@@ -71,7 +119,9 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
 
   std::size_t chainsUsed = 0;
   std::size_t trailsUsed = 0;
-  for (const NoteBaseScript* object : scene.Spawner().NotesUsed()) {
+  for (ChainSpan& span : m_spans) span.seen = false;
+  // The plain members inside a chain show only on its head's line.
+  for (const NoteBaseScript* object : scene.Spawner().NotesWatched()) {
     if (!object->IsActive()) continue;
     const NoteData& data = object->Note();
     const int s = std::clamp(data.stringPos, 0, 2);
@@ -104,20 +154,14 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     if (data.isStartConnectedNode()) {
       note.kind = Kind::ChainHead;
       note.chainIndex = static_cast<int>(chainsUsed);
-      auto& points = NextLine(frame.chains, chainsUsed);
-      points.push_back({render::NeckView::StringX(s), timeY, 0.02F});
-      // Followers in chain order, walked in place (a cycle stops at the head).
-      for (const NoteData* follower = data.NoteChild.get(); follower != nullptr && follower != &data;
-           follower = follower->NoteChild.get()) {
-        points.push_back({render::NeckView::StringX(std::clamp(follower->stringPos, 0, 2)),
-                          (follower->time - t) * unitsPerSecond, 0.02F});
-      }
+      AddChainLine(*object, data, t, unitsPerSecond, NextLine(frame.chains, chainsUsed));
       // Once its head is played the line ends at the buttons: the part
       // slid over does not trail on below them.
       if (object->isTouched) note.chainFrom = 0.0F;
     }
     frame.notes.push_back(note);
   }
+  std::erase_if(m_spans, [](const ChainSpan& span) { return !span.seen; });
   ClearUnused(frame.chains, chainsUsed);
   ClearUnused(frame.trails, trailsUsed);
   std::sort(frame.notes.begin(), frame.notes.end(), [](const auto& a, const auto& b) { return a.y < b.y; });

@@ -175,7 +175,9 @@ void GameInputChecker::CheckQueuedNotes() {
 }
 
 void GameInputChecker::CheckPassedNotes(float t) {
-  m_notesSpawner->GetNotesBeforeTime(t + m_ForwardOffsetTime, m_passed);
+  // The plain members inside a chain are neither counted nor ended here:
+  // the chain's end note ends them all.
+  m_notesSpawner->GetWatchedNotesBeforeTime(t + m_ForwardOffsetTime, m_passed);
   const float missLine = t - m_MissOffsetTime;
   for (NoteBaseScript* note : m_passed) {
     const NoteData& data = note->Note();
@@ -194,9 +196,12 @@ void GameInputChecker::CheckPassedNotes(float t) {
       if (note->timeFinish() <= t - m_DestroyOffsetTime) m_onDestroyNote.Raise(data);
     } else if (data.isFinishConnectedNote() && m_onDestroyNote.SubscriberCount() > 0) {
       m_onDestroyNote.Raise(data);
+      // The rest of the chain is told through its own objects, in the order
+      // a broadcast per member would reach them: a broadcast to every note
+      // object for every member would cost a long chain its length squared.
       for (NoteConnected* member = note->AsConnected() ? note->AsConnected()->parent() : nullptr;
            member != nullptr; member = member->parent()) {
-        m_onDestroyNote.Raise(member->Note());
+        if (member->HearsDestroy()) member->OnDestroyNote(member->Note());
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "gameplay/engine/MusicPlayer.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
+#include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -46,9 +47,9 @@ void NoteBaseScript::Awake() {
       _blink.Start(GetWorld().GetTime().RealtimeSinceStartup());
     }
   });
-  // While enabled.
+  // While enabled (or resting in a chain, which is disabled only to save its per-frame calls).
   m_destroyToken = m_gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
-    if (IsActiveAndEnabled()) OnDestroyNote(n);
+    if (HearsDestroy()) OnDestroyNote(n);
   });
   // From InitNote to DestroyNote.
   m_specialOnToken = m_specialModeController->OnSpecialModeActivated().Subscribe([this] {
@@ -92,12 +93,17 @@ void NoteBaseScript::OnSpawned(di::IMemoryPool& pool) { m_pool = &pool; }
 
 void NoteBaseScript::OnDespawned() {
   Reset();
+  // Back in the pool the object is like any other: its next note decides.
+  if (m_restsInChain) SetEnabled(true);
+  m_restsInChain = false;
   m_pool = nullptr;
 }
 
 void NoteBaseScript::InitNote(std::shared_ptr<NoteData> data, std::function<void(NoteBaseScript&)> onNoteDestroyed) {
   noteData = std::move(data);
   m_listensToSpecialMode = true;
+  m_restsInChain = NotesSpawner::IsPlainChainMember(*noteData);
+  SetEnabled(!m_restsInChain);
   const auto lane = static_cast<std::size_t>(noteData->stringPos < 0 ? 0 : noteData->stringPos % 3);
   m_color = noteData->isStarNote() ? m_session->colorParticleSpecialNote : m_session->colorParticlesInButtons[lane];
   UpdateUI();
@@ -163,6 +169,10 @@ void NoteBaseScript::OnSpecialModeEnd() { m_look = _sprNormal; }
 float NoteBaseScript::timeFinish() const {
   if (noteData->noteIdTo != 0 && noteData->NoteChild) return noteData->NoteChild->time;
   return noteData->time + noteData->duration;
+}
+
+bool NoteBaseScript::HearsDestroy() const {
+  return IsActiveAndEnabled() || (m_restsInChain && GetGameObject().ActiveInHierarchy());
 }
 
 void NoteBaseScript::OnDestroyNote(const NoteData& data) {

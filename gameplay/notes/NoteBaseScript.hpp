@@ -61,6 +61,8 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
 
   // The input checker's destroy broadcast.
   void OnDestroyNote(const NoteData& noteData);
+  // Whether a destroy broadcast of its note reaches it now.
+  bool HearsDestroy() const;
   void MarkToDestroy();
   void DestroyNote();
 
@@ -128,6 +130,10 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
   di::IMemoryPool* m_pool = nullptr;
   std::function<void(NoteBaseScript&)> OnNoteDestroyed;
   bool m_listensToSpecialMode = false;
+  // A plain member inside a chain: its chain's head draws it and nothing
+  // moves it, so it takes no per-frame call (its component is disabled)
+  // while it waits on the neck to be ended with its chain.
+  bool m_restsInChain = false;
   bool m_subscribed = false;
   EventToken m_gameEndToken;
   EventToken m_destroyToken;

@@ -20,6 +20,7 @@ constexpr std::size_t kExpectedOnNeck = 128;
 
 NotesSpawner::NotesSpawner() {
   m_NotesUsed.reserve(kExpectedOnNeck);
+  m_notesWatched.reserve(kExpectedOnNeck);
   m_scratch.reserve(kExpectedOnNeck);
 }
 
@@ -53,6 +54,7 @@ NoteBaseScript* NotesSpawner::GetNote(const NoteData& noteData) {
   }
   NoteBaseScript& note = pool->Spawn();
   m_NotesUsed.push_back(&note);
+  if (!IsPlainChainMember(noteData)) m_notesWatched.push_back(&note);
   return &note;
 }
 
@@ -71,9 +73,15 @@ NoteConnected* NotesSpawner::PutNode(const std::shared_ptr<NoteData>& noteData) 
   return nullptr;
 }
 
+bool NotesSpawner::IsPlainChainMember(const NoteData& data) {
+  return data.noteParentId != 0 && data.noteIdTo != 0 && !data.isLargeNote() && !data.isStarNote();
+}
+
 void NotesSpawner::OnNoteDestroyed(NoteBaseScript& note) {
   const auto it = std::find(m_NotesUsed.begin(), m_NotesUsed.end(), &note);
   if (it != m_NotesUsed.end()) m_NotesUsed.erase(it);
+  const auto watched = std::find(m_notesWatched.begin(), m_notesWatched.end(), &note);
+  if (watched != m_notesWatched.end()) m_notesWatched.erase(watched);
 }
 
 NoteBaseScript* NotesSpawner::GetNote(int id) const {
@@ -114,6 +122,13 @@ std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, float 
 void NotesSpawner::GetNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const {
   out.clear();
   for (NoteBaseScript* note : m_NotesUsed) {
+    if (note->Note().time < time) out.push_back(note);
+  }
+}
+
+void NotesSpawner::GetWatchedNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const {
+  out.clear();
+  for (NoteBaseScript* note : m_notesWatched) {
     if (note->Note().time < time) out.push_back(note);
   }
 }

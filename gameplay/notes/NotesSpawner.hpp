@@ -53,10 +53,19 @@ class NotesSpawner : public BaseObject {
   void GetNoteBetweenTime(float time, int index, float backOffset, float forwardOffset,
                           std::vector<NoteBaseScript*>& out) const;
   void GetNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const;
+  // The same, over the watched notes only (see NotesWatched).
+  void GetWatchedNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const;
 
   void _Reset();
 
   const std::vector<NoteBaseScript*>& NotesUsed() const { return m_NotesUsed; }
+  // The notes on the neck in spawn order but the plain members inside a
+  // chain (linked both ways, neither large nor star): nothing is judged or
+  // drawn for those on their own. Their chain's head draws the line through
+  // them and its end note settles them, so per-frame work over this list
+  // does not grow with a chain's length.
+  const std::vector<NoteBaseScript*>& NotesWatched() const { return m_notesWatched; }
+  static bool IsPlainChainMember(const NoteData& data);
   int LastNotePuted() const { return _lastNotePuted; }
   int Count() const { return count; }
 
@@ -68,6 +77,7 @@ class NotesSpawner : public BaseObject {
   NotePool* m_poolLargeNotes = nullptr;
   NotePool* m_poolConnectedNotes = nullptr;
   std::vector<NoteBaseScript*> m_NotesUsed;
+  std::vector<NoteBaseScript*> m_notesWatched;
   std::vector<NoteBaseScript*> m_scratch;
   int _lastNotePuted = 0;
   int count = 0;

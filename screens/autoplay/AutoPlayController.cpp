@@ -42,7 +42,8 @@ void AutoPlayController::Detach() {
 void AutoPlayController::Update() {
   if (!m_isActive || !IsAttached()) return;
   // Notes are due when the player would press them: the clock less their audio offset.
-  m_notesSpawner->GetNotesBeforeTime(m_musicPlayer->InputTime(), m_due);
+  // Chain members are never played here, so the plain ones inside a chain are not even looked at.
+  m_notesSpawner->GetWatchedNotesBeforeTime(m_musicPlayer->InputTime(), m_due);
   for (NoteBaseScript* object : m_due) {
     const NoteData& note = object->Note();
     if (AlreadyTouched(note)) continue;

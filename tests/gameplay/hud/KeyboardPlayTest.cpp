@@ -113,7 +113,8 @@ TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
     EXPECT_NEAR(play.Engine().HitOffsets()[0], clock - 0.08F - 2.0F, 1e-5F);
     play.Frame();
     render::NeckFrame frame;
-    NeckFrameBuilder::Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
+    NeckFrameBuilder builder;
+    builder.Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
     EXPECT_NEAR(frame.scroll, (play.Music().time() - 0.08F) * play.Engine().UnitsPerSecond(), 1e-3F);
     const ui::Text& shown = UIController::Instance->TimingText();
     EXPECT_EQ(shown.IsActiveSelf(), marker);

@@ -25,7 +25,7 @@ using Kind = NeckFrame::NoteKind;
 class NeckFrameTest : public ::testing::Test {
  protected:
   const NeckFrame& Capture(GameSceneFixture& play) {
-    NeckFrameBuilder::Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
+    builder.Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
     return frame;
   }
   const NeckFrame::Note* Find(Kind kind) const {
@@ -33,6 +33,7 @@ class NeckFrameTest : public ::testing::Test {
     return it == frame.notes.end() ? nullptr : &*it;
   }
   NeckFrame frame;
+  NeckFrameBuilder builder;
 };
 
 TEST_F(NeckFrameTest, ANoteRidesWithTheButtonDuringItsPulseThenScrollsOn) {
