@@ -31,7 +31,7 @@ void ScrollView::ScrollBy(float units) {
   if (next == m_offset) return;
   m_offset = next;
   m_content->rect.anchoredPosition.y = -m_offset;
-  m_content->Layout(m_worldRect);
+  LayoutContent();
   m_onValueChanged.Raise(VerticalNormalizedPosition());
 }
 
@@ -39,7 +39,30 @@ void ScrollView::Layout(render::RectF parentRect) {
   m_worldRect = rect.Resolve(parentRect);
   m_offset = std::clamp(m_offset, 0.0f, Range());
   m_content->rect.anchoredPosition.y = -m_offset;
-  for (const auto& child : Children()) child->Layout(m_worldRect);
+  for (const auto& child : Children()) {
+    if (child.get() == m_content) {
+      LayoutContent();
+    } else {
+      child->Layout(m_worldRect);
+    }
+  }
+}
+
+void ScrollView::LayoutContent() {
+  Widget& content = *m_content;
+  content.Place(m_worldRect);
+  const render::RectF contentRect = content.WorldRect();
+  m_itemsInViewScratch.clear();
+  for (const auto& child : content.Children()) {
+    Widget& item = *child;
+    item.Place(contentRect);
+    const render::RectF r = item.WorldRect();
+    const bool inView = r.y < m_worldRect.y + m_worldRect.h && r.y + r.h > m_worldRect.y;
+    if (inView) m_itemsInViewScratch.push_back(&item);
+    if (inView || m_itemsInView.contains(&item)) item.Layout(contentRect);
+  }
+  m_itemsInView.clear();
+  m_itemsInView.insert(m_itemsInViewScratch.begin(), m_itemsInViewScratch.end());
 }
 
 void ScrollView::OnDrag(const PointerEventData& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/RenderQueue.hpp"
@@ -20,6 +21,11 @@ namespace sqg::ui {
 // not scrolled and fingerprinted; only an item whose fingerprint changed (a
 // new text, a highlight, an animation) is drawn into its layer again. Items
 // outside the viewport are not drawn at all.
+//
+// Layout, too, costs the rows in view rather than the whole list: an item
+// out of view has only its own rectangle placed, and its children stay where
+// its last layout put them, out of view as well (an item leaving the view is
+// laid out once more where it went), so nothing there answers a touch.
 class ScrollView : public Image {
  public:
   explicit ScrollView(std::string widgetName = {});
@@ -62,6 +68,7 @@ class ScrollView : public Image {
   };
 
   float Range() const;
+  void LayoutContent();
   void ScrollBy(float units);
   void DrawContent(UiDrawContext& ctx);
   void DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscrolledContent);
@@ -71,6 +78,8 @@ class ScrollView : public Image {
   Widget* m_content = nullptr;
   float m_offset = 0.0f;  // canvas units scrolled down from the top
   Signal<float> m_onValueChanged;
+  std::unordered_set<const Widget*> m_itemsInView;  // at the last layout
+  std::vector<const Widget*> m_itemsInViewScratch;
 
   // Layers belong to the device that made them; another device starts afresh.
   const render::IRenderDevice* m_layerDevice = nullptr;

@@ -66,6 +66,9 @@ class Widget {
   // Canvas-unit rectangle from the last layout pass.
   render::RectF WorldRect() const { return m_worldRect; }
   virtual void Layout(render::RectF parentRect);
+  // Lays out this widget alone, leaving its children where the last layout
+  // put them (for a list that lays out only the rows in view).
+  void Place(render::RectF parentRect) { m_worldRect = rect.Resolve(parentRect); }
   void DrawTree(UiDrawContext& ctx);
   // The top-most active raycast target under `point` in this subtree.
   Widget* Raycast(render::Vec2 point);

@@ -1,6 +1,8 @@
 #include "screens/common/ScreenBackground.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/render/ProceduralTextures.hpp"
@@ -21,10 +23,16 @@ render::Vec2 OnString(render::RectF r, int s, float t) {
   return {r.x + r.w * (0.5f + (kStringX[s] - 0.5f) * depth), r.y + r.h * t};
 }
 
+// Whole pixels: the picture is copied texel for texel where the backdrop stands.
+bool IsWholePixels(render::RectF r) {
+  const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+  return whole(r.x) && whole(r.y) && whole(r.w) && whole(r.h) && r.w >= 1.0f && r.h >= 1.0f;
+}
+
 }  // namespace
 
-void ScreenBackground::Draw(ui::UiDrawContext& ctx) {
-  const render::RectF r = ctx.ToPixels(m_worldRect);
+// The gradient and the strings.
+void ScreenBackground::QueueStill(ui::UiDrawContext& ctx, render::RectF r) const {
   const Theme& theme = *m_theme;
   const std::string key = "ui.background." + std::to_string(theme.backgroundTop.r) + "." +
                           std::to_string(theme.backgroundTop.g) + "." + std::to_string(theme.backgroundTop.b);
@@ -32,6 +40,50 @@ void ScreenBackground::Draw(ui::UiDrawContext& ctx) {
     return render::ProceduralTextures::VerticalGradient(8, 256, theme.backgroundTop, theme.backgroundBottom);
   });
   ctx.queue.AddRect(ctx.sortingOrder, gradient.id, r, render::Color::White().ScaleAlpha(ctx.alpha));
+  for (int s = 0; s < 3; ++s) {
+    const render::Vec2 top = OnString(r, s, 0.0f);
+    const render::Vec2 bottom = OnString(r, s, 1.0f);
+    const float w = 3.0f * ctx.scale;
+    ctx.queue.AddQuad(ctx.sortingOrder, 0,
+                      {render::Vec2{top.x - w * 0.5f, top.y}, {top.x + w * 0.5f, top.y},
+                       {bottom.x + w * 1.5f, bottom.y}, {bottom.x - w * 1.5f, bottom.y}},
+                      theme.glow.WithAlpha(0.16f * ctx.alpha), {0.0f, 0.0f, 1.0f, 1.0f});
+  }
+}
+
+// Copies the still part's picture, drawing it first when the device, the
+// size or the colours changed; false when it cannot stand for the drawing
+// (faded, or not on whole pixels).
+bool ScreenBackground::DrawStillLayer(ui::UiDrawContext& ctx, render::RectF r) {
+  if (ctx.alpha != 1.0f || !IsWholePixels(r)) return false;
+  const Theme& theme = *m_theme;
+  const int width = static_cast<int>(std::round(r.w));
+  const int height = static_cast<int>(std::round(r.h));
+  const render::Color colors[3] = {theme.backgroundTop, theme.backgroundBottom, theme.glow};
+  const bool sameColors = std::equal(std::begin(colors), std::end(colors), std::begin(m_stillColors));
+  if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height || !sameColors) {
+    // Textures live as long as their device: one of the same size is drawn over.
+    if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height) {
+      m_still = ctx.device.CreateRenderTarget(width, height, true);
+    }
+    m_stillDevice = &ctx.device;
+    std::copy(std::begin(colors), std::end(colors), std::begin(m_stillColors));
+    ui::UiDrawContext local{m_stillQueue, ctx.device, ctx.textures, ctx.scale, ctx.offset, ctx.sortingOrder, 1.0f};
+    m_stillQueue.Begin();
+    QueueStill(local, {0.0f, 0.0f, r.w, r.h});
+    ctx.device.SetRenderTarget(m_still.id);
+    m_stillQueue.Flush(ctx.device);
+    ctx.device.SetRenderTarget(0);
+  }
+  ctx.queue.AddRect(ctx.sortingOrder, m_still.id, r, render::Color::White());
+  return true;
+}
+
+void ScreenBackground::Draw(ui::UiDrawContext& ctx) {
+  const render::RectF r = ctx.ToPixels(m_worldRect);
+  const Theme& theme = *m_theme;
+  const bool still = DrawStillLayer(ctx, r);
+  if (!still) QueueStill(ctx, r);
 
   const float time = static_cast<float>(ctx.time);
   const render::Color line = theme.glow.WithAlpha(0.10f * ctx.alpha);
@@ -47,13 +99,6 @@ void ScreenBackground::Draw(ui::UiDrawContext& ctx) {
   }
   const int disc = ctx.Glow().id;
   for (int s = 0; s < 3; ++s) {
-    const render::Vec2 top = OnString(r, s, 0.0f);
-    const render::Vec2 bottom = OnString(r, s, 1.0f);
-    const float w = 3.0f * ctx.scale;
-    ctx.queue.AddQuad(ctx.sortingOrder, 0,
-                      {render::Vec2{top.x - w * 0.5f, top.y}, {top.x + w * 0.5f, top.y},
-                       {bottom.x + w * 1.5f, bottom.y}, {bottom.x - w * 1.5f, bottom.y}},
-                      theme.glow.WithAlpha(0.16f * ctx.alpha), {0.0f, 0.0f, 1.0f, 1.0f});
     // Two glows per string, spaced unevenly so the three never line up.
     for (int n = 0; n < 2; ++n) {
       const float t = std::fmod(time * (0.07f + 0.015f * static_cast<float>(s)) + 0.37f * static_cast<float>(s) +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RenderQueue.hpp"
+#include "engine/render/TextureInfo.hpp"
 #include "engine/ui/Widget.hpp"
 #include "screens/common/Theme.hpp"
 
@@ -9,6 +11,10 @@ namespace sqg {
 // three strings running to a vanishing point above the screen, fret lines
 // and soft note glows drifting down them. It moves with game time and
 // takes no touches.
+//
+// The part that stands still (the gradient and the strings) is drawn once
+// into a picture of the screen's size and copied every frame; only the fret
+// lines and the glows are drawn again.
 class ScreenBackground : public ui::Widget {
  public:
   explicit ScreenBackground(const Theme& theme = Theme::Default()) : ui::Widget("Background"), m_theme(&theme) {}
@@ -19,7 +25,15 @@ class ScreenBackground : public ui::Widget {
   void Draw(ui::UiDrawContext& ctx) override;
 
  private:
+  void QueueStill(ui::UiDrawContext& ctx, render::RectF r) const;
+  bool DrawStillLayer(ui::UiDrawContext& ctx, render::RectF r);
+
   const Theme* m_theme;
+  // The still part's picture, for one device, size and set of colours.
+  const render::IRenderDevice* m_stillDevice = nullptr;
+  render::TextureInfo m_still;
+  render::Color m_stillColors[3];
+  render::RenderQueue m_stillQueue;
 };
 
 }  // namespace sqg
