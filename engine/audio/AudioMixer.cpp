@@ -138,7 +138,10 @@ void AudioMixer::SetVoiceClip(int voice, AudioClipPtr clip) {
   slot.running = false;
   slot.requestedPosition = 0.0;
   std::unique_ptr<StreamCursor> cursor;
-  if (clip && clip->IsStreamed()) cursor = std::make_unique<StreamCursor>(*clip);
+  if (clip && clip->IsStreamed()) {
+    cursor = std::make_unique<StreamCursor>(*clip);
+    cursor->SetLoop(slot.loop);
+  }
   const std::uint64_t seq = Push(CommandType::SetClip, voice, 0.0, clip.get(), cursor.get());
   slot.positionSeq = seq;
   if (slot.clip || slot.cursor) {
@@ -202,6 +205,9 @@ void AudioMixer::SetVoiceRate(int voice, double rate) {
 }
 
 void AudioMixer::SetVoiceLoop(int voice, bool loop) {
+  VoiceSlot& slot = m_slots[static_cast<std::size_t>(voice)];
+  slot.loop = loop;
+  if (slot.cursor) slot.cursor->SetLoop(loop);
   Push(CommandType::Loop, voice, loop ? 1.0 : 0.0);
 }
 

@@ -140,6 +140,7 @@ private:
     std::uint64_t positionSeq = 0;  // last command that set the position
     double requestedPosition = 0.0;
     double rate = 1.0;
+    bool loop = false;     // as requested; a streamed clip's worker decodes on past the end
     bool running = false;  // playing and not paused, as requested
   };
 

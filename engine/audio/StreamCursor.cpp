@@ -28,12 +28,31 @@ StreamCursor::~StreamCursor() {
   m_worker.join();
 }
 
+// `frame` is along the way: the worker's decoder goes to that frame of its pass.
 void StreamCursor::RequestSeek(std::int64_t frame) noexcept {
-  m_seekTo.store(std::clamp<std::int64_t>(frame, 0, m_length), std::memory_order_release);
+  m_seekTo.store(std::max<std::int64_t>(frame, 0), std::memory_order_release);
 }
 
 void StreamCursor::Prefetch(std::int64_t frame) noexcept {
-  if (!Covers(frame, 1)) RequestSeek(frame);
+  if (frame < 0 || frame >= m_length) return;  // nothing there to decode
+  const std::int64_t along = AlongTheWay(frame);
+  if (!Covers(along, 1)) RequestSeek(along);
+}
+
+std::int64_t StreamCursor::AlongTheWay(std::int64_t frame) const noexcept {
+  if (m_length <= 0) return frame;
+  if (!m_loop.load(std::memory_order_acquire)) {
+    // Once through: the pass the ring is in, so a jump back seeks.
+    const std::int64_t end = m_end.load(std::memory_order_acquire);
+    return std::max<std::int64_t>(end - 1, 0) / m_length * m_length + frame;
+  }
+  const std::int64_t reader = m_reader.load(std::memory_order_acquire);
+  std::int64_t along = reader / m_length * m_length + frame;
+  // Past the seam the reader starts the next pass; a small step back across
+  // it returns to the last one.
+  if (along + m_length / 2 < reader) along += m_length;
+  if (along > reader + m_length / 2 && along >= m_length) along -= m_length;
+  return along;
 }
 
 bool StreamCursor::Covers(std::int64_t first, long frames) const noexcept {
@@ -54,7 +73,8 @@ void StreamCursor::Work() {
     const std::int64_t target = m_seekTo.exchange(-1, std::memory_order_acq_rel);
     if (target >= 0) {
       m_epoch.fetch_add(1, std::memory_order_acq_rel);
-      m_stream->Seek(target);
+      m_passStart = m_length > 0 ? target / m_length * m_length : 0;
+      m_stream->Seek(target - m_passStart);
       m_begin.store(target, std::memory_order_release);
       m_end.store(target, std::memory_order_release);
       m_reader.store(target, std::memory_order_release);
@@ -65,8 +85,14 @@ void StreamCursor::Work() {
     const std::int64_t end = m_end.load(std::memory_order_relaxed);
     // Room: the frames overwritten must lie behind what the reader keeps.
     const std::int64_t keep = m_reader.load(std::memory_order_acquire) - kKeepBehind;
-    const std::int64_t room = std::min(kChunkFrames, keep + m_capacity - end);
-    if (end >= m_length || room < kChunkFrames / 4) {
+    if (end - m_passStart >= m_length && m_loop.load(std::memory_order_acquire) && m_length > 0) {
+      // On from the start: the seam is decoded ahead like any other frames.
+      m_stream->Seek(0);
+      m_passStart += m_length;
+      continue;
+    }
+    const std::int64_t room = std::min({kChunkFrames, keep + m_capacity - end, m_passStart + m_length - end});
+    if (end - m_passStart >= m_length || room < std::min<std::int64_t>(kChunkFrames / 4, m_passStart + m_length - end)) {
       std::this_thread::sleep_for(kIdle);
       continue;
     }
@@ -89,6 +115,7 @@ long StreamCursor::Fetch(std::int64_t first, long frames, float* out, bool mayWa
   std::fill(out, out + frames * 2, 0.0f);
   if (frames <= 0 || first < 0 || first >= m_length) return 0;
   frames = static_cast<long>(std::min<std::int64_t>(frames, m_length - first));
+  first = AlongTheWay(first);
   m_reader.store(first, std::memory_order_release);
   if (!Covers(first, frames)) {
     if (first < m_begin.load(std::memory_order_acquire) || first > m_end.load(std::memory_order_acquire) + m_capacity / 2) {

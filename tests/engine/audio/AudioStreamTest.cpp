@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioStream.hpp"
 #include "engine/audio/MonoStreamReader.hpp"
+#include "engine/audio/StreamCursor.hpp"
 #include "tests/engine/audio/AudioFixtures.hpp"
 
 namespace sqg {
@@ -114,6 +115,58 @@ TEST(StreamedClip, PlaysAsTheDecodedClipThroughSeeksAndItsEnd) {
   ASSERT_EQ(streamed.left.size(), whole.left.size());
   EXPECT_EQ(streamed.left, whole.left);
   EXPECT_GT(*std::max_element(whole.left.begin(), whole.left.end()), 0.3f);
+}
+
+// Looped, a streamed song sounds as the decoded one across its loop point,
+// and the worker goes over the seam rather than seeking back when the reader
+// gets there: right after the seam the frames before it are still in the
+// ring, for a reader that may not wait.
+TEST(StreamedClip, LoopsWithoutAJumpAtTheSeam) {
+  TempDir dir;
+  const auto path = dir / "loop.wav";
+  test::WriteClickTrack(path, test::kWav, ClickTrack{48000, 2, 2.0, {0.05, 1.1, 1.97}});
+  const auto open = [path] { return AudioStream::Open(path); };
+  Player whole(AudioDecoder::DecodeFile(path));
+  Player streamed(AudioClip::Streamed("loop", open));
+  for (Player* player : {&whole, &streamed}) {
+    player->source.SetLoop(true);
+    player->source.Play();
+    player->Mix(4.5);
+    EXPECT_TRUE(player->source.IsPlaying());
+  }
+  ASSERT_EQ(streamed.left.size(), whole.left.size());
+  EXPECT_EQ(streamed.left, whole.left);
+
+  const AudioClipPtr decoded = AudioDecoder::DecodeFile(path);
+  const AudioClipPtr clip = AudioClip::Streamed("loop", open);
+  const std::int64_t length = clip->Samples();
+  const auto expectFrames = [&](std::int64_t first, const std::vector<float>& got, long frames) {
+    for (long i = 0; i < frames; ++i) {
+      const auto at = static_cast<std::size_t>((first + i) * decoded->Channels());
+      ASSERT_EQ(got[static_cast<std::size_t>(i) * 2], static_cast<float>(decoded->Data()[at]) / 32768.0f)
+          << "frame " << first + i;
+    }
+  };
+  StreamCursor cursor(*clip, 0);  // the smallest ring, shorter than the clip
+  cursor.SetLoop(true);
+  cursor.Prefetch(0);
+  constexpr long kBlock = 700;
+  std::vector<float> out(kBlock * 2);
+  std::int64_t position = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    while (position < length) {
+      const long frames = static_cast<long>(std::min<std::int64_t>(kBlock, length - position));
+      ASSERT_EQ(cursor.Fetch(position, frames, out.data(), true), frames) << "pass " << pass << " at " << position;
+      expectFrames(position, out, frames);
+      position += frames;
+    }
+    position = 0;
+    ASSERT_EQ(cursor.Fetch(0, kBlock, out.data(), true), kBlock);
+    expectFrames(0, out, kBlock);
+    ASSERT_EQ(cursor.Fetch(length - 300, 300, out.data(), false), 300) << "pass " << pass;
+    expectFrames(length - 300, out, 300);
+    position = kBlock;
+  }
 }
 
 // Songs are streamed from a minute on; shorter sounds are decoded whole,
