@@ -166,6 +166,35 @@ TEST(ScrollViewRouting, DragStartingOnAButtonScrollsInsteadOfClicking) {
   EXPECT_EQ(canvas.Raycast({540.0f, 300.0f}), nullptr);
 }
 
+// Rows out of view are not laid out, yet after jumps away and back a touch in
+// the view finds the button of the row standing under it.
+TEST(ScrollViewRouting, ATouchFindsTheRowUnderItAfterJumpsAwayAndBack) {
+  Canvas canvas;
+  auto& scroll = canvas.Root().AddChild<ScrollView>("list");
+  scroll.rect = RectTransform::At({0.5f, 0.5f}, {1000.0f, 1000.0f});
+  constexpr int kRows = 40;
+  constexpr float kRowHeight = 200.0f;
+  scroll.Content().rect.sizeDelta.y = kRows * kRowHeight;
+  std::vector<Widget*> buttons;
+  for (int i = 0; i < kRows; ++i) {
+    auto& row = scroll.Content().AddChild<Widget>("row" + std::to_string(i));
+    row.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRowHeight * static_cast<float>(i)}, {0.0f, kRowHeight}};
+    auto& button = row.AddChild<Button>("play");
+    button.rect = RectTransform::Stretch(10.0f);
+    buttons.push_back(&button);
+  }
+  canvas.Layout();
+  const float range = kRows * kRowHeight - scroll.WorldRect().h;
+  for (float position : {1.0f, 0.0f, 0.37f, 0.38f, 1.0f, 0.5f}) {
+    scroll.SetVerticalNormalizedPosition(position);
+    const float y = scroll.WorldRect().y + 550.0f;
+    const int under = static_cast<int>((y - scroll.WorldRect().y + (1.0f - position) * range) / kRowHeight);
+    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)]) << "at " << position;
+    canvas.Layout();
+    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)]) << "at " << position;
+  }
+}
+
 TEST(TextEntry, APressedFieldTakesTypingAndTurnsThePlatformsTextInputOnAndOff) {
   Canvas canvas;
   EventSystem events;
