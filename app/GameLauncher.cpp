@@ -23,7 +23,6 @@
 #include "gameplay/results/PlaySceneOffers.hpp"
 #include "framework/scenes/flow/GameScenes.hpp"
 #include "framework/config/ConfigLoader.hpp"
-#include "framework/content/AddressableSystem.hpp"
 #include "framework/content/CatalogueCache.hpp"
 #include "framework/scenes/flow/ProjectInstaller.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
@@ -62,25 +61,16 @@ std::unique_ptr<IPlatform> MakePlatform(const GameOptions& options, render::Draw
 
 // The song catalogue beside the content: read from a local source in place.
 // A server's catalogues are kept in the data folder, so a start without the
-// server still knows the songs it saw last; they are fetched here only when
-// no copy is kept yet (the first start), otherwise the copies serve at once
-// and the content system refreshes them in the background.
-std::filesystem::path TracksFileFor(const std::string& source, const Paths& paths, Log& log) {
+// server still knows the songs it saw last. Nothing is fetched here: the
+// content system fetches them in the background, and on a first start (no
+// copy kept) the songs arrive with that fetch.
+std::filesystem::path TracksFileFor(const std::string& source, const Paths& paths) {
   if (source.empty()) return ProjectInstaller::TracksFile(paths.ContentPath());
   if (!CatalogueCache::IsRemote(source)) {
     const std::string folder = source.starts_with("file://") ? source.substr(7) : source;
     return std::filesystem::path(folder) / SongDataBase::kFileName;
   }
-  const auto cache = ProjectInstaller::ServerCatalogues(paths.PersistentDataPath());
-  if (!cache->Complete()) {
-    try {
-      const auto fetched = cache->FetchAndStore(AddressableSystem(nullptr, source, {}));
-      if (!fetched.notKept.empty()) log.Warning("Catalogues not kept: " + fetched.notKept);
-    } catch (const std::exception& e) {
-      log.Warning(std::string("Song catalogue not fetched: ") + e.what());
-    }
-  }
-  return cache->PathOf(SongDataBase::kFileName);
+  return ProjectInstaller::ServerCatalogues(paths.PersistentDataPath())->PathOf(SongDataBase::kFileName);
 }
 
 }  // namespace
@@ -158,7 +148,7 @@ int RunGame(const GameOptions& options) {
   project.Container().BindInstance(project);
   project.AddInstaller<ProjectInstaller>(
       ProjectSettings{options.lang, options.contentSource, paths.PersistentDataPath()});
-  project.AddInstaller<ProjectSOInstaller>(TracksFileFor(options.contentSource, paths, world.GetLog()));
+  project.AddInstaller<ProjectSOInstaller>(TracksFileFor(options.contentSource, paths));
   // The effects setting chooses between vertical sync and a 45 fps cap.
   if (auto* window = dynamic_cast<SdlPlatform*>(&world.Platform())) {
     // Typing reaches the focused text field, and the wheel the list under the mouse.

@@ -100,6 +100,9 @@ void AddressableLoaderController::StartLoad(AddressableObject& object) {
 }
 
 void AddressableLoaderController::Update() {
+  // A catalogue fetched in the background takes its place between frames,
+  // whether or not anything asks for content meanwhile.
+  if (m_system != nullptr) m_system->PollCatalogueRefresh();
   // Finishing may run callbacks that add entries; walk by index.
   for (std::size_t i = 0; i < m_objects.size(); ++i) {
     AddressableObject& object = *m_objects[i];

@@ -212,9 +212,12 @@ bool AddressableSystem::PollCatalogueRefresh() {
   m_refresh->worker.join();
   // Operations already started hold copies of their entries, so the swap is
   // safe between frames.
-  if (m_refresh->catalogue) m_catalogue = std::move(*m_refresh->catalogue);
-  if (m_refresh->log) m_refresh->log(m_refresh->catalogue.has_value(), m_refresh->message);
-  m_refresh.reset();
+  const bool refreshed = m_refresh->catalogue.has_value();
+  if (refreshed) m_catalogue = std::move(*m_refresh->catalogue);
+  // Listeners may start another refresh: this one is gone before they run.
+  const std::unique_ptr<CatalogueRefresh> finished = std::move(m_refresh);
+  if (finished->log) finished->log(refreshed, finished->message);
+  m_catalogueRefreshed.Raise(refreshed);
   return true;
 }
 

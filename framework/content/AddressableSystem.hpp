@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Prefab.hpp"
 #include "framework/content/CatalogueCache.hpp"
 #include "framework/content/ContentCache.hpp"
@@ -92,7 +93,12 @@ class AddressableSystem {
   using RefreshLog = std::function<void(bool refreshed, const std::string& line)>;
   void RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache, RefreshLog log = {});
   // Takes a finished refresh's catalogue; true once no refresh is running.
+  // The content loader polls it every frame.
   bool PollCatalogueRefresh();
+  bool IsRefreshingCatalogue() const { return m_refresh != nullptr; }
+  // Raised on the main thread when a refresh ends, after its log line: true
+  // when fresh catalogues were fetched (and kept, unless that failed).
+  Event<bool>& OnCatalogueRefreshed() { return m_catalogueRefreshed; }
   void SetCatalogue(ContentCatalogue catalogue) { m_catalogue = std::move(catalogue); }
   const ContentCatalogue& Catalogue() const { return m_catalogue; }
   const std::string& SourceUrl() const { return m_sourceUrl; }
@@ -202,6 +208,7 @@ class AddressableSystem {
   std::map<std::string, std::shared_ptr<ContentOperation<bool>>> m_inFlight;
   struct CatalogueRefresh;
   std::unique_ptr<CatalogueRefresh> m_refresh;
+  Signal<bool> m_catalogueRefreshed;
 };
 
 }  // namespace sqg

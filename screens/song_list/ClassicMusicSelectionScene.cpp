@@ -186,8 +186,10 @@ void ClassicMusicSelectionScene::Build(Scene& scene) {
   loading.rect = RectTransform::At({0.5F, 0.5F}, {800.0F, 300.0F});
   loading.color = Theme::Default().surface;
   loading.raised = true;
-  Localize(screen, "LoadingSongs", &ScreenLayout::Label(loading, "Label", "Loading songs", {0.5F, 0.5F}, {760.0F, 200.0F}));
+  auto& loadingLabel = ScreenLayout::Label(loading, "Label", "Loading songs", {0.5F, 0.5F}, {760.0F, 200.0F});
+  Localize(screen, "LoadingSongs", &loadingLabel);
   controller.pnlLoadingSongs = &loading;
+  controller.txtLoadingSongs = &loadingLabel;
 
   auto& listObject = scene.CreateGameObject("SongList");
   auto& list = listObject.AddComponent<SongListControllerTemp>();

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
@@ -119,6 +120,35 @@ Routine SongListController::Co_LoadList() {
   }
   if (pnlBlockUI != nullptr) pnlBlockUI->SetActive(false);
   if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(false);
+  if (IsClassic()) FollowBuiltInSongs();
+}
+
+void SongListController::FollowBuiltInSongs() {
+  if (m_playlistManager == nullptr) return;
+  ShowBuiltInAvailability();
+  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_builtInToken.IsValid()) {
+    return;
+  }
+  m_builtInToken = m_playlistManager->OnBuiltInChanged().Subscribe([this] {
+    if (m_listController != nullptr) {
+      m_listController->LoadList(m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn));
+    }
+    ShowBuiltInAvailability();
+  });
+}
+
+void SongListController::ShowBuiltInAvailability() {
+  const auto state = m_playlistManager->BuiltInAvailability();
+  const bool missing = state != SongDataBase::Availability::Ready;
+  // The card over a dimmed screen that still takes presses: Back stays usable.
+  if (pnlBlockUI != nullptr) {
+    pnlBlockUI->SetActive(missing);
+    pnlBlockUI->raycastTarget = !missing;
+  }
+  if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(missing);
+  if (txtLoadingSongs != nullptr && state == SongDataBase::Availability::Unavailable) {
+    txtLoadingSongs->SetText(Localized("SongsNotLoaded"));
+  }
 }
 
 void SongListController::OnTrackSelected(SongTrackScript& entry) {
@@ -311,6 +341,7 @@ void SongListController::OnDisable() {
 }
 
 void SongListController::OnDestroy() {
+  if (m_playlistManager != nullptr) m_playlistManager->OnBuiltInChanged().Unsubscribe(m_builtInToken);
   m_musicPlayer = nullptr;
 }
 

@@ -32,6 +32,7 @@ class Animator;
 }
 namespace ui {
 class Button;
+class Text;
 class Widget;
 }  // namespace ui
 
@@ -65,6 +66,7 @@ class SongListController : public BaseComponent {
   UnlockSongPopupController* unlockSongPopup = nullptr;
   ui::Widget* pnlBlockUI = nullptr;
   ui::Widget* pnlLoadingSongs = nullptr;
+  ui::Text* txtLoadingSongs = nullptr;
   // The local-song actions on the refresh and add buttons.
   MP3FileHandlerComponent* m_refreshAction = nullptr;
   MP3FileHandlerComponent* m_addAction = nullptr;
@@ -108,6 +110,11 @@ class SongListController : public BaseComponent {
  private:
   Routine Co_LoadList();
   Routine Co_ShowInterRewarded();
+  // Built-in songs still on their way (a first start against a content
+  // server): a loading card until they come, then the list, or a card that
+  // says they could not be loaded.
+  void FollowBuiltInSongs();
+  void ShowBuiltInAvailability();
   void OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart);
   void OnInterRewardedHidden();
   void Unselect();
@@ -136,6 +143,7 @@ class SongListController : public BaseComponent {
   EventToken m_difficultyToken;
   bool m_waitingForInterRewarded = false;
   bool m_interHiddenSubscribed = false;
+  EventToken m_builtInToken;
   EventToken m_refreshToken;
   EventToken m_addToken;
   std::vector<std::pair<ui::Button*, EventToken>> m_buttonTokens;

@@ -7,6 +7,19 @@ void PlaylistManager::Construct(std::vector<ISongDataBase*> songsDataBase, ISave
   m_saveData = saveData;
 }
 
+PlaylistManager::~PlaylistManager() {
+  if (m_catalogue != nullptr) m_catalogue->OnChanged().Unsubscribe(m_catalogueToken);
+}
+
+void PlaylistManager::Initialize() {
+  InitList();
+  if (m_catalogue == nullptr || m_catalogueToken.IsValid()) return;
+  m_catalogueToken = m_catalogue->OnChanged().Subscribe([this] {
+    for (const TrackListInfo& track : m_catalogue->Tracks()) AddTrack(track);
+    m_builtInChanged.Raise();
+  });
+}
+
 void PlaylistManager::InitList() {
   if (m_initialized) return;
   m_initialized = true;

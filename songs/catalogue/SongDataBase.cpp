@@ -23,6 +23,17 @@ SongDataBase SongDataBase::LoadFile(const std::filesystem::path& path) {
   return Parse(text.str());
 }
 
+void SongDataBase::TakeTracks(std::vector<TrackListInfo> tracks) {
+  m_tracks = std::move(tracks);
+  m_availability = Availability::Ready;
+  m_changed.Raise();
+}
+
+void SongDataBase::MarkUnavailable() {
+  m_availability = Availability::Unavailable;
+  m_changed.Raise();
+}
+
 std::string SongDataBase::ToJson() const {
   nlohmann::json root{{"m_tracks", m_tracks}};
   return root.dump(2) + "\n";

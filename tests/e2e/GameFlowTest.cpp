@@ -12,6 +12,7 @@
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "screens/song_list/SongListController.hpp"
+#include "songs/catalogue/SongDataBase.hpp"
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/e2e/PlayerSteps.hpp"
@@ -380,7 +381,9 @@ TEST_F(GameFlowTest, AStalledContentServerDoesNotHoldTheStart) {
   {
     test::ContentHttpServer server(content.Path());
     run.contentSource = server.BaseUrl();
-    run.Run([](GameDriver& game) { game.Step(2); });
+    run.Run([&](GameDriver& game) {
+      ASSERT_TRUE(game.RunUntil([&] { return fs::exists(data.Path() / SongDataBase::kFileName); }));
+    });
   }
   test::ScriptedHttpServer stalled([&](const test::ScriptedHttpServer::Link& link) {
     while (!release.load() && link.Wait(std::chrono::milliseconds(20))) {
@@ -393,6 +396,47 @@ TEST_F(GameFlowTest, AStalledContentServerDoesNotHoldTheStart) {
     EXPECT_GE(stalled.Requests(), 1) << "the refresh was asked for";
     release.store(true);
   });
+}
+
+// A first start has no kept catalogues: the menu opens without waiting for
+// a server that holds its answers, and the song list shows that the songs
+// are loading, then lists them when the server answers, or says they could
+// not be loaded when it gives up.
+TEST_F(GameFlowTest, AFirstStartAgainstAStalledServerListsTheSongsOnceTheyArrive) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "the server answers late" : "the server never answers");
+    TempFolder fresh{"fresh"};
+    run.dataDir = fresh.Path();
+    std::atomic<bool> release{false};
+    test::ScriptedHttpServer server([&](const test::ScriptedHttpServer::Link& link) {
+      while (!release.load() && link.Wait(std::chrono::milliseconds(20))) {
+      }
+      if (!answers) return;
+      std::ifstream file(content.Path() / link.Path().substr(std::string("/content/").size()), std::ios::binary);
+      const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (link.Head(file ? 200 : 404, static_cast<long long>(body.size()))) link.Send(body);
+    });
+    run.contentSource = server.Url("/content");
+    run.Run([&](GameDriver& game) {
+      ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
+      game.Step(10);
+      ASSERT_TRUE(game.ClickTo("Play", "ModeSelection") && game.ClickTo("Classic", "ClassicMusicSelection"));
+      game.Step(5);
+      EXPECT_NE(game.FindWidgetShowing("LoadingSongs", "Loading songs"), nullptr) << game.DescribeScreen();
+      EXPECT_EQ(game.FindWidget("Track"), nullptr);
+      release.store(true);
+      if (answers) {
+        ASSERT_TRUE(game.RunUntilWidget("Track")) << game.DescribeScreen();
+        EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr) << game.DescribeScreen();
+        EXPECT_EQ(game.FindWidget("LoadingSongs"), nullptr);
+      } else {
+        EXPECT_TRUE(game.RunUntil([&] { return game.FindWidgetShowing("LoadingSongs", "Songs could not be loaded. Check your connection.") != nullptr; }))
+            << game.DescribeScreen();
+        // Back is still pressed through the card.
+        EXPECT_TRUE(game.ClickTo("Back", "ModeSelection")) << game.DescribeScreen();
+      }
+    });
+  }
 }
 
 // A download the content server refuses is reported as the error it is:

@@ -160,13 +160,38 @@ void ProjectInstaller::InstallBindings() {
 
 void ProjectSOInstaller::InstallBindings() {
   auto database = std::make_unique<SongDataBase>();
+  Log& log = Container().GetWorld().GetLog();
   std::error_code error;
   if (std::filesystem::exists(m_tracksFile, error)) {
     try {
       *database = SongDataBase::LoadFile(m_tracksFile);
     } catch (const std::exception& e) {
-      Container().GetWorld().GetLog().Error(std::string("Song database unreadable: ") + e.what());
+      log.Error(std::string("Song database unreadable: ") + e.what());
     }
+  }
+  // No songs yet while a content server's catalogues are being fetched (a
+  // first start): the songs come with the fetch, read from the copy it kept.
+  auto* system = Container().TryResolve<AddressableSystem>();
+  if (database->Tracks().empty() && system != nullptr && system->IsRefreshingCatalogue()) {
+    database->ExpectTracks();
+    // Both live in the project container, the database made after the
+    // system, so it is gone before the system could raise again.
+    system->OnCatalogueRefreshed().Subscribe(
+        [songs = database.get(), file = m_tracksFile, &log](bool refreshed) {
+          if (songs->State() != SongDataBase::Availability::Loading) return;
+          if (!refreshed) {
+            log.Warning("No songs this run: the content server's song catalogue was not fetched");
+            songs->MarkUnavailable();
+            return;
+          }
+          try {
+            songs->TakeTracks(std::move(SongDataBase::LoadFile(file).MutableTracks()));
+            log.Info("Song database read from " + file.string());
+          } catch (const std::exception& e) {
+            log.Error(std::string("Song database unreadable: ") + e.what());
+            songs->MarkUnavailable();
+          }
+        });
   }
   Container().BindInterfacesAndSelfTo<SongDataBase>().FromInstance(std::move(database));
 }

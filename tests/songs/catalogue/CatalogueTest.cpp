@@ -118,5 +118,42 @@ TEST(PlaylistManagerTest, LocalPlaylistIsEmptyWithoutLocalSongs) {
   EXPECT_TRUE(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::Local).empty());
 }
 
+// Built-in songs that arrive after the start (a first start against a
+// content server) join the playlist after the local ones, leaving entries
+// handed out before in place, and each change is announced.
+TEST(PlaylistManagerTest, BuiltInSongsArrivingLaterAreAppendedAndAnnounced) {
+  for (const bool arrive : {true, false}) {
+    SCOPED_TRACE(arrive ? "they arrive" : "they do not");
+    SongDataBase builtIn;
+    builtIn.ExpectTracks();
+    SongDataBase local({Track("mine", 0, true)});
+    int announced = 0;
+    {
+      PlaylistManager playlist;
+      playlist.Construct({&builtIn, &local}, nullptr);
+      playlist.ConstructCatalogue(&builtIn);
+      playlist.Initialize();
+      playlist.OnBuiltInChanged().Subscribe([&] { ++announced; });
+      const PlaylistTrackData* mine = playlist.GetTrackData("mine");
+      EXPECT_EQ(playlist.BuiltInAvailability(), SongDataBase::Availability::Loading);
+      EXPECT_TRUE(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn).empty());
+
+      if (arrive) {
+        builtIn.TakeTracks({Track("rock"), Track("mine")});
+      } else {
+        builtIn.MarkUnavailable();
+      }
+      EXPECT_EQ(announced, 1);
+      EXPECT_EQ(playlist.BuiltInAvailability(),
+                arrive ? SongDataBase::Availability::Ready : SongDataBase::Availability::Unavailable);
+      EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn).size(), arrive ? 1u : 0u);
+      EXPECT_EQ(playlist.GetTrackData("mine"), mine);
+    }
+    // The playlist has gone: a later change reaches nobody.
+    builtIn.MarkUnavailable();
+    EXPECT_EQ(announced, 1);
+  }
+}
+
 }  // namespace
 }  // namespace sqg
