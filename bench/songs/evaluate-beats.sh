@@ -30,9 +30,10 @@ TUNING_PACK="$PACKS_ROOT/muldjord"
 
 HELD_OUT_PACK="$PACKS_ROOT/sectoid"
 
-# The settings the tuning chooses among: the detector's three thresholds and
+# The settings the tuning chooses among: the full band's quantile of the song's
+# own recent flux, the snare threshold, the masking ratio and
 # the weight of the song's pulse in masking.
-GRID=(--grid energy.ratio=1.25,1.35,1.5 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8
+GRID=(--grid quantile=0.75,0.8,0.85 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8
       --grid gridWeight=0,2,4)
 
 packs=("$@")

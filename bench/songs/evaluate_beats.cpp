@@ -50,6 +50,7 @@ bool ApplySetting(BeatDetector::Settings& s, const std::string& name, double val
       {"hihat.low", &s.hihat.lowHz},       {"hihat.high", &s.hihat.highHz},     {"hihat.ratio", &s.hihat.ratio},
       {"hihat.floor", &s.hihat.floor},     {"gridWeight", &s.gridWeight},       {"gridHistorySeconds", &s.gridHistorySeconds},
       {"gridMinPeriod", &s.gridMinPeriod}, {"gridMaxPeriod", &s.gridMaxPeriod},
+      {"quantile", &s.quantile},
   };
   std::map<std::string, int*> ints{
       {"window", &s.windowSize}, {"hop", &s.hopSize}, {"fluxLag", &s.fluxLag}, {"maxFilterBins", &s.maxFilterBins}, {"gridBeats", &s.gridBeats}};
@@ -162,6 +163,23 @@ std::array<std::vector<double>, kDifficulties> Generate(const Song& song, const 
   std::array<std::vector<double>, kDifficulties> out;
   for (int d = 0; d < kDifficulties; ++d) out[static_cast<std::size_t>(d)] = Generate(song, settings, d, fps, rawEvents);
   return out;
+}
+
+// The median of the pulse periods the detector finds over the song, sampled
+// once a second of source time.
+double MedianPulsePeriod(const Song& song, const BeatDetector::Settings& settings) {
+  BeatDetector detector(BeatNoteGenerator::DetectorSettings(0, settings));
+  const AudioClip& clip = *song.mix;
+  detector.Start([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+                 clip.Frequency());
+  std::vector<double> periods;
+  for (double t = 0.0; t < clip.Length(); t += 1.0) {
+    detector.Update(t);
+    if (detector.PulsePeriod() > 0.0) periods.push_back(detector.PulsePeriod());
+  }
+  if (periods.empty()) return 0.0;
+  std::sort(periods.begin(), periods.end());
+  return periods[periods.size() / 2];
 }
 
 std::vector<double> ReadTimes(const std::string& command) {
@@ -322,6 +340,8 @@ int main(int argc, char** argv) {
   app.add_flag("--quiet", quiet, "Print the means only");
   app.add_flag("--aubio", aubio, "Also score aubioonset's default onsets under the same note gaps");
   app.add_option("--reference-shift", referenceShift, "Seconds added to every reference note (to test a chart's calibration)");
+  bool density = false;
+  app.add_flag("--density", density, "Print each chart's note rate, per second and per pulse period, and stop");
   app.add_flag("--raw-events", rawEvents, "Score the detector's events themselves, before the note rules");
   CLI11_PARSE(app, argc, argv);
 
@@ -372,6 +392,24 @@ int main(int argc, char** argv) {
       MixedSong::WriteWav(*song.mix, song.wav);
     }
   });
+
+  if (density) {
+    std::vector<double> periods(songs.size());
+    RunParallel(songs.size(), jobs, [&](std::size_t i) { periods[i] = MedianPulsePeriod(songs[i], base); });
+    std::cout << fmt::format("{:<24} {:>7}  {:>20}  {:>20}\n", "song", "period", "notes/s e m h", "notes/period e m h");
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+      // The span a chart can have notes in: after the lead-in, before the playable end.
+      const double span = songs[i].length - BeatNoteGenerator::kIgnoreBefore - BeatNoteGenerator::kPlayableEndMargin;
+      std::array<double, kDifficulties> perSecond{};
+      for (int d = 0; d < kDifficulties; ++d) {
+        perSecond[static_cast<std::size_t>(d)] = static_cast<double>(Onsets(songs[i].human[static_cast<std::size_t>(d)]).size()) / span;
+      }
+      std::cout << fmt::format("{:<24} {:>6.3f}s  {:>6.2f}{:>7.2f}{:>7.2f}  {:>6.2f}{:>7.2f}{:>7.2f}\n", songs[i].code.substr(0, 24),
+                               periods[i], perSecond[0], perSecond[1], perSecond[2], perSecond[0] * periods[i], perSecond[1] * periods[i],
+                               perSecond[2] * periods[i]);
+    }
+    return 0;
+  }
 
   std::vector<SongScore> aubioScores(songs.size());
   if (aubio) {

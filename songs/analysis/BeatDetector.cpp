@@ -221,7 +221,7 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::HiHat, m_settings.hihat);
 
   for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
-  if (m_settings.gridWeight > 0.0) {
+  if (m_settings.gridWeight > 0.0 || m_settings.quantile > 0.0) {
     analysis->history.assign(static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1, 0.0f);
     analysis->hopsPerPeriodUpdate = std::max<std::size_t>(1, static_cast<std::size_t>(std::round(0.5 / hopSeconds)));
   }
@@ -250,6 +250,11 @@ double BeatDetector::ReadAhead() const {
   const double hop = m_analysis ? static_cast<double>(m_analysis->hop) : m_settings.hopSize;
   return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds + std::max(0.0, -m_settings.timeOffset) +
          MaskAfter();
+}
+
+double BeatDetector::PulsePeriod() const {
+  if (!m_analysis) return 0.0;
+  return static_cast<double>(m_analysis->period) * static_cast<double>(m_analysis->hop) / m_analysis->sampleRate;
 }
 
 void BeatDetector::Update(double sourceTime) {
@@ -364,6 +369,7 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   if (!(value > band.odf[index - 1] && value >= band.odf[index + 1])) return;
   const double threshold = std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
   if (value <= threshold || time - band.lastPeakTime < m_settings.minInterval) return;
+  if (band.kind == BeatKind::Energy && !PassesQuantile(value)) return;
   // Local checks against the frames before the candidate (band.recent ends
   // with the frame before it).
   const double hopSeconds = static_cast<double>(m_analysis->hop) / m_analysis->sampleRate;
@@ -493,6 +499,19 @@ void BeatDetector::UpdatePeriod() {
     }
   }
   a.period = bestLag;
+}
+
+bool BeatDetector::PassesQuantile(double value) {
+  Analysis& a = *m_analysis;
+  if (!(m_settings.quantile > 0.0) || a.history.empty() || static_cast<std::size_t>(a.hopsDone) + 1 < a.history.size()) {
+    return true;
+  }
+  // Only frames that already passed the ratio get here, a few a second, so
+  // a partial sort of the history each time costs little.
+  a.ordered.assign(a.history.begin(), a.history.end());
+  const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, m_settings.quantile) * static_cast<double>(a.ordered.size() - 1));
+  std::nth_element(a.ordered.begin(), a.ordered.begin() + at, a.ordered.end());
+  return value > a.ordered[static_cast<std::size_t>(at)];
 }
 
 double BeatDetector::GridSupport(std::int64_t hop) const {

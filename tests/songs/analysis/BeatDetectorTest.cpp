@@ -175,6 +175,35 @@ TEST(BeatDetector, HitOnTheSongsPulseOutweighsALouderOneJustOffIt) {
   }
 }
 
+// The full band's threshold follows how busy the song has been: faint hits
+// between loud ones pass a ratio of the running mean, but not the quantile
+// of the last seconds' flux, which is only checked once that much is heard.
+TEST(BeatDetector, FaintHitsInABusySongStayBelowItsOwnQuantile) {
+  std::vector<Hit> hits;
+  for (int i = 0; i < 48; ++i) {
+    hits.push_back({0.5 + 0.25 * i, BeatKind::HiHat});
+    hits.push_back({0.625 + 0.25 * i, BeatKind::HiHat, 0.1f});
+  }
+  const auto samples = Synthesise(hits, 13.0);
+  for (const double quantile : {0.0, BeatDetector::Settings{}.quantile}) {
+    SCOPED_TRACE(quantile);
+    BeatDetector::Settings settings = BeatNoteGenerator::DetectorSettings(2);
+    settings.maskRatio = 0.0;
+    settings.quantile = quantile;
+    const auto found = Detect(samples, 60.0, nullptr, settings);
+    // Hits found between `from` and `to` on the loud beats, and off them.
+    const auto count = [&](double from, double to, bool faint) {
+      return std::count_if(found.begin(), found.end(), [&](const Detection& d) {
+        const double offBeat = std::fmod(d.event.time - (faint ? 0.625 : 0.5) + 1.0, 0.25);
+        return d.event.time >= from && d.event.time < to && (offBeat < 0.01 || offBeat > 0.24);
+      });
+    };
+    EXPECT_EQ(count(0.0, 13.0, false), 48);
+    EXPECT_EQ(count(0.0, 7.5, true), 28);
+    EXPECT_EQ(count(9.0, 12.5, true), quantile > 0.0 ? 0 : 14);
+  }
+}
+
 // Players' files come at many rates: the analysis window and hop keep their
 // durations, so the read-ahead (and every span counted in hops) does too.
 TEST(BeatDetector, AnalysisKeepsItsDurationsAtEveryRate) {
