@@ -30,10 +30,10 @@ TUNING_PACK="$PACKS_ROOT/muldjord"
 
 HELD_OUT_PACK="$PACKS_ROOT/sectoid"
 
-# The settings the tuning chooses among: the full band's quantile of the song's
-# own recent flux, the snare threshold, the masking ratio and
-# the weight of the song's pulse in masking.
-GRID=(--grid quantile=0.75,0.8,0.85 --grid snare.ratio=1.3,1.4,1.6 --grid maskRatio=0.6,0.7,0.8
+# The settings the tuning chooses among: the thresholds of the full band and
+# the snare band (each a quantile of the band's own recent flux in the song),
+# the masking ratio and the weight of the song's pulse in masking.
+GRID=(--grid energy.quantile=0.75,0.8,0.85 --grid snare.quantile=0.8,0.85,0.9 --grid maskRatio=0.6,0.7,0.8
       --grid gridWeight=0,2,4)
 
 packs=("$@")

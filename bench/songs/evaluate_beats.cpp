@@ -50,7 +50,7 @@ bool ApplySetting(BeatDetector::Settings& s, const std::string& name, double val
       {"hihat.low", &s.hihat.lowHz},       {"hihat.high", &s.hihat.highHz},     {"hihat.ratio", &s.hihat.ratio},
       {"hihat.floor", &s.hihat.floor},     {"gridWeight", &s.gridWeight},       {"gridHistorySeconds", &s.gridHistorySeconds},
       {"gridMinPeriod", &s.gridMinPeriod}, {"gridMaxPeriod", &s.gridMaxPeriod},
-      {"quantile", &s.quantile},
+      {"energy.quantile", &s.energy.quantile}, {"snare.quantile", &s.snare.quantile},
   };
   std::map<std::string, int*> ints{
       {"window", &s.windowSize}, {"hop", &s.hopSize}, {"fluxLag", &s.fluxLag}, {"maxFilterBins", &s.maxFilterBins}, {"gridBeats", &s.gridBeats}};

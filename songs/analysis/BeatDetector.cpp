@@ -111,6 +111,9 @@ struct BeatDetector::Band {
   double lastPeakTime = -1.0e9;
   // Onset function of recent frames, newest last, for the local checks.
   std::deque<double> recent;
+  // Onset function of the last `gridHistorySeconds`, a ring indexed by hop,
+  // when the band has a quantile threshold.
+  std::vector<float> history;
 };
 
 struct BeatDetector::Analysis {
@@ -221,8 +224,12 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::HiHat, m_settings.hihat);
 
   for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
-  if (m_settings.gridWeight > 0.0 || m_settings.quantile > 0.0) {
-    analysis->history.assign(static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1, 0.0f);
+  const auto historyHops = static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1;
+  for (Band& band : analysis->bands) {
+    if (band.settings.quantile > 0.0) band.history.assign(historyHops, 0.0f);
+  }
+  if (m_settings.gridWeight > 0.0) {
+    analysis->history.assign(historyHops, 0.0f);
     analysis->hopsPerPeriodUpdate = std::max<std::size_t>(1, static_cast<std::size_t>(std::round(0.5 / hopSeconds)));
   }
   analysis->power.assign(analysis->usedBins, 0.0f);
@@ -344,6 +351,7 @@ void BeatDetector::AnalyseHop() {
     band.meanBefore[1] = band.meanBefore[2];
     band.meanBefore[2] = band.mean;
     band.mean += a.meanAlpha * (flux - band.mean);
+    if (!band.history.empty()) band.history[static_cast<std::size_t>(a.hopsDone) % band.history.size()] = static_cast<float>(flux);
   }
   if (!a.history.empty()) {
     a.history[static_cast<std::size_t>(a.hopsDone) % a.history.size()] = static_cast<float>(a.bands.front().odf[2]);
@@ -369,7 +377,7 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   if (!(value > band.odf[index - 1] && value >= band.odf[index + 1])) return;
   const double threshold = std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
   if (value <= threshold || time - band.lastPeakTime < m_settings.minInterval) return;
-  if (band.kind == BeatKind::Energy && !PassesQuantile(value)) return;
+  if (!PassesQuantile(band, value)) return;
   // Local checks against the frames before the candidate (band.recent ends
   // with the frame before it).
   const double hopSeconds = static_cast<double>(m_analysis->hop) / m_analysis->sampleRate;
@@ -501,15 +509,13 @@ void BeatDetector::UpdatePeriod() {
   a.period = bestLag;
 }
 
-bool BeatDetector::PassesQuantile(double value) {
+bool BeatDetector::PassesQuantile(const Band& band, double value) {
   Analysis& a = *m_analysis;
-  if (!(m_settings.quantile > 0.0) || a.history.empty() || static_cast<std::size_t>(a.hopsDone) + 1 < a.history.size()) {
-    return true;
-  }
+  if (band.history.empty() || static_cast<std::size_t>(a.hopsDone) + 1 < band.history.size()) return true;
   // Only frames that already passed the ratio get here, a few a second, so
   // a partial sort of the history each time costs little.
-  a.ordered.assign(a.history.begin(), a.history.end());
-  const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, m_settings.quantile) * static_cast<double>(a.ordered.size() - 1));
+  a.ordered.assign(band.history.begin(), band.history.end());
+  const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, band.settings.quantile) * static_cast<double>(a.ordered.size() - 1));
   std::nth_element(a.ordered.begin(), a.ordered.begin() + at, a.ordered.end());
   return value > a.ordered[static_cast<std::size_t>(at)];
 }

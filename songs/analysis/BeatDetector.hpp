@@ -36,8 +36,13 @@ public:
     // A peak must exceed `ratio` times the band's recent mean flux...
     double ratio = 1.0;
     // ...and this absolute floor (per analysed bin), which keeps silence and
-    // faint noise quiet.
+    // faint noise quiet...
     double floor = 0.0;
+    // ...and, above 0, this quantile (0..1) of the band's own flux over the
+    // last `gridHistorySeconds`, so that the threshold follows how busy the
+    // song is rather than one ratio serving every song. Nothing is checked
+    // against it until that much has been heard.
+    double quantile = 0.0;
   };
 
   struct Settings {
@@ -93,18 +98,12 @@ public:
     double gridMinPeriod = 0.3;
     double gridMaxPeriod = 1.0;
     int gridBeats = 4;
-    // A full-band peak must also stand above this fraction of the song's
-    // own recent full-band flux (its quantile over the last
-    // `gridHistorySeconds`), so the threshold follows how busy the song is
-    // rather than one ratio for every song; 0 is off, and nothing is
-    // checked until that much has been heard.
-    double quantile = 0.8;
     // Full band and snare band find onsets; the kick and hi-hat bands only
     // name them (a ratio of 0 finds no peaks in a band): their own peaks
     // added events that matched no chart better than the full band's.
-    BandSettings energy{30.0, 16000.0, 1.0, 0.02};
+    BandSettings energy{30.0, 16000.0, 1.0, 0.02, 0.8};
     BandSettings kick{30.0, 130.0, 0.0, 0.05};
-    BandSettings snare{1000.0, 6000.0, 1.3, 0.03};
+    BandSettings snare{1000.0, 6000.0, 1.0, 0.03, 0.85};
     BandSettings hihat{7000.0, 16000.0, 0.0, 0.02};
 
     // These settings with an unset masking span set to `noteGap`, the
@@ -167,9 +166,9 @@ private:
   bool IsMasked(std::size_t index) const;
   void UpdatePeriod();
   double GridSupport(std::int64_t hop) const;
-  // Whether a full-band value stands above the quantile of the recent flux
+  // Whether a value of `band` stands above the quantile of its recent flux
   // (always, before enough has been heard or with the check off).
-  bool PassesQuantile(double value);
+  bool PassesQuantile(const Band& band, double value);
   double MaskAfter() const { return m_settings.maskRatio > 0.0 ? m_settings.maskAfter : 0.0; }
   void EmitDue(double sourceTime);
 

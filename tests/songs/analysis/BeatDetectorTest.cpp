@@ -185,11 +185,11 @@ TEST(BeatDetector, FaintHitsInABusySongStayBelowItsOwnQuantile) {
     hits.push_back({0.625 + 0.25 * i, BeatKind::HiHat, 0.1f});
   }
   const auto samples = Synthesise(hits, 13.0);
-  for (const double quantile : {0.0, BeatDetector::Settings{}.quantile}) {
+  for (const double quantile : {0.0, BeatDetector::Settings{}.energy.quantile}) {
     SCOPED_TRACE(quantile);
     BeatDetector::Settings settings = BeatNoteGenerator::DetectorSettings(2);
     settings.maskRatio = 0.0;
-    settings.quantile = quantile;
+    settings.energy.quantile = quantile;
     const auto found = Detect(samples, 60.0, nullptr, settings);
     // Hits found between `from` and `to` on the loud beats, and off them.
     const auto count = [&](double from, double to, bool faint) {
