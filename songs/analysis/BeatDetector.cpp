@@ -511,10 +511,18 @@ void BeatDetector::UpdatePeriod() {
 
 bool BeatDetector::PassesQuantile(const Band& band, double value) {
   Analysis& a = *m_analysis;
-  if (band.history.empty() || static_cast<std::size_t>(a.hopsDone) + 1 < band.history.size()) return true;
-  // Only frames that already passed the ratio get here, a few a second, so
-  // a partial sort of the history each time costs little.
-  a.ordered.assign(band.history.begin(), band.history.end());
+  if (band.history.empty()) return true;
+  // Until the history is full the quantile is of what has been heard (hops
+  // 1 to hopsDone), once that is a second: fewer frames say too little
+  // about the song. From half a second to two the figures are the same.
+  constexpr double kShortestHistorySeconds = 1.0;
+  const auto heard = static_cast<std::size_t>(a.hopsDone);
+  if (heard + 1 < band.history.size()) {
+    if (static_cast<double>(heard * a.hop) < kShortestHistorySeconds * a.sampleRate) return true;
+    a.ordered.assign(band.history.begin() + 1, band.history.begin() + 1 + static_cast<std::ptrdiff_t>(heard));
+  } else {
+    a.ordered.assign(band.history.begin(), band.history.end());
+  }
   const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, band.settings.quantile) * static_cast<double>(a.ordered.size() - 1));
   std::nth_element(a.ordered.begin(), a.ordered.begin() + at, a.ordered.end());
   return value > a.ordered[static_cast<std::size_t>(at)];

@@ -39,9 +39,9 @@ public:
     // faint noise quiet...
     double floor = 0.0;
     // ...and, above 0, this quantile (0..1) of the band's own flux over the
-    // last `gridHistorySeconds`, so that the threshold follows how busy the
-    // song is rather than one ratio serving every song. Nothing is checked
-    // against it until that much has been heard.
+    // last `gridHistorySeconds` (or what has been heard of them, once that
+    // is a second), so that the threshold follows how busy the song is
+    // rather than one ratio serving every song.
     double quantile = 0.0;
   };
 
@@ -167,7 +167,7 @@ private:
   void UpdatePeriod();
   double GridSupport(std::int64_t hop) const;
   // Whether a value of `band` stands above the quantile of its recent flux
-  // (always, before enough has been heard or with the check off).
+  // (always in the first second or with the check off).
   bool PassesQuantile(const Band& band, double value);
   double MaskAfter() const { return m_settings.maskRatio > 0.0 ? m_settings.maskAfter : 0.0; }
   void EmitDue(double sourceTime);

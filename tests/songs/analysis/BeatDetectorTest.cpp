@@ -177,7 +177,7 @@ TEST(BeatDetector, HitOnTheSongsPulseOutweighsALouderOneJustOffIt) {
 
 // The full band's threshold follows how busy the song has been: faint hits
 // between loud ones pass a ratio of the running mean, but not the quantile
-// of the last seconds' flux, which is only checked once that much is heard.
+// of the song's recent flux.
 TEST(BeatDetector, FaintHitsInABusySongStayBelowItsOwnQuantile) {
   std::vector<Hit> hits;
   for (int i = 0; i < 48; ++i) {
@@ -199,8 +199,7 @@ TEST(BeatDetector, FaintHitsInABusySongStayBelowItsOwnQuantile) {
       });
     };
     EXPECT_EQ(count(0.0, 13.0, false), 48);
-    EXPECT_EQ(count(0.0, 7.5, true), 28);
-    EXPECT_EQ(count(9.0, 12.5, true), quantile > 0.0 ? 0 : 14);
+    EXPECT_EQ(count(6.0, 12.5, true), quantile > 0.0 ? 0 : 26);
   }
 }
 
