@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/commands/Commands.hpp"
-#include "gameplay/charts/ChartError.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartStats.hpp"
+#include "framework/charts/ChartError.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartStats.hpp"
 
 namespace sqg::cli {
 

@@ -11,8 +11,8 @@
 #include "engine/audio/AudioStream.hpp"
 #include "engine/audio/MonoStreamReader.hpp"
 #include "engine/prefs/AtomicFile.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartWriter.hpp"
 #include "songs/analysis/OfflineAnalysis.hpp"
 
 namespace sqg::cli {

@@ -8,7 +8,7 @@
 #include "app/commands/Commands.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartWriter.hpp"
 
 namespace {
 

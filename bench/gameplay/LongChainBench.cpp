@@ -13,7 +13,7 @@
 
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
 
 namespace sqg {

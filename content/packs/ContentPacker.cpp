@@ -10,7 +10,7 @@
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/content/ContentCache.hpp"
 #include "framework/scenes/CustomScene.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 
 namespace sqg {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 
 namespace sqg {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "framework/config/GameConfigInit.hpp"
-#include "gameplay/charts/TextRecord.hpp"
+#include "framework/charts/TextRecord.hpp"
 
 namespace sqg {
 

@@ -6,7 +6,7 @@
 
 #include "engine/render/Color.hpp"
 #include "framework/config/AnimationCurve.hpp"
-#include "gameplay/charts/TextRecord.hpp"
+#include "framework/charts/TextRecord.hpp"
 
 namespace sqg {
 

@@ -14,7 +14,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/FileUrl.hpp"
 #include "engine/net/WebRequest.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 
 namespace sqg {
 

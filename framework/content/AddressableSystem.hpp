@@ -18,7 +18,7 @@
 #include "framework/content/ContentData.hpp"
 #include "framework/content/ContentOperation.hpp"
 #include "framework/content/SceneInstance.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 
 namespace sqg {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "gameplay/charts/ChartError.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartError.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartWriter.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,7 @@
 #include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"

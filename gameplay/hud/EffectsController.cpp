@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 
 namespace sqg {

@@ -14,7 +14,7 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/hud/UIController.hpp"

@@ -1,7 +1,7 @@
 #include "gameplay/input/ButtonControllerScript.hpp"
 
 #include "engine/core/World.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 
 namespace sqg {
 

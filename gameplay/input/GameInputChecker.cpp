@@ -5,9 +5,9 @@
 
 #include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"

@@ -1,6 +1,6 @@
 #include "gameplay/input/GameUIInput.hpp"
 
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine/core/World.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 

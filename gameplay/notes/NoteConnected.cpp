@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 
 namespace sqg {

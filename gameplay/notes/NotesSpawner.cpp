@@ -8,7 +8,7 @@
 #include "engine/di/MemoryPool.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 

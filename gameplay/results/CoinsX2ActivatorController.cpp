@@ -6,7 +6,7 @@
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/hud/UIController.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 

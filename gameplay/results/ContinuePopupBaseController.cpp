@@ -3,7 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Widget.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 
 namespace sqg {
 

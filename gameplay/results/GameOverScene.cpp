@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "gameplay/results/GameOverUIController.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 
 namespace sqg {
 

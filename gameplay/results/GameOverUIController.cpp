@@ -5,7 +5,7 @@
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/wiring/Consts.hpp"
 #include "songs/catalogue/TrackLevelVersionManager.hpp"
 

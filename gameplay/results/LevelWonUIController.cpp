@@ -15,7 +15,7 @@
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/ScoreAnimator.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
 #include "screens/social/RatePopupController.hpp"
 #include "services/games_services/GamesServicesManager.hpp"

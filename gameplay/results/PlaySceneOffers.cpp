@@ -11,9 +11,9 @@
 #include "gameplay/engine/GameSceneInstaller.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
-#include "screens/common/FittedLocalizedText.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/FittedLocalizedText.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "services/rewards/CoinsIndicatorController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 

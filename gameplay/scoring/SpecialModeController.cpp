@@ -5,7 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

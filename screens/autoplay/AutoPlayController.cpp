@@ -1,9 +1,9 @@
 #include "screens/autoplay/AutoPlayController.hpp"
 
 #include "engine/core/Scene.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"

@@ -5,8 +5,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "screens/menu/PopupGlobalScoresUI.hpp"
 
 namespace sqg {

@@ -4,7 +4,7 @@
 #include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/scenes/flow/ScreenInstallers.hpp"
-#include "screens/common/ScreenCanvas.hpp"
+#include "framework/ui/ScreenCanvas.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/MenuUIController.hpp"
 #include "screens/menu/OpenGlobalScoresPopupScene.hpp"

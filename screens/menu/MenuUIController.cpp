@@ -9,7 +9,7 @@
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
 #include "screens/social/InstagramLikePopupController.hpp"
 #include "services/rewards/OfflineEarningsPopupController.hpp"

@@ -4,7 +4,7 @@
 #include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
-#include "screens/common/ScreenCanvas.hpp"
+#include "framework/ui/ScreenCanvas.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 
 namespace sqg {

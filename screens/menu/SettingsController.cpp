@@ -8,7 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/prefs/Preferences.hpp"
 #include "framework/localization/LocalizationManager.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
@@ -18,7 +18,7 @@
 #include "framework/wiring/Consts.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/consent/GdprController.hpp"
 #include "songs/native/INativeBridge.hpp"
 

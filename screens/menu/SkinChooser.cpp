@@ -5,7 +5,7 @@
 #include "engine/ui/Text.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
 
 namespace sqg {

@@ -14,7 +14,7 @@
 #include "framework/popups/PopupController.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
 #include "screens/menu/ButtonToggle.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/menu/SoundFxController.hpp"
 
 namespace sqg {

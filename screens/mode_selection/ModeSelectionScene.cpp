@@ -3,7 +3,7 @@
 #include "engine/di/SceneContext.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/scenes/flow/ScreenInstallers.hpp"
-#include "screens/common/ScreenCanvas.hpp"
+#include "framework/ui/ScreenCanvas.hpp"
 #include "screens/mode_selection/ModeSelectionUIController.hpp"
 
 namespace sqg {

@@ -10,7 +10,7 @@
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/local/MP3FileSearch.hpp"

@@ -7,7 +7,7 @@
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
 
 namespace sqg {

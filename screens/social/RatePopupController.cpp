@@ -4,7 +4,7 @@
 #include "engine/ui/InputField.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/RatePopupStars.hpp"
 #include "services/analytics/AnalyticsEvents.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"

@@ -1,7 +1,7 @@
 #include "screens/social/SocialPopupController.hpp"
 
 #include "framework/popups/Popup.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
 
 namespace sqg {

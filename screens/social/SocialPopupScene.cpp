@@ -6,8 +6,8 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/popups/Popup.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "screens/social/SocialPopupController.hpp"
 
 namespace sqg {

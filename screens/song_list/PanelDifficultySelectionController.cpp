@@ -2,7 +2,7 @@
 
 #include "engine/ui/Toggle.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 
 namespace sqg {
 

@@ -1,7 +1,7 @@
 #include "screens/song_list/SongListControllerSQ1.hpp"
 
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 
 namespace sqg {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "screens/song_list/StarTrackBar.hpp"
 
 namespace sqg {

@@ -8,7 +8,7 @@
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/hud/UIController.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 #include "services/rewards/TextFormat.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/popups/PopupController.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "services/rewards/OfflineEarningsPopupController.hpp"
 
 namespace sqg {

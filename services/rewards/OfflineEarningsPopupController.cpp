@@ -12,7 +12,7 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {

@@ -5,7 +5,7 @@
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.hpp"
-#include "gameplay/charts/TextRecord.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TextRecord.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "songs/analysis/BeatDetector.hpp"
 #include "songs/analysis/BeatNoteGenerator.hpp"
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/AtomicFile.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartWriter.hpp"
 
 namespace sqg {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/charts/TextRecord.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TextRecord.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

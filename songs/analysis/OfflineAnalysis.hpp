@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "songs/analysis/BeatDetector.hpp"
 #include "songs/analysis/BeatNoteGenerator.hpp"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/di/DiContainer.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

@@ -1,7 +1,7 @@
 #include "songs/local/MP3FileHandlerComponent.hpp"
 
 #include "engine/ui/Button.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 
 namespace sqg {
 

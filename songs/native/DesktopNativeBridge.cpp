@@ -9,7 +9,7 @@
 #include "engine/net/FileUrl.hpp"
 #include "engine/platform/IHaptics.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 #include "songs/native/FileDialogAnswer.hpp"
 #include "songs/native/InGameFileBrowser.hpp"
 #include "songs/native/Mp3FolderWalker.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/platform/IHaptics.hpp"
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 #include "songs/native/BaseNativeBridge.hpp"
 #include "songs/native/DesktopFileChooser.hpp"
 #include "songs/native/MainThreadQueue.hpp"

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 
 namespace sqg {
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/Theme.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/Theme.hpp"
 #include "songs/native/Mp3FolderWalker.hpp"
 
 namespace sqg {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/session/Session.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"

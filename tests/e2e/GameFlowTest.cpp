@@ -8,7 +8,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "engine/ui/Slider.hpp"
 #include "framework/config/Configurator.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "screens/song_list/SongListController.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/prefs/AtomicFile.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "tests/e2e/GameRun.hpp"
 
 namespace sqg::e2e {

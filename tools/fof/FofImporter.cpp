@@ -1,7 +1,7 @@
 #include "tools/fof/FofImporter.hpp"
 
 #include "engine/audio/TagReader.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 
 #include <sndfile.h>
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "tools/fof/FofSong.hpp"
 #include "tools/fof/MidiFile.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "content/packs/ContentPacker.hpp"
 #include "engine/audio/AudioDecoder.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartWriter.hpp"
 #include "tools/fof/FofImporter.hpp"
 #include "tools/synth/AudioFileWriter.hpp"
 

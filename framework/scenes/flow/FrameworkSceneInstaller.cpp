@@ -20,7 +20,7 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Orwel.hpp"
 #include "framework/session/Session.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "screens/menu/SoundFxController.hpp"

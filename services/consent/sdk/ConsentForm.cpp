@@ -5,8 +5,8 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/Theme.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/Theme.hpp"
 
 namespace sqg::consent {
 

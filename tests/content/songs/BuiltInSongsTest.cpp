@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/NoteAttribute.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/NoteAttribute.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tools/synth/ScoreParser.hpp"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/prefs/Preferences.hpp"
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/support/FullDisk.hpp"
 

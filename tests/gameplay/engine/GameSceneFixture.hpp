@@ -11,10 +11,10 @@
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "gameplay/hud/PlayWorld.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/PlaySceneShot.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "sqg/BuildInfo.hpp"

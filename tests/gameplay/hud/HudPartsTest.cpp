@@ -9,7 +9,7 @@
 #include "framework/config/Configurator.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 #include "framework/session/SessionData.hpp"
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/CustomSlider.hpp"
 #include "gameplay/hud/EffectsController.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"

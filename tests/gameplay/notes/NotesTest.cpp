@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/FretsSpawner.hpp"

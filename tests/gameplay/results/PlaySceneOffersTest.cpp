@@ -4,7 +4,7 @@
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"

@@ -22,7 +22,7 @@
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "songs/native/INativeBridge.hpp"
 #include "tests/support/FakeAnalytics.hpp"

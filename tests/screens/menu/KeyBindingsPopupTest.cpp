@@ -15,7 +15,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "screens/menu/KeyBindingsPopup.hpp"
 
 namespace sqg {

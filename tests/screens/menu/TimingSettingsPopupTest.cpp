@@ -17,7 +17,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "screens/menu/TimingSettingsPopup.hpp"
 
 namespace sqg {

@@ -10,7 +10,7 @@
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "screens/song_list/SongListControllerSQ1.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"

@@ -12,7 +12,7 @@
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "framework/config/Configurator.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
 #include "tests/engine/core/TestWorld.hpp"

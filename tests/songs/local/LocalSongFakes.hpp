@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "framework/save/ISaveData.hpp"
-#include "framework/save/ITagReader.hpp"
+#include "engine/audio/ITagReader.hpp"
 
 namespace sqg::test {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "framework/save/LocalSongSaveData.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
-#include "screens/menu/ISoundFxController.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/local/MP3FileHandlerComponent.hpp"

@@ -1,7 +1,7 @@
-#include "screens/common/FittedLocalizedText.hpp"
+#include "framework/ui/FittedLocalizedText.hpp"
 
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 
 namespace sqg {
 

@@ -1,4 +1,4 @@
-#include "gameplay/charts/NoteAttribute.hpp"
+#include "framework/charts/NoteAttribute.hpp"
 
 #include <array>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureInfo.hpp"
 #include "engine/ui/Widget.hpp"
-#include "screens/common/Theme.hpp"
+#include "framework/ui/Theme.hpp"
 
 namespace sqg {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "gameplay/charts/ChartError.hpp"
-#include "gameplay/charts/ChartLoader.hpp"
-#include "gameplay/charts/ChartStats.hpp"
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartError.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/charts/ChartStats.hpp"
+#include "framework/charts/ChartWriter.hpp"
 
 namespace sqg {
 namespace {

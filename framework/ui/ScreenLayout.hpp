@@ -7,8 +7,8 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenBackground.hpp"
-#include "screens/common/Theme.hpp"
+#include "framework/ui/ScreenBackground.hpp"
+#include "framework/ui/Theme.hpp"
 
 namespace sqg {
 

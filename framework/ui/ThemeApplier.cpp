@@ -1,4 +1,4 @@
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "screens/common/ScreenBackground.hpp"
-#include "screens/common/Theme.hpp"
+#include "framework/ui/ScreenBackground.hpp"
+#include "framework/ui/Theme.hpp"
 
 namespace sqg {
 

@@ -1,4 +1,4 @@
-#include "gameplay/charts/ChartWriter.hpp"
+#include "framework/charts/ChartWriter.hpp"
 
 #include <fstream>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "gameplay/charts/ChartLoader.hpp"
+#include "framework/charts/ChartLoader.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "gameplay/charts/ChartError.hpp"
+#include "framework/charts/ChartError.hpp"
 
 namespace sqg {
 

@@ -1,4 +1,4 @@
-#include "gameplay/charts/ChartStats.hpp"
+#include "framework/charts/ChartStats.hpp"
 
 #include <fmt/format.h>
 

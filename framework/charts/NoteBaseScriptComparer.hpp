@@ -3,7 +3,7 @@
 #include <cmath>
 #include <concepts>
 
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 
 namespace sqg {
 

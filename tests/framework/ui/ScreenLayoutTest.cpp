@@ -4,9 +4,9 @@
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/Theme.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/Theme.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 
 namespace sqg {
 namespace {

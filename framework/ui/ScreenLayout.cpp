@@ -1,4 +1,4 @@
-#include "screens/common/ScreenLayout.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 
 #include <algorithm>
 #include <string_view>

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/CanvasComponent.hpp"
-#include "screens/common/FittedLocalizedText.hpp"
-#include "screens/common/ScreenLayout.hpp"
-#include "screens/common/ThemeApplier.hpp"
+#include "framework/ui/FittedLocalizedText.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 
 namespace sqg {
 

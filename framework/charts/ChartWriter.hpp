@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

@@ -1,4 +1,4 @@
-#include "screens/common/ScreenBackground.hpp"
+#include "framework/ui/ScreenBackground.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "gameplay/charts/NoteBaseScriptComparer.hpp"
-#include "gameplay/charts/NoteData.hpp"
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/NoteBaseScriptComparer.hpp"
+#include "framework/charts/NoteData.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 namespace {

@@ -1,4 +1,4 @@
-#include "screens/common/Theme.hpp"
+#include "framework/ui/Theme.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "gameplay/engine/MusicPlayer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/charts/NoteAttribute.hpp"
-#include "gameplay/charts/TextRecord.hpp"
+#include "framework/charts/NoteAttribute.hpp"
+#include "framework/charts/TextRecord.hpp"
 
 namespace sqg {
 

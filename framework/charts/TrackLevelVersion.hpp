@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "gameplay/charts/NoteData.hpp"
-#include "gameplay/charts/TextRecord.hpp"
+#include "framework/charts/NoteData.hpp"
+#include "framework/charts/TextRecord.hpp"
 
 namespace sqg {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "gameplay/charts/TrackLevelVersion.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 

@@ -1,4 +1,4 @@
-#include "gameplay/charts/NoteData.hpp"
+#include "framework/charts/NoteData.hpp"
 
 #include <cctype>
 #include <stdexcept>
