@@ -21,10 +21,10 @@
 #include "engine/ui/UiInputRouter.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
 #include "gameplay/results/PlaySceneOffers.hpp"
-#include "framework/scenes/flow/GameScenes.hpp"
+#include "app/wiring/GameScenes.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/content/CatalogueCache.hpp"
-#include "framework/scenes/flow/ProjectInstaller.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
 

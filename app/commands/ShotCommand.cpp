@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands/Commands.hpp"
-#include "framework/scenes/flow/ScreenShots.hpp"
+#include "app/wiring/ScreenShots.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/render/NeckView.hpp"
 #include "engine/render/RenderQueue.hpp"

@@ -64,7 +64,8 @@ class AdsImplementation : public BaseComponent, public IAdsImplementation {
                     ui::EventSystem* events);
   using Injections = di::Inject<&BaseComponent::Construct, &AdsImplementation::Construct,
                                 &AdsImplementation::ConstructSdk>;
-  using Interfaces = di::InterfaceList<IAdsImplementation, IAsyncComponent, di::IInitializable>;
+  using Interfaces =
+      di::InterfaceList<IAdsImplementation, ISceneChangeInterstitials, IAsyncComponent, di::IInitializable>;
 
   // Wiring without the container (tests, tools): the remote values and when
   // they count as loaded, the screen events, the unit configuration.

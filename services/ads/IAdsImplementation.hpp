@@ -6,6 +6,7 @@
 
 #include "engine/di/IInitializable.hpp"
 #include "framework/scenes/IAsyncComponent.hpp"
+#include "framework/scenes/flow/ISceneChangeInterstitials.hpp"
 
 namespace sqg {
 
@@ -14,7 +15,7 @@ class Interstitial;
 // The game's single entry point to advertising. No operation blocks a flow:
 // each takes a continue callback that is called at once when nothing can be
 // shown. Rewards are granted only in the reward callbacks.
-class IAdsImplementation : public IAsyncComponent, public di::IInitializable {
+class IAdsImplementation : public IAsyncComponent, public di::IInitializable, public ISceneChangeInterstitials {
  public:
   // Height of the banner shown on scene as a fraction of the screen height
   // (0..1), or -1 when no banner applies there.
@@ -40,6 +41,8 @@ class IAdsImplementation : public IAsyncComponent, public di::IInitializable {
   // The interstitial to show on the way between two screens, or null. The
   // caller calls its Show and loads the next screen when the flow continues.
   virtual std::shared_ptr<Interstitial> GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) = 0;
+  // Shows GetITTToShow's interstitial on the way between the two screens.
+  bool ShowBetween(const std::string& from, const std::string& to, std::function<void()> continueWithFlow) override;
   // The ads network's own test tool (developers only); nothing without one.
   virtual void OpenMediationTestSuite() {}
 };

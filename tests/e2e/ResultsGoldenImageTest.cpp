@@ -11,7 +11,7 @@
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
-#include "framework/scenes/flow/ScreenShots.hpp"
+#include "app/wiring/ScreenShots.hpp"
 #include "sqg/BuildInfo.hpp"
 
 namespace sqg {

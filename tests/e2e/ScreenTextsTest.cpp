@@ -18,7 +18,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "framework/localization/LocalizationManager.hpp"
-#include "framework/scenes/flow/ScreenShots.hpp"
+#include "app/wiring/ScreenShots.hpp"
 
 namespace sqg {
 namespace {

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "framework/scenes/CustomSceneManager.hpp"
-#include "framework/scenes/flow/FlowInterstitials.hpp"
+#include "framework/scenes/flow/ISceneChangeInterstitials.hpp"
 
 namespace sqg {
 
-void SceneFlowManager::Construct(CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation) {
+void SceneFlowManager::Construct(CustomSceneManager* sceneManager, ISceneChangeInterstitials* interstitials) {
   m_sceneManager = sceneManager;
-  m_adsImplementation = adsImplementation;
+  m_interstitials = interstitials;
 }
 
 std::string SceneFlowManager::CurrentScene() const {
@@ -21,8 +21,8 @@ std::string SceneFlowManager::PreviousScene() const {
 }
 
 void SceneFlowManager::ChangeScene(const std::string& to) {
-  if (CurrentScene() == kLevelWonScene && m_adsImplementation != nullptr &&
-      ShowInterstitialBetween(*m_adsImplementation, kLevelWonScene, to, [this, to] { LoadScene(to); })) {
+  if (CurrentScene() == kLevelWonScene && m_interstitials != nullptr &&
+      m_interstitials->ShowBetween(kLevelWonScene, to, [this, to] { LoadScene(to); })) {
     return;
   }
   LoadScene(to);

@@ -8,10 +8,10 @@
 namespace sqg {
 
 class CustomSceneManager;
-class IAdsImplementation;
+class ISceneChangeInterstitials;
 
 // Every screen asks here for the next one. Leaving "LevelWon" may show an
-// interstitial first (when the ads service has one due); every other change
+// interstitial first (when one is due); every other change
 // loads the target at once, in single mode, through the scene manager.
 //
 //   m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
@@ -23,7 +23,7 @@ class SceneFlowManager {
 
   virtual ~SceneFlowManager() = default;
 
-  void Construct(CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation);
+  void Construct(CustomSceneManager* sceneManager, ISceneChangeInterstitials* interstitials);
   using Injections = di::Inject<&SceneFlowManager::Construct>;
 
   virtual std::string CurrentScene() const;
@@ -37,7 +37,7 @@ class SceneFlowManager {
 
  private:
   CustomSceneManager* m_sceneManager = nullptr;
-  IAdsImplementation* m_adsImplementation = nullptr;
+  ISceneChangeInterstitials* m_interstitials = nullptr;
 };
 
 }  // namespace sqg

@@ -1,4 +1,4 @@
-#include "framework/scenes/flow/LoadingITTController.hpp"
+#include "screens/loading/LoadingITTController.hpp"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
-#include "framework/scenes/flow/FlowInterstitials.hpp"
+#include "services/ads/FlowInterstitials.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 

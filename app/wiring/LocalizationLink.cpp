@@ -1,4 +1,4 @@
-#include "framework/scenes/flow/LocalizationLink.hpp"
+#include "app/wiring/LocalizationLink.hpp"
 
 #include "framework/content/AddressableLoaderController.hpp"
 #include "framework/localization/ILocalizationManager.hpp"

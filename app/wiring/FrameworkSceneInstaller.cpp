@@ -1,6 +1,6 @@
-#include "framework/scenes/flow/FrameworkSceneInstaller.hpp"
+#include "app/wiring/FrameworkSceneInstaller.hpp"
 
-#include "framework/scenes/flow/FrameworkObjects.hpp"
+#include "app/wiring/FrameworkObjects.hpp"
 
 #include <memory>
 #include <random>

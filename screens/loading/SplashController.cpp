@@ -1,4 +1,4 @@
-#include "framework/scenes/flow/SplashController.hpp"
+#include "screens/loading/SplashController.hpp"
 
 #include "engine/core/World.hpp"
 #include "framework/scenes/CustomSceneManager.hpp"

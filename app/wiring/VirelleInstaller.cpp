@@ -1,6 +1,6 @@
-#include "framework/scenes/flow/VirelleInstaller.hpp"
+#include "app/wiring/VirelleInstaller.hpp"
 
-#include "framework/scenes/flow/FrameworkObjects.hpp"
+#include "app/wiring/FrameworkObjects.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"

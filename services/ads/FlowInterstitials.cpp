@@ -1,6 +1,7 @@
-#include "framework/scenes/flow/FlowInterstitials.hpp"
+#include "services/ads/FlowInterstitials.hpp"
 
 #include <memory>
+#include <utility>
 
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/ads/Interstitial.hpp"
@@ -13,6 +14,11 @@ bool ShowInterstitialBetween(IAdsImplementation& ads, const std::string& from, c
   if (!itt) return false;
   ShowInterstitial(itt, std::move(continueWithFlow));
   return true;
+}
+
+bool IAdsImplementation::ShowBetween(const std::string& from, const std::string& to,
+                                     std::function<void()> continueWithFlow) {
+  return ShowInterstitialBetween(*this, from, to, std::move(continueWithFlow));
 }
 
 void ShowInterstitial(const std::shared_ptr<Interstitial>& itt, std::function<void()> continueWithFlow) {

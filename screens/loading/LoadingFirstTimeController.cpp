@@ -1,4 +1,4 @@
-#include "framework/scenes/flow/LoadingFirstTimeController.hpp"
+#include "screens/loading/LoadingFirstTimeController.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"

@@ -1,6 +1,6 @@
-#include "framework/scenes/flow/ProjectInstaller.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 
-#include "framework/scenes/flow/LocalizationLink.hpp"
+#include "app/wiring/LocalizationLink.hpp"
 
 #include <algorithm>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "engine/di/SceneContext.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
-#include "framework/scenes/flow/LoadingFirstTimeController.hpp"
+#include "screens/loading/LoadingFirstTimeController.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 #include "services/ads/IAdsImplementation.hpp"

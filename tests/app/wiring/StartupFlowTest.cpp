@@ -20,8 +20,9 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/AsyncManager.hpp"
-#include "framework/scenes/flow/GameScenes.hpp"
-#include "framework/scenes/flow/ProjectInstaller.hpp"
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
+#include "framework/scenes/flow/ISceneChangeInterstitials.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
@@ -29,6 +30,7 @@
 #include "screens/menu/SettingsController.hpp"
 #include "screens/menu/SkinChooser.hpp"
 #include "screens/mode_selection/ModeSelectionUIController.hpp"
+#include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {
 namespace {
@@ -177,6 +179,9 @@ TEST_F(StartupFlowTest, SplashConsentFrameworkAndFirstLoadingReachTheMenu) {
   EXPECT_EQ(game->world.Scenes().GetSceneByName("SplashInner"), nullptr);
   EXPECT_EQ(game->world.Scenes().GetSceneByName("LoadingFirstTime"), nullptr);
   EXPECT_NE(game->world.Scenes().GetSceneByName("FrameworkScene"), nullptr);
+  // The scene flow's interstitials between screens are the ads service's.
+  EXPECT_EQ(&game->Framework<ISceneChangeInterstitials>(),
+            static_cast<ISceneChangeInterstitials*>(&game->Framework<IAdsImplementation>()));
 }
 
 TEST_F(StartupFlowTest, FirstLoadingWaitsForALateStartUpComponent) {

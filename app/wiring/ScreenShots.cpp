@@ -1,4 +1,4 @@
-#include "framework/scenes/flow/ScreenShots.hpp"
+#include "app/wiring/ScreenShots.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -26,8 +26,8 @@
 #include "framework/wiring/BaseComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/scenes/ContainerSceneLoader.hpp"
-#include "framework/scenes/flow/GameScenes.hpp"
-#include "framework/scenes/flow/ProjectInstaller.hpp"
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
 #include "framework/charts/ChartLoader.hpp"

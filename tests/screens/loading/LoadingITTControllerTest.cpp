@@ -5,7 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/di/SceneContext.hpp"
-#include "framework/scenes/flow/LoadingITTController.hpp"
+#include "screens/loading/LoadingITTController.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 
