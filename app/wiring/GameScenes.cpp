@@ -23,8 +23,8 @@
 #include "screens/menu/GlobalScoresPopupScene.hpp"
 #include "screens/social/SocialPopupScene.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
-#include "services/rewards/OfflineEarningsPopup.hpp"
-#include "services/rewards/StoreScene.hpp"
+#include "screens/rewards/OfflineEarningsPopup.hpp"
+#include "screens/rewards/StoreScene.hpp"
 #include "services/consent/GdprController.hpp"
 #include "framework/wiring/Consts.hpp"
 

@@ -17,8 +17,8 @@
 #include "screens/social/OpenPopupSceneComponent.hpp"
 #include "services/ads/MediationController.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
-#include "services/rewards/CoinsPanelControllerRichText.hpp"
-#include "services/rewards/ScorePanelControllerText.hpp"
+#include "screens/rewards/CoinsPanelControllerRichText.hpp"
+#include "screens/rewards/ScorePanelControllerText.hpp"
 
 namespace sqg {
 

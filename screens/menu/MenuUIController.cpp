@@ -12,7 +12,7 @@
 #include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/IFacebookManager.hpp"
 #include "screens/social/InstagramLikePopupController.hpp"
-#include "services/rewards/OfflineEarningsPopupController.hpp"
+#include "screens/rewards/OfflineEarningsPopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/games_services/GamesServicesManager.hpp"
 #include "songs/native/INativeBridge.hpp"

@@ -23,7 +23,7 @@
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
-#include "services/rewards/StoreController.hpp"
+#include "screens/rewards/StoreController.hpp"
 #include "screens/social/OpenPopupSceneComponent.hpp"
 #include "screens/social/SocialPopupController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"

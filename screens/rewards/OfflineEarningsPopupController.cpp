@@ -1,4 +1,4 @@
-#include "services/rewards/OfflineEarningsPopupController.hpp"
+#include "screens/rewards/OfflineEarningsPopupController.hpp"
 
 #include <algorithm>
 #include <chrono>

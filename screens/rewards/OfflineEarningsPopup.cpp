@@ -1,4 +1,4 @@
-#include "services/rewards/OfflineEarningsPopup.hpp"
+#include "screens/rewards/OfflineEarningsPopup.hpp"
 
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
@@ -6,7 +6,7 @@
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/ui/ScreenLayout.hpp"
-#include "services/rewards/OfflineEarningsPopupController.hpp"
+#include "screens/rewards/OfflineEarningsPopupController.hpp"
 
 namespace sqg {
 

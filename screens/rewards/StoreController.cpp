@@ -1,4 +1,4 @@
-#include "services/rewards/StoreController.hpp"
+#include "screens/rewards/StoreController.hpp"
 
 #include "engine/core/World.hpp"
 #include "framework/config/IGameConfig.hpp"

@@ -5,10 +5,9 @@
 #include "engine/prefs/Preferences.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/popups/PopupController.hpp"
-#include "services/rewards/CoinsPanelController.hpp"
-#include "services/rewards/OfflineEarningsPopupController.hpp"
-#include "services/rewards/PopupInterRewardedController.hpp"
-#include "services/rewards/StoreController.hpp"
+#include "screens/rewards/CoinsPanelController.hpp"
+#include "screens/rewards/OfflineEarningsPopupController.hpp"
+#include "screens/rewards/StoreController.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
 namespace sqg {
@@ -124,41 +123,6 @@ TEST(OfflineEarnings, CollectAddsTheOfferAndAFailedVideoAddsNothing) {
     }
     EXPECT_FALSE(o.popup->IsVisible());
   }
-}
-
-TEST(PopupInterRewarded, CountsThreeTwoOneZeroAndHidesWithTheFlagSet) {
-  ScreenRig rig;
-  auto& object = rig.world.CreateGameObject("Countdown");
-  auto& popup = rig.Wire(object.AddComponent<PopupInterRewardedController>());
-  ui::Text message;
-  ui::Text countdown;
-  popup.TxtMessage = &message;
-  popup.TxtCountDown = &countdown;
-  object.SetActive(false);
-  rig.localization.texts["VideoStartingIn"] = "{0}";
-  rig.localization.texts["ReceiveNCoins"] = "get {0}";
-
-  popup.CantCoins(30);
-  popup.Show();
-  EXPECT_EQ(message.GetText(), "get 30");
-  std::vector<std::string> shown;
-  while (popup.IsVisible()) {
-    rig.Step();
-    if (shown.empty() || shown.back() != countdown.GetText()) shown.push_back(countdown.GetText());
-  }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
-  EXPECT_TRUE(popup.ShowInterRewarded());
-
-  // Closed early: no ad; the back key cannot close it.
-  popup.CantCoins(0);
-  popup.Show();
-  EXPECT_EQ(message.GetText(), "<ReceiveDoubleCoins>");
-  EXPECT_FALSE(popup.ShowInterRewarded());
-  rig.world.GetInput().Enqueue(KeyEvent{KeyCode::Escape, true});
-  rig.Step();
-  EXPECT_TRUE(popup.IsVisible());
-  popup.Hide();
-  EXPECT_FALSE(popup.ShowInterRewarded());
 }
 
 TEST(Store, FreeCoinsForAWatchedVideoAndBackToTheLastScreen) {

@@ -1,4 +1,4 @@
-#include "services/rewards/StoreScene.hpp"
+#include "screens/rewards/StoreScene.hpp"
 
 #include "engine/core/Scene.hpp"
 #include "engine/di/SceneContext.hpp"
@@ -7,8 +7,8 @@
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/ui/ScreenLayout.hpp"
 #include "framework/ui/ThemeApplier.hpp"
-#include "services/rewards/CoinsPanelController.hpp"
-#include "services/rewards/StoreController.hpp"
+#include "screens/rewards/CoinsPanelController.hpp"
+#include "screens/rewards/StoreController.hpp"
 #include "screens/social/OpenPopupSceneComponent.hpp"
 #include "screens/social/OpenSocialPopupScene.hpp"
 
