@@ -29,7 +29,7 @@
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -56,6 +56,9 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& co
   services.localize = [&c](const std::string& key) {
     auto* localization = c.TryResolve<ILocalizationManager>();
     return localization ? localization->GetLocalizedValue(key) : key;
+  };
+  services.sessionCounted = [&c](TimeSpan elapsed) {
+    if (auto* session = c.TryResolve<Session>()) session->Data().timeElapsedFromLastSession = elapsed;
   };
   services.applyEffects = [&world](bool high) { GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog()); };
   // Every change of coins and score reaches analytics (bound after the save

@@ -9,7 +9,6 @@
 #include "engine/render/SkinLibrary.hpp"
 
 #include "engine/prefs/Preferences.hpp"
-#include "framework/session/Session.hpp"
 
 namespace sqg {
 namespace {
@@ -131,7 +130,7 @@ void SaveData::AddNewSession() {
 
   const DateTime now = m_services.clock();
   const TimeSpan elapsed = DateTicks::DatePart(now) - DateTicks::DatePart(m_playerValues.LastRunDate());
-  if (Session* session = CurrentSession()) session->Data().timeElapsedFromLastSession = elapsed;
+  if (m_services.sessionCounted) m_services.sessionCounted(elapsed);
   // A day change in either direction (a clock set back too) starts a new day.
   if (DateTicks::WholeDays(elapsed) != 0) {
     m_playerValues.todaySessions = 1;
@@ -222,7 +221,6 @@ void SaveData::AddAdRevenue(const std::string& currency, const std::string& prec
   Save();
 }
 
-Session* SaveData::CurrentSession() const { return m_services.session ? m_services.session : m_sessionData; }
 
 void SaveData::Report(const std::string& message) const {
   if (m_services.log) m_services.log(message);

@@ -16,7 +16,6 @@
 namespace sqg {
 
 class Preferences;
-class Session;
 
 // Settings of the save-data service.
 struct SaveDataSettings {
@@ -33,11 +32,12 @@ struct SaveDataSettings {
 };
 
 // What the service needs from the rest of the game. Every hook may be left
-// empty (tools, tests); the preference store and session are optional too
-// (the session falls back to the one injected with the shared services).
+// empty (tools, tests); the preference store is optional too.
 struct SaveDataServices {
   Preferences* preferences = nullptr;
-  Session* session = nullptr;
+  // Told, when the run is counted as a session, the time since the calendar
+  // day of the previous run (the run's session data keeps it).
+  std::function<void(TimeSpan)> sessionCounted;
   std::function<void(const std::string&)> log;
   // Problems: a damaged save kept aside, a save that failed. Empty: `log`.
   std::function<void(const std::string&)> warn;
@@ -99,7 +99,6 @@ class SaveData final : public BaseObject, public ISaveData {
   bool CheckStoredChoices();
   void MigrateSongsFinished();
   void Report(const std::string& message) const;
-  Session* CurrentSession() const;
 
   SaveDataSettings m_settings;
   SaveDataServices m_services;

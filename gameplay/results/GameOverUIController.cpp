@@ -7,7 +7,7 @@
 #include "framework/session/Session.hpp"
 #include "framework/audio/ISoundFxController.hpp"
 #include "framework/wiring/Consts.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 
 namespace sqg {
 

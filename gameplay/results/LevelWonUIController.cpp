@@ -22,7 +22,7 @@
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 #include "framework/wiring/Consts.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 
 namespace sqg {
 

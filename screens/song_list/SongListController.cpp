@@ -21,7 +21,7 @@
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/local/MP3FileHandlerComponent.hpp"
 #include "songs/native/INativeBridge.hpp"
 

@@ -86,7 +86,7 @@ struct GameRun {
     settings.dataFolder = folder;
     settings.developmentBuild = true;
     SaveDataServices services;
-    services.session = &session;
+    services.sessionCounted = [this](TimeSpan elapsed) { session.Data().timeElapsedFromLastSession = elapsed; };
     services.clock = [this] { return clock; };
     saveData = std::make_unique<SaveData>(settings, services);
     saveData->Load();

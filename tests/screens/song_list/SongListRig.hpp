@@ -21,7 +21,7 @@
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 

@@ -28,7 +28,7 @@
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/screens/song_list/SongListRig.hpp"
 
 namespace sqg {

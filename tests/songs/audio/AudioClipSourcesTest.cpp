@@ -14,7 +14,7 @@
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {

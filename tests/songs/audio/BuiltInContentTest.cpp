@@ -15,7 +15,7 @@
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "songs/catalogue/TrackLevelVersionManager.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
