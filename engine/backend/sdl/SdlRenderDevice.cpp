@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -27,6 +30,53 @@ std::runtime_error SdlError(const std::string& what) {
 }
 
 using UprightQuad = SdlRenderDevice::UprightQuad;
+
+// False when OpenGL on this display can only be Mesa's software rasteriser:
+// an X server that offers none of the ways a GPU driver renders (DRI3, DRI2,
+// or the NVIDIA driver's own), as a virtual X server, or the player forcing
+// it (LIBGL_ALWAYS_SOFTWARE). Asking SDL for its GPU renderer there would
+// load the GL stack, and its compiler libraries stay mapped once loaded.
+bool MayHaveGpuOpenGl(SDL_Window* window) {
+  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0) {
+    return false;
+  }
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm)) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (wm.subsystem == SDL_SYSWM_X11) {
+    int opcode = 0, event = 0, error = 0;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+      if (XQueryExtension(wm.info.x11.display, extension, &opcode, &event, &error)) return true;
+    }
+    return false;
+  }
+#endif
+  return true;
+}
+
+// The name of the OpenGL implementation behind an SDL renderer when it is a
+// software rasteriser (Mesa's llvmpipe or softpipe under a virtual X server
+// or without a GPU driver), empty otherwise. Such a "GPU" renderer draws on
+// the CPU like SDL's own software renderer but keeps a copy of every texture
+// in the driver and maps tens of megabytes of compiler libraries.
+std::string CpuRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return {};
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (name == nullptr) return {};
+  std::string text(reinterpret_cast<const char*>(name));
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast"}) {
+    if (lower.find(soft) != std::string::npos) return text;
+  }
+  return {};
+}
 
 // Two triangles a-b-c, a-c-d making an upright rectangle of one colour whose
 // texture coordinates grow with x and y, as RenderQueue::AddQuad lays them out.
@@ -140,14 +190,29 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
                                                                   int logicalWidth,
                                                                   int logicalHeight, bool vsync) {
   const Uint32 vsyncFlag = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  bool software = false;
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
-  if (!renderer) {
+  // Chosen by the player (SDL_RENDER_DRIVER): taken as it is.
+  const bool driverAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  SDL_Renderer* renderer = nullptr;
+  if (!driverAsked && !MayHaveGpuOpenGl(window)) {
+    spdlog::info("The display offers no GPU OpenGL; drawing in software");
+  } else if (renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag); !renderer) {
     spdlog::info("No GPU renderer ({}); drawing in software", SDL_GetError());
+  } else if (const std::string rasteriser = CpuRasteriser(renderer); !driverAsked && !rasteriser.empty()) {
+    spdlog::info("OpenGL here draws on the CPU ({}); drawing with the software renderer instead", rasteriser);
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
+  bool software = false;
+  if (!renderer) {
+    // The window's picture goes straight to the display: without this SDL
+    // would present it through an OpenGL texture, loading the GL stack again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     software = true;
   }
   if (!renderer) throw SdlError("Cannot create a renderer for the window");
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0) spdlog::info("Drawing with SDL's {} renderer", info.name);
   // A fixed logical size keeps the portrait layout and letterboxes any other window shape.
   SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
   return std::unique_ptr<SdlRenderDevice>(
@@ -155,7 +220,9 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
-  for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+  for (Face& face : m_faces) {
+    if (face.font) TTF_CloseFont(face.font);
+  }
   for (SDL_Texture* texture : m_textures) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(m_renderer);
   if (m_surface) SDL_FreeSurface(m_surface);
@@ -285,23 +352,38 @@ void SdlRenderDevice::DrawTriangles(SDL_Texture* texture, std::span<const render
   SDL_RenderGeometry(m_renderer, texture, out.data(), static_cast<int>(out.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
+// One face per weight, set to the size asked for: a face opened per pixel size
+// kept a FreeType face and its shaping tables for every size an animated label
+// went through, hundreds of them over a song.
 TTF_Font* SdlRenderDevice::Font(int pixelSize, bool bold) {
-  const int key = pixelSize * 2 + (bold ? 1 : 0);
-  if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-  TTF_Font* font = nullptr;
-  if (auto path = FontLocator::Find(bold)) font = TTF_OpenFont(path->c_str(), pixelSize);
-  if (!font && !m_fontMissingLogged) {
-    spdlog::warn(
-        "The DejaVu font was not found; text will not be drawn (install fonts-dejavu-core)");
-    m_fontMissingLogged = true;
+  Face& face = m_faces[bold ? 1 : 0];
+  if (!face.opened) {
+    face.opened = true;
+    if (auto path = FontLocator::Find(bold)) face.font = TTF_OpenFont(path->c_str(), pixelSize);
+    face.size = pixelSize;
+    if (!face.font && !m_fontMissingLogged) {
+      spdlog::warn(
+          "The DejaVu font was not found; text will not be drawn (install fonts-dejavu-core)");
+      m_fontMissingLogged = true;
+    }
   }
-  m_fonts.emplace(key, font);
-  return font;
+  if (face.font && face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+    face.size = pixelSize;
+  }
+  return face.font;
+}
+
+int SdlRenderDevice::OpenFaces() const {
+  return static_cast<int>(std::count_if(std::begin(m_faces), std::end(m_faces), [](const Face& f) { return f.font != nullptr; }));
 }
 
 float SdlRenderDevice::LineHeight(int pixelSize, bool bold) {
+  const int key = pixelSize * 2 + (bold ? 1 : 0);
+  if (auto it = m_lineHeights.find(key); it != m_lineHeights.end()) return it->second;
   TTF_Font* font = Font(pixelSize, bold);
-  return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
+  const float height = font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
+  return m_lineHeights.emplace(key, height).first->second;
 }
 
 const render::Glyph& SdlRenderDevice::GetGlyph(char32_t codepoint, int pixelSize, bool bold) {

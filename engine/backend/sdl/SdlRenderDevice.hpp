@@ -47,6 +47,8 @@ class SdlRenderDevice final : public render::IRenderDevice {
 
   bool IsSoftware() const { return m_software; }
   std::size_t TextureCount() const { return m_textures.size(); }
+  // Font faces open: one per weight used, whatever the sizes drawn.
+  int OpenFaces() const;
   SDL_Renderer* Renderer() const { return m_renderer; }
 
   // Writes a picture as PNG; throws with the reason when it cannot.
@@ -82,7 +84,13 @@ class SdlRenderDevice final : public render::IRenderDevice {
   int m_target = 0;                      // texture id drawn into, 0 for the screen
   struct VertexScratch;
   std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
-  std::map<int, TTF_Font*> m_fonts;          // by pixel size × 2 + bold
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;  // the pixel size it is set to
+    bool opened = false;
+  };
+  Face m_faces[2];                      // regular, bold
+  std::map<int, float> m_lineHeights;  // by pixel size × 2 + bold
   std::map<int, std::unordered_map<char32_t, render::Glyph>> m_glyphs;
   bool m_fontMissingLogged = false;
 };

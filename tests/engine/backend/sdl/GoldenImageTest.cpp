@@ -114,5 +114,25 @@ TEST(OffscreenDevice, RejectsBadSizesAndReportsUnwritablePng) {
   EXPECT_THROW(SdlRenderDevice::LoadPng("/nonexistent-dir/x.png"), std::runtime_error);
 }
 
+// An animated label passes through many pixel sizes: each is rasterised as a
+// device that only ever drew that size would, from one face per weight.
+TEST(OffscreenDevice, GlyphsOfManySizesComeFromOneFacePerWeight) {
+  auto device = SdlRenderDevice::CreateOffscreen(64, 64);
+  for (int size = 8; size <= 80; ++size) {
+    for (bool bold : {false, true}) {
+      const render::Glyph& glyph = device->GetGlyph(U'8', size, bold);
+      const float height = device->LineHeight(size, bold);
+      auto fresh = SdlRenderDevice::CreateOffscreen(64, 64);
+      const render::Glyph& alone = fresh->GetGlyph(U'8', size, bold);
+      ASSERT_EQ(glyph.advance, alone.advance) << size << bold;
+      ASSERT_EQ(glyph.texture.width, alone.texture.width) << size << bold;
+      ASSERT_EQ(glyph.texture.height, alone.texture.height) << size << bold;
+      ASSERT_EQ(height, fresh->LineHeight(size, bold)) << size << bold;
+    }
+  }
+  if (device->OpenFaces() == 0) GTEST_SKIP() << "no font installed";
+  EXPECT_EQ(device->OpenFaces(), 2);
+}
+
 }  // namespace
 }  // namespace sqg
