@@ -201,12 +201,17 @@ AudioClipPtr AudioDecoder::LoadMusicFile(const std::filesystem::path& path, cons
 
 AudioClipPtr AudioDecoder::LoadMusicMemory(std::span<const std::byte> data, const std::string& name,
                                            const std::atomic<bool>* cancel) {
+  return LoadMusicMemory(std::vector<std::byte>(data.begin(), data.end()), name, cancel);
+}
+
+AudioClipPtr AudioDecoder::LoadMusicMemory(std::vector<std::byte>&& data, const std::string& name,
+                                           const std::atomic<bool>* cancel) {
   if (data.empty()) throw AudioDecodeError("Cannot decode " + name + ": no data");
-  auto bytes = std::make_shared<const std::vector<std::byte>>(data.begin(), data.end());
+  auto bytes = std::make_shared<const std::vector<std::byte>>(std::move(data));
   if (AudioClipPtr clip = StreamedOrNull([bytes, name] { return AudioStream::Open(bytes, name); }, name, cancel)) {
     return clip;
   }
-  return DecodeMemory(data, name, cancel);
+  return DecodeMemory(*bytes, name, cancel);
 }
 
 }  // namespace sqg

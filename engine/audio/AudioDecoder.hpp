@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 
@@ -46,6 +47,9 @@ public:
   static constexpr double kStreamSeconds = 60.0;
   static AudioClipPtr LoadMusicFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
   static AudioClipPtr LoadMusicMemory(std::span<const std::byte> data, const std::string& name,
+                                      const std::atomic<bool>* cancel = nullptr);
+  // The same, keeping the bytes given instead of a copy of them.
+  static AudioClipPtr LoadMusicMemory(std::vector<std::byte>&& data, const std::string& name,
                                       const std::atomic<bool>* cancel = nullptr);
 };
 

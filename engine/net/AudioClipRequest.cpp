@@ -50,7 +50,7 @@ void AudioClipRequest::Run() {
       if (m_result != WebResponse::Result::Success) {
         return;
       }
-      m_clip = AudioDecoder::LoadMusicMemory(std::span<const std::byte>(response.data), m_url, &m_abort);
+      m_clip = AudioDecoder::LoadMusicMemory(std::move(response.data), m_url, &m_abort);
     }
     m_result = WebResponse::Result::Success;
     m_error.clear();

@@ -159,7 +159,7 @@ class SceneLoad final : public ContentOperation<SceneInstance> {
 }  // namespace
 
 ContentAssetTraits<AudioClip>::Result ContentAssetTraits<AudioClip>::Decode(ContentData data) {
-  return AudioDecoder::LoadMusicMemory(data.bytes, data.key);
+  return AudioDecoder::LoadMusicMemory(std::move(data.bytes), data.key);
 }
 
 ContentAssetTraits<TrackLevelVersion>::Result ContentAssetTraits<TrackLevelVersion>::Decode(ContentData data) {
