@@ -6,6 +6,9 @@
 #
 #   bench/tools/window-memory.sh BUILD_DIR DISPLAY [SECONDS_OF_MUSIC] [SECONDS_TO_SAMPLE]
 #   e.g. Xvfb :34 -screen 0 540x960x24 & bench/tools/window-memory.sh build/release :34 600 240
+# SDL's variables pass through, e.g. SDL_RENDER_DRIVER=opengl to measure its
+# OpenGL renderer where the game would pick the software one. Each line also
+# gives the CPU time the game has used so far; the last names the renderer.
 set -euo pipefail
 build=$(realpath "$1")
 display=$2
@@ -39,9 +42,11 @@ for ((t = 0; t <= sample; t += 5)); do
   kill -0 "$pid" 2>/dev/null || break
   rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
   ((rss > peak)) && peak=$rss
-  echo "t=${t}s rss=${rss}MB"
+  cpu=$(awk '{printf "%.1f", ($14 + $15) / 100}' "/proc/$pid/stat")
+  echo "t=${t}s rss=${rss}MB cpu=${cpu}s"
   sleep 5
 done
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
+grep -o "Drawing with SDL's [a-z0-9]* renderer" "$work/autoplay.log" | head -1 || true
 echo "peak ${peak} MB over ${sample} s of a ${length} s song (goal: < 100 MB)"
