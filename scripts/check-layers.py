@@ -6,7 +6,8 @@ Two rules, read from the tree as it is (no build needed):
         engine < framework < {songs, services} < gameplay < screens < app
     (tools/, content/, tests/, bench/ and fuzz/ sit on top with app/ and may
     include anything);
-  * the project's libraries, as their CMake files link them, form no cycle.
+  * no library links one of a higher layer, and the project's libraries, as
+    their CMake files link them, form no cycle.
 
 Prints every offence with its file and exits 1 if there is any.
 """
@@ -47,8 +48,8 @@ def strip_comments(cmake_text):
 
 def link_graph(root):
     """Library name -> the project libraries it links, from sqg_module DEPS
-    and target_link_libraries calls."""
-    graph = {}
+    and target_link_libraries calls; and library name -> its top folder."""
+    graph, home = {}, {}
     for top in TOPS:
         for folder, _, files in os.walk(os.path.join(root, top)):
             if "CMakeLists.txt" not in files:
@@ -56,11 +57,23 @@ def link_graph(root):
             with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as cmake:
                 text = strip_comments(cmake.read())
             for call in re.finditer(r"sqg_module\(\s*(\w+)(.*?)\)", text, re.S):
+                home[call.group(1)] = top
                 deps = call.group(2).split("DEPS", 1)
                 graph.setdefault(call.group(1), set()).update(LIBRARY.findall(deps[1]) if len(deps) > 1 else [])
             for call in re.finditer(r"target_link_libraries\(\s*(\w+)(.*?)\)", text, re.S):
                 graph.setdefault(call.group(1), set()).update(LIBRARY.findall(call.group(2)))
-    return {name: {dep for dep in deps if dep in graph and dep != name} for name, deps in graph.items()}
+    graph = {name: {dep for dep in deps if dep in graph and dep != name} for name, deps in graph.items()}
+    return graph, home
+
+
+def upward_links(graph, home):
+    offences = []
+    for name, deps in sorted(graph.items()):
+        level = LAYERS.get(home.get(name), 99)
+        for dep in sorted(deps):
+            if LAYERS.get(home.get(dep), -1) > level:
+                offences.append(f"{name} ({home[name]}) links {dep} ({home[dep]} is above {home[name]})")
+    return offences
 
 
 def cycles(graph):
@@ -100,7 +113,9 @@ def cycles(graph):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     offences = upward_includes(root)
-    offences += [f"link cycle: {' -> '.join(component)}" for component in cycles(link_graph(root))]
+    graph, home = link_graph(root)
+    offences += upward_links(graph, home)
+    offences += [f"link cycle: {' -> '.join(component)}" for component in cycles(graph)]
     for offence in offences:
         print(offence)
     if offences:
