@@ -58,14 +58,22 @@ void ProjectContext::OnSceneObjectsCreated(Scene& scene) {
   m_sceneContainers[scene.Handle()] = std::move(container);
   context->SetContainer(&c);
 
-  if (settings.extraBindings) settings.extraBindings(c);
-  for (const auto& installer : context->Installers()) {
-    installer->SetContainer(c);
-    installer->InstallBindings();
+  try {
+    if (settings.extraBindings) settings.extraBindings(c);
+    for (const auto& installer : context->Installers()) {
+      installer->SetContainer(c);
+      installer->InstallBindings();
+    }
+    if (settings.extraBindingsLate) settings.extraBindingsLate(c);
+    c.ResolveRoots();
+    for (GameObject* root : scene.GetRootGameObjects()) c.InjectGameObject(*root);
+  } catch (...) {
+    // A scene that could not be wired (an installer threw, a binding is
+    // missing) must not come to life half injected: its objects are switched
+    // off before anything awakes, and the error reaches whoever loaded it.
+    for (GameObject* root : scene.GetRootGameObjects()) root->SetActive(false);
+    throw;
   }
-  if (settings.extraBindingsLate) settings.extraBindingsLate(c);
-  c.ResolveRoots();
-  for (GameObject* root : scene.GetRootGameObjects()) c.InjectGameObject(*root);
 
   if (context->IsParentOfLaterScenes()) {
     m_defaultParent = &c;

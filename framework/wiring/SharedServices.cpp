@@ -5,27 +5,27 @@
 
 namespace sqg {
 
-void SharedServices::Construct(ISaveData* saveData, Session* session, ILocalizationManager* localizationManager,
-                               INativeBridge* nativeBridge, IGameConfig* configurator, ISoundFxController* sfxManager,
-                               sqg::SceneFlowManager* sceneFlowManager, PopupsManager* popupsManager,
-                               sqg::TestingController* testingController) {
-  m_saveData = saveData;
-  m_sessionData = session;
-  m_localizationManager = localizationManager;
-  m_nativeBridge = nativeBridge;
-  m_configurator = configurator;
-  m_sfxController = sfxManager;
+void SharedServices::Construct(ISaveData& saveData, Session& session, ILocalizationManager& localizationManager,
+                               INativeBridge& nativeBridge, IGameConfig& configurator, ISoundFxController& sfxManager,
+                               sqg::SceneFlowManager* sceneFlowManager, PopupsManager& popupsManager,
+                               sqg::TestingController& testingController) {
+  m_saveData = &saveData;
+  m_sessionData = &session;
+  m_localizationManager = &localizationManager;
+  m_nativeBridge = &nativeBridge;
+  m_configurator = &configurator;
+  m_sfxController = &sfxManager;
   m_sceneFlowManager = sceneFlowManager;
-  m_popupsManager = popupsManager;
-  m_testingController = testingController;
+  m_popupsManager = &popupsManager;
+  m_testingController = &testingController;
 }
 
 std::string SharedServices::Localized(const std::string& key, const std::string& fallback) const {
-  return m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue(key, fallback) : fallback;
+  return m_localizationManager->GetLocalizedValue(key, fallback);
 }
 
 void SharedServices::Log(const std::string& message) {
-  if (m_testingController != nullptr) m_testingController->Log(message);
+  m_testingController->Log(message);
 }
 
 }  // namespace sqg

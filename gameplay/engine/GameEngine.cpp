@@ -57,25 +57,22 @@ void GameEngine::Construct(SessionData& sessionData, SpecialModeController& spec
 
 const IGameConfig& GameEngine::Config() const { return *m_configurator; }
 
-// A scene that failed to open (its installer threw) still wakes its
-// components, uninjected: they stay idle.
 void GameEngine::Awake() {
-  if (m_playSettings == nullptr || m_configurator == nullptr) return;
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
   _infiniteLife = Config().InfiniteLife();
   m_hitOffsets.reserve(1024);
-  if (m_musicPlayer != nullptr) m_musicPlayer->SetJudgementOffset(m_playSettings->audioOffset);
+  m_musicPlayer->SetJudgementOffset(m_playSettings->audioOffset);
 }
 
 void GameEngine::OnDisable() {
-  if (m_session != nullptr && m_session->gameType == GameTypes::Local && m_analyzerBridge != nullptr) {
+  if (m_session->gameType == GameTypes::Local && m_analyzerBridge != nullptr) {
     m_analyzerBridge->StopAudioAnalysis();
   }
 }
 
 void GameEngine::OnDestroy() {
   // The music player may outlive the scene: nothing of this play goes on sounding.
-  if (m_musicPlayer != nullptr) m_musicPlayer->Stop();
+  m_musicPlayer->Stop();
   GetWorld().GetTime().SetTimeScale(1.0);
 }
 
@@ -91,10 +88,8 @@ void GameEngine::MoveCamera(float y) {
 void GameEngine::StartGame() {
   if (m_analyticsManager != nullptr) m_analyticsManager->LogStartLevel();
   // The saved play counter paces the ads.
-  if (m_saveData != nullptr) {
-    m_saveData->PlayerValues().playCounter += 1;
-    m_saveData->Save();
-  }
+  m_saveData->PlayerValues().playCounter += 1;
+  m_saveData->Save();
   ++m_session->songsStartedOnSession;
 
   m_musicPlayer->Stop();
@@ -128,7 +123,6 @@ void GameEngine::Resume() {
 }
 
 void GameEngine::Update() {
-  if (m_notesSpawner == nullptr) return;
   switch (_actualState) {
     case GameState::INIT_COUNTING:
       m_notesSpawner->Update(0.0F);

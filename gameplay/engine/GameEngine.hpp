@@ -39,8 +39,10 @@ class GameEngine : public BaseComponent {
   // Scene values, set by the scene builder.
   void SetSceneObjects(BaseMastil& neck, GameObject& notes, GameObject& cameraRig);
 
-  // The services after `musicPlayer` are missing where a tool runs the scene
-  // alone. The remote configuration and the ads service are kept but not used.
+  // The services after `musicPlayer` are optional: a tool that runs the play
+  // alone has no online services and no chart generator, and the play is the
+  // same without them (nothing is logged, a local song counts no star notes).
+  // The remote configuration and the ads service are kept but not used.
   void Construct(SessionData& sessionData, SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
                  ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
                  MusicPlayer& musicPlayer, IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,

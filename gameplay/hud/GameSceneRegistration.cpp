@@ -94,8 +94,9 @@ class PlayContextInstaller : public di::Installer {
       config = m_ownConfig.get();
       container.Bind<IGameConfig>().FromInstance(*config);
     }
-    auto* session = container.TryResolve<Session>();
-    SessionData* data = session != nullptr ? &session->Data() : container.TryResolve<SessionData>();
+    // A tool's own record wins over the session it binds as a stand-in.
+    SessionData* data = container.TryResolve<SessionData>();
+    if (auto* session = container.TryResolve<Session>(); data == nullptr && session != nullptr) data = &session->Data();
     if (data == nullptr) {
       m_ownSession = std::make_unique<SessionData>();
       data = m_ownSession.get();

@@ -23,6 +23,7 @@
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlaySimulator.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 
@@ -76,6 +77,7 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     project.Container().BindInstance(drawables);
     project.Container().BindInstance(events);
     if (options.localization != nullptr) project.Container().Bind<ILocalizationManager>().FromInstance(*options.localization);
+    PlayAloneServices::BindMissing(project.Container());
     project.Install();
     GameSceneRegistration::Register(world.Scenes());
     world.Scenes().LoadSceneAsync(GameSceneRegistration::kSceneName);

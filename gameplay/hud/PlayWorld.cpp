@@ -10,6 +10,7 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/results/ContinuePopupBaseController.hpp"
 
 namespace sqg {
@@ -32,6 +33,7 @@ PlayWorld::PlayWorld(IGameConfig& config, SessionData& session, Options options)
         ContinuePopupBaseController::Factory::FromInstance(*options.continuePopup));
   }
   if (options.bindings) options.bindings(container);
+  PlayAloneServices::BindMissing(container);
   m_project.Install();
   GameSceneRegistration::Register(m_world.Scenes());
   m_world.Scenes().LoadScene(GameSceneRegistration::kSceneName);

@@ -20,7 +20,8 @@ class SessionData;
 // launcher registers it, with stand-ins for the framework's services: the
 // given configuration, session record and player's settings (and optionally
 // a continue popup, handed out by the HUD's factory of the continue offer)
-// are bound in a small project container. Tools (simulate, shot), tests and
+// are bound in a small project container, with quiet stand-ins for the
+// shared services that were not given (PlayAloneServices). Tools (simulate, shot), tests and
 // the frame benchmark run the play through it, one world frame at a time.
 // The configuration, the session record and the popup must outlive it.
 class PlayWorld {

@@ -310,7 +310,7 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   if (HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars})) {
     Log("onBannerCreatedEvent hud controller: " + std::to_string(hud.rect.anchoredPosition.y));
   }
-  if (TestingController() != nullptr && TestingController()->IsTestingMode()) BuildWinTestButton(hud);
+  if (TestingController().IsTestingMode()) BuildWinTestButton(hud);
 }
 
 // Testing builds only: wins the song at once, to reach the results quickly.

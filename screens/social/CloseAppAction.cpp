@@ -7,8 +7,8 @@
 namespace sqg::Actions::Buttons {
 
 void CloseAppAction::Execute(IBaseObject& context) {
-  if (auto* sfx = context.SfxController()) sfx->PlaySoundButton();
-  if (auto* bridge = context.NativeBridge()) bridge->onExit();
+  context.SfxController().PlaySoundButton();
+  context.NativeBridge().onExit();
 }
 
 }  // namespace sqg::Actions::Buttons

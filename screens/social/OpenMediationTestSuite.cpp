@@ -18,7 +18,7 @@ void OpenMediationTestSuiteComponent::ConstructAds(IAdsImplementation* ads) {
 }
 
 void OpenMediationTestSuiteComponent::Start() {
-  const bool testing = TestingController() != nullptr && TestingController()->IsTestingMode();
+  const bool testing = TestingController().IsTestingMode();
   if (button != nullptr) button->SetActive(testing);
 }
 

@@ -28,8 +28,7 @@ std::optional<std::string> UnlockAchievement::LookUpAchievementId(const std::str
 }
 
 void UnlockAchievement::Execute(IBaseObject& context, GamesServicesManager& socialManager) {
-  auto* testing = context.TestingController();
-  if (testing == nullptr || !testing->IsTestingMode()) return;
+  if (!context.TestingController().IsTestingMode()) return;
   if (auto id = LookUpAchievementId(_achievementName)) socialManager.UnlockAchievement(*id);
 }
 

@@ -7,12 +7,14 @@
 #include "framework/popups/Popup.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/popups/PopupsManager.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
 
 struct PopupWorld {
   HeadlessPlatform* platform = nullptr;
+  testing::StandInServices standIns;
   std::unique_ptr<World> world;
   PopupsManager* manager = nullptr;
 
@@ -25,7 +27,7 @@ struct PopupWorld {
   }
   Popup& AddPopup(const std::string& name, bool blockBack = false) {
     auto& popup = world->CreateGameObject(name).AddComponent<Popup>(blockBack);
-    popup.BaseComponent::Construct(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, manager, nullptr);
+    standIns.Give(popup, {.popups = manager});
     return popup;
   }
   void PressBack() {

@@ -13,6 +13,7 @@
 #include "framework/session/IRemoteFlags.hpp"
 #include "framework/session/Orwel.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -143,7 +144,8 @@ TEST(OrwelTest, LogsTheCountersInOrder) {
   std::vector<std::string> lines;
   run.clock = At(2, 10);
   Orwel orwel([&] { return run.clock; }, [&](const std::string& line) { lines.push_back(line); });
-  orwel.BaseObject::Construct(run.saveData.get(), &run.session, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  testing::StandInServices standIns;
+  standIns.Give(orwel, {.save = run.saveData.get(), .session = &run.session});
   EXPECT_EQ(orwel.CurrentSessionTime(), std::chrono::hours(2));
   orwel.LogMetrics();
   ASSERT_EQ(lines.size(), 10u);

@@ -7,6 +7,7 @@
 #include "framework/wiring/ComponentExtension.hpp"
 #include "framework/wiring/ShowGameObjectOnTestBuild.hpp"
 #include "framework/wiring/TestingController.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -14,13 +15,25 @@ namespace {
 struct Speaker : BaseComponent {
   void Construct(World& w) { world = &w; }
   using Injections = di::Inject<&BaseComponent::Construct, &Speaker::Construct>;
-  void Awake() override { Log("awake"); }
+  void Awake() override {
+    awoke = true;
+    Log("awake");
+  }
   World* world = nullptr;
+  bool awoke = false;
 };
 
 struct ProjectInstaller : di::Installer {
   void InstallBindings() override { Container().BindInterfacesAndSelfTo<TestingController>().AsSingle().NonLazy(); }
 };
+
+void RegisterMenu(World& world) {
+  world.Scenes().RegisterScene("Menu", [](Scene& s) {
+    s.CreateGameObject("ctx").AddComponent<di::SceneContext>();
+    s.CreateGameObject("speaker").AddComponent<Speaker>();
+    s.CreateGameObject("debugPanel").AddComponent<ShowGameObjectOnTestBuild>();
+  });
+}
 
 struct GameRun {
   explicit GameRun(const std::string& testingExtra) {
@@ -31,12 +44,9 @@ struct GameRun {
     world->GetLog().StartCapture();
     project = std::make_unique<di::ProjectContext>(*world);
     project->AddInstaller<ProjectInstaller>();
+    project->AddInstaller<testing::StandInServicesInstaller>();
     project->Install();
-    world->Scenes().RegisterScene("Menu", [](Scene& s) {
-      s.CreateGameObject("ctx").AddComponent<di::SceneContext>();
-      s.CreateGameObject("speaker").AddComponent<Speaker>();
-      s.CreateGameObject("debugPanel").AddComponent<ShowGameObjectOnTestBuild>();
-    });
+    RegisterMenu(*world);
     world->Scenes().LoadSceneAsync("Menu");
     world->Step();
   }
@@ -62,15 +72,35 @@ TEST_P(TestingMode, OnlyTheExactExtraTrueTurnsDevLinesOn) {
 
   auto* speaker = run.world->FindObjectOfType<Speaker>();
   ASSERT_NE(speaker, nullptr);
-  EXPECT_EQ(speaker->TestingController(), &controller);
+  EXPECT_EQ(&speaker->TestingController(), &controller);
   EXPECT_EQ(speaker->world, run.world.get());
-  EXPECT_EQ(speaker->NativeBridge(), nullptr);  // unbound shared services stay empty
   EXPECT_EQ(run.world->FindObjectOfType<ShowGameObjectOnTestBuild>() != nullptr, GetParam().testing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extras, TestingMode,
                          ::testing::Values(ModeCase{"", false}, ModeCase{"true", true}, ModeCase{"True", false},
                                            ModeCase{"false", false}));
+
+// A shared service nobody bound stops the scene at load, naming the service
+// and the object that needed it, before any of the scene's objects awake.
+TEST(SharedServices, AMissingBindingFailsTheSceneAtLoad) {
+  World world(std::make_unique<HeadlessPlatform>(10.0));
+  world.GetLog().SetQuiet(true);
+  di::ProjectContext project(world);
+  project.AddInstaller<ProjectInstaller>();  // the testing switch only
+  project.Install();
+  RegisterMenu(world);
+  world.Scenes().LoadSceneAsync("Menu");
+  try {
+    world.Step();
+    FAIL() << "the scene loaded";
+  } catch (const di::ResolveError& e) {
+    EXPECT_STREQ(e.what(), "Unable to resolve sqg::ISaveData while building speaker");
+  }
+  auto* speaker = world.FindObjectOfType<Speaker>(true);
+  ASSERT_NE(speaker, nullptr);
+  EXPECT_FALSE(speaker->awoke);
+}
 
 TEST(ComponentExtension, WaitTimeCallsBackAfterGameTimeAndCanBeStopped) {
   GameRun run("");

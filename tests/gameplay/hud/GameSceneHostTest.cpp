@@ -24,6 +24,7 @@
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -51,6 +52,7 @@ class GameSceneHostTest : public ::testing::Test {
     if (keptMusicPlayer) {
       project.Container().Bind<MusicPlayer>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
     }
+    project.AddInstaller<testing::StandInServicesInstaller>();
     project.Install();
     GameSceneRegistration::Register(world.Scenes());
     world.Scenes().RegisterScene("LevelWon", [this](Scene&) { ++levelWonLoads; });

@@ -26,6 +26,7 @@
 #include "services/ads/IAdsImplementation.hpp"
 #include "songs/native/INativeBridge.hpp"
 #include "tests/support/FakeAnalytics.hpp"
+#include "tests/support/StandInServices.hpp"
 
 // Stand-ins for the services the screens talk to, recording what they were
 // asked, and a headless world with a real save file in a temporary folder.
@@ -212,8 +213,13 @@ struct ScreenRig {
   // Gives a component the shared services of the rig.
   template <class T>
   T& Wire(T& component) {
-    component.BaseComponent::Construct(&saveData, session, &localization, &bridge, config, &sfx, &flow, nullptr,
-                                       nullptr);
+    standIns.Give(component, {.save = &saveData,
+                              .session = session,
+                              .localization = &localization,
+                              .bridge = &bridge,
+                              .config = config,
+                              .sfx = &sfx,
+                              .flow = &flow});
     return component;
   }
   void Step(int frames = 1) { world.Step(frames); }
@@ -227,6 +233,7 @@ struct ScreenRig {
   FakeLocalization localization;
   FakeAnalytics analytics;
   FakeNativeBridge bridge;
+  testing::StandInServices standIns;
   World world;  // after everything its components use
   GameObject* sessionObject = nullptr;
   Session* session = nullptr;
@@ -261,6 +268,7 @@ struct ProjectRig : ScreenRig {
   void Install() {
     project = std::make_unique<di::ProjectContext>(world);
     project->AddInstaller<Bindings>(*this);
+    project->AddInstaller<StandInServicesInstaller>();
     project->Install();
   }
   ~ProjectRig() { project.reset(); }

@@ -22,6 +22,7 @@ TEST(AdsImplementationTest, WaitsForTheRemoteValuesThenRegistersAsLoaded) {
   GameObject& object = t.world.CreateGameObject("Ads");
   auto& network = object.AddComponent<ads::HouseAdsNetwork>(AdsTestWorld::QuickSettings());
   auto& ads = object.AddComponent<AdsImplementation>();
+  t.standIns.Give(ads, {.save = &t.save});
   ads.ConstructSdk(t.prefs, nullptr, &network, nullptr, nullptr);
   ads.UseRemoteConfig(t.remote, [&] { return remoteLoaded; });
   ads.UseAsyncManager(t.manager);

@@ -14,6 +14,7 @@
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg::testing {
 
@@ -29,6 +30,7 @@ struct AdsTestWorld {
   Signal<const std::string&> sceneUnloaded;
   Signal<const std::string&> dependenciesLoaded;
   std::string currentScreen;
+  testing::StandInServices standIns;
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   AdsImplementation* ads = nullptr;
   ads::HouseAdsNetwork* network = nullptr;
@@ -56,7 +58,7 @@ struct AdsTestWorld {
     GameObject& object = world.CreateGameObject("Ads");
     network = &object.AddComponent<ads::HouseAdsNetwork>(settings);
     ads = &object.AddComponent<AdsImplementation>();
-    ads->BaseComponent::Construct(&save, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    standIns.Give(*ads, {.save = &save});
     ads->ConstructSdk(prefs, nullptr, network, nullptr, nullptr);
     ads->UseRemoteConfig(remote, [] { return true; });
     ads->UseAsyncManager(manager);

@@ -32,6 +32,7 @@
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -81,6 +82,7 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   world.Scenes().CreateScene("FrameworkScene");
   di::ProjectContext project(world);
   project.AddInstaller<OnlineServicesInstaller>(paths, prefs, save);
+  project.AddInstaller<testing::StandInServicesInstaller>();
   project.Install();
   auto& container = project.Container();
   auto& manager = container.Resolve<AsyncManager>();
@@ -136,6 +138,7 @@ TEST(ServicesStartUpTest, TheCloseExtraDecidesWhetherAdsCloseThemselves) {
     world.Scenes().CreateScene("FrameworkScene");
     di::ProjectContext project(world);
     project.AddInstaller<OnlineServicesInstaller>(paths, prefs, save);
+    project.AddInstaller<testing::StandInServicesInstaller>();
     project.Install();
     auto* network = dynamic_cast<ads::HouseAdsNetwork*>(project.Container().Resolve<AdsImplementation>().Sdk());
     ASSERT_NE(network, nullptr);

@@ -30,6 +30,7 @@
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/support/LoopbackListener.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -50,6 +51,7 @@ struct AnalyticsFixture {
   AsyncManager manager;
   AnalyticsClient client{AnalyticsSettings{}, folder.Path()};
   AnalyticsManager analytics;
+  testing::StandInServices standIns;
   World world{std::make_unique<HeadlessPlatform>(60.0)};
 
   AnalyticsFixture() {
@@ -59,7 +61,7 @@ struct AnalyticsFixture {
 
   void Start() {
     auto& async = world.CreateGameObject("Async").AddComponent<AsyncProcessor>();
-    analytics.BaseObject::Construct(&save, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    standIns.Give(analytics, {.save = &save});
     analytics.Construct(manager, async);
     analytics.ConstructClient(&world, nullptr, &client);
     analytics.Initialize();

@@ -19,6 +19,7 @@
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -47,11 +48,12 @@ struct GamesFixture {
   FakeSongs songs;
   GamesServicesClient client{folder.Path()};
   GamesServicesManager games;
+  testing::StandInServices standIns;
   std::vector<std::string> toasts;
 
   explicit GamesFixture(int tracks = 3) {
     songs.tracks.resize(static_cast<std::size_t>(tracks));
-    games.BaseObject::Construct(&save, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    standIns.Give(games, {.save = &save});
     games.Construct(manager);
     games.ConstructServices(nullptr, &songs, nullptr, &client, nullptr, nullptr, nullptr);
     games.SetToast([this](const std::string& t) { toasts.push_back(t); });
@@ -197,8 +199,7 @@ TEST(GamesServicesTest, ScreensAreWrittenInThePlayersLanguage) {
     SCOPED_TRACE(code);
     const FileLanguage language(code);
     GamesFixture fixture;
-    fixture.games.BaseObject::Construct(&fixture.save, nullptr, const_cast<FileLanguage*>(&language), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+    fixture.standIns.Give(fixture.games, {.save = &fixture.save, .localization = const_cast<FileLanguage*>(&language)});
     fixture.games.ConstructServices(nullptr, &fixture.songs, nullptr, &fixture.client, nullptr, nullptr, nullptr);
     const auto text = [&language](const std::string& key) {
       const std::string value = language.GetLocalizedValue(key);

@@ -19,6 +19,7 @@
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/support/FakeAnalytics.hpp"
 #include "tests/support/ScriptedHttpServer.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -32,6 +33,7 @@ struct RemoteFixture {
   FakeAnalytics analytics;
   AsyncManager manager;
   std::unique_ptr<RemoteConfigClient> client;
+  testing::StandInServices standIns;
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   RemoteConfigManager* remote = nullptr;
 
@@ -46,6 +48,7 @@ struct RemoteFixture {
     client = std::make_unique<RemoteConfigClient>(settings, folder.Path() / "data",
                                                   [this](const std::string& m) { world.GetLog().Warning(m); });
     remote = &world.CreateGameObject("RemoteConfig").AddComponent<RemoteConfigManager>();
+    standIns.Give(*remote);
     remote->Construct(analytics, manager);
     remote->ConstructClient(nullptr, client.get());
     remote->Initialize();

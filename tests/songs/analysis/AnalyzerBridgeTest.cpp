@@ -16,6 +16,7 @@
 #include "framework/scenes/AsyncManager.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
 #include "tests/engine/core/TestWorld.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -42,15 +43,19 @@ AudioClipPtr Thumps(double seconds) {
 
 // The analysis source advances as the mixer renders; each test frame renders
 // one frame's worth of audio (the world runs at 10 fps) and then steps.
-class AnalyzerBridgeTest : public testing::Test {
+class AnalyzerBridgeTest : public ::testing::Test {
 protected:
   void SetUp() override {
     m_world = test::MakeWorld();
     m_source = std::make_unique<AudioSource>(m_mixer);
-    GameObject& object = m_world->CreateGameObject("AnalyzerBridge");
-    m_bridge = &object.AddComponent<AnalyzerBridge>(m_source.get(), 5u);
-    m_bridge->BaseComponent::Construct(nullptr, nullptr, nullptr, nullptr, &m_config, nullptr, nullptr, nullptr, nullptr);
-    m_bridge->Construct(nullptr, &m_asyncManager);
+    {
+      // Injected before it awakes, as a container does.
+      World::ConstructionScope scope(*m_world);
+      GameObject& object = m_world->CreateGameObject("AnalyzerBridge");
+      m_bridge = &object.AddComponent<AnalyzerBridge>(m_source.get(), 5u);
+      m_standIns.Give(*m_bridge, {.config = &m_config});
+      m_bridge->Construct(nullptr, &m_asyncManager);
+    }
     m_world->Step();
   }
 
@@ -66,6 +71,7 @@ protected:
   AsyncManager m_asyncManager;
   // The source outlives the world, whose shutdown stops the analysis.
   std::unique_ptr<AudioSource> m_source;
+  sqg::testing::StandInServices m_standIns;  // outlives the world whose components use it
   std::unique_ptr<World> m_world;
   AnalyzerBridge* m_bridge = nullptr;
 };
