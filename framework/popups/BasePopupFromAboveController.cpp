@@ -113,7 +113,7 @@ void BasePopupFromAboveController::Update() {
 }
 
 void BasePopupFromAboveController::PlayButtonSound() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 }  // namespace sqg

@@ -20,7 +20,7 @@ void Popup::Awake() { m_canvas = GetComponent<ui::CanvasComponent>(); }
 void Popup::Start() { Show(); }
 
 void Popup::OnDestroy() {
-  if (m_onStack && m_popupsManager != nullptr) m_popupsManager->RemovePopup(*this);
+  if (m_onStack) m_popupsManager->RemovePopup(*this);
   m_onStack = false;
 }
 
@@ -39,7 +39,7 @@ bool Popup::IsVisible() const { return GetGameObject().ActiveInHierarchy(); }
 void Popup::Show() {
   // Showing an open popup again (its own Start after an early Show) must not
   // stack it twice.
-  if (!m_onStack && m_popupsManager != nullptr) {
+  if (!m_onStack) {
     m_popupsManager->PushPopup(*this);
     m_onStack = true;
   }
@@ -48,7 +48,7 @@ void Popup::Show() {
 }
 
 void Popup::Close() {
-  if (m_onStack && m_popupsManager != nullptr) m_popupsManager->PopTopPopup();
+  if (m_onStack) m_popupsManager->PopTopPopup();
   m_onStack = false;
   GetGameObject().SetActive(false);
   m_onClose.Raise();
@@ -65,7 +65,7 @@ void Popup::OnCancelPressed() {
 }
 
 void Popup::playSoundClick() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 }  // namespace sqg

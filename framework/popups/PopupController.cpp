@@ -19,7 +19,7 @@ void PopupController::Hide() {
 bool PopupController::IsVisible() const { return GetGameObject().ActiveInHierarchy(); }
 
 void PopupController::playSoundClick() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 void PopupController::Update() {

@@ -29,7 +29,7 @@ void ThemeApplier::OnEnable() {
 }
 
 void ThemeApplier::Start() {
-  if (m_root != nullptr && m_saveData != nullptr) Apply(*m_root, m_saveData->PlayerValues().skynSelected);
+  if (m_root != nullptr) Apply(*m_root, m_saveData->PlayerValues().skynSelected);
 }
 
 void ThemeApplier::Update() {

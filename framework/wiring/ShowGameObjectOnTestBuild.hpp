@@ -12,7 +12,7 @@ class ShowGameObjectOnTestBuild : public BaseComponent {
 
  protected:
   void Awake() override {
-    GetGameObject().SetActive(m_testingController != nullptr && m_testingController->IsTestingMode());
+    GetGameObject().SetActive(m_testingController->IsTestingMode());
   }
 };
 

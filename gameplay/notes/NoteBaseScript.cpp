@@ -157,7 +157,6 @@ void NoteBaseScript::MarkAsTouched(bool fadeOut) {
 }
 
 void NoteBaseScript::Vibrate() const {
-  if (m_nativeBridge == nullptr) return;
   m_nativeBridge->Vibrate(static_cast<std::int64_t>(m_configurator->VibrateMsOnNoteHit()),
                           m_configurator->VibrateAmplitudeOnNoteHit());
 }

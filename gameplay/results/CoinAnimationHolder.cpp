@@ -46,7 +46,7 @@ void CoinAnimationHolder::CountOff() {
 void CoinAnimationHolder::ShowX2() { SetCoinCounterText(fmt::format("{0} x2", counted)); }
 
 std::string CoinAnimationHolder::CountedText() const {
-  const bool doubled = m_sessionData != nullptr && m_sessionData->Data().isInterRewardedEarned;
+  const bool doubled = m_sessionData->Data().isInterRewardedEarned;
   return doubled ? fmt::format("{0} x2", counted) : std::to_string(counted);
 }
 

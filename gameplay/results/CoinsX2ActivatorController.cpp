@@ -55,7 +55,7 @@ void CoinsX2ActivatorController::Start() {
       if (m_recTransformContainerButton != nullptr) m_recTransformContainerButton->rect.anchoredPosition.y = -m_containerY;
     }
   }
-  if (m_sessionData != nullptr && m_sessionData->Data().isInterRewardedEarned) ShowAsUsed();
+  if (m_sessionData->Data().isInterRewardedEarned) ShowAsUsed();
 }
 
 void CoinsX2ActivatorController::Update() {
@@ -68,9 +68,7 @@ void CoinsX2ActivatorController::btnMultiplierCoins_click() {
   if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_DuplicatePopup == nullptr) return;
-  m_DuplicatePopup->Show(m_localizationManager != nullptr
-                             ? m_localizationManager->GetLocalizedValue("DoubleCoinsMessage", kMessage)
-                             : std::string(kMessage));
+  m_DuplicatePopup->Show(m_localizationManager->GetLocalizedValue("DoubleCoinsMessage", kMessage));
 }
 
 void CoinsX2ActivatorController::OnPopupHidden() {
@@ -78,7 +76,7 @@ void CoinsX2ActivatorController::OnPopupHidden() {
 }
 
 void CoinsX2ActivatorController::OnVideoWatched() {
-  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = true;
+  m_sessionData->Data().isInterRewardedEarned = true;
   ShowAsUsed();
 }
 

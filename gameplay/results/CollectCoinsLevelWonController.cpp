@@ -32,7 +32,7 @@ void CollectCoinsLevelWonController::btnDoubleCollect_Click() {
         if (IsVisible()) Hide();
       },
       [this] {
-        if (m_saveData != nullptr) m_saveData->AddCoins(m_coins);
+        m_saveData->AddCoins(m_coins);
         for (const auto& callback : onRewardedEarned) callback();
       },
       kPlacement);

@@ -84,7 +84,7 @@ void ContinuePopupBaseController::SetCounter(const std::string& text) {
 }
 
 void ContinuePopupBaseController::PlayButtonSound() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 }  // namespace sqg

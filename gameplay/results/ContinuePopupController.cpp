@@ -15,14 +15,14 @@ void ContinuePopupController::Construct(CoinsIndicatorController* coinsIndicator
 
 int ContinuePopupController::Price() const {
   if (m_gameConfig != nullptr) return m_gameConfig->CoinsToBuyContinue();
-  return m_configurator != nullptr ? m_configurator->CoinsToBuyContinue() : 0;
+  return m_configurator->CoinsToBuyContinue();
 }
 
 void ContinuePopupController::Start() {
   if (m_TxtCoins != nullptr) m_TxtCoins->SetText(std::to_string(Price()));
 }
 
-bool ContinuePopupController::CanAfford() const { return m_saveData != nullptr && m_saveData->GetCoins() >= Price(); }
+bool ContinuePopupController::CanAfford() const { return m_saveData->GetCoins() >= Price(); }
 
 void ContinuePopupController::Show() {
   // Without the coins there is nothing to offer: the offer ends at once.

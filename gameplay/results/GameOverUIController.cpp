@@ -12,13 +12,13 @@
 namespace sqg {
 
 void GameOverUIController::OnMenuButtonPressed() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::ClassicMusicSelection);
 }
 
 void GameOverUIController::OnRestartButtonPressed() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
-  if (m_charts != nullptr && m_sessionData != nullptr && m_saveData != nullptr) {
+  m_sfxController->PlaySoundButtonPlay();
+  if (m_charts != nullptr) {
     m_charts->PrepareReplay(m_sessionData->Data(), m_saveData->PlayerValues().difficultySelected);
   }
   if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::GameScene);

@@ -65,7 +65,6 @@ void LevelWonUIController::Start() {
 }
 
 void LevelWonUIController::WriteResultTexts() {
-  if (m_sessionData == nullptr) return;
   const SessionData& data = m_sessionData->Data();
   SetHitRateText(std::to_string(static_cast<int>(data.Hitrate)) + "%");
   SetMaxComboText(std::to_string(data.MaxCombo));
@@ -76,14 +75,12 @@ void LevelWonUIController::WriteResultTexts() {
   SetComboMissText(stat(3));
   if (data.trackSelected != nullptr) SetSongTitleText(data.trackSelected->Track().TrackName);
   if (hitErrors != nullptr) {
-    const std::vector<float> none;
-    const auto& limits = m_configurator != nullptr ? m_configurator->ComboHitDistanceValue() : none;
+    const auto& limits = m_configurator->ComboHitDistanceValue();
     hitErrors->SetOffsets(data.hitOffsets, limits.empty() ? 0.05F : limits[0], limits.size() > 1 ? limits[1] : 0.1F);
   }
 }
 
 void LevelWonUIController::SaveResults() {
-  if (m_saveData == nullptr || m_sessionData == nullptr) return;
   SessionData& data = m_sessionData->Data();
   if (data.trackSelected != nullptr) {
     const int d = m_saveData->PlayerValues().difficultySelected;
@@ -116,11 +113,11 @@ void LevelWonUIController::ShowStars() {
     return;
   }
   starsController->OnAnimationFinish().Subscribe([this] { onAnimationCoinsFinish(); });
-  starsController->StartAnimation(m_sessionData != nullptr ? m_sessionData->Data().songWinStars : 0);
+  starsController->StartAnimation(m_sessionData->Data().songWinStars);
 }
 
 void LevelWonUIController::onAnimationCoinsFinish() {
-  const SessionData* data = m_sessionData != nullptr ? &m_sessionData->Data() : nullptr;
+  const SessionData* data = &m_sessionData->Data();
   const int coins = data != nullptr ? data->songWinCoins : 0;
   if (coinAnimator != nullptr) coinAnimator->StartAnimation(coins, animationDuration);
   if (scoreAnimator != nullptr) scoreAnimator->StartAnimation(data != nullptr ? data->songWinScore : 0);
@@ -156,7 +153,7 @@ bool LevelWonUIController::AnyPopupShowing() const {
   if (ratePopupController != nullptr && ratePopupController->IsShowing()) return true;
   if (m_CollectCoinsPopup != nullptr && m_CollectCoinsPopup->IsVisible()) return true;
   if (m_PopupRewardedInter != nullptr && m_PopupRewardedInter->IsVisible()) return true;
-  return m_popupsManager != nullptr && m_popupsManager->IsPopupShown();
+  return m_popupsManager->IsPopupShown();
 }
 
 void LevelWonUIController::ChangeScene(const std::string& scene) {
@@ -169,23 +166,21 @@ void LevelWonUIController::GoToMenu() {
 }
 
 void LevelWonUIController::RestartGame() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
-  if (m_sessionData != nullptr) {
-    m_sessionData->Data().isInterRewardedEarned = false;
-    if (m_charts != nullptr && m_saveData != nullptr) {
-      m_charts->PrepareReplay(m_sessionData->Data(), m_saveData->PlayerValues().difficultySelected);
-    }
+  m_sfxController->PlaySoundButtonPlay();
+  m_sessionData->Data().isInterRewardedEarned = false;
+  if (m_charts != nullptr) {
+    m_charts->PrepareReplay(m_sessionData->Data(), m_saveData->PlayerValues().difficultySelected);
   }
   ChangeScene(kGameScene);
 }
 
 void LevelWonUIController::PlayNextSongOnClick() {
-  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  m_sessionData->Data().isInterRewardedEarned = false;
   ChangeScene(kSongListScene);
 }
 
 void LevelWonUIController::PlayButtonSound() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 void LevelWonUIController::btnLike_Click() {

@@ -105,31 +105,27 @@ void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
 }
 
 void AutoPlayLoaderController::SwitchOffAdsAndLife() {
-  if (m_saveData != nullptr) {
-    m_saveData->PlayerValues().adsDisabled = true;
-    m_saveData->Save();
-  }
+  m_saveData->PlayerValues().adsDisabled = true;
+  m_saveData->Save();
   // The engine reads the setting when the play scene is built, which is
   // before that scene becomes active: set here too, so that the very first
   // play already has a life meter that never changes.
-  if (m_configurator != nullptr) m_configurator->SetInfiniteLife(true);
+  m_configurator->SetInfiniteLife(true);
 }
 
 void AutoPlayLoaderController::HarcodeValues() {
-  if (m_saveData != nullptr) {
-    // The setter raises OnDifficultyChanged for whoever listens (the song list).
-    m_saveData->PlayerValues().DifficultySelected(m_diffIndex);
-    m_saveData->Save();
-  }
+  // The setter raises OnDifficultyChanged for whoever listens (the song list).
+  m_saveData->PlayerValues().DifficultySelected(m_diffIndex);
+  m_saveData->Save();
   PlaylistTrackData* track = CurrentTrack();
   // Playlist entries live for the whole run; the session only refers to them.
-  if (m_sessionData != nullptr && track != nullptr) {
+  if (track != nullptr) {
     m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
   }
 }
 
 void AutoPlayLoaderController::MoveToClassicMusicSelection() {
-  if (m_sessionData != nullptr) m_sessionData->Data().gameType = GameTypes::Classic;
+  m_sessionData->Data().gameType = GameTypes::Classic;
   // The scene manager drops a request while another one runs, and the screen
   // that just opened is still being handed over: wait until it is idle. Going
   // through the scene manager (not the scene flow) keeps the screens it
@@ -172,7 +168,7 @@ void AutoPlayLoaderController::OnActiveSceneChanged(Scene* previous, Scene* next
 }
 
 void AutoPlayLoaderController::OnGameSceneActive() {
-  if (m_configurator != nullptr) m_configurator->SetInfiniteLife(true);
+  m_configurator->SetInfiniteLife(true);
   if (m_autoPlayController == nullptr) return;
   auto* host = GetWorld().FindObjectOfType<GameSceneHost>();
   if (host == nullptr || !host->IsBuilt()) {

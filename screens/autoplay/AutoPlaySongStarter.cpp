@@ -63,7 +63,7 @@ Routine AutoPlaySongStarter::Co_StartSong() {
 
   if (entry->IsLocked()) {
     const int price = track->GetTrackListInfo().price;
-    if (m_saveData != nullptr && m_saveData->GetCoins() < price) {
+    if (m_saveData->GetCoins() < price) {
       const int missing = price - m_saveData->GetCoins();
       m_saveData->AddCoins(missing);
       m_coinsGranted += missing;

@@ -46,7 +46,7 @@ void MenuUIController::OnCreated() {
 }
 
 void MenuUIController::Start() {
-  if (m_sfxController) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
   if (m_socialManager) m_socialManager->CheckAchievements();
   _IsEnableCancelButton = false;
   RegisterInvokable("EnableBackKey", [this] { _IsEnableCancelButton = true; });
@@ -54,7 +54,7 @@ void MenuUIController::Start() {
 }
 
 void MenuUIController::ButtonSound() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 void MenuUIController::btnSettings_Click() {
@@ -63,8 +63,8 @@ void MenuUIController::btnSettings_Click() {
 }
 
 void MenuUIController::btnPlay_Click() {
-  if (m_saveData) m_saveData->AddNewSession();
-  if (m_sfxController) m_sfxController->PlaySoundButtonPlay();
+  m_saveData->AddNewSession();
+  m_sfxController->PlaySoundButtonPlay();
   if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::ModeSelection);
 }
 
@@ -80,17 +80,17 @@ void MenuUIController::btnInstagram_click() {
 
 void MenuUIController::btnMoreGames_Click() {
   ButtonSound();
-  if (m_nativeBridge) m_nativeBridge->OpenMoreGames();
+  m_nativeBridge->OpenMoreGames();
 }
 
 void MenuUIController::btnRate_Click() {
   ButtonSound();
-  if (m_nativeBridge) m_nativeBridge->OpenStoreToRate();
+  m_nativeBridge->OpenStoreToRate();
 }
 
 void MenuUIController::Update() {
   if (!GetWorld().GetInput().GetKeyDown(KeyCode::Escape) || !_IsEnableCancelButton) return;
-  if (m_popupsManager && m_popupsManager->IsPopupShown()) return;
+  if (m_popupsManager->IsPopupShown()) return;
   if (m_widgets.exitPopupGroup == nullptr || m_widgets.exitPopupGroup->IsVisible()) return;
   m_widgets.exitPopupGroup->Show();
 }
@@ -106,7 +106,7 @@ void MenuUIControllerSQ2::OnCreated() {
 void MenuUIControllerSQ2::btnFreeCoins_Click() {
   ButtonSound();
   if (m_adsImplementation == nullptr) return;
-  const int coins = m_configurator ? m_configurator->CoinsEarneadPerVideoWatched() : 10;
+  const int coins = m_configurator->CoinsEarneadPerVideoWatched();
   // The reward may arrive after the menu has gone: the confirmation goes
   // through the bridge, which lives for the whole run.
   ISaveData* save = m_saveData;

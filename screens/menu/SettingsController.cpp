@@ -26,11 +26,9 @@ namespace sqg {
 
 void SettingsController::Start() {
   if (m_widgets.popupRevoke) m_widgets.popupRevoke->Hide();
-  if (m_saveData != nullptr) {
-    const auto& values = m_saveData->PlayerValues();
-    if (m_widgets.effectsSwitch) m_widgets.effectsSwitch->IsSelected(values.effectsEnabled);
-    if (m_widgets.vibrationSwitch) m_widgets.vibrationSwitch->IsSelected(values.vibratorEnabled);
-  }
+  const auto& values = m_saveData->PlayerValues();
+  if (m_widgets.effectsSwitch) m_widgets.effectsSwitch->IsSelected(values.effectsEnabled);
+  if (m_widgets.vibrationSwitch) m_widgets.vibrationSwitch->IsSelected(values.vibratorEnabled);
   // The switches turn both ways.
   if (m_widgets.effectsSwitch) {
     m_widgets.effectsSwitch->Unselectable = true;
@@ -68,7 +66,6 @@ void SettingsController::ShowVolumes() {
 
 void SettingsController::OnEffectsChanged(bool value) {
   PlaySound();
-  if (m_saveData == nullptr) return;
   m_saveData->PlayerValues().effectsEnabled = value;
   m_saveData->Save();
   GraphicsSettingsController::SetGraphicsSettings(value, &GetWorld().GetLog());
@@ -76,10 +73,9 @@ void SettingsController::OnEffectsChanged(bool value) {
 
 void SettingsController::OnVibrationChanged(bool value) {
   PlaySound();
-  if (m_saveData == nullptr) return;
   m_saveData->PlayerValues().vibratorEnabled = value;
   m_saveData->Save();
-  if (!value || m_nativeBridge == nullptr) return;
+  if (!value) return;
   std::uniform_int_distribution<int> millis(50, 499);
   if (!m_nativeBridge->Vibrate(millis(m_random), 10)) {
     m_nativeBridge->ShowToast(Localized("VibratorProblem", kVibratorProblem));
@@ -89,21 +85,21 @@ void SettingsController::OnVibrationChanged(bool value) {
 }
 
 void SettingsController::PlaySound() {
-  if (m_sfxController) m_sfxController->PlaySoundToggle();
+  m_sfxController->PlaySoundToggle();
 }
 
 void SettingsController::btnPrivacyPolicy_click() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   GetWorld().OpenURL(m_links ? m_links->PrivacyPolicy : std::string(Consts::kDefaultPrivacyPolicy));
 }
 
 void SettingsController::btnReviewConsent_click() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_widgets.popupRevoke) m_widgets.popupRevoke->Show();
 }
 
 void SettingsController::GoToMainMenu() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(Consts::Scenes::MainMenu);
 }
 
@@ -139,7 +135,7 @@ void SettingsController::btnLanguage_click() {
     m_preferences->SetString(LocalizationManager::kLanguagePreference, next);
     m_preferences->Save();
   }
-  if (m_localizationManager != nullptr) m_localizationManager->SetLanguage(next);
+  m_localizationManager->SetLanguage(next);
   // Every label takes its text when its screen is built: build this one again.
   if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::Settings);
 }

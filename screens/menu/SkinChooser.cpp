@@ -16,7 +16,7 @@ std::vector<std::string> SkinChooser::DefaultPreviews() {
   return previews;
 }
 
-int SkinChooser::Selected() const { return m_saveData ? m_saveData->PlayerValues().skynSelected : 0; }
+int SkinChooser::Selected() const { return m_saveData->PlayerValues().skynSelected; }
 
 void SkinChooser::Start() {
   ShowPreview();
@@ -33,8 +33,7 @@ void SkinChooser::Left() {
 void SkinChooser::Right() { Select((Selected() + 1) % static_cast<int>(skinPreviews.size())); }
 
 void SkinChooser::Select(int skin) {
-  if (m_sfxController) m_sfxController->PlaySoundToggle();
-  if (m_saveData == nullptr) return;
+  m_sfxController->PlaySoundToggle();
   m_saveData->PlayerValues().skynSelected = skin;
   ShowPreview();
   m_saveData->Save();

@@ -43,7 +43,7 @@ void ModeSelectionUIController::OnEnable() {
   }
   if (m_widgets.btnBack) {
     m_backToken = m_widgets.btnBack->OnClick().Subscribe([this] {
-      if (m_sfxController) m_sfxController->PlaySoundButton();
+      m_sfxController->PlaySoundButton();
       GoToMenu();
     });
   }
@@ -56,20 +56,19 @@ void ModeSelectionUIController::OnDisable() {
 }
 
 void ModeSelectionUIController::Start() {
-  if (m_sfxController) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
   RegisterInvokable("EnableBackKey", [this] { m_IsEnableCancelButton = true; });
   Invoke("EnableBackKey", kBackKeyDelaySeconds);
 }
 
 void ModeSelectionUIController::btnClassic_clicked() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
-  if (m_sessionData) m_sessionData->Data().gameType = GameTypes::Classic;
+  m_sfxController->PlaySoundButton();
+  m_sessionData->Data().gameType = GameTypes::Classic;
   if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(kSongListScene);
 }
 
 void ModeSelectionUIController::btn_Local_clicked() {
-  if (m_sfxController) m_sfxController->PlaySoundButton();
-  if (m_nativeBridge == nullptr) return;
+  m_sfxController->PlaySoundButton();
   // The answers may come from another thread: they only set flags.
   _moveToLocalMusicSelection = m_nativeBridge->RequestReadPermission(
       [this](const std::string& p) { OnPermissionGranted(p); }, [this](const std::string& p) { OnPermisionRejected(p); },
@@ -93,7 +92,7 @@ bool ModeSelectionUIController::IsLoadingPanelShown() const {
 void ModeSelectionUIController::Update() {
   const bool explanationShown =
       m_widgets.popupPermissionExplanation && m_widgets.popupPermissionExplanation->IsVisible();
-  const bool popupShown = m_popupsManager && m_popupsManager->IsPopupShown();
+  const bool popupShown = m_popupsManager->IsPopupShown();
   if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && m_IsEnableCancelButton && !explanationShown && !popupShown) {
     GoToMenu();
   }
@@ -110,14 +109,14 @@ void ModeSelectionUIController::Update() {
 
 Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
   co_await NextFrame();
-  const bool innited = m_saveData && m_saveData->PlayerValues().localListInnited;
+  const bool innited = m_saveData->PlayerValues().localListInnited;
   GetWorld().GetLog().Info(std::string("m_saveData.PlayerValues.localListInnited: ") + (innited ? "True" : "False"));
   if (innited) {
     OpenSongList();
     co_return;
   }
   if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(true);
-  if (m_asyncProcessor == nullptr || m_localSongsDataBase == nullptr || m_nativeBridge == nullptr ||
+  if (m_asyncProcessor == nullptr || m_localSongsDataBase == nullptr ||
       m_playlistManager == nullptr) {
     GetWorld().GetLog().Error("Local song search unavailable");
     OpenSongList();
@@ -138,7 +137,7 @@ void ModeSelectionUIController::ShowSearchProgress() {
 }
 
 void ModeSelectionUIController::OpenSongList() {
-  if (m_sessionData) m_sessionData->Data().gameType = GameTypes::Local;
+  m_sessionData->Data().gameType = GameTypes::Local;
   if (m_sceneFlowManager) m_sceneFlowManager->ChangeScene(kSongListScene);
 }
 

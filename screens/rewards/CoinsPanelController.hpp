@@ -15,7 +15,7 @@ class CoinsPanelController : public BaseComponent {
   ui::Text* txtCoins = nullptr;
 
   void Refresh() {
-    if (txtCoins == nullptr || m_saveData == nullptr) return;
+    if (txtCoins == nullptr) return;
     txtCoins->richText = false;
     txtCoins->SetText(std::to_string(m_saveData->GetCoins()));
   }

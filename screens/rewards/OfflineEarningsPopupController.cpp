@@ -122,7 +122,7 @@ std::optional<DateTime> OfflineEarningsPopupController::ParseStamp(const std::st
 }
 
 void OfflineEarningsPopupController::EvaluateAndShow() {
-  if (m_sessionData != nullptr && m_sessionData->Data().collectCoinsShowed) {
+  if (m_sessionData->Data().collectCoinsShowed) {
     ShowPopup(false);
     return;
   }
@@ -133,7 +133,7 @@ void OfflineEarningsPopupController::EvaluateAndShow() {
     if (m_TxtCoins != nullptr) m_TxtCoins->SetText(std::to_string(m_coins));
     ShowPopup(true);
   }
-  if (m_sessionData != nullptr) m_sessionData->Data().collectCoinsShowed = true;
+  m_sessionData->Data().collectCoinsShowed = true;
 }
 
 int OfflineEarningsPopupController::ComputeOffer() {
@@ -161,13 +161,13 @@ int OfflineEarningsPopupController::ComputeOffer() {
 }
 
 void OfflineEarningsPopupController::btnCollect_Click() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
-  if (m_saveData != nullptr) m_saveData->AddCoins(m_coins);
+  m_sfxController->PlaySoundButton();
+  m_saveData->AddCoins(m_coins);
   ShowPopup(false);
 }
 
 void OfflineEarningsPopupController::btnDoubleCollect_Click() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_adsImplementation == nullptr) {
     ShowPopup(false);
     return;
@@ -175,7 +175,7 @@ void OfflineEarningsPopupController::btnDoubleCollect_Click() {
   const int coins = m_coins;
   m_adsImplementation->ShowRewardedVideo([this] { ShowPopup(false); },
                                          [this, coins] {
-                                           if (m_saveData != nullptr) m_saveData->AddCoins(2 * coins);
+                                           m_saveData->AddCoins(2 * coins);
                                          },
                                          "offline_earnings");
 }

@@ -15,7 +15,7 @@ class ScorePanelControllerRichText : public BaseComponent {
   ui::Text* txtScore = nullptr;
 
   void Refresh() {
-    if (txtScore == nullptr || m_saveData == nullptr) return;
+    if (txtScore == nullptr) return;
     txtScore->richText = true;
     txtScore->SetText(std::to_string(m_saveData->GetScore()));
   }

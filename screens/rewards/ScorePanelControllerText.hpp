@@ -15,7 +15,7 @@ class ScorePanelControllerText : public BaseComponent {
   ui::Text* txtScore = nullptr;
 
   void Refresh() {
-    if (txtScore == nullptr || m_saveData == nullptr) return;
+    if (txtScore == nullptr) return;
     txtScore->richText = false;
     txtScore->SetText(std::to_string(m_saveData->GetScore()));
   }

@@ -11,11 +11,11 @@
 namespace sqg {
 
 void StoreController::Start() {
-  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
 }
 
 void StoreController::Update() {
-  const bool popupThisFrame = m_popupsManager != nullptr && m_popupsManager->IsPopupShown();
+  const bool popupThisFrame = m_popupsManager->IsPopupShown();
   if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupThisFrame) GoToLastMenu();
 }
 
@@ -24,15 +24,13 @@ void StoreController::ShowReward() {
   if (m_adsImplementation == nullptr) return;
   m_adsImplementation->ShowRewardedVideo([] {},
                                          [this] {
-                                           if (m_saveData != nullptr && m_configurator != nullptr) {
-                                             m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched());
-                                           }
+                                           m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched());
                                          },
                                          kPlacement);
 }
 
 void StoreController::PlaySoundButton() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 void StoreController::GoToLastMenu() {

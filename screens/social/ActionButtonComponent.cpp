@@ -13,7 +13,7 @@ void ActionButtonComponent::Awake() {
 }
 
 void ActionButtonComponent::OnClick() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   ExecuteAction();
 }
 

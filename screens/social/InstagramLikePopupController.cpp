@@ -23,7 +23,6 @@ void InstagramLikePopupController::Start() {
 }
 
 bool InstagramLikePopupController::ShouldShow() const {
-  if (m_saveData == nullptr || m_sessionData == nullptr) return false;
   const PlayerValues& values = m_saveData->PlayerValues();
   if (m_sessionData->Data().instagramFollowShowed || values.firstRun || values.userAlreadyFollowInInstagram) {
     return false;
@@ -50,12 +49,10 @@ void InstagramLikePopupController::EvaluateAndShow() {
 }
 
 void InstagramLikePopupController::btnFollowAndLike() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
-  if (m_saveData != nullptr) {
-    m_saveData->AddCoins(m_coins);
-    m_saveData->PlayerValues().userAlreadyFollowInInstagram = true;
-    m_saveData->Save();
-  }
+  m_sfxController->PlaySoundButton();
+  m_saveData->AddCoins(m_coins);
+  m_saveData->PlayerValues().userAlreadyFollowInInstagram = true;
+  m_saveData->Save();
   if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram("InstagramLikePopupController");
   ShowPopup(false);
 }

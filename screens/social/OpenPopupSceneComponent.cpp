@@ -13,7 +13,7 @@ void OpenPopupSceneComponent::Awake() {
 }
 
 void OpenPopupSceneComponent::OnClick() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_action != nullptr && m_sceneLoader != nullptr) m_action->Execute(*m_sceneLoader);
 }
 

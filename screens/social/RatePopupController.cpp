@@ -15,10 +15,9 @@ namespace sqg {
 void RatePopupController::Construct(IAnalyticsManager* analyticsManager) { m_analyticsManager = analyticsManager; }
 
 void RatePopupController::Show() {
-  if (m_saveData == nullptr) return;
   PlayerValues& values = m_saveData->PlayerValues();
-  const bool allowed = m_nativeBridge == nullptr || m_nativeBridge->IsPopupRateEnable();
-  const float times = m_configurator != nullptr ? m_configurator->TimesToShowRatePopup() : 3.0F;
+  const bool allowed = m_nativeBridge->IsPopupRateEnable();
+  const float times = m_configurator->TimesToShowRatePopup();
   if (!values.userAlreadyRated && allowed && times - 1.0F <= static_cast<float>(values.countToShowRatePopup)) {
     values.countToShowRatePopup = 0;
     m_saveData->Save();
@@ -40,21 +39,21 @@ void RatePopupController::EvaluateRate() {
 
 void RatePopupController::OnRateNow() {
   MarkRated();
-  if (m_nativeBridge != nullptr) m_nativeBridge->OpenStoreToRate();
+  m_nativeBridge->OpenStoreToRate();
   Hide();
 }
 
 void RatePopupController::OnCommentSend() {
   MarkRated();
   const std::string comment = TxtComment != nullptr ? TxtComment->GetText() : std::string{};
-  if (m_nativeBridge != nullptr) m_nativeBridge->OpenEmailAppToSendEmail(comment);
+  m_nativeBridge->OpenEmailAppToSendEmail(comment);
   ShowOnly(ThanksPopup);
 }
 
 void RatePopupController::Hide() { GetGameObject().SetActive(false); }
 
 void RatePopupController::PlayButtonSound() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
 }
 
 bool RatePopupController::IsShowing() const { return GetGameObject().ActiveInHierarchy(); }
@@ -71,7 +70,6 @@ void RatePopupController::ShowOnly(ui::Widget* panel) {
 }
 
 void RatePopupController::MarkRated() {
-  if (m_saveData == nullptr) return;
   m_saveData->PlayerValues().userAlreadyRated = true;
   m_saveData->Save();
 }

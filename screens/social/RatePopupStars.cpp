@@ -9,7 +9,7 @@ namespace sqg {
 void RatePopupStars::Start() {
   if (BtnAccept != nullptr) {
     BtnAccept->interactable = false;
-    if (m_configurator != nullptr) BtnAccept->disabledTint = m_configurator->ButtonDisableColor();
+    BtnAccept->disabledTint = m_configurator->ButtonDisableColor();
   }
   for (std::size_t i = 0; i < stars.size(); ++i) {
     if (stars[i] == nullptr) continue;

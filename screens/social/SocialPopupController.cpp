@@ -7,12 +7,12 @@
 namespace sqg {
 
 void SocialPopupController::btnLike_Click() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_facebookManager != nullptr) m_facebookManager->OpenPageToLike();
 }
 
 void SocialPopupController::btnFollow_Click() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram(kCaller);
 }
 

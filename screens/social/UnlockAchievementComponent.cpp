@@ -13,7 +13,7 @@ void UnlockAchievementComponent::Awake() {
 }
 
 void UnlockAchievementComponent::OnClick() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   if (m_socialManager != nullptr) m_action.Execute(*this, *m_socialManager);
 }
 

@@ -43,7 +43,7 @@ void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation*
 }
 
 bool SongListController::IsClassic() const {
-  return m_sessionData == nullptr || m_sessionData->Data().gameType == GameTypes::Classic;
+  return m_sessionData->Data().gameType == GameTypes::Classic;
 }
 
 void SongListController::Awake() {
@@ -80,14 +80,14 @@ void SongListController::Awake() {
     });
   }
   // Entries follow the difficulty themselves; the screen only listens.
-  if (m_saveData != nullptr) m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([](int) {});
-  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([](int) {});
+  m_sessionData->Data().isInterRewardedEarned = false;
   EnablePlay(false);
   if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(false);
 }
 
 void SongListController::Start() {
-  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
   if (IsClassic()) {
     ClassicStart();
   } else {
@@ -105,7 +105,7 @@ void SongListController::ClassicStart() {
 void SongListController::LocalStart() {
   if (m_RefreshButton != nullptr) m_RefreshButton->SetActive(true);
   if (m_AddButton != nullptr) m_AddButton->SetActive(true);
-  if (m_nativeBridge != nullptr && !m_nativeBridge->HasReadPermission() && m_addButtonAnimator != nullptr) {
+  if (!m_nativeBridge->HasReadPermission() && m_addButtonAnimator != nullptr) {
     m_addButtonAnimator->SetTrigger("ShowAttention");
   }
 }
@@ -152,9 +152,9 @@ void SongListController::ShowBuiltInAvailability() {
 }
 
 void SongListController::OnTrackSelected(SongTrackScript& entry) {
-  if (m_sfxController != nullptr) m_sfxController->StopMusicMenu();
+  m_sfxController->StopMusicMenu();
   StopMusic();
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundChangeTrack();
+  m_sfxController->PlaySoundChangeTrack();
   PlaylistTrackData* track = entry.Track();
   if (track == nullptr) return;
   if (entry.IsLocked() && unlockSongPopup != nullptr) {
@@ -163,7 +163,7 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
     unlockSongPopup->Show(*track);
   }
   if (m_audioClipManager == nullptr) return;
-  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  const int difficulty = m_saveData->PlayerValues().difficultySelected;
   std::weak_ptr<int> alive = m_alive;
   m_audioClipManager->LoadAudioClip(
       *track, difficulty, {},
@@ -177,7 +177,7 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
         // Music loads can overtake each other: only the selected song's counts.
         const PlaylistTrackData* selected = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
         if (!arrived->Track().isFromPhone && (selected == nullptr || selected->Code() != arrived->Code())) return;
-        if (m_sessionData != nullptr) m_sessionData->Data().clipSongSelected = clip;
+        m_sessionData->Data().clipSongSelected = clip;
         if (m_musicPlayer != nullptr) {
           m_musicPlayer->Stop();
           m_musicPlayer->Play(clip);
@@ -193,7 +193,7 @@ void SongListController::Unselect() {
   StopMusic();
   EnablePlay(false);
   if (m_listController != nullptr) m_listController->SelectedTrack(nullptr);
-  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
 }
 
 void SongListController::BtnPlay_click() {
@@ -201,7 +201,7 @@ void SongListController::BtnPlay_click() {
   PlaylistTrackData* track = m_listController->SelectedTrack();
   if (track == nullptr || m_trackLevelVersionManager == nullptr) return;
   m_chartRequested = true;
-  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  const int difficulty = m_saveData->PlayerValues().difficultySelected;
   std::weak_ptr<int> alive = m_alive;
   m_trackLevelVersionManager->GetTrackLevelVersionAsync(*track, difficulty, {},
                                                         [this, alive](std::shared_ptr<TrackLevelVersion> chart) {
@@ -212,14 +212,14 @@ void SongListController::BtnPlay_click() {
 
 void SongListController::OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart) {
   m_chartRequested = false;
-  if (m_sessionData != nullptr) m_sessionData->Data().trackLevelVersion = chart;
+  m_sessionData->Data().trackLevelVersion = chart;
   GetWorld().GetLog().Info(fmt::format("m_sessionData.Data.trackLevelVersion {0}", chart != nullptr ? "loaded" : "null"));
   if (chart == nullptr) {
     GetWorld().GetLog().Error("There was an error loading the LevelVersion from the addressabes");
     Toast(Localized("Retry"));
     return;
   }
-  if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = false;
+  m_sessionData->Data().isInterRewardedEarned = false;
   if (m_adsImplementation != nullptr && m_adsImplementation->IsRewardedInterstitialEnabled()) {
     const bool loaded = m_adsImplementation->IsRewardedInterstitialLoaded();
     m_adsImplementation->MarkRewardedInterstitialAsOffered();
@@ -254,7 +254,7 @@ void SongListController::OnInterRewardedHidden() {
   m_adsImplementation->ShowRewardedInterstitial(
       [this, alive] {
         if (alive.expired()) return;
-        if (m_sessionData != nullptr) m_sessionData->Data().isInterRewardedEarned = true;
+        m_sessionData->Data().isInterRewardedEarned = true;
         GoToGameSceneAndPlay();
       },
       [this, alive] {
@@ -263,10 +263,10 @@ void SongListController::OnInterRewardedHidden() {
 }
 
 void SongListController::GoToGameSceneAndPlay() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButtonPlay();
+  m_sfxController->PlaySoundButtonPlay();
   PlaylistTrackData* track = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
   // Playlist entries live for the whole run; the session only refers to them.
-  if (m_sessionData != nullptr) m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+  m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
   if (m_musicPlayer != nullptr) {
     m_musicPlayer->SetTime(0.0F);
     m_musicPlayer->Stop();
@@ -276,9 +276,9 @@ void SongListController::GoToGameSceneAndPlay() {
 }
 
 void SongListController::BtnBack_click() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   StopMusic();
-  if (m_sfxController != nullptr) m_sfxController->PlayMusicMenu();
+  m_sfxController->PlayMusicMenu();
   if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(kBackScene);
 }
 
@@ -325,7 +325,7 @@ bool SongListController::BackKeyBlocked() const {
   if (popupInterRewarded != nullptr && popupInterRewarded->IsVisible()) return true;
   if (popupSongsLost != nullptr && popupSongsLost->IsVisible()) return true;
   if (unlockSongPopup != nullptr && unlockSongPopup->IsVisible()) return true;
-  return m_popupsManager != nullptr && m_popupsManager->IsPopupShown();
+  return m_popupsManager->IsPopupShown();
 }
 
 void SongListController::OnDisable() {
@@ -335,7 +335,7 @@ void SongListController::OnDisable() {
   if (m_refreshAction != nullptr) m_refreshAction->RemoveOnCompleteListener(m_refreshToken);
   if (m_addAction != nullptr) m_addAction->RemoveOnCompleteListener(m_addToken);
   m_refreshToken = m_addToken = {};
-  if (m_saveData != nullptr) m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
+  m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
   m_waitingForInterRewarded = false;
   StopMusic();
 }
@@ -359,7 +359,7 @@ void SongListController::StopMusic() {
 }
 
 void SongListController::Toast(const std::string& text) {
-  if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
+  m_nativeBridge->ShowToast(text);
 }
 
 

@@ -55,14 +55,13 @@ void SongTrackScript::ConnectWidgets() {
 }
 
 void SongTrackScript::OnEnable() {
-  if (m_saveData == nullptr) return;
   m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([this](int difficulty) {
     if (m_track != nullptr) SetScoreAndStars(difficulty);
   });
 }
 
 void SongTrackScript::OnDisable() {
-  if (m_saveData != nullptr && m_difficultyToken.IsValid()) {
+  if (m_difficultyToken.IsValid()) {
     m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
   }
   m_difficultyToken = {};
@@ -131,7 +130,7 @@ void SongTrackScript::btnUnlock_click() {
 }
 
 void SongTrackScript::ConfirmBuySong(PlaylistTrackData* track) {
-  if (track == nullptr || m_saveData == nullptr) return;
+  if (track == nullptr) return;
   m_saveData->SpendCoins(track->GetTrackListInfo().price);
   m_saveData->Save();
   UnlockSong(*track);
@@ -145,7 +144,7 @@ void SongTrackScript::ConfirmTryFreeSong(PlaylistTrackData* track) {
 void SongTrackScript::UnlockSong(PlaylistTrackData& track) {
   track.SongInfoPersisted().IsUnlocked(true);
   track.Save();
-  SetData(track, m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0);
+  SetData(track, m_saveData->PlayerValues().difficultySelected);
   UpdateGraphic();
   if (m_Toggle != nullptr) m_Toggle->SetIsOn(true);
 }
@@ -179,15 +178,14 @@ void SongTrackScript::OnDownloadFinished(bool success, const std::string& error)
     return;
   }
   if (m_txtDownload != nullptr) m_txtDownload->SetText(Localized("Retry"));
-  const int internal = m_nativeBridge != nullptr ? m_nativeBridge->GetFreeDiskSpace(false) : -1;
-  const int external = m_nativeBridge != nullptr ? m_nativeBridge->GetFreeDiskSpace(true) : -1;
+  const int internal = m_nativeBridge->GetFreeDiskSpace(false);
+  const int external = m_nativeBridge->GetFreeDiskSpace(true);
   auto low = [](int space) { return space < kLowDiskSpace && space != -1; };
   if (low(internal) || low(external)) {
     LogEvent(AnalyticsEvents::TrackDownloadNoSpace);
     Toast(Localized("DiskFull"));
     return;
   }
-  if (m_nativeBridge == nullptr) return;
   m_nativeBridge->IsInternetRecheable(*this, [this, error](bool reachable) {
     if (reachable) {
       LogEvent(AnalyticsEvents::TrackDownloadError);
@@ -208,7 +206,7 @@ void SongTrackScript::OnDownloadFinished(bool success, const std::string& error)
 }
 
 void SongTrackScript::Toast(const std::string& text) {
-  if (m_nativeBridge != nullptr) m_nativeBridge->ShowToast(text);
+  m_nativeBridge->ShowToast(text);
 }
 
 

@@ -23,7 +23,7 @@ void UnlockSongPopupController::Show(PlaylistTrackData& track) {
 void UnlockSongPopupController::btnUnlock_click() {
   Hide();
   if (m_trackListInfo == nullptr) return;
-  const int coins = m_saveData != nullptr ? m_saveData->GetCoins() : 0;
+  const int coins = m_saveData->GetCoins();
   if (coins < m_trackListInfo->GetTrackListInfo().price) {
     if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(kStoreScene);
     return;

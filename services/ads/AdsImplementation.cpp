@@ -180,7 +180,7 @@ void AdsImplementation::CreateControllers() {
 }
 
 bool AdsImplementation::AdsDisabled() const {
-  return m_saveData != nullptr && m_saveData->PlayerValues().adsDisabled;
+  return m_saveData->PlayerValues().adsDisabled;
 }
 
 float AdsImplementation::GetBannerHeightPercent(const std::string& scene) const {

@@ -80,7 +80,7 @@ void AnalyticsManager::OnSdkChecked(bool available, const std::string& status) {
   }
   m_isLoaded = true;
   m_onLoaded.Raise(*this);
-  if (m_saveData != nullptr && m_saveData->PlayerValues().firstRun && m_app != nullptr) {
+  if (m_saveData->PlayerValues().firstRun && m_app != nullptr) {
     m_app->LogEvent(AnalyticsEvents::TutorialBegin);
   }
 }
@@ -113,12 +113,12 @@ void AnalyticsManager::SendEngineEvent(const std::string& eventName) {
 
 void AnalyticsManager::LogStartLevel() {
   if (m_app == nullptr) return;
-  const bool local = m_sessionData != nullptr && m_sessionData->Data().gameType == GameTypes::Local;
+  const bool local = m_sessionData->Data().gameType == GameTypes::Local;
   std::string trackName;
-  if (m_sessionData != nullptr && m_sessionData->Data().trackSelected) trackName = m_sessionData->Data().trackSelected->Track().TrackName;
-  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
-  const float speed = m_saveData != nullptr ? m_saveData->PlayerValues().speedSlider : 0.0f;
-  const int level = m_saveData != nullptr ? m_saveData->PlayerValues().songsFinished : 0;
+  if (m_sessionData->Data().trackSelected) trackName = m_sessionData->Data().trackSelected->Track().TrackName;
+  const int difficulty = m_saveData->PlayerValues().difficultySelected;
+  const float speed = m_saveData->PlayerValues().speedSlider;
+  const int level = m_saveData->PlayerValues().songsFinished;
   SendEngineEvent(local ? AnalyticsEvents::LocalSongInit : AnalyticsEvents::ClassicSongInit);
   m_app->LogEvent(AnalyticsEvents::SelectContent, Json{{AnalyticsParams::ItemId, local ? "idLocalSong" : "idClassicSong"},
                                                        {AnalyticsParams::ItemName, trackName},
@@ -129,7 +129,6 @@ void AnalyticsManager::LogStartLevel() {
 }
 
 void AnalyticsManager::LogEndLevel() {
-  if (m_saveData == nullptr) return;
   PlayerValues& player = m_saveData->PlayerValues();
   if (m_app != nullptr) {
     if (player.songsFinished == 0 && player.firstRun) m_app->LogEvent(AnalyticsEvents::TutorialComplete);
@@ -138,28 +137,28 @@ void AnalyticsManager::LogEndLevel() {
   }
   // The player's progress is counted whether or not analytics can write.
   player.songsFinished += 1;
-  if (m_sessionData != nullptr) m_sessionData->Data().songsFinishedOnSession += 1;
+  m_sessionData->Data().songsFinishedOnSession += 1;
   m_saveData->Save();
 }
 
 void AnalyticsManager::LogRestartLevel() {
   if (m_app == nullptr) return;
   SendEngineEvent(AnalyticsEvents::RestartLevel);
-  const int level = m_saveData != nullptr ? m_saveData->PlayerValues().songsFinished : 0;
+  const int level = m_saveData->PlayerValues().songsFinished;
   m_app->LogEvent(AnalyticsEvents::LevelRestart, Json{{AnalyticsParams::Level, level}});
 }
 
 void AnalyticsManager::LogLevelLose() {
   if (m_app == nullptr) return;
   SendEngineEvent(AnalyticsEvents::EngineLevelLose);
-  const int level = m_saveData != nullptr ? m_saveData->PlayerValues().songsFinished : 0;
+  const int level = m_saveData->PlayerValues().songsFinished;
   m_app->LogEvent(AnalyticsEvents::LevelLose, Json{{AnalyticsParams::Level, level}});
 }
 
 void AnalyticsManager::LogScore() {
   if (m_app == nullptr) return;
-  const int level = m_saveData != nullptr ? m_saveData->PlayerValues().songsFinished : 0;
-  const int score = m_saveData != nullptr ? m_saveData->GetScore() : 0;
+  const int level = m_saveData->PlayerValues().songsFinished;
+  const int score = m_saveData->GetScore();
   m_app->LogEvent(AnalyticsEvents::PostScore, Json{{AnalyticsParams::Character, "player"},
                                                    {AnalyticsParams::Level, level},
                                                    {AnalyticsParams::Score, score}});

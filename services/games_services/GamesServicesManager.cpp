@@ -46,11 +46,9 @@ void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager
     m_client->SetScreen(world, drawables, events);
   }
   // Its screens speak the player's language.
-  if (ILocalizationManager* localization = m_localizationManager) {
-    m_client->SetLocalize([localization](const std::string& key, const std::string& english) {
-      return localization->GetLocalizedValue(key, english);
-    });
-  }
+  m_client->SetLocalize([localization = m_localizationManager](const std::string& key, const std::string& english) {
+    return localization->GetLocalizedValue(key, english);
+  });
 }
 
 void GamesServicesManager::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }
@@ -86,10 +84,8 @@ void GamesServicesManager::OnReportAnswered(bool success) {
   const std::string message = Localized("TryAgainLater", kTryAgainLater);
   if (m_toast) {
     m_toast(message);
-  } else if (m_nativeBridge != nullptr) {
-    m_nativeBridge->ShowToast(message);
   } else {
-    Log(kTryAgainLater);
+    m_nativeBridge->ShowToast(message);
   }
 }
 
@@ -105,7 +101,7 @@ void GamesServicesManager::UnlockHumanMetronome() { UnlockAchievement(GamesServi
 void GamesServicesManager::UnlockStarPlayer() { UnlockAchievement(GamesServicesIds::achievement_star_player); }
 
 void GamesServicesManager::CheckAchievements() {
-  if (m_saveData == nullptr || !m_saveData->PlayerValues().songsInfo) return;
+  if (!m_saveData->PlayerValues().songsInfo) return;
   const auto& songs = *m_saveData->PlayerValues().songsInfo;
   const std::size_t tracks = m_songsDB != nullptr ? m_songsDB->Tracks().size() : 0;
   // With no tracks known every count would match: nothing can be earned.
@@ -133,7 +129,7 @@ void GamesServicesManager::CheckAchievements() {
 }
 
 void GamesServicesManager::SendScoreToLeaderboard() {
-  const int score = m_saveData != nullptr ? m_saveData->GetScore() : 0;
+  const int score = m_saveData->GetScore();
   m_client->ReportScore(score, GamesServicesIds::leaderboard_best_scores,
                         [this](bool success) { OnReportAnswered(success); });
 }

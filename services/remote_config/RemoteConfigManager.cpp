@@ -36,7 +36,7 @@ void RemoteConfigManager::ConstructClient(Paths* paths, RemoteConfigClient* clie
 }
 
 void RemoteConfigManager::DevLog(const std::string& message) const {
-  if (m_testingController != nullptr) m_testingController->Log(message);
+  m_testingController->Log(message);
 }
 
 void RemoteConfigManager::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }

@@ -24,7 +24,7 @@ void CoinsIndicatorController::Construct(GameEngine* gameEngine, UIController* u
 
 void CoinsIndicatorController::Awake() {
   if (txtX2Activated != nullptr) {
-    txtX2Activated->SetActive(m_sessionData != nullptr && m_sessionData->Data().isInterRewardedEarned);
+    txtX2Activated->SetActive(m_sessionData->Data().isInterRewardedEarned);
   }
   UpdateCoins();
   auto whileEnabled = [this](void (CoinsIndicatorController::*handler)()) {
@@ -44,15 +44,14 @@ void CoinsIndicatorController::btnCoins_click() {
   if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_videoRewardedPopupController == nullptr) return;
-  std::string message = m_localizationManager != nullptr ? m_localizationManager->GetLocalizedValue("MoreCoinsMessage")
-                                                         : std::string{};
+  std::string message = m_localizationManager->GetLocalizedValue("MoreCoinsMessage");
   if (message.empty()) message = "MoreCoinsMessage";
   const int coins = m_gameConfig != nullptr ? m_gameConfig->CoinsEarneadPerVideoWatched() : 0;
   m_videoRewardedPopupController->Show(TextFormat::Format(message, coins));
 }
 
 void CoinsIndicatorController::OnVideoWatched() {
-  if (m_saveData != nullptr && m_gameConfig != nullptr) m_saveData->AddCoins(m_gameConfig->CoinsEarneadPerVideoWatched());
+  if (m_gameConfig != nullptr) m_saveData->AddCoins(m_gameConfig->CoinsEarneadPerVideoWatched());
   UpdateCoins();
 }
 
@@ -61,7 +60,7 @@ void CoinsIndicatorController::OnPopupHidden() {
 }
 
 void CoinsIndicatorController::UpdateCoins() {
-  if (txtCoinsCounter != nullptr && m_saveData != nullptr) {
+  if (txtCoinsCounter != nullptr) {
     txtCoinsCounter->SetText(std::to_string(m_saveData->GetCoins()));
   }
 }

@@ -36,8 +36,7 @@ void AnalyzerBridge::Construct(AsyncProcessor* asyncProcessor, IAsyncManager* as
 void AnalyzerBridge::Awake() {
   Log("AnalyzerBridge Awake");
   GetWorld().DontDestroyOnLoad(GetGameObject());
-  m_session = std::make_unique<BeatChartSession>(m_configurator ? m_configurator->NoteNormal() : TextRecord("NoteNormal", "normal"),
-                                                 m_seed);
+  m_session = std::make_unique<BeatChartSession>(m_configurator->NoteNormal(), m_seed);
   // Leaving the play scene ends the analysis: a replay from the results
   // plays the chart as far as it was made, and the next song starts anew.
   m_sceneUnloaded = GetWorld().Scenes().SceneUnloaded().Subscribe([this](Scene& scene) {
@@ -135,7 +134,7 @@ Routine AnalyzerBridge::CO_FireStartAsync() {
   Log("CO_FireStartAsync");
   m_isLoaded = false;
   if (m_asyncManager) AddMeToTheManager(*m_asyncManager);
-  const float lookAhead = m_configurator ? m_configurator->SecondsInTheFutureToSpawnNotes() : 0.0f;
+  const float lookAhead = m_configurator->SecondsInTheFutureToSpawnNotes();
   // A clip shorter than half the look-ahead ends first: then its whole
   // chart is made and nothing more will come.
   while (!BeatChartSession::IsReadyToPlay(SourceTime(), lookAhead) && AnalysisSourcePlaying()) {

@@ -16,7 +16,7 @@ MusicPlayer::~MusicPlayer() = default;
 
 void MusicPlayer::Construct(AudioMixer* audioMixer) {
   if (audioMixer != nullptr) audioSource = std::make_unique<AudioSource>(*audioMixer);
-  if (m_configurator != nullptr) SetVolume(m_configurator->MusicGameVolume());
+  SetVolume(m_configurator->MusicGameVolume());
 }
 
 void MusicPlayer::ConstructVolumes(AudioVolumes* volumes) {

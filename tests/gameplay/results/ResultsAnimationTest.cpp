@@ -10,6 +10,7 @@
 #include "gameplay/results/ScoreAnimatorSQ1.hpp"
 #include "gameplay/results/StarLevelWonController.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -78,10 +79,12 @@ TEST(ScoreAnimator, CountsUpOverItsDurationAndEndsOnTheExactScore) {
 }
 
 TEST(CoinAnimationHolder, CountsEveryCoinWithinTheDurationAtTheMatchingSpeed) {
+  testing::StandInServices standIns;  // outlives the stage
   Stage stage;
   auto& obj = stage.world.CreateGameObject("Coins");
   ui::Text label;
   auto& coins = obj.AddComponent<CoinAnimationHolderSQ1>();
+  standIns.Give(coins);
   coins.txtCoinCounter = &label;
   stage.world.Step();
   coins.StartAnimation(20, 2.0F);

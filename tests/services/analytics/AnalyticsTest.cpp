@@ -176,11 +176,13 @@ TEST(AnalyticsTest, WithoutAnEventSinkStartUpGoesOnAndNothingIsLogged) {
   AsyncManager manager;
   AnalyticsClient client{AnalyticsSettings{}, {}};
   AnalyticsManager analytics;
+  testing::StandInServices standIns;
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   world.GetLog().SetQuiet(true);
   world.GetLog().StartCapture();
   world.Scenes().CreateScene("FrameworkScene");
   auto& async = world.CreateGameObject("Async").AddComponent<AsyncProcessor>();
+  standIns.Give(analytics, {.save = &save});
   analytics.Construct(manager, async);
   analytics.ConstructClient(&world, nullptr, &client);
   analytics.Initialize();
