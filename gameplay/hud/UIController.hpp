@@ -73,7 +73,9 @@ class UIController : public BaseComponent {
   using ContinuePopupControllerFactory = di::ContractFactory<IContinuePopupController>;
 
   // The factories are bound where the scene has the offers' templates; without
-  // them the HUD plays on with no doubling button and no continue offer.
+  // them the HUD plays on with no doubling button and no continue offer. The
+  // online services and the mixer are optional too: a tool runs the play
+  // without them (no banner room, nothing logged, no sounds).
   void Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
                  ContinuePopupControllerFactory* continuePopupControllerFactory, IAnalyticsManager* analyticsManager,
                  IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
