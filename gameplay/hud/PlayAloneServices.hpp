@@ -6,9 +6,9 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/di/Installer.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
