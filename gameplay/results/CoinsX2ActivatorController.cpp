@@ -13,11 +13,9 @@
 namespace sqg {
 
 void CoinsX2ActivatorController::Construct(GameEngine* gameEngine, UIController* uiController,
-                                           ISoundFxController* menuSoundsController,
                                            IAdsImplementation* adsImplementation) {
   m_gameEngine = gameEngine;
   m_uiController = uiController;
-  m_menuSoundsController = menuSoundsController;
   m_adsImplementation = adsImplementation;
 }
 
@@ -65,7 +63,7 @@ void CoinsX2ActivatorController::Update() {
 
 void CoinsX2ActivatorController::btnMultiplierCoins_click() {
   if (m_used || m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
-  if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
+  m_sfxController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_DuplicatePopup == nullptr) return;
   m_DuplicatePopup->Show(m_localizationManager->GetLocalizedValue("DoubleCoinsMessage", kMessage));

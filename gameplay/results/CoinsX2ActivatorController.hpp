@@ -10,7 +10,6 @@ namespace sqg {
 
 class GameEngine;
 class IAdsImplementation;
-class ISoundFxController;
 class MoreCoinsPopupController;
 class UIController;
 namespace ui {
@@ -33,8 +32,9 @@ class CoinsX2ActivatorController : public BaseComponent {
   MoreCoinsPopupController* m_DuplicatePopup = nullptr;
   ui::Widget* m_recTransformContainerButton = nullptr;
 
-  void Construct(GameEngine* gameEngine, UIController* uiController, ISoundFxController* menuSoundsController,
-                 IAdsImplementation* adsImplementation);
+  // The play's engine and HUD are missing only where a test lays the button
+  // out alone; the ads service is missing where a tool runs the play.
+  void Construct(GameEngine* gameEngine, UIController* uiController, IAdsImplementation* adsImplementation);
   using Injections = di::Inject<&BaseComponent::Construct, &CoinsX2ActivatorController::Construct>;
 
   void btnMultiplierCoins_click();
@@ -57,7 +57,6 @@ class CoinsX2ActivatorController : public BaseComponent {
   render::Animator m_AnimButton;
   GameEngine* m_gameEngine = nullptr;
   UIController* m_uiController = nullptr;
-  ISoundFxController* m_menuSoundsController = nullptr;
   IAdsImplementation* m_adsImplementation = nullptr;
   float m_containerY = 0.0F;
   bool m_used = false;

@@ -7,16 +7,11 @@
 
 namespace sqg {
 
-void ContinuePopupController::Construct(CoinsIndicatorController* coinsIndicatorController,
-                                        IGameConfig* configurator) {
+void ContinuePopupController::Construct(CoinsIndicatorController* coinsIndicatorController) {
   m_coinsIndicatorController = coinsIndicatorController;
-  m_gameConfig = configurator;
 }
 
-int ContinuePopupController::Price() const {
-  if (m_gameConfig != nullptr) return m_gameConfig->CoinsToBuyContinue();
-  return m_configurator->CoinsToBuyContinue();
-}
+int ContinuePopupController::Price() const { return m_configurator->CoinsToBuyContinue(); }
 
 void ContinuePopupController::Start() {
   if (m_TxtCoins != nullptr) m_TxtCoins->SetText(std::to_string(Price()));

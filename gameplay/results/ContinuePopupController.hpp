@@ -5,7 +5,6 @@
 namespace sqg {
 
 class CoinsIndicatorController;
-class IGameConfig;
 
 // The continue offer paid in coins. It is offered only to a player who has
 // the coins, and the spending never takes the balance below zero.
@@ -13,7 +12,8 @@ class ContinuePopupController : public ContinuePopupBaseController {
  public:
   ui::Text* m_TxtCoins = nullptr;
 
-  void Construct(CoinsIndicatorController* coinsIndicatorController, IGameConfig* configurator);
+  // The coins indicator is optional: a scene without one shows no new balance.
+  void Construct(CoinsIndicatorController* coinsIndicatorController);
   using Injections = di::Inject<&BaseComponent::Construct, &ContinuePopupController::Construct>;
 
   // Whether the player can pay for a continue now.
@@ -28,7 +28,6 @@ class ContinuePopupController : public ContinuePopupBaseController {
   int Price() const;
 
   CoinsIndicatorController* m_coinsIndicatorController = nullptr;
-  IGameConfig* m_gameConfig = nullptr;
 };
 
 }  // namespace sqg

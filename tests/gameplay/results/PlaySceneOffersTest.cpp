@@ -163,7 +163,7 @@ TEST(CoinOffers, ATopBannerMovesTheDoublingButtonBelowIt) {
   testing::ProjectRig rig;
   rig.ads.bannerHeights["GameScene"] = 0.1F;
   auto& activator = rig.world.CreateGameObject("X2").AddComponent<CoinsX2ActivatorController>();
-  rig.Wire(activator).Construct(nullptr, nullptr, nullptr, &rig.ads);
+  rig.Wire(activator).Construct(nullptr, nullptr, &rig.ads);
   rig.Step();
   EXPECT_FLOAT_EQ(activator.ContainerY(), -292.0F);
 }
@@ -178,7 +178,7 @@ TEST(CoinContinue, OfferedOnlyWithTheCoinsAndNeverBelowZero) {
     rig.saveData.AddCoins(c.coins);
     auto& object = rig.world.CreateGameObject("CoinContinue");
     auto& popup = rig.Wire(object.AddComponent<ContinuePopupController>());
-    popup.Construct(nullptr, rig.config);
+    popup.Construct(nullptr);
     bool granted = false;
     bool ended = false;
     popup.OnContinueBuyed([&] { granted = true; });
