@@ -18,6 +18,20 @@ struct TrackLevelVersion {
 
   // Appends without sorting or checking; the generator adds in time order.
   void AddNote(std::shared_ptr<NoteData> note) { Notes.push_back(std::move(note)); }
+
+  // The notes the hit rate is out of: every countable note, chain members
+  // included, since a star or large member is judged (and missed) by its
+  // type like any other.
+  int CountableNotes() const {
+    int count = 0;
+    for (const auto& head : Notes) {
+      for (const NoteData* note = head.get(); note != nullptr; note = note->NoteChild.get()) {
+        if (note->IsCountableNote()) ++count;
+        if (note->NoteChild.get() == head.get()) break;
+      }
+    }
+    return count;
+  }
 };
 
 }  // namespace sqg

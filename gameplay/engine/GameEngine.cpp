@@ -230,12 +230,7 @@ void GameEngine::ComputeWinResults() {
   m_session->songWinCoins = WinCoins(score);
   m_session->MaxCombo = m_comboCountContainer->GetBestCombo();
 
-  int countable = 0;
-  if (m_session->trackLevelVersion) {
-    countable = static_cast<int>(std::count_if(m_session->trackLevelVersion->Notes.begin(),
-                                               m_session->trackLevelVersion->Notes.end(),
-                                               [](const auto& n) { return n->IsCountableNote(); }));
-  }
+  const int countable = m_session->trackLevelVersion ? m_session->trackLevelVersion->CountableNotes() : 0;
   // A chart without countable notes has no rate of its own: it is full when
   // the player made no miss (no empty press) and empty otherwise.
   double rate = 0.0;

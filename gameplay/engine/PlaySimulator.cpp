@@ -128,11 +128,6 @@ class ScriptedContinueOffer final : public IContinuePopupController {
   Action m_buyed;
 };
 
-int Countable(const TrackLevelVersion& chart) {
-  return static_cast<int>(std::count_if(chart.Notes.begin(), chart.Notes.end(),
-                                        [](const auto& n) { return n->IsCountableNote(); }));
-}
-
 }  // namespace
 
 std::vector<PlaySimulator::InputEvent> PlaySimulator::ParseInputs(std::string_view jsonText) {
@@ -233,7 +228,7 @@ nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config, std::shared_ptr<T
     out["comboStats"] = session.ComboStats;
     out["coins"] = session.songWinCoins;
   } else {
-    const int countable = Countable(*chart);
+    const int countable = chart->CountableNotes();
     // The same rate a won song gets, a chart without countable notes included.
     const double rate = countable > 0
                             ? static_cast<double>(countable - engine.NotesMisses()) / countable * 100.0

@@ -84,5 +84,45 @@ TEST(LongChainTest, AChainLeftAloneIsOneMissAndTheTapsAroundItCount) {
   EXPECT_EQ(result["comboStats"][3], 1);
 }
 
+// Star and large members of a chain are judged by their type, so the hit
+// rate is out of them too: missing them never takes it below what the misses
+// of the chart's own notes allow, whether the chain is slid or left alone.
+TEST(LongChainTest, StarAndLargeMembersCountInTheHitRate) {
+  auto config = MakeConfig();
+  const char* types[] = {"NoteStar", "NoteNode", "NoteStar", "NoteLarge", "NoteNode"};
+  const int members = 5;
+  const int countable = 3;
+  json notes = json::array();
+  for (int k = 0; k < members; ++k) {
+    notes.push_back({{"id", k + 1},
+                     {"stringPos", k % 2},
+                     {"time", 2.0 + 0.3 * k},
+                     {"type", types[k]},
+                     {"duration", types[k] == std::string("NoteLarge") ? 0.2 : 0.0},
+                     {"noteIdTo", k + 1 < members ? k + 2 : 0},
+                     {"noteParentId", k}});
+  }
+  auto chart = MakeChart(config, notes);
+  using Action = PlaySimulator::InputEvent::Action;
+  for (const bool slid : {true, false}) {
+    SCOPED_TRACE(slid ? "slid" : "left alone");
+    PlaySimulator::Options options;
+    if (slid) {
+      options.inputs.push_back({2.0, Action::Down, 0});
+      for (int k = 1; k < members; ++k) {
+        options.inputs.push_back({2.0 + 0.3 * k - 0.02, Action::Leave, (k - 1) % 2});
+        options.inputs.push_back({2.0 + 0.3 * k, Action::Enter, k % 2});
+      }
+    }
+    const auto result = PlaySimulator::Run(config, chart, options);
+    const int misses = result["notesMisses"].get<int>();
+    // Slid, every member is played; left alone, the head and the star and
+    // large members behind it are missed.
+    EXPECT_EQ(misses, slid ? 0 : countable);
+    EXPECT_EQ(result["hitrate"].get<double>(),
+              static_cast<int>(static_cast<double>(countable - misses) / countable * 100.0));
+  }
+}
+
 }  // namespace
 }  // namespace sqg
