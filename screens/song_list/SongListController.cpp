@@ -126,15 +126,15 @@ Routine SongListController::Co_LoadList() {
 void SongListController::FollowBuiltInSongs() {
   if (m_playlistManager == nullptr) return;
   ShowBuiltInAvailability();
-  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_builtInToken.IsValid()) {
-    return;
-  }
-  m_builtInToken = m_playlistManager->OnBuiltInChanged().Subscribe([this] {
+  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_followingBuiltIn) return;
+  m_followingBuiltIn = true;
+  // The playlist may go before this screen: guarded, never unsubscribed.
+  m_playlistManager->OnBuiltInChanged().Subscribe(m_token.Guard([this] {
     if (m_listController != nullptr) {
       m_listController->LoadList(m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn));
     }
     ShowBuiltInAvailability();
-  });
+  }));
 }
 
 void SongListController::ShowBuiltInAvailability() {
@@ -341,7 +341,6 @@ void SongListController::OnDisable() {
 }
 
 void SongListController::OnDestroy() {
-  if (m_playlistManager != nullptr) m_playlistManager->OnBuiltInChanged().Unsubscribe(m_builtInToken);
   m_musicPlayer = nullptr;
 }
 

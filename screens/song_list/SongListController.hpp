@@ -143,7 +143,7 @@ class SongListController : public BaseComponent {
   EventToken m_difficultyToken;
   bool m_waitingForInterRewarded = false;
   bool m_interHiddenSubscribed = false;
-  EventToken m_builtInToken;
+  bool m_followingBuiltIn = false;
   EventToken m_refreshToken;
   EventToken m_addToken;
   std::vector<std::pair<ui::Button*, EventToken>> m_buttonTokens;
