@@ -78,7 +78,7 @@ void LoadServerCatalogue(AddressableSystem& system, const std::filesystem::path&
       log.Warning(std::string("Kept content catalogue unreadable: ") + e.what());
     }
   } else {
-    log.Warning("Content catalogue unavailable: " + system.SourceUrl() + " did not answer and no copy is kept");
+    log.Info("No copy of the content catalogue of " + system.SourceUrl() + " is kept yet: the songs come with its fetch");
   }
   system.RefreshCatalogueInBackground(std::move(cache), [&log](bool refreshed, const std::string& line) {
     if (refreshed) {
