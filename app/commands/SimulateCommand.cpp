@@ -10,7 +10,7 @@
 #include "framework/config/Configurator.hpp"
 #include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 
 namespace sqg::cli {

@@ -20,6 +20,7 @@
 #include "screens/menu/MenuScenes.hpp"
 #include "screens/mode_selection/ModeSelectionScene.hpp"
 #include "screens/social/InstagramLikePopup.hpp"
+#include "screens/social/RatePopup.hpp"
 #include "screens/menu/GlobalScoresPopupScene.hpp"
 #include "screens/social/SocialPopupScene.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
@@ -90,7 +91,7 @@ void GameScenes::Register(World& world, const Options& options) {
   scenes.RegisterScene(Consts::Scenes::Settings, [](Scene& s) { MenuScenes::BuildSettings(s); });
   scenes.RegisterScene(Consts::Scenes::ModeSelection, [](Scene& s) { ModeSelectionScene::Build(s); });
   scenes.RegisterScene(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
-  scenes.RegisterScene(LevelWonScene::kName, LevelWonScene::Build);
+  scenes.RegisterScene(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
   scenes.RegisterScene(GameOverScene::kName, GameOverScene::Build);
   scenes.RegisterScene(StoreScene::kName, StoreScene::Build);
   scenes.RegisterScene(SocialPopupScene::kName, SocialPopupScene::Build);

@@ -20,7 +20,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/hud/PlayWorld.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 
 namespace sqg::bench {

@@ -14,7 +14,7 @@
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/charts/ChartLoader.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 
 namespace sqg {
 namespace {

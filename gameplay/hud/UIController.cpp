@@ -2,6 +2,8 @@
 
 #include "framework/wiring/TestingController.hpp"
 #include "gameplay/hud/HudController.hpp"
+#include "gameplay/hud/ICoinsX2Activator.hpp"
+#include "gameplay/hud/IContinuePopupController.hpp"
 #include "gameplay/hud/SkinController.hpp"
 #include "gameplay/hud/SkinImage.hpp"
 #include "gameplay/hud/SkinSlider.hpp"
@@ -27,8 +29,6 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
-#include "gameplay/results/CoinsX2ActivatorController.hpp"
-#include "gameplay/results/IContinuePopupController.hpp"
 #include "gameplay/scoring/SpecialModeBarController.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"

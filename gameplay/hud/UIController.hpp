@@ -23,11 +23,11 @@ namespace sqg {
 
 class AudioMixer;
 class AudioVolumes;
-class CoinsX2ActivatorController;
 class GameScene;
 class IAdsImplementation;
 class IAnalyticsManager;
 class IContinuePopupController;
+class ICoinsX2Activator;
 class IRemoteFlags;
 class SpecialModeBarController;
 namespace ui {
@@ -69,7 +69,7 @@ class UIController : public BaseComponent {
   UIController();
   ~UIController() override;
 
-  using CoinsX2ActivatorFactory = di::Factory<CoinsX2ActivatorController>;
+  using CoinsX2ActivatorFactory = di::ContractFactory<ICoinsX2Activator>;
   using ContinuePopupControllerFactory = di::ContractFactory<IContinuePopupController>;
 
   // The factories are bound where the scene has the offers' templates; without
@@ -112,7 +112,7 @@ class UIController : public BaseComponent {
   EffectsController& Effects() { return effectsController; }
   // The offers made through the factories (null without them).
   IContinuePopupController* ContinuePanel() const { return continuePanel; }
-  CoinsX2ActivatorController* CoinsX2Activator() const { return m_coinsX2ActivatorController; }
+  ICoinsX2Activator* CoinsX2Activator() const { return m_coinsX2ActivatorController; }
   const ComboController& Combo() const { return comboController; }
   // Scenes asked for, in order (the last one is being loaded).
   const std::vector<std::string>& SceneRequests() const { return m_sceneRequests; }
@@ -180,7 +180,7 @@ class UIController : public BaseComponent {
 
   IContinuePopupController* continuePanel = nullptr;
   CoinsX2ActivatorFactory* m_coinsX2ActivatorFactory = nullptr;
-  CoinsX2ActivatorController* m_coinsX2ActivatorController = nullptr;
+  ICoinsX2Activator* m_coinsX2ActivatorController = nullptr;
   ContinuePopupControllerFactory* m_continuePopupControllerFactory = nullptr;
   IAnalyticsManager* m_analyticsManager = nullptr;
   IRemoteFlags* m_remoteConfig = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Vector3.hpp"
 #include "framework/wiring/BaseComponent.hpp"
-#include "gameplay/hud/Sinewave.hpp"
+#include "gameplay/notes/Sinewave.hpp"
 
 namespace sqg {
 

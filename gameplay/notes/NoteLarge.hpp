@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gameplay/hud/Sinewave.hpp"
+#include "gameplay/notes/Sinewave.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 
 namespace sqg {

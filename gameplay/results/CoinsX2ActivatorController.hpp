@@ -3,6 +3,7 @@
 #include "engine/di/Factory.hpp"
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "gameplay/hud/ICoinsX2Activator.hpp"
 #include "services/rewards/AliveToken.hpp"
 #include "framework/wiring/Consts.hpp"
 
@@ -19,9 +20,10 @@ class Widget;
 
 // The play screen's coin-doubling button: it pauses the song and offers a
 // video; once watched, this song's coins are paid twice when it is won.
-class CoinsX2ActivatorController : public BaseComponent {
+class CoinsX2ActivatorController : public BaseComponent, public ICoinsX2Activator {
  public:
-  using Factory = di::Factory<CoinsX2ActivatorController>;
+  // The HUD's factory of the offer: copies of the template, made under no parent.
+  using Factory = di::ContractFactory<ICoinsX2Activator>;
   // The offer's text when no language file has one.
   static constexpr const char* kMessage = "Watch a video and win twice the coins for this song";
   static constexpr const char* kPlayScene = Consts::Scenes::GameScene;
@@ -38,7 +40,7 @@ class CoinsX2ActivatorController : public BaseComponent {
   using Injections = di::Inject<&BaseComponent::Construct, &CoinsX2ActivatorController::Construct>;
 
   void btnMultiplierCoins_click();
-  bool IsUsed() const { return m_used; }
+  bool IsUsed() const override { return m_used; }
   // The container's height below the top, as laid out for a top banner
   // (negative downwards); 0 without a banner.
   float ContainerY() const { return m_containerY; }

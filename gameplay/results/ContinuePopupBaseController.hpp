@@ -5,7 +5,7 @@
 #include "engine/di/Factory.hpp"
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
-#include "gameplay/results/IContinuePopupController.hpp"
+#include "gameplay/hud/IContinuePopupController.hpp"
 
 namespace sqg {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Text.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "services/rewards/CoinsIndicatorController.hpp"
+#include "gameplay/results/CoinsIndicatorController.hpp"
 
 namespace sqg {
 

@@ -2,6 +2,7 @@
 
 #include "framework/config/IGameConfig.hpp"
 #include "gameplay/results/HitErrorHistogram.hpp"
+#include "gameplay/results/IRatePopupController.hpp"
 
 #include <stdexcept>
 
@@ -16,8 +17,7 @@
 #include "gameplay/results/ScoreAnimator.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
 #include "framework/audio/ISoundFxController.hpp"
-#include "screens/social/IFacebookManager.hpp"
-#include "screens/social/RatePopupController.hpp"
+#include "framework/social/IFacebookManager.hpp"
 #include "services/games_services/GamesServicesManager.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"

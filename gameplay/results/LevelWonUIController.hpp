@@ -18,7 +18,7 @@ class GamesServicesManager;
 class IAdsImplementation;
 class IFacebookManager;
 class PopupInterRewardedController;
-class RatePopupController;
+class IRatePopupController;
 class ScoreAnimator;
 class StarsLevelWonController;
 namespace ui {
@@ -46,7 +46,7 @@ class LevelWonUIController : public BaseComponent {
   // The play's hit timings, when the screen shows them.
   HitErrorHistogram* hitErrors = nullptr;
   ui::Widget* ButtonsAnimator = nullptr;
-  RatePopupController* ratePopupController = nullptr;
+  IRatePopupController* ratePopupController = nullptr;
   ui::Widget* FacebookButtonsContainer = nullptr;
   PopupInterRewardedController* m_PopupRewardedInter = nullptr;
   CollectCoinsLevelWonController* m_CollectCoinsPopup = nullptr;

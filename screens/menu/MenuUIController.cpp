@@ -10,7 +10,7 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/audio/ISoundFxController.hpp"
-#include "screens/social/IFacebookManager.hpp"
+#include "framework/social/IFacebookManager.hpp"
 #include "screens/social/InstagramLikePopupController.hpp"
 #include "screens/rewards/OfflineEarningsPopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"

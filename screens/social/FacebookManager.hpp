@@ -5,7 +5,7 @@
 
 #include "engine/di/DiContainer.hpp"
 #include "engine/di/IInitializable.hpp"
-#include "screens/social/IFacebookManager.hpp"
+#include "framework/social/IFacebookManager.hpp"
 #include "screens/social/SocialLinks.hpp"
 
 namespace sqg {

@@ -8,7 +8,7 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
 #include "framework/audio/ISoundFxController.hpp"
-#include "screens/social/IFacebookManager.hpp"
+#include "framework/social/IFacebookManager.hpp"
 
 namespace sqg {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/wiring/BaseComponent.hpp"
+#include "gameplay/results/IRatePopupController.hpp"
 
 namespace sqg {
 
@@ -14,7 +15,7 @@ class Widget;
 // Asks for a star rating every few won songs until the player has rated:
 // four or five stars invite a rating in the store, fewer open a comment that
 // goes to the feedback mail. Lives on its own object of the level-won screen.
-class RatePopupController : public BaseComponent {
+class RatePopupController : public BaseComponent, public IRatePopupController {
  public:
   RatePopupStars* stars = nullptr;
   ui::Widget* PutStarsPopup = nullptr;
@@ -26,13 +27,13 @@ class RatePopupController : public BaseComponent {
   void Construct(IAnalyticsManager* analyticsManager);
   using Injections = di::Inject<&BaseComponent::Construct, &RatePopupController::Construct>;
 
-  void Show();
+  void Show() override;
   void EvaluateRate();
   void OnRateNow();
   void OnCommentSend();
-  void Hide();
+  void Hide() override;
   void PlayButtonSound();
-  bool IsShowing() const;
+  bool IsShowing() const override;
   int StarsRated() const { return _starsRated; }
 
  protected:

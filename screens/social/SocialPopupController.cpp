@@ -2,7 +2,7 @@
 
 #include "framework/popups/Popup.hpp"
 #include "framework/audio/ISoundFxController.hpp"
-#include "screens/social/IFacebookManager.hpp"
+#include "framework/social/IFacebookManager.hpp"
 
 namespace sqg {
 

@@ -4,7 +4,7 @@
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"

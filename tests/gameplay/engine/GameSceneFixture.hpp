@@ -16,7 +16,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/hud/PlayWorld.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 
 namespace sqg::testing {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {

@@ -17,7 +17,7 @@
 #include "framework/config/Configurator.hpp"
 #include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "sqg/BuildInfo.hpp"
 

@@ -19,7 +19,7 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameUIInput.hpp"

@@ -10,7 +10,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
-#include "gameplay/hud/PlaySceneShot.hpp"
+#include "gameplay/scene/PlaySceneShot.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "sqg/BuildInfo.hpp"
 

@@ -14,7 +14,7 @@
 #include "gameplay/hud/CustomSlider.hpp"
 #include "gameplay/hud/EffectsController.hpp"
 #include "gameplay/hud/HudController.hpp"
-#include "gameplay/hud/Sinewave.hpp"
+#include "gameplay/notes/Sinewave.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "gameplay/hud/SkinController.hpp"
 

@@ -8,6 +8,7 @@
 #include "gameplay/results/GameOverScene.hpp"
 #include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
+#include "screens/social/RatePopup.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/social/RatePopupController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
@@ -51,7 +52,7 @@ struct LevelWonRun {
     data.ComboStats = {40, 12, 5, 3};
     data.hitOffsets = {-0.2F, -0.004F, 0.0F, 0.013F, 0.3F};
     data.isInterRewardedEarned = win.doubledDuringPlay;
-    rig.Register(LevelWonScene::kName, LevelWonScene::Build);
+    rig.Register(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
     rig.Open(LevelWonScene::kName);
     screen = rig.world.FindObjectOfType<LevelWonUIControllerSQ1>();
     collect = rig.world.FindObjectOfType<CollectCoinsLevelWonController>(true);

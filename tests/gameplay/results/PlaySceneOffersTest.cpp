@@ -8,13 +8,13 @@
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
-#include "gameplay/results/PlaySceneOffers.hpp"
-#include "services/rewards/CoinsIndicatorController.hpp"
+#include "gameplay/scene/PlaySceneOffers.hpp"
+#include "gameplay/results/CoinsIndicatorController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
@@ -77,9 +77,10 @@ TEST(PlaySceneOffers, TheHudMakesTheOffersThroughTheInstallersFactories) {
     EXPECT_EQ(p.rig.world.FindObjectsOfType<ContinuePopupVideoAdController>(true).size(), 1U);
     EXPECT_EQ(p.continuePopup->GetGameObject().GetTransform().Parent(), &hud->GetGameObject().GetTransform());
     EXPECT_FALSE(p.continuePopup->GetGameObject().ActiveSelf());
-    ASSERT_NE(hud->CoinsX2Activator(), nullptr);
-    EXPECT_EQ(hud->CoinsX2Activator(), p.rig.world.FindObjectOfType<CoinsX2ActivatorController>());
-    EXPECT_NE(hud->CoinsX2Activator()->m_DuplicatePopup, nullptr);
+    auto* activator = p.rig.world.FindObjectOfType<CoinsX2ActivatorController>();
+    ASSERT_NE(activator, nullptr);
+    EXPECT_EQ(hud->CoinsX2Activator(), static_cast<ICoinsX2Activator*>(activator));
+    EXPECT_NE(activator->m_DuplicatePopup, nullptr);
     EXPECT_NE(p.rig.world.FindObjectOfType<CoinsIndicatorController>(), nullptr);
   }
   PlayRig alone(std::vector<GameSceneExtension>{});

@@ -3,9 +3,10 @@
 #include "engine/ui/Text.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/hud/PlayWorld.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
+#include "screens/social/RatePopup.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "tests/screens/song_list/SongListRig.hpp"
@@ -27,7 +28,7 @@ PlayFlowController::Outcome PlaySelectedSong(testing::SongListRig& s) {
 
 TEST(PlayToResults, PickPlayWinAndComeBackToTheListWithTheSavedResults) {
   testing::SongListRig s;
-  s.rig.Register(LevelWonScene::kName, LevelWonScene::Build);
+  s.rig.Register(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
   s.Open();
   s.Select("free");
   ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));

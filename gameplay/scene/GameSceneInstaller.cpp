@@ -1,4 +1,4 @@
-#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/scene/GameSceneInstaller.hpp"
 
 #include <memory>
 #include <stdexcept>
@@ -50,7 +50,13 @@ void GameSceneInstaller::BindMusicPlayer(di::DiContainer& container) {
 }
 
 void GameSceneInstaller::BindOfferFactories(di::DiContainer& container) {
-  if (coinsX2ActivatorPrefab.IsValid()) container.BindFactory<CoinsX2ActivatorController>(coinsX2ActivatorPrefab);
+  if (coinsX2ActivatorPrefab.IsValid()) {
+    container.Bind<CoinsX2ActivatorController::Factory>()
+        .FromMethod([prefab = coinsX2ActivatorPrefab](di::DiContainer& c) {
+          return CoinsX2ActivatorController::Factory::FromPrefab<CoinsX2ActivatorController>(c, prefab);
+        })
+        .AsSingle();
+  }
   if (continuePopupRewarded.IsValid()) {
     Transform* hud = &uiController->GetGameObject().GetTransform();
     container.Bind<ContinuePopupBaseController::Factory>()

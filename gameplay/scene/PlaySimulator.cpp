@@ -1,4 +1,4 @@
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/hud/PlayWorld.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
-#include "gameplay/results/IContinuePopupController.hpp"
+#include "gameplay/hud/IContinuePopupController.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"

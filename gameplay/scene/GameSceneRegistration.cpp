@@ -1,4 +1,4 @@
-#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 
 #include <array>
 #include <cmath>
@@ -23,13 +23,13 @@
 #include "framework/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/scene/GameSceneInstaller.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "engine/prefs/Preferences.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "gameplay/hud/SkinController.hpp"

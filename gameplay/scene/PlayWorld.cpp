@@ -1,4 +1,4 @@
-#include "gameplay/hud/PlayWorld.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 
 #include <stdexcept>
 
@@ -9,7 +9,7 @@
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/results/ContinuePopupBaseController.hpp"
 

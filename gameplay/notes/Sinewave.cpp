@@ -1,4 +1,4 @@
-#include "gameplay/hud/Sinewave.hpp"
+#include "gameplay/notes/Sinewave.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "services/rewards/CoinsIndicatorController.hpp"
+#include "gameplay/results/CoinsIndicatorController.hpp"
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"

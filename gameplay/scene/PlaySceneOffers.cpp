@@ -1,4 +1,4 @@
-#include "gameplay/results/PlaySceneOffers.hpp"
+#include "gameplay/scene/PlaySceneOffers.hpp"
 
 #include <stdexcept>
 
@@ -8,13 +8,13 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizedText.hpp"
-#include "gameplay/engine/GameSceneInstaller.hpp"
+#include "gameplay/scene/GameSceneInstaller.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "framework/ui/FittedLocalizedText.hpp"
 #include "framework/ui/ScreenLayout.hpp"
 #include "framework/ui/ThemeApplier.hpp"
-#include "services/rewards/CoinsIndicatorController.hpp"
+#include "gameplay/results/CoinsIndicatorController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 
 namespace sqg {

@@ -1,4 +1,4 @@
-#include "gameplay/hud/PlaySceneShot.hpp"
+#include "gameplay/scene/PlaySceneShot.hpp"
 
 #include <stdexcept>
 
@@ -21,8 +21,8 @@
 #include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "songs/audio/MusicPlayer.hpp"
-#include "gameplay/engine/PlaySimulator.hpp"
-#include "gameplay/hud/GameSceneRegistration.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
