@@ -158,6 +158,15 @@ std::size_t World::LiveComponentCount() const {
   return static_cast<std::size_t>(std::count_if(m_live.begin(), m_live.end(), [](Component* c) { return c != nullptr; }));
 }
 
+std::vector<const Component*> World::LiveComponents() const {
+  std::vector<const Component*> live;
+  live.reserve(m_live.size());
+  for (const Component* c : m_live) {
+    if (c != nullptr) live.push_back(c);
+  }
+  return live;
+}
+
 // --- activation bookkeeping ---
 
 void World::RegisterCreated(GameObject& object) {

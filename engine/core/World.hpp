@@ -120,6 +120,9 @@ class World {
   Event<>& FrameUpdated() { return m_frameUpdated; }
 
   std::size_t LiveComponentCount() const;
+  // The live components in the order their per-frame calls run (a scene's
+  // frame order, as tools and tests read it).
+  std::vector<const Component*> LiveComponents() const;
 
  private:
   friend class GameObject;

@@ -115,76 +115,129 @@ class PlayContextInstaller : public di::Installer {
   std::unique_ptr<SessionData> m_ownSession;
 };
 
-}  // namespace
+// The play's objects with their components, as the scene's installer and
+// host take them.
+struct PlayParts {
+  MusicPlayer* musicPlayer = nullptr;
+  BaseMastil* mastil = nullptr;
+  render::NeckViewComponent* neckView = nullptr;
+  GameObject* notesContainer = nullptr;
+  GameEngine* engine = nullptr;
+  FretsSpawner* frets = nullptr;
+  GameInputChecker* checker = nullptr;
+  std::array<ButtonControllerScript*, 3> buttons{};
+  GameUIInput* fretInput = nullptr;
+  ui::CanvasComponent* canvas = nullptr;
+  UIController* hud = nullptr;
+  GameSceneHost* host = nullptr;
+  PlayFlowController* flow = nullptr;
+};
 
-void GameSceneRegistration::Register(SceneManager& scenes, std::vector<GameSceneExtension> extensions) {
-  scenes.RegisterScene(kSceneName, [extensions = std::move(extensions)](Scene& scene) { Build(scene, extensions); });
-}
-
-// The objects are made in the order their per-frame calls must run (see
-// docs/play-scene.md): the clock, the engine (spawning, scrolling, the song's
-// end, the special mode), the frets, the input side, the HUD, then the play
-// flow. Everything of the play hangs under one root, so the scene's
-// components are all told of its end before any of them is freed.
-void GameSceneRegistration::Build(Scene& scene, const std::vector<GameSceneExtension>& extensions) {
+// The play frame's order. The world calls Update, then LateUpdate, on live
+// components in the order they became live: object by object in the order
+// the objects were made, and on each object in the order its components were
+// added. The order this step makes them in is therefore every frame's order
+// (the scene's frame-order test records it):
+// 1. MusicPlayer: the clock advances first, so that everything after it
+//    reads this frame's track time (the run's player, when the game keeps
+//    one, is live before any scene object and comes first all the same).
+// 2. The neck with its strings, the camera rig and the notes container: the
+//    engine moves them. The neck's view only counts the frame's time for its
+//    sparks (it draws after every update), so its place costs nothing.
+// 3. GameEngine: spawns every note due by the new time and scrolls the camera
+//    rig before anything is judged or shown, then checks the song's end and
+//    the special mode's timer.
+// 4. FretsSpawner: places the fret bars by the clock the music player just
+//    advanced.
+// 5. GameInputChecker: its LateUpdate turns notes that passed the line into
+//    misses once every note object has moved this frame.
+// 6. The three fret buttons: their strings' vibration follows the frame's time.
+// 7. GameUIInput: no per-frame call; the pointer events it receives are
+//    delivered before the frame's first Update.
+// 8. The HUD's canvas, then UIController: the back key is seen before the
+//    play flow steps, so a pause asked for this frame holds it at once.
+// 9. GameSceneHost: its LateUpdate runs after the input checker's, so the
+//    neck and the HUD show this frame's judgement.
+// 10. PlayFlowController: the start wait, the count-in and the lose routine.
+// Note objects taken from the pools become live when spawned, after all of
+// these, and step from the next frame on. Everything hangs under one root, so
+// the scene's components are all told of its end before any of them is freed.
+PlayParts MakePlay(Scene& scene) {
   GameObject& root = scene.CreateGameObject("Play");
   auto child = [&scene](GameObject& parent, const std::string& name) -> GameObject& {
     GameObject& object = scene.CreateGameObject(name);
     object.GetTransform().SetParent(&parent.GetTransform(), false);
     return object;
   };
+  PlayParts play;
 
-  auto& musicPlayer = child(root, "MusicPlayer").AddComponent<MusicPlayer>();
+  play.musicPlayer = &child(root, "MusicPlayer").AddComponent<MusicPlayer>();
 
   GameObject& neckObject = child(root, "Neck");
-  auto& mastil = neckObject.AddComponent<BaseMastil>();
+  play.mastil = &neckObject.AddComponent<BaseMastil>();
   for (int i = 0; i < BaseMastil::kStringCount; ++i) {
     GameObject& string = child(neckObject, "String" + std::to_string(i));
     string.GetTransform().SetLocalPosition({kStringX[static_cast<std::size_t>(i)], 0.0F, 0.0F});
-    mastil.Strings[static_cast<std::size_t>(i)] = &string.AddComponent<BaseString>();
+    play.mastil->Strings[static_cast<std::size_t>(i)] = &string.AddComponent<BaseString>();
   }
-  auto& neckView = neckObject.AddComponent<render::NeckViewComponent>();
+  play.neckView = &neckObject.AddComponent<render::NeckViewComponent>();
   GameObject& cameraRig = child(root, "CameraRig");
-  GameObject& notesContainer = child(root, "NotesContainer");
+  play.notesContainer = &child(root, "NotesContainer");
 
-  auto& engine = child(root, "GameEngine").AddComponent<GameEngine>();
-  engine.SetSceneObjects(mastil, notesContainer, cameraRig);
-  auto& frets = child(root, "Frets").AddComponent<FretsSpawner>(kFretOffsetToCreate, kFretOffsetToDestroy);
-  frets.SetScene(notesContainer, kFret);
-  auto& checker = child(root, "InputChecker").AddComponent<GameInputChecker>();
-  std::array<ButtonControllerScript*, 3> buttons{};
+  play.engine = &child(root, "GameEngine").AddComponent<GameEngine>();
+  play.engine->SetSceneObjects(*play.mastil, *play.notesContainer, cameraRig);
+
+  play.frets = &child(root, "Frets").AddComponent<FretsSpawner>(kFretOffsetToCreate, kFretOffsetToDestroy);
+  play.frets->SetScene(*play.notesContainer, kFret);
+
+  play.checker = &child(root, "InputChecker").AddComponent<GameInputChecker>();
+
   for (int i = 0; i < 3; ++i) {
-    buttons[static_cast<std::size_t>(i)] =
+    play.buttons[static_cast<std::size_t>(i)] =
         &child(root, "Button" + std::to_string(i)).AddComponent<ButtonControllerScript>(i);
   }
-  auto& fretInput = child(root, "FretInput").AddComponent<GameUIInput>();
+
+  play.fretInput = &child(root, "FretInput").AddComponent<GameUIInput>();
 
   GameObject& hudObject = child(root, "GameHud");
-  auto& canvas = hudObject.AddComponent<ui::CanvasComponent>("HudCanvas");
-  auto& hud = hudObject.AddComponent<UIController>();
-  auto& host = hudObject.AddComponent<GameSceneHost>();
+  play.canvas = &hudObject.AddComponent<ui::CanvasComponent>("HudCanvas");
+  play.hud = &hudObject.AddComponent<UIController>();
+
+  play.host = &hudObject.AddComponent<GameSceneHost>();
+
   PlayFlowController::Timing timing;
   timing.countClipSeconds = CountdownAnimationController::kCountClipSeconds;
-  auto& flow = hudObject.AddComponent<PlayFlowController>(timing);
-  host.Attach(&neckView, &canvas, &hud);
+  play.flow = &hudObject.AddComponent<PlayFlowController>(timing);
+  return play;
+}
+
+}  // namespace
+
+void GameSceneRegistration::Build(Scene& scene, const std::vector<GameSceneExtension>& extensions) {
+  const PlayParts play = MakePlay(scene);
+  play.host->Attach(play.neckView, play.canvas, play.hud);
 
   auto& context = scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
   context.AddInstaller<PlayContextInstaller>();
   auto& installer = context.AddInstaller<GameSceneInstaller>();
-  installer.gameEngine = &engine;
-  installer.uiController = &hud;
-  installer.gameInputChecker = &checker;
-  installer.buttons = buttons;
-  installer.notesContainer = &notesContainer;
+  installer.gameEngine = play.engine;
+  installer.uiController = play.hud;
+  installer.gameInputChecker = play.checker;
+  installer.buttons = play.buttons;
+  installer.notesContainer = play.notesContainer;
   installer.noteNormalPrefab = kNoteNormal;
   installer.noteLargePrefab = kNoteLarge;
   installer.noteConnectedPrefab = kNoteConnected;
-  installer.mastil = &mastil;
-  installer.musicPlayer = &musicPlayer;
-  installer.fretsSpawner = &frets;
-  installer.gameUIInput = &fretInput;
-  installer.playFlow = &flow;
+  installer.mastil = play.mastil;
+  installer.musicPlayer = play.musicPlayer;
+  installer.fretsSpawner = play.frets;
+  installer.gameUIInput = play.fretInput;
+  installer.playFlow = play.flow;
   for (const auto& extension : extensions) extension(scene, context);
+}
+
+void GameSceneRegistration::Register(SceneManager& scenes, std::vector<GameSceneExtension> extensions) {
+  scenes.RegisterScene(kSceneName, [extensions = std::move(extensions)](Scene& scene) { Build(scene, extensions); });
 }
 
 }  // namespace sqg
