@@ -101,6 +101,7 @@ class AutoplayReport {
   std::string m_failureReason;
   double m_playStartedAt = 0.0;
   bool m_playing = false;
+  std::vector<Subscription> m_subscriptions;
 };
 
 PlaylistTrackData* AutoplayReport::Current() const { return m_loader != nullptr ? m_loader->CurrentTrack() : nullptr; }
@@ -115,13 +116,13 @@ double AutoplayReport::SongLength(World& world) const {
 void AutoplayReport::Hook(World& world, AutoPlayLoaderController& loader) {
   m_loader = &loader;
   loader.SetDifficulties(m_difficulties);
-  loader.OnSongWon().Subscribe([this, &world] { PrintWin(world); });
+  m_subscriptions.push_back(loader.OnSongWon().Subscribe([this, &world] { PrintWin(world); }));
   if (auto* starter = loader.GetComponent<AutoPlaySongStarter>()) {
-    starter->OnFailed().Subscribe([this](const std::string& reason) {
+    m_subscriptions.push_back(starter->OnFailed().Subscribe([this](const std::string& reason) {
       // Acted on between frames, never inside the routine that reports it.
       m_failurePending = true;
       m_failureReason = reason;
-    });
+    }));
   }
 }
 
@@ -235,7 +236,8 @@ void RunAutoplay(const AutoplayArgs& args) {
     options.dataDir = args.dataDir;
   }
   AutoplayReport report(difficulties);
-  options.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
+  Subscription setUp;
+  options.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
   options.drive = [&report](World& world) { return report.Drive(world); };
   const int code = app::RunGame(options);
   if (ownFolder) {

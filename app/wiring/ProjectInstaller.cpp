@@ -174,9 +174,7 @@ void ProjectSOInstaller::InstallBindings() {
   auto* system = Container().TryResolve<AddressableSystem>();
   if (database->Tracks().empty() && system != nullptr && system->IsRefreshingCatalogue()) {
     database->ExpectTracks();
-    // Both live in the project container, the database made after the
-    // system, so it is gone before the system could raise again.
-    system->OnCatalogueRefreshed().Subscribe(
+    database->KeepDelivery(system->OnCatalogueRefreshed().Subscribe(
         [songs = database.get(), file = m_tracksFile, &log](bool refreshed) {
           if (songs->State() != SongDataBase::Availability::Loading) return;
           if (!refreshed) {
@@ -191,7 +189,7 @@ void ProjectSOInstaller::InstallBindings() {
             log.Error(std::string("Song database unreadable: ") + e.what());
             songs->MarkUnavailable();
           }
-        });
+        }));
   }
   Container().BindInterfacesAndSelfTo<SongDataBase>().FromInstance(std::move(database));
 }

@@ -105,7 +105,7 @@ void BM_LongestFrameOfAFirstSearch(benchmark::State& state) {
     FixedAnswerBridge bridge(world, paths);
     MP3FileSearch search;
     bool done = false;
-    search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { done = true; });
+    const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { done = true; });
     search.Execute(runner, db, bridge, playlist);
     while (!done) {
       const auto start = std::chrono::steady_clock::now();

@@ -11,8 +11,8 @@ AudioSystem::AudioSystem(World& world, const DeviceFactory& makeDevice)
 }
 
 AudioSystem::~AudioSystem() {
-  m_world.FrameBegun().Unsubscribe(m_frameBegun);
-  m_world.FrameUpdated().Unsubscribe(m_frameUpdated);
+  m_frameBegun.Reset();
+  m_frameUpdated.Reset();
   // The device stops pulling from the mixer before the mixer goes away.
   m_device.reset();
 }

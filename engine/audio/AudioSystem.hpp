@@ -32,8 +32,8 @@ class AudioSystem {
   World& m_world;
   std::unique_ptr<AudioMixer> m_mixer;
   std::unique_ptr<IAudioDevice> m_device;
-  EventToken m_frameBegun;
-  EventToken m_frameUpdated;
+  Subscription m_frameBegun;
+  Subscription m_frameUpdated;
 };
 
 }  // namespace sqg

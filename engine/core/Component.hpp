@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
 
 namespace sqg {
@@ -85,6 +86,13 @@ class Component {
   bool NeedsInjection() const { return m_injector != nullptr && !m_injected; }
   void RunInjection(di::DiContainer& container);
 
+  // Keeps a subscription whose callback uses this component until the
+  // component is destroyed. The world ends them right after OnDestroy, before
+  // any component of the object is freed, so such a callback never reaches a
+  // half-destroyed component, whichever of the two objects goes first. A
+  // subscription ended earlier (in OnDisable, say) is a member of its own.
+  void Keep(Subscription subscription) { m_kept.push_back(std::move(subscription)); }
+
   // Delivers a trigger contact; calls OnTriggerEnter when active and enabled.
   void SendTriggerEnter(GameObject& other);
 
@@ -108,6 +116,7 @@ class Component {
   GameObject* m_gameObject = nullptr;
   Injector m_injector = nullptr;
   std::vector<std::pair<std::string, std::function<void()>>> m_invokables;
+  std::vector<Subscription> m_kept;
   int m_liveSlot = -1;        // index in the world's per-frame list while live
   bool m_enabled = true;
   bool m_awoken = false;

@@ -4,23 +4,75 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace sqg {
 
-// Identifies one subscription so that it can be removed again.
-struct EventToken {
-  std::uint64_t id = 0;
-  bool IsValid() const { return id != 0; }
-  friend bool operator==(EventToken, EventToken) = default;
+namespace detail {
+
+// What a subscription needs of the list it was added to, whatever the
+// arguments of its callbacks.
+class SubscriberList {
+ public:
+  virtual void Remove(std::uint64_t id) = 0;
+
+ protected:
+  ~SubscriberList() = default;
 };
 
-// An ordered list of callbacks. Anyone holding the event may subscribe and
-// unsubscribe; only the owner, through Signal, raises it. Callbacks run in
-// subscription order, synchronously. A callback added while the event is being
-// raised first runs on the next raise; one removed while it is being raised is
-// not called afterwards, even in the same raise.
+}  // namespace detail
+
+// One callback added to an event. It is removed when the subscription is
+// destroyed or Reset, so a subscriber keeps its subscriptions among its
+// members (declared after whatever the callbacks use, so that they go first)
+// and never unsubscribes by hand. The subscription holds the event's list
+// weakly: it may outlive the event, and then ending it does nothing.
+class [[nodiscard]] Subscription {
+ public:
+  Subscription() = default;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  Subscription(Subscription&& other) noexcept
+      : m_list(std::move(other.m_list)), m_id(std::exchange(other.m_id, 0)) {}
+  Subscription& operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      m_list = std::move(other.m_list);
+      m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+  }
+  ~Subscription() { Reset(); }
+
+  // Ends the subscription now; the callback is not called afterwards, even
+  // by a raise that is running.
+  void Reset() {
+    if (const auto list = m_list.lock()) list->Remove(m_id);
+    m_list.reset();
+    m_id = 0;
+  }
+
+  // Still subscribed: neither reset nor outlived by its event.
+  bool Active() const { return m_id != 0 && !m_list.expired(); }
+
+ private:
+  template <class...>
+  friend class Event;
+
+  Subscription(std::weak_ptr<detail::SubscriberList> list, std::uint64_t id) : m_list(std::move(list)), m_id(id) {}
+
+  std::weak_ptr<detail::SubscriberList> m_list;
+  std::uint64_t m_id = 0;
+};
+
+// An ordered list of callbacks. Anyone holding the event may subscribe; only
+// the owner, through Signal, raises it. Callbacks run in subscription order,
+// synchronously. A callback added while the event is being raised first runs
+// on the next raise; one removed while it is being raised is not called
+// afterwards, even in the same raise. A callback may destroy the event that
+// calls it: the raise then stops.
 template <class... Args>
 class Event {
  public:
@@ -30,61 +82,76 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  EventToken Subscribe(Callback callback) {
-    const EventToken token{++m_lastId};
-    m_entries.push_back({token, std::move(callback)});
-    return token;
+  Subscription Subscribe(Callback callback) {
+    const std::uint64_t id = ++m_list->lastId;
+    m_list->entries.push_back({id, std::move(callback)});
+    return Subscription(m_list, id);
   }
 
-  // Unknown or already removed tokens are ignored. Entries stay in token
-  // order, so a subscription is found by halving, and removed ones are
-  // erased in bulk: a scene that unsubscribes thousands of objects at once
-  // pays for each only once.
-  void Unsubscribe(EventToken token) {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), token.id,
-                                     [](const Entry& e, std::uint64_t id) { return e.token.id < id; });
-    if (it == m_entries.end() || it->token != token || it->removed || !token.IsValid()) return;
-    it->removed = true;
-    ++m_removed;
-    Compact();
-  }
-
-  std::size_t SubscriberCount() const { return m_entries.size() - m_removed; }
+  std::size_t SubscriberCount() const { return m_list->entries.size() - m_list->removed; }
 
  protected:
-  ~Event() = default;
+  ~Event() { m_list->closed = true; }
 
   void RaiseToSubscribers(Args... args) {
-    ++m_raiseDepth;
-    const std::size_t count = m_entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // Held for the raise, so that a callback destroying the event does not
+    // free the entries being walked.
+    const std::shared_ptr<List> list = m_list;
+    ++list->raiseDepth;
+    const std::size_t count = list->entries.size();
+    for (std::size_t i = 0; i < count && !list->closed; ++i) {
       // A deque keeps the running callback in place when a subscriber adds
       // entries; removed entries are only erased once no raise is running.
-      if (m_entries[i].removed) continue;
-      m_entries[i].callback(args...);
+      if (list->entries[i].removed) continue;
+      list->entries[i].callback(args...);
     }
-    --m_raiseDepth;
-    Compact();
+    --list->raiseDepth;
+    list->Compact();
   }
 
  private:
   struct Entry {
-    EventToken token;
+    std::uint64_t id;
     Callback callback;
     bool removed = false;
   };
 
-  // Once removed entries are at least half of them, and no raise runs.
-  void Compact() {
-    if (m_raiseDepth > 0 || m_removed == 0 || m_removed * 2 < m_entries.size()) return;
-    std::erase_if(m_entries, [](const Entry& e) { return e.removed; });
-    m_removed = 0;
-  }
+  struct List final : detail::SubscriberList {
+    // Entries stay in id order, so a subscription is found by halving, and
+    // removed ones are erased in bulk: a scene that unsubscribes thousands of
+    // objects at once pays for each only once. A callback is freed only once
+    // the list is in order again, since what it holds may end subscriptions
+    // of this list as it goes; the running one is kept until its raise ends.
+    void Remove(std::uint64_t id) override {
+      const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                       [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+      if (it == entries.end() || it->id != id || it->removed) return;
+      it->removed = true;
+      ++removed;
+      Callback freed;
+      if (raiseDepth == 0) freed = std::move(it->callback);
+      Compact();
+    }
 
-  std::deque<Entry> m_entries;
-  std::uint64_t m_lastId = 0;
-  int m_raiseDepth = 0;
-  std::size_t m_removed = 0;
+    // Once removed entries are at least half of them, and no raise runs.
+    void Compact() {
+      if (raiseDepth > 0 || removed == 0 || removed * 2 < entries.size()) return;
+      std::vector<Callback> freed;
+      for (Entry& e : entries) {
+        if (e.removed && e.callback) freed.push_back(std::move(e.callback));
+      }
+      std::erase_if(entries, [](const Entry& e) { return e.removed; });
+      removed = 0;
+    }
+
+    std::deque<Entry> entries;
+    std::uint64_t lastId = 0;
+    int raiseDepth = 0;
+    std::size_t removed = 0;
+    bool closed = false;  // the event is gone; a running raise stops
+  };
+
+  std::shared_ptr<List> m_list = std::make_shared<List>();
 };
 
 // The owner's side of an event: keep the Signal private and hand out the

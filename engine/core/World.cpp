@@ -314,6 +314,7 @@ void World::DestroyComponentNow(Component& component) {
   m_routines.StopAll(&component);
   m_routines.CancelInvokes(&component);
   if (component.m_awoken) component.OnDestroy();
+  component.m_kept.clear();
   std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), &component, static_cast<Component*>(nullptr));
   std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), &component, static_cast<Component*>(nullptr));
   auto& list = component.GetGameObject().m_components;
@@ -339,6 +340,7 @@ void World::DestroyNow(GameObject& object) {
         c->m_awoken = false;
         c->OnDestroy();
       }
+      c->m_kept.clear();
     }
     std::replace(m_destroyObjects.begin(), m_destroyObjects.end(), go, static_cast<GameObject*>(nullptr));
   }

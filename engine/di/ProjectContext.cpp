@@ -7,19 +7,16 @@ namespace sqg::di {
 
 ProjectContext::ProjectContext(World& world) : m_world(world), m_container(world) {
   auto& scenes = world.Scenes();
-  m_subscriptions.emplace_back(&scenes.SceneObjectsCreated(),
-                               scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));
-  m_subscriptions.emplace_back(&scenes.SceneObjectsAwoken(),
-                               scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
-  m_subscriptions.emplace_back(&scenes.SceneUnloaded(),
-                               scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
-  m_frameBegun = world.FrameBegun().Subscribe([this](double) { m_retired.clear(); });
+  m_subscriptions.push_back(scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));
+  m_subscriptions.push_back(scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
+  m_subscriptions.push_back(scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
+  m_subscriptions.push_back(world.FrameBegun().Subscribe([this](double) { m_retired.clear(); }));
 }
 
 ProjectContext::~ProjectContext() {
+  // The shutdown unloads the scenes through the handlers, which end after it.
   m_world.Shutdown();
-  for (auto& [event, token] : m_subscriptions) event->Unsubscribe(token);
-  m_world.FrameBegun().Unsubscribe(m_frameBegun);
+  m_subscriptions.clear();
   m_sceneContainers.clear();
   // Unloaded last to first, so children go before the containers they read from.
   m_retired.clear();

@@ -78,12 +78,11 @@ class ProjectContext {
   std::vector<std::unique_ptr<Installer>> m_installers;
   std::map<int, std::unique_ptr<DiContainer>> m_sceneContainers;  // by scene handle
   std::vector<std::unique_ptr<DiContainer>> m_retired;               // of scenes unloaded this frame
-  EventToken m_frameBegun;
   DiContainer* m_defaultParent = nullptr;
   int m_defaultParentScene = 0;
   NextSceneSettings m_next;
   bool m_hasNext = false;
-  std::vector<std::pair<Event<Scene&>*, EventToken>> m_subscriptions;
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg::di

@@ -8,8 +8,6 @@ UiInputRouter::UiInputRouter(Input& input, EventSystem& events, float screenHeig
       [this](const PointerEvent& e) { m_events.HandleEvent(e, m_screenHeight); });
 }
 
-UiInputRouter::~UiInputRouter() {
-  m_input.OnPointer().Unsubscribe(m_token);
-}
+UiInputRouter::~UiInputRouter() = default;
 
 }  // namespace sqg::ui

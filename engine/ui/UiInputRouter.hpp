@@ -24,7 +24,7 @@ class UiInputRouter {
   Input& m_input;
   EventSystem& m_events;
   float m_screenHeight;
-  EventToken m_token;
+  Subscription m_token;
 };
 
 }  // namespace sqg::ui

@@ -23,24 +23,24 @@ void BasePopupFromAboveController::SetWidgets(ui::Widget* panel, ui::Text* messa
 void BasePopupFromAboveController::Awake() {
   BuildAnimator();
   if (m_btnAccept) {
-    m_btnAccept->OnClick().Subscribe([this] {
+    Keep(m_btnAccept->OnClick().Subscribe([this] {
       PlayButtonSound();
       m_onAccept.Raise();
       Hide();
-    });
+    }));
   }
   if (m_btnCancel) {
-    m_btnCancel->OnClick().Subscribe([this] {
+    Keep(m_btnCancel->OnClick().Subscribe([this] {
       PlayButtonSound();
       m_onCancel.Raise();
       Hide();
-    });
+    }));
   }
   if (m_btnHide) {
-    m_btnHide->OnClick().Subscribe([this] {
+    Keep(m_btnHide->OnClick().Subscribe([this] {
       PlayButtonSound();
       Hide();
-    });
+    }));
   }
   if (m_panel) m_panel->Apply(m_animator.Values());
 }

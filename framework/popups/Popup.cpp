@@ -11,8 +11,8 @@ Popup::~Popup() = default;
 
 void Popup::Construct(PopupEventsWrapper* events) {
   if (events == nullptr) return;
-  if (events->onShow) m_onShow.Subscribe(events->onShow);
-  if (events->OnClose) m_onClose.Subscribe(events->OnClose);
+  if (events->onShow) Keep(m_onShow.Subscribe(events->onShow));
+  if (events->OnClose) Keep(m_onClose.Subscribe(events->OnClose));
 }
 
 void Popup::Awake() { m_canvas = GetComponent<ui::CanvasComponent>(); }

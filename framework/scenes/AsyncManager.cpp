@@ -16,9 +16,6 @@ void RemoveOne(std::vector<IAsyncComponent*>& list, IAsyncComponent* component) 
 
 AsyncManager::AsyncManager(LogSink log) : m_log(std::move(log)) {}
 
-// Components unregister themselves before they die, and the manager outlives
-// them (it is bound first, at project level), so nothing is unsubscribed here:
-// a component may already be gone when the manager is destroyed.
 AsyncManager::~AsyncManager() = default;
 
 void AsyncManager::Construct(World* world) {
@@ -28,9 +25,8 @@ void AsyncManager::Construct(World* world) {
 bool AsyncManager::AreAllComponentsLoaded() const { return m_asyncComponentsToLoad.empty(); }
 
 void AsyncManager::AddAsyncComponent(IAsyncComponent& component) {
-  const EventToken token =
-      component.OnLoaded().Subscribe([this](IAsyncComponent& loaded) { HandleLoaded(loaded); });
-  m_subscriptions.emplace_back(&component, token);
+  m_subscriptions.emplace_back(&component,
+                               component.OnLoaded().Subscribe([this](IAsyncComponent& loaded) { HandleLoaded(loaded); }));
   m_asyncComponents.push_back(&component);
   File(component);
 }
@@ -47,10 +43,7 @@ bool AsyncManager::IsComponentAdded(const std::string& name) const { return GetA
 void AsyncManager::RemoveAsyncComponent(IAsyncComponent& component) {
   const auto it = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
                                [&](const auto& entry) { return entry.first == &component; });
-  if (it != m_subscriptions.end()) {
-    component.OnLoaded().Unsubscribe(it->second);
-    m_subscriptions.erase(it);
-  }
+  if (it != m_subscriptions.end()) m_subscriptions.erase(it);
   RemoveOne(m_asyncComponents, &component);
   RemoveOne(m_asyncComponentsToLoad, &component);
   RemoveOne(m_asyncComponentsLoaded, &component);

@@ -58,11 +58,11 @@ class AsyncManager final : public IAsyncManager {
   std::vector<IAsyncComponent*> m_asyncComponents;
   std::vector<IAsyncComponent*> m_asyncComponentsToLoad;
   std::vector<IAsyncComponent*> m_asyncComponentsLoaded;
-  // One entry per registration, so that a removal drops exactly one handler.
-  std::vector<std::pair<IAsyncComponent*, EventToken>> m_subscriptions;
   Signal<> m_onAllComponentsLoaded;
   Signal<IAsyncComponent&> m_onComponentLoaded;
   LogSink m_log;
+  // One entry per registration, so that a removal drops exactly one handler.
+  std::vector<std::pair<IAsyncComponent*, Subscription>> m_subscriptions;
 };
 
 }  // namespace sqg

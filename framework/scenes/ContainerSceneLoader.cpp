@@ -26,11 +26,11 @@ void ContainerSceneLoader::LoadSceneAsync(const std::string& sceneName,
                            [onSceneLoaded = std::move(onSceneLoaded)](std::shared_ptr<CustomScene> scene) {
                              // The scene keeps itself alive through its own handler until it
                              // has loaded; the handler then lets go of it.
-                             auto token = std::make_shared<EventToken>();
+                             auto token = std::make_shared<Subscription>();
                              auto self = std::make_shared<std::shared_ptr<CustomScene>>(scene);
                              *token = scene->OnLoadCompleted().Subscribe([self, token, onSceneLoaded](CustomScene&) {
                                std::shared_ptr<CustomScene> loaded = std::move(*self);
-                               loaded->OnLoadCompleted().Unsubscribe(*token);
+                               token->Reset();
                                if (onSceneLoaded) onSceneLoaded(loaded);
                                loaded->Activate();
                              });

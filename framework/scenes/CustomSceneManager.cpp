@@ -51,8 +51,8 @@ void CustomSceneManager::Awake() {
 void CustomSceneManager::Start() { m_loadingText = Localize("Loading") + " ..."; }
 
 void CustomSceneManager::OnDestroy() {
-  GetWorld().Scenes().SceneLoaded().Unsubscribe(m_sceneLoadedToken);
-  GetWorld().Scenes().SceneUnloaded().Unsubscribe(m_sceneUnloadedToken);
+  m_sceneLoadedToken.Reset();
+  m_sceneUnloadedToken.Reset();
 }
 
 void CustomSceneManager::LoadSceneAsync(const std::string& scene, LoadSceneMode mode, Bindings extraBindings) {
@@ -90,12 +90,12 @@ void CustomSceneManager::PrepareContainer(Bindings extraBindings) {
 void CustomSceneManager::LoadThroughLoadingScene(const std::string& scene) {
   CustomScene::CreateAsync(*m_downloader, kLoadingScene, *this, [this, scene](std::shared_ptr<CustomScene> loading) {
     m_loadingScene = loading;
-    loading->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); });
-    loading->OnLoadCompleted().Subscribe([this, scene](CustomScene& loaded) {
+    Keep(loading->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
+    Keep(loading->OnLoadCompleted().Subscribe([this, scene](CustomScene& loaded) {
       ReleasePreviousScenes();
       loaded.Activate();
       LoadTarget(scene);
-    });
+    }));
     PrepareContainer({});
     loading->Load();
   });
@@ -134,11 +134,11 @@ Routine CustomSceneManager::Co_WaitForAnalyzerThenCreate(std::string scene) {
   CustomScene::CreateAsync(*m_downloader, scene, *this, [this](std::shared_ptr<CustomScene> target) {
     // Held here while it loads; its own handlers must not own it.
     m_targetScene = target;
-    target->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); });
-    target->OnLoadCompleted().Subscribe([this](CustomScene& loaded) {
+    Keep(target->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
+    Keep(target->OnLoadCompleted().Subscribe([this](CustomScene& loaded) {
       if (!m_targetScene || m_targetScene.get() != &loaded) return;
       OnTargetLoaded(std::exchange(m_targetScene, nullptr));
-    });
+    }));
     PrepareContainer(std::move(m_extraBindings));
     target->Load();
   });

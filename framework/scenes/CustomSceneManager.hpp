@@ -60,10 +60,9 @@ class CustomSceneManager : public Component {
   bool IsSceneLoading() const { return anSceneIsLoading; }
   const std::string& LoadingText() const { return m_loadingText; }
 
-  EventToken AddProgressListener(std::function<void(const std::string&, float)> listener) {
+  Subscription AddProgressListener(std::function<void(const std::string&, float)> listener) {
     return m_onProgressChange.Subscribe(std::move(listener));
   }
-  void RemoveProgressListener(EventToken token) { m_onProgressChange.Unsubscribe(token); }
   Event<const std::string&>& OnSceneLoaded() { return m_onSceneLoaded; }
   Event<const std::string&>& OnSceneUnloaded() { return m_onSceneUnloaded; }
   Event<const std::string&>& OnSceneDependenciesLoaded() { return m_onSceneDependenciesLoaded; }
@@ -115,8 +114,8 @@ class CustomSceneManager : public Component {
   std::string m_pendingTarget;
   Bindings m_extraBindings;
   bool m_recovering = false;
-  EventToken m_sceneLoadedToken;
-  EventToken m_sceneUnloadedToken;
+  Subscription m_sceneLoadedToken;
+  Subscription m_sceneUnloadedToken;
 };
 
 }  // namespace sqg

@@ -7,7 +7,7 @@
 namespace sqg {
 
 TestingController::~TestingController() {
-  if (m_world != nullptr && m_sceneLoadedToken.IsValid()) m_world->Scenes().SceneLoaded().Unsubscribe(m_sceneLoadedToken);
+  m_sceneLoadedToken.Reset();
 }
 
 void TestingController::Construct(World& world, ISaveData* saveData) {

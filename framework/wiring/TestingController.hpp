@@ -37,7 +37,7 @@ class TestingController : public di::IInitializable {
   World* m_world = nullptr;
   ISaveData* m_saveData = nullptr;
   std::unique_ptr<sqg::LogcatChecker> m_logcatChecker;
-  EventToken m_sceneLoadedToken;
+  Subscription m_sceneLoadedToken;
 };
 
 }  // namespace sqg

@@ -12,18 +12,10 @@ PlayFlowController::~PlayFlowController() = default;
 
 void PlayFlowController::Construct(GameEngine& gameEngine) { m_gameEngine = &gameEngine; }
 
-void PlayFlowController::OnDestroy() {
-  if (!m_subscribed) return;
-  m_gameEngine->OnGameStart().Unsubscribe(m_startToken);
-  m_gameEngine->OnGameEnd().Unsubscribe(m_endToken);
-  m_subscribed = false;
-}
-
 void PlayFlowController::Start() {
   if (m_gameEngine == nullptr) return;
-  m_startToken = m_gameEngine->OnGameStart().Subscribe([this] { OnGameStart(); });
-  m_endToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) { OnGameEnd(s); });
-  m_subscribed = true;
+  Keep(m_gameEngine->OnGameStart().Subscribe([this] { OnGameStart(); }));
+  Keep(m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) { OnGameEnd(s); }));
   m_gameEngine->StartGame();
 }
 

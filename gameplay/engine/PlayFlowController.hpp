@@ -49,7 +49,6 @@ class PlayFlowController : public BaseComponent {
   void Start() override;
   // Per frame: the start delay, the count-in and the lose routine.
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnGameStart();
@@ -68,9 +67,6 @@ class PlayFlowController : public BaseComponent {
   float m_loseLeft = -1.0F;
   bool hack = false;
   Outcome m_outcome = Outcome::None;
-  EventToken m_startToken;
-  EventToken m_endToken;
-  bool m_subscribed = false;
 };
 
 }  // namespace sqg

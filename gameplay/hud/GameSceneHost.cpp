@@ -65,7 +65,7 @@ void GameSceneHost::BuildFretAreas() {
     const float left = static_cast<float>(i) / 3.0F;
     area.rect = {{left, 0.62F}, {left + 1.0F / 3.0F, 1.0F}, {0.5F, 0.5F}, {}, {}};
     area.raycastTarget = true;
-    area.PointerDown().Subscribe([&input, at, i](const ui::PointerEventData& e) {
+    Keep(area.PointerDown().Subscribe([&input, at, i](const ui::PointerEventData& e) {
       at(e, [&] {
         if (input::KeyboardFretInput::IsKeyboardPointer(e.pointerId)) {
           input.KeyPressDown(i);
@@ -73,13 +73,13 @@ void GameSceneHost::BuildFretAreas() {
           input.ButtonPressDown(i);
         }
       });
-    });
-    area.PointerUp().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressUp(i); }); });
-    area.PointerEnter().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressEnter(i); }); });
-    area.PointerExit().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressLeave(i); }); });
+    }));
+    Keep(area.PointerUp().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressUp(i); }); }));
+    Keep(area.PointerEnter().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressEnter(i); }); }));
+    Keep(area.PointerExit().Subscribe(
+        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressLeave(i); }); }));
     m_fretAreas[static_cast<std::size_t>(i)] = &area;
     m_keyboard.SetButton(i, &area);
   }
@@ -132,7 +132,6 @@ void GameSceneHost::Start() {
                                                     [&log](const std::string& line) { log.Warning(line); }));
   }
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& event) { m_keyboard.HandleEvent(event); });
-  m_keySubscribed = true;
 }
 
 // After the input checker's judgement of the frame: what the frame shows.
@@ -146,8 +145,7 @@ void GameSceneHost::LateUpdate() {
 void GameSceneHost::OnDisable() { m_keyboard.ReleaseAll(); }
 
 void GameSceneHost::OnDestroy() {
-  if (m_keySubscribed) GetWorld().GetInput().OnKey().Unsubscribe(m_keyToken);
-  m_keySubscribed = false;
+  m_keyToken.Reset();
   if (m_hud != nullptr) m_hud->Detach();
   m_scene = nullptr;
 }

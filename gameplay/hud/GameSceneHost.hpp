@@ -66,8 +66,7 @@ class GameSceneHost : public Component {
   UIController* m_hud = nullptr;
   std::array<ui::Widget*, 3> m_fretAreas{};
   input::KeyboardFretInput m_keyboard;
-  EventToken m_keyToken;
-  bool m_keySubscribed = false;
+  Subscription m_keyToken;
 };
 
 }  // namespace sqg

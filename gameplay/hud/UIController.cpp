@@ -142,25 +142,8 @@ void UIController::OnDestroy() {
 }
 
 void UIController::Detach() {
-  // Whichever of the HUD and the play goes first, nothing calls back into a dead one.
-  if (m_scene != nullptr) {
-    GameEngine& engine = m_scene->Engine();
-    SpecialModeController& special = m_scene->SpecialMode();
-    engine.OnNoteMiss().Unsubscribe(m_tokens[0]);
-    engine.OnManiaChange().Unsubscribe(m_tokens[1]);
-    engine.OnScoreChange().Unsubscribe(m_tokens[2]);
-    engine.OnGameStart().Unsubscribe(m_tokens[3]);
-    engine.OnProgressChange().Unsubscribe(m_tokens[4]);
-    engine.OnShowCombo().Unsubscribe(m_tokens[5]);
-    engine.OnGameEnd().Unsubscribe(m_tokens[6]);
-    engine.OnEffectRequested().Unsubscribe(m_tokens[7]);
-    engine.OnEffectEndRequested().Unsubscribe(m_tokens[8]);
-    m_scene->InputChecker().OnPressdownMiss().Unsubscribe(m_tokens[9]);
-    special.OnLastStarNoteTimeReached().Unsubscribe(m_tokens[10]);
-    special.OnSpecialModeActivated().Unsubscribe(m_tokens[11]);
-    special.OnSpecialModeEnd().Unsubscribe(m_tokens[12]);
-    engine.OnHitTiming().Unsubscribe(m_tokens[13]);
-  }
+  // Also called by the host, before the play it owns goes.
+  m_subscriptions.clear();
   m_specialModeBar.reset();
   m_scene = nullptr;
 }
@@ -185,25 +168,23 @@ void UIController::Setup(HudSetup setup, ui::Canvas& canvas) {
 void UIController::Subscribe() {
   GameEngine& engine = m_scene->Engine();
   SpecialModeController& special = m_scene->SpecialMode();
-  m_tokens = {
-      engine.OnNoteMiss().Subscribe([this] { OnNoteMissed(); }),
-      engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }),
-      engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText(std::to_string(score)); }),
-      engine.OnGameStart().Subscribe([this] { OnGameStart(); }),
-      engine.OnProgressChange().Subscribe([this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }),
-      engine.OnShowCombo().Subscribe([this](int value, int type) { comboController.Show(value, type); }),
-      engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }),
-      engine.OnEffectRequested().Subscribe([this](const NoteData& note) { effectsController.ExecuteEffect(note); }),
-      engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }),
-      m_scene->InputChecker().OnPressdownMiss().Subscribe([this] {
-        m_pressMissed = true;
-        missSounds.PlayRandom(m_audioMixer, SoundVolume());
-      }),
-      special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }),
-      special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }),
-      special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); }),
-      engine.OnHitTiming().Subscribe([this](int grade, float offset) { OnHitTiming(grade, offset); }),
-  };
+  m_subscriptions.push_back(engine.OnNoteMiss().Subscribe([this] { OnNoteMissed(); }));
+  m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }));
+  m_subscriptions.push_back(engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText(std::to_string(score)); }));
+  m_subscriptions.push_back(engine.OnGameStart().Subscribe([this] { OnGameStart(); }));
+  m_subscriptions.push_back(engine.OnProgressChange().Subscribe([this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }));
+  m_subscriptions.push_back(engine.OnShowCombo().Subscribe([this](int value, int type) { comboController.Show(value, type); }));
+  m_subscriptions.push_back(engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }));
+  m_subscriptions.push_back(engine.OnEffectRequested().Subscribe([this](const NoteData& note) { effectsController.ExecuteEffect(note); }));
+  m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }));
+  m_subscriptions.push_back(m_scene->InputChecker().OnPressdownMiss().Subscribe([this] {
+    m_pressMissed = true;
+    missSounds.PlayRandom(m_audioMixer, SoundVolume());
+  }));
+  m_subscriptions.push_back(special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }));
+  m_subscriptions.push_back(special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }));
+  m_subscriptions.push_back(special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); }));
+  m_subscriptions.push_back(engine.OnHitTiming().Subscribe([this](int grade, float offset) { OnHitTiming(grade, offset); }));
 }
 
 void UIController::BuildWidgets(ui::Canvas& canvas) {
@@ -266,7 +247,7 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   pause.rect = RectTransform::At({1.0F, 0.5F}, {130.0F, 130.0F}, {-30.0F, 0.0F});
   pause.color = palette.special.WithAlpha(0.9F);
   Label(pause, "Label", "<b>II</b>", RectTransform::Stretch(), 64.0F);
-  pause.OnClick().Subscribe([this] { Pause(); });
+  Keep(pause.OnClick().Subscribe([this] { Pause(); }));
 
   // The life meter under the bar.
   auto& life = hud.AddChild<SkinSlider>("maniaSlider", SkinController::SpritePath(m_skin, "maniaBarRed"));
@@ -319,7 +300,7 @@ void UIController::BuildWinTestButton(ui::Widget& hud) {
   win.rect = RectTransform::At({0.0F, 0.2F}, {200.0F, 110.0F}, {130.0F, 0.0F});
   win.color = {60, 170, 90, 220};
   Label(win, "Label", "<b>WIN</b>", RectTransform::Stretch(), 48.0F);
-  win.OnClick().Subscribe([this] { btnWinTest_click(); });
+  Keep(win.OnClick().Subscribe([this] { btnWinTest_click(); }));
 }
 
 void UIController::BuildPausePanel(ui::Widget& root) {
@@ -331,15 +312,15 @@ void UIController::BuildPausePanel(ui::Widget& root) {
   panel.raycastTarget = true;
   Label(panel, "Title", "<b>" + Localized("Pause", "PAUSE") + "</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}),
         120.0F);
-  PanelButton(panel, "btnResume", Localized("Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
+  Keep(PanelButton(panel, "btnResume", Localized("Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
     Pause();
-  });
-  PanelButton(panel, "btnRestart", Localized("Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
+  }));
+  Keep(PanelButton(panel, "btnRestart", Localized("Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
     Restart();
-  });
-  PanelButton(panel, "btnMenu", Localized("Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
+  }));
+  Keep(PanelButton(panel, "btnMenu", Localized("Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
     GoToMenu();
-  });
+  }));
   panel.SetActive(false);
   pausePanel = &panel;
 }

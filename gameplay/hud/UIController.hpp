@@ -194,7 +194,7 @@ class UIController : public BaseComponent {
   bool m_left = false;
   PlayFlowController::Outcome m_outcome = PlayFlowController::Outcome::None;
   std::vector<std::string> m_sceneRequests;
-  std::vector<EventToken> m_tokens;
+  std::vector<Subscription> m_subscriptions;  // to the play; last, so it ends first
 };
 
 }  // namespace sqg

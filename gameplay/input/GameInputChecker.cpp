@@ -33,16 +33,10 @@ void GameInputChecker::Construct(GameEngine& gameEngine, NotesSpawner& notesSpaw
   m_musicPlayer = &musicPlayer;
   // A restart returns every note object to its pool; what was queued belongs
   // to the play that ended and must not go on earning.
-  m_resetToken = gameEngine.OnGameReset().Subscribe([this] { m_NotesToCheck.clear(); });
-  m_subscribed = true;
+  Keep(gameEngine.OnGameReset().Subscribe([this] { m_NotesToCheck.clear(); }));
 }
 
 GameInputChecker::~GameInputChecker() = default;
-
-void GameInputChecker::OnDestroy() {
-  if (m_subscribed) m_gameEngine->OnGameReset().Unsubscribe(m_resetToken);
-  m_subscribed = false;
-}
 
 void GameInputChecker::Start() {
   if (m_gameEngine == nullptr) return;

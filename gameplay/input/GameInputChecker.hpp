@@ -61,7 +61,6 @@ class GameInputChecker : public BaseComponent {
   void Start() override;
   // The after-frame check: holds, misses and destruction broadcasts.
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   NoteBaseScript* FirstCandidate(int index);
@@ -86,8 +85,6 @@ class GameInputChecker : public BaseComponent {
   std::vector<NoteBaseScript*> m_candidates;
   std::vector<NoteBaseScript*> m_toDrop;
   std::vector<NoteBaseScript*> m_passed;
-  EventToken m_resetToken;
-  bool m_subscribed = false;
 };
 
 }  // namespace sqg

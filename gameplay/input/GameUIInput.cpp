@@ -9,12 +9,7 @@ namespace sqg {
 
 GameUIInput::~GameUIInput() = default;
 
-// The checker goes with the same scene; its object is freed only after every
-// component of the scene was told.
-void GameUIInput::OnDisable() {
-  if (m_subscribed) m_gameInputChecker->OnLargeReleased().Unsubscribe(m_largeReleasedToken);
-  m_subscribed = false;
-}
+void GameUIInput::OnDisable() { m_largeReleasedToken.Reset(); }
 
 void GameUIInput::Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, GameEngine& gameEngine,
                             std::vector<ButtonControllerScript*> buttons) {
@@ -23,7 +18,6 @@ void GameUIInput::Construct(GameInputChecker& gameInputChecker, MusicPlayer& mus
   m_gameEngine = &gameEngine;
   m_largeReleasedToken =
       gameInputChecker.OnLargeReleased().Subscribe([this](const NoteData& n) { OnLargeReleased(n); });
-  m_subscribed = true;
   for (ButtonControllerScript* button : buttons) {
     if (button == nullptr) continue;
     const int index = button->StringIndex();

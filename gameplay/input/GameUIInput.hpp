@@ -51,8 +51,7 @@ class GameUIInput : public BaseComponent {
   std::array<ButtonControllerScript*, kButtons> m_buttonControllers{};
   GameInputChecker* m_gameInputChecker = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
-  EventToken m_largeReleasedToken;
-  bool m_subscribed = false;
+  Subscription m_largeReleasedToken;
 };
 
 }  // namespace sqg

@@ -26,18 +26,8 @@ void FretsSpawner::SetOffsets(float offsetToCreate, float offsetToDestroy) {
 void FretsSpawner::Construct(GameEngine& gameEngine, MusicPlayer& musicPlayer) {
   m_gameEngine = &gameEngine;
   m_musicPlayer = &musicPlayer;
-  m_startToken = gameEngine.OnGameStart().Subscribe([this] { StartSpawn(); });
-  m_resetToken = gameEngine.OnGameReset().Subscribe([this] { Reset(); });
-  m_subscribed = true;
-}
-
-// The engine goes with the same scene; its object is freed only after every
-// component of the scene was destroyed.
-void FretsSpawner::OnDestroy() {
-  if (!m_subscribed) return;
-  m_gameEngine->OnGameStart().Unsubscribe(m_startToken);
-  m_gameEngine->OnGameReset().Unsubscribe(m_resetToken);
-  m_subscribed = false;
+  Keep(gameEngine.OnGameStart().Subscribe([this] { StartSpawn(); }));
+  Keep(gameEngine.OnGameReset().Subscribe([this] { Reset(); }));
 }
 
 void FretsSpawner::Update() {

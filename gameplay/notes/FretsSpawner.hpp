@@ -38,7 +38,6 @@ class FretsSpawner : public BaseComponent {
 
  protected:
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void CreateFret();
@@ -55,9 +54,6 @@ class FretsSpawner : public BaseComponent {
   std::vector<GameObject*> m_PoolUsed;
   GameEngine* m_gameEngine = nullptr;
   MusicPlayer* m_musicPlayer = nullptr;
-  EventToken m_startToken;
-  EventToken m_resetToken;
-  bool m_subscribed = false;
 };
 
 }  // namespace sqg

@@ -42,35 +42,22 @@ void NoteBaseScript::Awake() {
   _fadeOutScale = FadeOutScale();
   _blink = BlinkAction(8.0F);
   // From OnSpawned to OnDespawned.
-  m_gameEndToken = m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
+  Keep(m_gameEngine->OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) {
     if (m_pool != nullptr && state == GameEngine::EndGameStates::LOSE) {
       _blink.Start(GetWorld().GetTime().RealtimeSinceStartup());
     }
-  });
+  }));
   // While enabled (or resting in a chain, which is disabled only to save its per-frame calls).
-  m_destroyToken = m_gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
+  Keep(m_gameInputChecker->OnDestroyNote().Subscribe([this](const NoteData& n) {
     if (HearsDestroy()) OnDestroyNote(n);
-  });
+  }));
   // From InitNote to DestroyNote.
-  m_specialOnToken = m_specialModeController->OnSpecialModeActivated().Subscribe([this] {
+  Keep(m_specialModeController->OnSpecialModeActivated().Subscribe([this] {
     if (m_listensToSpecialMode) OnSpecialModeActivated();
-  });
-  m_specialEndToken = m_specialModeController->OnSpecialModeEnd().Subscribe([this] {
+  }));
+  Keep(m_specialModeController->OnSpecialModeEnd().Subscribe([this] {
     if (m_listensToSpecialMode) OnSpecialModeEnd();
-  });
-  m_subscribed = true;
-}
-
-// The whole play scene goes at once: the engine and the input checker are
-// still there (their objects are freed after every component of the scene
-// was told), and the special mode belongs to the scene's container.
-void NoteBaseScript::OnDestroy() {
-  if (!m_subscribed) return;
-  m_gameEngine->OnGameEnd().Unsubscribe(m_gameEndToken);
-  m_gameInputChecker->OnDestroyNote().Unsubscribe(m_destroyToken);
-  m_specialModeController->OnSpecialModeActivated().Unsubscribe(m_specialOnToken);
-  m_specialModeController->OnSpecialModeEnd().Unsubscribe(m_specialEndToken);
-  m_subscribed = false;
+  }));
 }
 
 void NoteBaseScript::SetActive(bool active) { GetGameObject().SetActive(active); }

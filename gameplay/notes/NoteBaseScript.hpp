@@ -101,7 +101,6 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
   // object's whole life (see the source).
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   void BaseUpdate();
   void ExecuteStickWithButtonAnim();
@@ -134,11 +133,6 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
   // moves it, so it takes no per-frame call (its component is disabled)
   // while it waits on the neck to be ended with its chain.
   bool m_restsInChain = false;
-  bool m_subscribed = false;
-  EventToken m_gameEndToken;
-  EventToken m_destroyToken;
-  EventToken m_specialOnToken;
-  EventToken m_specialEndToken;
 };
 
 }  // namespace sqg

@@ -28,15 +28,15 @@ void CoinsIndicatorController::Awake() {
   }
   UpdateCoins();
   auto whileEnabled = [this](void (CoinsIndicatorController::*handler)()) {
-    return m_token.Guard([this, handler] {
+    return [this, handler] {
       if (IsActiveAndEnabled()) (this->*handler)();
-    });
+    };
   };
   if (m_videoRewardedPopupController != nullptr) {
-    m_videoRewardedPopupController->OnHide().Subscribe(whileEnabled(&CoinsIndicatorController::OnPopupHidden));
-    m_videoRewardedPopupController->OnVideoWatched().Subscribe(whileEnabled(&CoinsIndicatorController::OnVideoWatched));
+    Keep(m_videoRewardedPopupController->OnHide().Subscribe(whileEnabled(&CoinsIndicatorController::OnPopupHidden)));
+    Keep(m_videoRewardedPopupController->OnVideoWatched().Subscribe(whileEnabled(&CoinsIndicatorController::OnVideoWatched)));
   }
-  if (button != nullptr) button->OnClick().Subscribe(whileEnabled(&CoinsIndicatorController::btnCoins_click));
+  if (button != nullptr) Keep(button->OnClick().Subscribe(whileEnabled(&CoinsIndicatorController::btnCoins_click)));
 }
 
 void CoinsIndicatorController::btnCoins_click() {

@@ -4,7 +4,6 @@
 
 #include "engine/di/Factory.hpp"
 #include "framework/wiring/BaseComponent.hpp"
-#include "services/rewards/AliveToken.hpp"
 
 namespace sqg {
 
@@ -53,9 +52,6 @@ class CoinsIndicatorController : public BaseComponent {
   UIController* m_uiController = nullptr;
   ISoundFxController* m_menuSoundsController = nullptr;
   IGameConfig* m_gameConfig = nullptr;
-  // The popup and the button are other objects of the play scene: guarded
-  // handlers that act while this component is enabled, never unsubscribed.
-  AliveToken m_token;
 };
 
 }  // namespace sqg

@@ -30,17 +30,17 @@ void CoinsX2ActivatorController::Awake() {
   m_AnimButton.AddClip(used);
   m_AnimButton.AddTrigger("x2Activated", "x2Activated");
   auto whileEnabled = [this](void (CoinsX2ActivatorController::*handler)()) {
-    return m_token.Guard([this, handler] {
+    return [this, handler] {
       if (IsActiveAndEnabled()) (this->*handler)();
-    });
+    };
   };
   // A cancelled offer needs nothing more: its hide resumes the play.
   if (m_DuplicatePopup != nullptr) {
-    m_DuplicatePopup->OnHide().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnPopupHidden));
-    m_DuplicatePopup->OnVideoWatched().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnVideoWatched));
+    Keep(m_DuplicatePopup->OnHide().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnPopupHidden)));
+    Keep(m_DuplicatePopup->OnVideoWatched().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnVideoWatched)));
   }
   if (btnActivateX2 != nullptr) {
-    btnActivateX2->OnClick().Subscribe(whileEnabled(&CoinsX2ActivatorController::btnMultiplierCoins_click));
+    Keep(btnActivateX2->OnClick().Subscribe(whileEnabled(&CoinsX2ActivatorController::btnMultiplierCoins_click)));
   }
 }
 

@@ -4,7 +4,6 @@
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
 #include "gameplay/hud/ICoinsX2Activator.hpp"
-#include "services/rewards/AliveToken.hpp"
 #include "framework/wiring/Consts.hpp"
 
 namespace sqg {
@@ -62,9 +61,6 @@ class CoinsX2ActivatorController : public BaseComponent, public ICoinsX2Activato
   IAdsImplementation* m_adsImplementation = nullptr;
   float m_containerY = 0.0F;
   bool m_used = false;
-  // The popup and the button are other objects of the play scene: guarded
-  // handlers that act while this component is enabled, never unsubscribed.
-  AliveToken m_token;
 };
 
 }  // namespace sqg

@@ -23,11 +23,11 @@ void GameOverScene::Build(Scene& scene) {
   auto& retry = ScreenLayout::Button(root, "Restart", "Retry", {0.5F, 0.55F});
   ScreenLayout::AddIcon(retry, render::Icon::Refresh);
   screen.AddComponent<LocalizedText>("Restart", ScreenLayout::LabelOf(retry));
-  retry.OnClick().Subscribe([&controller] { controller.OnRestartButtonPressed(); });
+  controller.Keep(retry.OnClick().Subscribe([&controller] { controller.OnRestartButtonPressed(); }));
   auto& menu = ScreenLayout::Button(root, "Menu", "Songs", {0.5F, 0.7F}, {760.0F, 140.0F}, Theme::Default().secondary);
   ScreenLayout::AddIcon(menu, render::Icon::Note);
   screen.AddComponent<LocalizedText>("Menu", ScreenLayout::LabelOf(menu));
-  menu.OnClick().Subscribe([&controller] { controller.OnMenuButtonPressed(); });
+  controller.Keep(menu.OnClick().Subscribe([&controller] { controller.OnMenuButtonPressed(); }));
 }
 
 }  // namespace sqg

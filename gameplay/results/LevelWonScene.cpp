@@ -152,7 +152,7 @@ void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1&
     auto& button = ScreenLayout::Button(parent, e.name, e.key, e.anchor, e.size, color);
     if (e.anchor.y < 0.3F) ScreenLayout::AddIcon(button, render::Icon::Play);
     Localize(screen, e.key, ScreenLayout::LabelOf(button));
-    button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); });
+    controller.Keep(button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); }));
   }
 }
 
@@ -167,10 +167,10 @@ CollectCoinsLevelWonController& BuildCollectPopup(Scene& scene) {
   popup.m_TxtCoins = &Value(panel, "Coins", {0.5F, 0.33F}, 110.0F);
   auto& collect = ScreenLayout::Button(panel, "Collect", "Collect", {0.5F, 0.58F});
   Localize(object, "Collect", ScreenLayout::LabelOf(collect));
-  collect.OnClick().Subscribe([&popup] { popup.btnCollect_Click(); });
+  popup.Keep(collect.OnClick().Subscribe([&popup] { popup.btnCollect_Click(); }));
   auto& twice = ScreenLayout::Button(panel, "DoubleCollect", "x2", {0.5F, 0.82F}, {760.0F, 140.0F}, {50, 130, 210, 255});
   Localize(object, "DoubleCoins", ScreenLayout::LabelOf(twice));
-  twice.OnClick().Subscribe([&popup] { popup.btnDoubleCollect_Click(); });
+  popup.Keep(twice.OnClick().Subscribe([&popup] { popup.btnDoubleCollect_Click(); }));
   object.SetActive(false);
   return popup;
 }

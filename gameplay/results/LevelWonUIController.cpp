@@ -112,7 +112,7 @@ void LevelWonUIController::ShowStars() {
     onAnimationCoinsFinish();
     return;
   }
-  starsController->OnAnimationFinish().Subscribe([this] { onAnimationCoinsFinish(); });
+  Keep(starsController->OnAnimationFinish().Subscribe([this] { onAnimationCoinsFinish(); }));
   starsController->StartAnimation(m_sessionData->Data().songWinStars);
 }
 
@@ -127,7 +127,7 @@ void LevelWonUIController::onAnimationCoinsFinish() {
     onHidePopupCoins();
     return;
   }
-  m_CollectCoinsPopup->onHide().Subscribe([this] { onHidePopupCoins(); });
+  Keep(m_CollectCoinsPopup->onHide().Subscribe([this] { onHidePopupCoins(); }));
   m_CollectCoinsPopup->AddOnRewardedEarned([this] {
     m_rewardedX2Watched = true;
     if (coinAnimator != nullptr) coinAnimator->ShowX2();

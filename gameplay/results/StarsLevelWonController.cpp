@@ -40,8 +40,7 @@ void StarsLevelWonController::OnStarFinished(StarLevelWonController& star) {
 
 void StarsLevelWonController::Unsubscribe() {
   for (std::size_t i = 0; i < stars.size(); ++i) {
-    if (stars[i] != nullptr && m_tokens[i].IsValid()) stars[i]->OnAnimationFinish().Unsubscribe(m_tokens[i]);
-    m_tokens[i] = {};
+    m_tokens[i].Reset();
   }
 }
 

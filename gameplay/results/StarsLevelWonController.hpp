@@ -29,7 +29,7 @@ class StarsLevelWonController : public Component {
   bool _active = false;
   int _actualStar = 0;
   Signal<> m_onAnimationFinish;
-  std::array<EventToken, 3> m_tokens{};
+  std::array<Subscription, 3> m_tokens{};
 };
 
 }  // namespace sqg

@@ -65,10 +65,10 @@ void BuildContinuePopup(GameObject& object) {
   auto& yes = ScreenLayout::Button(panel, "Yes", "Watch a video", {0.5F, 0.68F}, {760.0F, 150.0F}, Theme::Default().info);
   ScreenLayout::AddIcon(yes, render::Icon::Play);
   object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(yes), LabelWidth(yes), Theme::Type::kButton);
-  yes.OnClick().Subscribe([&popup] { popup.btnYes_Click(); });
+  popup.Keep(yes.OnClick().Subscribe([&popup] { popup.btnYes_Click(); }));
   auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.87F}, {600.0F, 130.0F}, Theme::Default().secondary);
   object.AddComponent<FittedLocalizedText>("NoThanks", ScreenLayout::LabelOf(no), 600.0F - 48.0F, Theme::Type::kButton);
-  no.OnClick().Subscribe([&popup] { popup.btnNo_Click(); });
+  popup.Keep(no.OnClick().Subscribe([&popup] { popup.btnNo_Click(); }));
   // Hidden until the life meter empties.
   object.SetActive(false);
 }

@@ -58,28 +58,28 @@ class EventTrace {
  public:
   EventTrace(GameScene& scene, json& events) : m_events(events), m_music(scene.GetMusicPlayer()) {
     GameEngine& engine = scene.Engine();
-    engine.OnNoteMiss().Subscribe([this] { Add("OnNoteMiss"); });
-    engine.OnProgressChange().Subscribe([this](int v) { Add("OnProgressChange", {{"percent", v}}); });
-    engine.OnScoreChange().Subscribe([this](int v) { Add("OnScoreChange", {{"score", v}}); });
-    engine.OnManiaChange().Subscribe([this](int v) { Add("OnManiaChange", {{"life", v}}); });
-    engine.OnShowCombo().Subscribe([this](int c, int g) { Add("OnShowCombo", {{"combo", c}, {"grade", g}}); });
-    engine.OnGameStart().Subscribe([this] { Add("OnGameStart"); });
-    engine.OnGameReset().Subscribe([this] { Add("OnGameReset"); });
-    engine.OnEffectRequested().Subscribe([this](const NoteData& n) { Add("OnEffectRequested", {{"note", n.id}}); });
-    engine.OnEffectEndRequested().Subscribe(
-        [this](const NoteData& n) { Add("OnEffectEndRequested", {{"note", n.id}}); });
-    engine.OnGameEnd().Subscribe(
-        [this](GameEngine::EndGameStates s) { Add("OnGameEnd", {{"state", EndStateName(s)}}); });
+    m_subscriptions.push_back(engine.OnNoteMiss().Subscribe([this] { Add("OnNoteMiss"); }));
+    m_subscriptions.push_back(engine.OnProgressChange().Subscribe([this](int v) { Add("OnProgressChange", {{"percent", v}}); }));
+    m_subscriptions.push_back(engine.OnScoreChange().Subscribe([this](int v) { Add("OnScoreChange", {{"score", v}}); }));
+    m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int v) { Add("OnManiaChange", {{"life", v}}); }));
+    m_subscriptions.push_back(engine.OnShowCombo().Subscribe([this](int c, int g) { Add("OnShowCombo", {{"combo", c}, {"grade", g}}); }));
+    m_subscriptions.push_back(engine.OnGameStart().Subscribe([this] { Add("OnGameStart"); }));
+    m_subscriptions.push_back(engine.OnGameReset().Subscribe([this] { Add("OnGameReset"); }));
+    m_subscriptions.push_back(engine.OnEffectRequested().Subscribe([this](const NoteData& n) { Add("OnEffectRequested", {{"note", n.id}}); }));
+    m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe(
+        [this](const NoteData& n) { Add("OnEffectEndRequested", {{"note", n.id}}); }));
+    m_subscriptions.push_back(engine.OnGameEnd().Subscribe(
+        [this](GameEngine::EndGameStates s) { Add("OnGameEnd", {{"state", EndStateName(s)}}); }));
     SpecialModeController& special = scene.SpecialMode();
-    special.OnSpecialModeActivated().Subscribe([this] { Add("OnSpecialModeActivated"); });
-    special.OnSpecialModeEnd().Subscribe([this] { Add("OnSpecialModeEnd"); });
-    special.OnLastStarNoteTimeReached().Subscribe([this] { Add("OnLastStarNoteTimeReached"); });
-    special.OnValueChange().Subscribe([this](float v) {
+    m_subscriptions.push_back(special.OnSpecialModeActivated().Subscribe([this] { Add("OnSpecialModeActivated"); }));
+    m_subscriptions.push_back(special.OnSpecialModeEnd().Subscribe([this] { Add("OnSpecialModeEnd"); }));
+    m_subscriptions.push_back(special.OnLastStarNoteTimeReached().Subscribe([this] { Add("OnLastStarNoteTimeReached"); }));
+    m_subscriptions.push_back(special.OnValueChange().Subscribe([this](float v) {
       Add("OnValueChange", {{"charge", std::isfinite(v) ? json(v) : json(std::isnan(v) ? "NaN" : "Infinity")}});
-    });
+    }));
     GameInputChecker& checker = scene.InputChecker();
-    checker.OnPressdownMiss().Subscribe([this] { Add("OnPressdownMiss"); });
-    checker.OnLargeReleased().Subscribe([this](const NoteData& n) { Add("OnLargeReleased", {{"note", n.id}}); });
+    m_subscriptions.push_back(checker.OnPressdownMiss().Subscribe([this] { Add("OnPressdownMiss"); }));
+    m_subscriptions.push_back(checker.OnLargeReleased().Subscribe([this](const NoteData& n) { Add("OnLargeReleased", {{"note", n.id}}); }));
   }
 
  private:
@@ -91,6 +91,7 @@ class EventTrace {
 
   json& m_events;
   MusicPlayer& m_music;
+  std::vector<Subscription> m_subscriptions;
 };
 
 void Deliver(PlayWorld& play, const PlaySimulator::InputEvent& input) {

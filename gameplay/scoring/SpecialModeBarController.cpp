@@ -15,9 +15,7 @@ SpecialModeBarController::SpecialModeBarController(SpecialModeController& specia
   ResetValues();
 }
 
-SpecialModeBarController::~SpecialModeBarController() {
-  m_specialModeController.OnValueChange().Unsubscribe(m_valueToken);
-}
+SpecialModeBarController::~SpecialModeBarController() = default;
 
 void SpecialModeBarController::ResetValues() {
   for (std::size_t i = 0; i < _fromTo.size(); ++i) {

@@ -34,7 +34,7 @@ class SpecialModeBarController {
   std::vector<float> m_heights;
   float _totalEach;
   bool _isVisible = false;
-  EventToken m_valueToken;
+  Subscription m_valueToken;  // last, so it ends before what its callback uses
 };
 
 }  // namespace sqg

@@ -50,7 +50,6 @@ void AutoPlayLoaderController::Awake() {
   m_activeToken = scenes.ActiveSceneChanged().Subscribe(
       [this](Scene* previous, Scene* next) { OnActiveSceneChanged(previous, next); });
   m_unloadedToken = scenes.SceneUnloaded().Subscribe([this](Scene& scene) { OnSceneUnloaded(scene); });
-  m_subscribed = true;
   m_diffIndex = FirstWantedFrom(0);
   m_songIndex = 0;
 }
@@ -73,12 +72,9 @@ int AutoPlayLoaderController::FirstWantedFrom(int difficulty) const {
 void AutoPlayLoaderController::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
-  if (!m_subscribed) return;
-  auto& scenes = GetWorld().Scenes();
-  scenes.SceneLoaded().Unsubscribe(m_loadedToken);
-  scenes.ActiveSceneChanged().Unsubscribe(m_activeToken);
-  scenes.SceneUnloaded().Unsubscribe(m_unloadedToken);
-  m_subscribed = false;
+  m_loadedToken.Reset();
+  m_activeToken.Reset();
+  m_unloadedToken.Reset();
 }
 
 PlaylistTrackData* AutoPlayLoaderController::CurrentTrack() const {

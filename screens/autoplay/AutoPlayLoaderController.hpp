@@ -88,10 +88,9 @@ class AutoPlayLoaderController : public BaseComponent {
   std::vector<int> m_difficulties{0, 1, 2};
   PlaylistManager* m_playlistManager = nullptr;
   CustomSceneManager* m_sceneManager = nullptr;
-  bool m_subscribed = false;
-  EventToken m_loadedToken;
-  EventToken m_activeToken;
-  EventToken m_unloadedToken;
+  Subscription m_loadedToken;
+  Subscription m_activeToken;
+  Subscription m_unloadedToken;
   Signal<> m_onSongWon;
   Signal<> m_onPlaySong;
 };

@@ -25,10 +25,10 @@ void AutoPlayScene::Build(Scene& scene) {
   tool.AddComponent<AutoPlaySongStarter>();
 }
 
-void AutoPlayScene::Register(World& world) {
+Subscription AutoPlayScene::Register(World& world) {
   auto& scenes = world.Scenes();
   scenes.RegisterScene(kName, Build);
-  scenes.SceneLoaded().Subscribe([&scenes](Scene& scene, LoadSceneMode) {
+  return scenes.SceneLoaded().Subscribe([&scenes](Scene& scene, LoadSceneMode) {
     if (scene.Name() == kFrameworkScene) {
       scenes.LoadSceneAsync(kName, LoadSceneMode::Additive);
     } else if (scene.Name() == kName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.hpp"
+
 namespace sqg {
 
 class Scene;
@@ -17,7 +19,8 @@ class AutoPlayScene {
   static constexpr const char* kName = "AutoPlaySetup";
   static constexpr const char* kObjectName = "AutoPlay";
 
-  static void Register(World& world);
+  // The caller keeps the returned subscription for the run: it loads the set-up scene.
+  static Subscription Register(World& world);
   static void Build(Scene& scene);
 };
 

@@ -38,7 +38,7 @@ void AutoPlaySongStarter::Awake() {
 }
 
 void AutoPlaySongStarter::OnDestroy() {
-  if (m_loader != nullptr) m_loader->OnPlaySong().Unsubscribe(m_playToken);
+  m_playToken.Reset();
 }
 
 void AutoPlaySongStarter::Fail(const std::string& reason) {

@@ -40,7 +40,7 @@ class AutoPlaySongStarter : public BaseComponent {
 
   Preferences* m_preferences = nullptr;
   AutoPlayLoaderController* m_loader = nullptr;
-  EventToken m_playToken;
+  Subscription m_playToken;
   int m_coinsGranted = 0;
   Signal<const std::string&> m_onFailed;
 };

@@ -47,7 +47,7 @@ void LoadingFirstTimeController::Start() {
 void LoadingFirstTimeController::OnDestroy() {
   Info("LoadingController OnDestroy");
   *m_alive = false;
-  if (m_sceneManager != nullptr) m_sceneManager->RemoveProgressListener(m_progressToken);
+  m_progressToken.Reset();
 }
 
 bool LoadingFirstTimeController::ServicesReady() const {

@@ -68,7 +68,7 @@ class LoadingFirstTimeController : public Component {
   RoutineHandle m_timeOutRoutine;
   bool m_timeOutFired = false;
   bool m_menuRequested = false;
-  EventToken m_progressToken;
+  Subscription m_progressToken;
   // Ad answers can arrive after the screen has gone.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

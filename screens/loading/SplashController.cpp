@@ -7,36 +7,19 @@
 namespace sqg {
 
 void SplashController::Awake() {
-  // The consent popup and the scene manager may go before or after this
-  // controller when the game shuts down: the callbacks check that it is still
-  // there, and its destruction touches neither.
-  const std::weak_ptr<SplashController*> self = m_self;
   if (m_sceneManager != nullptr) {
-    m_sceneLoadedToken = m_sceneManager->OnSceneLoaded().Subscribe([self](const std::string& name) {
-      if (const auto splash = self.lock()) (*splash)->OnSceneLoaded(name);
-    });
-    m_sceneLoadedSubscribed = true;
+    m_sceneLoadedToken =
+        m_sceneManager->OnSceneLoaded().Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
   }
-  if (m_gdprPopup != nullptr) {
-    m_consentToken = m_gdprPopup->OnConsentAccepted().Subscribe([self] {
-      if (const auto splash = self.lock()) (*splash)->OnConsentAccepted();
-    });
-    m_consentSubscribed = true;
-  }
+  if (m_gdprPopup != nullptr) m_consentToken = m_gdprPopup->OnConsentAccepted().Subscribe([this] { OnConsentAccepted(); });
   StartCoroutine("Co_ShowConsent", Co_ShowConsent());
 }
 
-void SplashController::OnDestroy() {
-  m_self.reset();
-  m_sceneLoadedSubscribed = false;
-  m_consentSubscribed = false;
-}
+void SplashController::OnDestroy() { Unsubscribe(); }
 
 void SplashController::Unsubscribe() {
-  if (m_sceneLoadedSubscribed && m_sceneManager != nullptr) m_sceneManager->OnSceneLoaded().Unsubscribe(m_sceneLoadedToken);
-  m_sceneLoadedSubscribed = false;
-  if (m_consentSubscribed && m_gdprPopup != nullptr) m_gdprPopup->OnConsentAccepted().Unsubscribe(m_consentToken);
-  m_consentSubscribed = false;
+  m_sceneLoadedToken.Reset();
+  m_consentToken.Reset();
 }
 
 Routine SplashController::Co_ShowConsent() {
@@ -50,8 +33,7 @@ Routine SplashController::Co_ShowConsent() {
 }
 
 void SplashController::OnConsentAccepted() {
-  if (m_consentSubscribed && m_gdprPopup != nullptr) m_gdprPopup->OnConsentAccepted().Unsubscribe(m_consentToken);
-  m_consentSubscribed = false;
+  m_consentToken.Reset();
   GetWorld().GetLog().Info("LoadingFirstTimeController Co_LoadFramework");
   StartCoroutine("Co_LoadFramework", Co_LoadFramework());
 }
@@ -75,8 +57,7 @@ void SplashController::OnSceneLoaded(const std::string& name) {
   GetWorld().GetLog().Info("OnSceneLoaded: " + name);
   if (name != kFirstLoadingScene) return;
   GetWorld().GetLog().Info("OnSceneLoaded: " + name + " - OK");
-  if (m_sceneLoadedSubscribed && m_sceneManager != nullptr) m_sceneManager->OnSceneLoaded().Unsubscribe(m_sceneLoadedToken);
-  m_sceneLoadedSubscribed = false;
+  m_sceneLoadedToken.Reset();
   StartCoroutine("Co_UnloadSplash", Co_UnloadSplash());
 }
 

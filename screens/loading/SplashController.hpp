@@ -45,12 +45,8 @@ class SplashController : public Component {
   GdprController* m_gdprPopup;
   CustomSceneManager* m_sceneManager = nullptr;
   std::shared_ptr<AsyncOperation> m_frameworkLoad;
-  EventToken m_sceneLoadedToken;
-  EventToken m_consentToken;
-  // Expires with the controller; the subscribed callbacks check it.
-  std::shared_ptr<SplashController*> m_self = std::make_shared<SplashController*>(this);
-  bool m_sceneLoadedSubscribed = false;
-  bool m_consentSubscribed = false;
+  Subscription m_sceneLoadedToken;
+  Subscription m_consentToken;
 };
 
 }  // namespace sqg

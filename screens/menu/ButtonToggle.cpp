@@ -8,9 +8,7 @@ namespace sqg {
 
 void ButtonToggle::Awake() {
   if (m_button == nullptr) return;
-  m_button->OnClick().Subscribe([self = std::weak_ptr<ButtonToggle*>(m_self)] {
-    if (const auto toggle = self.lock()) (*toggle)->OnPointerClick();
-  });
+  Keep(m_button->OnClick().Subscribe([this] { OnPointerClick(); }));
 }
 
 void ButtonToggle::IsSelected(bool value) {

@@ -64,8 +64,6 @@ class ButtonToggle : public Component {
   std::function<void()> onToggleAction = [] {};
   std::function<void(bool)> onSwitchAction = [](bool) {};
   Signal<> m_onClick;
-  // Expires with the switch; the button's click checks it.
-  std::shared_ptr<ButtonToggle*> m_self = std::make_shared<ButtonToggle*>(this);
 };
 
 }  // namespace sqg

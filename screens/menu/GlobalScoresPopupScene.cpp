@@ -37,10 +37,10 @@ void GlobalScoresPopupScene::Build(Scene& scene) {
   ui::Button& close = addButton("Close", "Back", "Back", 0.86F, theme.secondary, render::Icon::Back);
 
   auto& popup = object.AddComponent<PopupGlobalScoresUI>(buttons);
-  close.OnClick().Subscribe([&popup] {
+  popup.Keep(close.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.OnCancelPressed();
-  });
+  }));
 }
 
 }  // namespace sqg

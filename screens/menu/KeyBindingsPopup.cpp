@@ -21,27 +21,25 @@ void KeyBindingsPopup::Start() {
   for (int s = 0; s < input::KeyBindings::kStrings; ++s) {
     for (int k = 0; k < input::KeyBindings::kKeysPerString; ++k) {
       if (ui::Button* button = m_widgets.keys[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]) {
-        button->OnClick().Subscribe([this, s, k] { Listen(s, k); });
+        Keep(button->OnClick().Subscribe([this, s, k] { Listen(s, k); }));
       }
     }
   }
   if (m_widgets.defaults != nullptr) {
-    m_widgets.defaults->OnClick().Subscribe([this] {
+    Keep(m_widgets.defaults->OnClick().Subscribe([this] {
       m_string = m_slot = -1;
       m_bindings = input::KeyBindings::Defaults();
       Store();
-    });
+    }));
   }
   // The keys the game can play are those it has codes for; their names are what keys.json holds.
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& e) {
     if (e.down) OnKey(e.code == KeyCode::Escape ? "Escape" : input::KeyboardFretInput::NameOf(e.code));
   });
-  m_subscribed = true;
 }
 
 void KeyBindingsPopup::OnDestroy() {
-  if (m_subscribed) GetWorld().GetInput().OnKey().Unsubscribe(m_keyToken);
-  m_subscribed = false;
+  m_keyToken.Reset();
 }
 
 void KeyBindingsPopup::Open() {

@@ -61,8 +61,7 @@ class KeyBindingsPopup : public BaseComponent {
   input::KeyBindings m_bindings = input::KeyBindings::Defaults();
   int m_string = -1;
   int m_slot = -1;
-  EventToken m_keyToken;
-  bool m_subscribed = false;
+  Subscription m_keyToken;
 };
 
 }  // namespace sqg

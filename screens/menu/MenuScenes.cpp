@@ -36,11 +36,11 @@ PopupController& BuildExitPopup(GameObject& owner) {
   ui::Button& yes = popup.Button(panel, "Yes", "Yes", "Yes", {0.27f, 0.78f}, {340.0f, 140.0f}, kSecondary);
   ui::Button& no = popup.Button(panel, "No", "No", "No", {0.73f, 0.78f}, {340.0f, 140.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
-  yes.OnClick().Subscribe([&controller] { Actions::Buttons::CloseAppAction().Execute(controller); });
-  no.OnClick().Subscribe([&controller] {
+  controller.Keep(yes.OnClick().Subscribe([&controller] { Actions::Buttons::CloseAppAction().Execute(controller); }));
+  controller.Keep(no.OnClick().Subscribe([&controller] {
     controller.playSoundClick();
     controller.Hide();
-  });
+  }));
   popup.Object().SetActive(false);
   return controller;
 }
@@ -58,11 +58,11 @@ PopupController& BuildRevokePopup(GameObject& owner) {
   ui::Button& back = popup.Button(panel, "Back", "Back", "Back", {0.5f, 0.84f}, {760.0f, 130.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
   auto& revoker = popup.Object().AddComponent<RevokeConsentPopupController>();
-  revoke.OnClick().Subscribe([&revoker] { revoker.RevokeConsent_click(); });
-  back.OnClick().Subscribe([&controller] {
+  revoker.Keep(revoke.OnClick().Subscribe([&revoker] { revoker.RevokeConsent_click(); }));
+  controller.Keep(back.OnClick().Subscribe([&controller] {
     controller.playSoundClick();
     controller.Hide();
-  });
+  }));
   return controller;
 }
 
@@ -180,14 +180,14 @@ void MenuScenes::BuildSettings(Scene& scene) {
 
   // Pages about playing, each over the screen, then the links, two to a row.
   TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
-  screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f}, {440.0f, 120.0f}, kSecondary)
+  timing.Keep(screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f}, {440.0f, 120.0f}, kSecondary)
       .OnClick()
-      .Subscribe([&timing] { timing.Open(); });
+      .Subscribe([&timing] { timing.Open(); }));
   widgets.pages.push_back(timing.Popup());
   KeyBindingsPopup& keys = PlayOptionsPages::BuildKeys(scene, screen.Object());
-  screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f}, kSecondary)
+  keys.Keep(screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f}, kSecondary)
       .OnClick()
-      .Subscribe([&keys] { keys.Open(); });
+      .Subscribe([&keys] { keys.Open(); }));
   widgets.pages.push_back(keys.Popup());
   widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.28f, 0.87f}, {440.0f, 120.0f},
                                       kSecondary);

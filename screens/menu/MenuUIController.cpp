@@ -31,8 +31,8 @@ void MenuUIController::Construct(IFacebookManager* facebookManager, GamesService
 void MenuUIController::Awake() { OnCreated(); }
 
 void MenuUIController::OnCreated() {
-  const auto connect = [](ui::Button* button, auto handler) {
-    if (button) button->OnClick().Subscribe(handler);
+  const auto connect = [this](ui::Button* button, auto handler) {
+    if (button) Keep(button->OnClick().Subscribe(handler));
   };
   connect(m_widgets.btnPlay, [this] { btnPlay_Click(); });
   connect(m_widgets.btnSettings, [this] { btnSettings_Click(); });
@@ -99,7 +99,7 @@ void MenuUIControllerSQ2::OnCreated() {
   MenuUIController::OnCreated();
   if (m_widgets.btnFreeCoins) {
     m_widgets.btnFreeCoins->SetActive(true);
-    m_widgets.btnFreeCoins->OnClick().Subscribe([this] { btnFreeCoins_Click(); });
+    Keep(m_widgets.btnFreeCoins->OnClick().Subscribe([this] { btnFreeCoins_Click(); }));
   }
 }
 

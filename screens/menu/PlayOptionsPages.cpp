@@ -50,7 +50,7 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
   widgets.popup = &popup;
   page.Object().SetActive(false);
   auto& controller = owner.AddComponent<TimingSettingsPopup>(widgets);
-  back.OnClick().Subscribe([&controller] { controller.Close(); });
+  controller.Keep(back.OnClick().Subscribe([&controller] { controller.Close(); }));
   return controller;
 }
 
@@ -82,7 +82,7 @@ KeyBindingsPopup& PlayOptionsPages::BuildKeys(Scene&, GameObject& owner) {
   widgets.popup = &popup;
   page.Object().SetActive(false);
   auto& controller = owner.AddComponent<KeyBindingsPopup>(widgets);
-  back.OnClick().Subscribe([&controller] { controller.Close(); });
+  controller.Keep(back.OnClick().Subscribe([&controller] { controller.Close(); }));
   return controller;
 }
 

@@ -40,14 +40,14 @@ void SettingsController::Start() {
   }
   if (m_widgets.btnGDPR) {
     m_widgets.btnGDPR->SetActive(GdprController::UnderGDPR());
-    m_widgets.btnGDPR->OnClick().Subscribe([this] { btnReviewConsent_click(); });
+    Keep(m_widgets.btnGDPR->OnClick().Subscribe([this] { btnReviewConsent_click(); }));
   }
-  if (m_widgets.btnPrivacy) m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); });
+  if (m_widgets.btnPrivacy) Keep(m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); }));
   if (m_widgets.btnLanguage) {
     ShowLanguage();
-    m_widgets.btnLanguage->OnClick().Subscribe([this] { btnLanguage_click(); });
+    Keep(m_widgets.btnLanguage->OnClick().Subscribe([this] { btnLanguage_click(); }));
   }
-  if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Subscribe([this] { GoToMainMenu(); });
+  if (m_widgets.btnBack) Keep(m_widgets.btnBack->OnClick().Subscribe([this] { GoToMainMenu(); }));
   ShowVolumes();
 }
 
@@ -56,11 +56,11 @@ void SettingsController::ShowVolumes() {
   const auto percent = [](float volume) { return std::round(volume * 100.0F); };
   if (m_widgets.musicVolume) {
     m_widgets.musicVolume->SetValueWithoutNotify(percent(m_volumes->Music()));
-    m_widgets.musicVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetMusic(v / 100.0F); });
+    Keep(m_widgets.musicVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetMusic(v / 100.0F); }));
   }
   if (m_widgets.soundVolume) {
     m_widgets.soundVolume->SetValueWithoutNotify(percent(m_volumes->Sound()));
-    m_widgets.soundVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetSound(v / 100.0F); });
+    Keep(m_widgets.soundVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetSound(v / 100.0F); }));
   }
 }
 

@@ -20,8 +20,8 @@ int SkinChooser::Selected() const { return m_saveData->PlayerValues().skynSelect
 
 void SkinChooser::Start() {
   ShowPreview();
-  if (leftButton) leftButton->OnClick().Subscribe([this] { Left(); });
-  if (rightButton) rightButton->OnClick().Subscribe([this] { Right(); });
+  if (leftButton) Keep(leftButton->OnClick().Subscribe([this] { Left(); }));
+  if (rightButton) Keep(rightButton->OnClick().Subscribe([this] { Right(); }));
 }
 
 void SkinChooser::Left() {

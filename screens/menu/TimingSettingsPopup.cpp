@@ -44,16 +44,16 @@ void TimingSettingsPopup::Start() {
     break;
   }
   if (m_widgets.tapPad != nullptr) {
-    m_widgets.tapPad->PointerDown().Subscribe([this](const ui::PointerEventData& e) { Tap(e.age); });
+    Keep(m_widgets.tapPad->PointerDown().Subscribe([this](const ui::PointerEventData& e) { Tap(e.age); }));
   }
   if (m_widgets.offset != nullptr) {
-    m_widgets.offset->OnValueChanged().Subscribe([this](float value) { ShowOffset(static_cast<int>(value)); });
+    Keep(m_widgets.offset->OnValueChanged().Subscribe([this](float value) { ShowOffset(static_cast<int>(value)); }));
   }
   if (m_widgets.save != nullptr) {
-    m_widgets.save->OnClick().Subscribe([this] {
+    Keep(m_widgets.save->OnClick().Subscribe([this] {
       if (m_preferences != nullptr) PlayPreferences::SetOffsetMs(*m_preferences, OffsetMs());
       Close();
-    });
+    }));
   }
   auto flag = [this](ButtonToggle* toggle, const char* key) {
     if (toggle == nullptr) return;
@@ -68,12 +68,10 @@ void TimingSettingsPopup::Start() {
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& e) {
     if (m_running && e.down && e.code != KeyCode::Escape) Tap(e.age);
   });
-  m_listening = true;
 }
 
 void TimingSettingsPopup::OnDestroy() {
-  if (m_listening) GetWorld().GetInput().OnKey().Unsubscribe(m_keyToken);
-  m_listening = false;
+  m_keyToken.Reset();
 }
 
 void TimingSettingsPopup::Open() {

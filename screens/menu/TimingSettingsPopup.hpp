@@ -69,8 +69,7 @@ class TimingSettingsPopup : public BaseComponent {
   OffsetCalibration m_calibration;
   double m_nextBeat = 0.0;
   bool m_running = false;
-  EventToken m_keyToken;
-  bool m_listening = false;
+  Subscription m_keyToken;
 };
 
 }  // namespace sqg

@@ -22,10 +22,10 @@ PopupController& BuildExplanation(GameObject& owner) {
               {820.0f, 320.0f}, 48.0f, 4);
   ui::Button& ok = popup.Button(panel, "Ok", "Ok", "OK", {0.5f, 0.84f}, {600.0f, 130.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
-  ok.OnClick().Subscribe([&controller] {
+  controller.Keep(ok.OnClick().Subscribe([&controller] {
     controller.playSoundClick();
     controller.Hide();
-  });
+  }));
   popup.Object().SetActive(false);
   return controller;
 }

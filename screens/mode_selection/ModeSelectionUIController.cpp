@@ -50,9 +50,9 @@ void ModeSelectionUIController::OnEnable() {
 }
 
 void ModeSelectionUIController::OnDisable() {
-  if (m_widgets.m_ButtonClassic) m_widgets.m_ButtonClassic->OnClick().Unsubscribe(m_classicToken);
-  if (m_widgets.m_ButtonLocal) m_widgets.m_ButtonLocal->OnClick().Unsubscribe(m_localToken);
-  if (m_widgets.btnBack) m_widgets.btnBack->OnClick().Unsubscribe(m_backToken);
+  m_classicToken.Reset();
+  m_localToken.Reset();
+  m_backToken.Reset();
 }
 
 void ModeSelectionUIController::Start() {
@@ -124,7 +124,7 @@ Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
   }
   // Found or not (a failed search reports no paths), the local list opens.
   m_search = std::make_unique<MP3FileSearch>();
-  m_search->OnComplete().Subscribe([this](const MP3HandlerOutcome&) { OpenSongList(); });
+  Keep(m_search->OnComplete().Subscribe([this](const MP3HandlerOutcome&) { OpenSongList(); }));
   m_search->Execute(*m_asyncProcessor, *m_localSongsDataBase, *m_nativeBridge, *m_playlistManager);
 }
 

@@ -79,9 +79,9 @@ class ModeSelectionUIController : public BaseComponent {
   LocalSongDataBase* m_localSongsDataBase = nullptr;
   PlaylistManager* m_playlistManager = nullptr;
   std::unique_ptr<MP3FileSearch> m_search;
-  EventToken m_classicToken;
-  EventToken m_localToken;
-  EventToken m_backToken;
+  Subscription m_classicToken;
+  Subscription m_localToken;
+  Subscription m_backToken;
   float m_shownProgress = 0.0F;
 };
 

@@ -24,10 +24,10 @@ OfflineEarningsPopupController& OfflineEarningsPopup::Build(Scene& scene) {
   offline.m_TxtCoins = &ScreenLayout::Label(panel, "Coins", "0", {0.5F, 0.34F}, {600.0F, 180.0F}, 130.0F);
   auto& collect = ScreenLayout::Button(panel, "Collect", "Collect", {0.5F, 0.6F});
   object.AddComponent<LocalizedText>("Collect", ScreenLayout::LabelOf(collect));
-  collect.OnClick().Subscribe([&offline] { offline.btnCollect_Click(); });
+  offline.Keep(collect.OnClick().Subscribe([&offline] { offline.btnCollect_Click(); }));
   auto& twice = ScreenLayout::Button(panel, "DoubleCollect", "x2", {0.5F, 0.83F}, {760.0F, 140.0F}, {50, 130, 210, 255});
   object.AddComponent<LocalizedText>("DoubleCoins", ScreenLayout::LabelOf(twice));
-  twice.OnClick().Subscribe([&offline] { offline.btnDoubleCollect_Click(); });
+  offline.Keep(twice.OnClick().Subscribe([&offline] { offline.btnDoubleCollect_Click(); }));
   return offline;
 }
 

@@ -35,7 +35,7 @@ void StoreScene::Build(Scene& scene) {
                                     {50, 130, 210, 255});
   ScreenLayout::AddIcon(free, render::Icon::Play);
   screen.AddComponent<LocalizedText>("FreeCoins", ScreenLayout::LabelOf(free));
-  free.OnClick().Subscribe([&store] { store.ShowReward(); });
+  store.Keep(free.OnClick().Subscribe([&store] { store.ShowReward(); }));
   // More ways to earn: the social popup, loaded beside the store.
   auto& social = ScreenLayout::Button(root, "Social", "Follow us", {0.5F, 0.68F}, {700.0F, 140.0F},
                                       Theme::Default().secondary);
@@ -46,10 +46,10 @@ void StoreScene::Build(Scene& scene) {
   auto& back = ScreenLayout::Button(root, "Back", "Back", {0.5F, 0.84F}, {600.0F, 140.0F}, Theme::Default().secondary);
   ScreenLayout::AddIcon(back, render::Icon::Back);
   screen.AddComponent<LocalizedText>("Back", ScreenLayout::LabelOf(back));
-  back.OnClick().Subscribe([&store] {
+  store.Keep(back.OnClick().Subscribe([&store] {
     store.PlaySoundButton();
     store.GoToLastMenu();
-  });
+  }));
 }
 
 }  // namespace sqg

@@ -7,7 +7,7 @@ namespace sqg::Actions::Buttons {
 
 void ActionButtonComponent::Awake() {
   if (button == nullptr) return;
-  button->OnClick().Subscribe(m_token.Guard([this] {
+  Keep(button->OnClick().Subscribe([this] {
     if (IsActiveAndEnabled()) OnClick();
   }));
 }

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "framework/wiring/BaseComponent.hpp"
-#include "services/rewards/AliveToken.hpp"
 #include "screens/social/IActionButton.hpp"
 
 namespace sqg {
@@ -33,9 +32,6 @@ class ActionButtonComponent : public BaseComponent {
 
  private:
   std::unique_ptr<IActionButton> m_action;
-  // The button may be on another object: listened to through a guarded
-  // handler that acts only while this component is enabled.
-  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

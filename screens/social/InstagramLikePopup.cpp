@@ -24,12 +24,12 @@ InstagramLikePopupController& InstagramLikePopup::Build(Scene& scene) {
   follow.m_TxtCoins = &ScreenLayout::Label(panel, "Coins", "20", {0.5F, 0.38F}, {600.0F, 180.0F}, 130.0F);
   auto& go = ScreenLayout::Button(panel, "Follow", "Follow", {0.5F, 0.64F});
   object.AddComponent<LocalizedText>("Follow", ScreenLayout::LabelOf(go));
-  go.OnClick().Subscribe([&follow] { follow.btnFollowAndLike(); });
+  follow.Keep(go.OnClick().Subscribe([&follow] { follow.btnFollowAndLike(); }));
   auto& close = ScreenLayout::Button(panel, "Close", "X", {0.5F, 0.86F}, {200.0F, 120.0F}, {90, 80, 140, 255});
-  close.OnClick().Subscribe([&popup] {
+  popup.Keep(close.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
-  });
+  }));
   return follow;
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "framework/wiring/BaseComponent.hpp"
-#include "services/rewards/AliveToken.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "screens/social/BaseOpenPopupScene.hpp"
 
@@ -35,9 +34,6 @@ class OpenPopupSceneComponent final : public BaseComponent {
  private:
   std::unique_ptr<BaseOpenPopupScene> m_action;
   ContainerSceneLoader* m_sceneLoader = nullptr;
-  // The button may be on another object: listened to through a guarded
-  // handler that acts only while this component is enabled.
-  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

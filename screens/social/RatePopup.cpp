@@ -45,10 +45,10 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 25;
   auto& popup = object.AddComponent<RatePopupController>();
   ui::Widget& frame = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {960.0F, 900.0F});
-  auto button = [&object](ui::Widget& parent, const char* name, const char* key, float y, auto onClick) {
+  auto button = [&object, &popup](ui::Widget& parent, const char* name, const char* key, float y, auto onClick) {
     auto& b = ScreenLayout::Button(parent, name, key, {0.5F, y});
     Localize(object, key, ScreenLayout::LabelOf(b));
-    b.OnClick().Subscribe(onClick);
+    popup.Keep(b.OnClick().Subscribe(onClick));
     return &b;
   };
 

@@ -38,7 +38,7 @@ void SocialPopupScene::Build(Scene& scene) {
                          Entry{"Close", "Close", 0.85F, theme.secondary, &SocialPopupController::btnClose_Click}}) {
     auto& button = ScreenLayout::Button(panel, e.name, e.key, {0.5F, e.y}, {ScreenLayout::kButtonWidth, 140.0F}, e.color);
     object.AddComponent<LocalizedText>(e.key, ScreenLayout::LabelOf(button));
-    button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); });
+    controller.Keep(button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); }));
   }
 }
 

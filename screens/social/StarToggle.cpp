@@ -8,7 +8,7 @@ namespace sqg {
 void StarToggle::Awake() {
   if (image == nullptr) return;
   image->raycastTarget = true;
-  image->PointerDown().Subscribe(m_token.Guard([this](const ui::PointerEventData&) {
+  Keep(image->PointerDown().Subscribe([this](const ui::PointerEventData&) {
     if (IsActiveAndEnabled()) OnPointerDown();
   }));
 }

@@ -3,7 +3,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/render/TextureInfo.hpp"
-#include "services/rewards/AliveToken.hpp"
 
 namespace sqg {
 
@@ -38,8 +37,6 @@ class StarToggle : public Component {
   void SetSelected(bool selected);
 
   bool isSelected = false;
-  // The picture may belong to another object: a guarded handler, never unsubscribed.
-  AliveToken m_token;
 };
 
 }  // namespace sqg

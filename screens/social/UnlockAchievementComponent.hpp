@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/wiring/BaseComponent.hpp"
-#include "services/rewards/AliveToken.hpp"
 #include "screens/social/UnlockAchievement.hpp"
 
 namespace sqg {
@@ -31,9 +30,6 @@ class UnlockAchievementComponent final : public BaseComponent {
  private:
   UnlockAchievement m_action;
   GamesServicesManager* m_socialManager = nullptr;
-  // The button may be on another object: listened to through a guarded
-  // handler that acts only while this component is enabled.
-  AliveToken m_token;
 };
 
 }  // namespace sqg::Actions::Buttons

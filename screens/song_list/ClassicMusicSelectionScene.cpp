@@ -86,19 +86,19 @@ UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
   Localize(object, "UnlockSong", &title);
   auto& buy = ScreenLayout::Button(panel, "Unlock", "Buy", {0.5F, 0.42F});
   popup.txtSongPrice = ScreenLayout::LabelOf(buy);
-  buy.OnClick().Subscribe([&popup] { popup.btnUnlock_click(); });
+  popup.Keep(buy.OnClick().Subscribe([&popup] { popup.btnUnlock_click(); }));
   auto& free = ScreenLayout::Button(panel, "TryFree", "Watch a video", {0.5F, 0.64F}, {760.0F, 140.0F},
                                     {50, 130, 210, 255});
   Localize(object, "WatchVideo", ScreenLayout::LabelOf(free));
-  free.OnClick().Subscribe([&popup] { popup.btnTryFree_click(); });
+  popup.Keep(free.OnClick().Subscribe([&popup] { popup.btnTryFree_click(); }));
   ScreenLayout::Icon(panel, "Lock", render::Icon::Lock, {0.5F, 0.0F}, 150.0F).rect.anchoredPosition = {0.0F, -10.0F};
   ScreenLayout::AddIcon(buy, render::Icon::Coin);
   ScreenLayout::AddIcon(free, render::Icon::Play);
   auto& close = ScreenLayout::IconButton(panel, "Close", render::Icon::Close, {0.5F, 0.86F}, {200.0F, 120.0F});
-  close.OnClick().Subscribe([&popup] {
+  popup.Keep(close.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
-  });
+  }));
   object.SetActive(false);
   return popup;
 }
@@ -113,10 +113,10 @@ PopupInterRewardedController& BuildInterRewardedPopup(Scene& scene) {
   popup.TxtMessage = &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.3F}, {820.0F, 220.0F}, 58.0F);
   popup.TxtCountDown = &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.62F}, {820.0F, 120.0F}, 64.0F);
   auto& skip = ScreenLayout::IconButton(panel, "Skip", render::Icon::Close, {0.5F, 0.86F}, {200.0F, 120.0F});
-  skip.OnClick().Subscribe([&popup] {
+  popup.Keep(skip.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
-  });
+  }));
   object.SetActive(false);
   return popup;
 }

@@ -25,11 +25,11 @@ void PanelDifficultySelectionController::Awake() {
   }
   for (std::size_t i = 0; i < Difficulties.size(); ++i) {
     if (Difficulties[i] == nullptr) continue;
-    Difficulties[i]->OnValueChanged().Subscribe([this, i](bool on) {
+    Keep(Difficulties[i]->OnValueChanged().Subscribe([this, i](bool on) {
       if (!on) return;
       if (m_soundFxController != nullptr) m_soundFxController->PlaySoundChangeDifficulty();
       SaveDifficulty(static_cast<int>(i));
-    });
+    }));
   }
 }
 

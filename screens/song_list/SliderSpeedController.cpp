@@ -34,8 +34,7 @@ void SliderSpeedController::OnEnable() {
 }
 
 void SliderSpeedController::OnDisable() {
-  if (m_slider != nullptr && m_token.IsValid()) m_slider->OnValueChanged().Unsubscribe(m_token);
-  m_token = {};
+  m_token.Reset();
 }
 
 void SliderSpeedController::OnSliderSpeedValueChange(float value) {

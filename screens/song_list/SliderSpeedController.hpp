@@ -38,7 +38,7 @@ class SliderSpeedController : public Component {
 
   ISaveData* m_saveData = nullptr;
   IGameConfig* m_config = nullptr;
-  EventToken m_token;
+  Subscription m_token;
 };
 
 }  // namespace sqg

@@ -56,16 +56,16 @@ void SongListController::Awake() {
   }
   RegisterInvokable("EnableCancelButton", [this] { _IsEnableCancelButton = true; });
   if (m_listController != nullptr) {
-    m_listController->OnTrackSelected().Subscribe(m_token.Guard([this](SongTrackScript& e) {
+    Keep(m_listController->OnTrackSelected().Subscribe([this](SongTrackScript& e) {
       if (m_listening) OnTrackSelected(e);
     }));
-    m_listController->OnTrackUnselected().Subscribe(m_token.Guard([this](SongTrackScript& e) {
+    Keep(m_listController->OnTrackUnselected().Subscribe([this](SongTrackScript& e) {
       if (m_listening) OnTrackUnselected(e);
     }));
   }
   auto connect = [this](ui::Button* button, void (SongListController::*handler)()) {
     if (button == nullptr) return;
-    m_buttonTokens.emplace_back(button, button->OnClick().Subscribe([this, handler] { (this->*handler)(); }));
+    m_buttonTokens.push_back(button->OnClick().Subscribe([this, handler] { (this->*handler)(); }));
   };
   connect(btnBack, &SongListController::BtnBack_click);
   connect(btnRefresh, &SongListController::BtnRefresh_click);
@@ -126,15 +126,15 @@ Routine SongListController::Co_LoadList() {
 void SongListController::FollowBuiltInSongs() {
   if (m_playlistManager == nullptr) return;
   ShowBuiltInAvailability();
-  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_followingBuiltIn) return;
-  m_followingBuiltIn = true;
-  // The playlist may go before this screen: guarded, never unsubscribed.
-  m_playlistManager->OnBuiltInChanged().Subscribe(m_token.Guard([this] {
+  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_builtInToken.Active()) {
+    return;
+  }
+  m_builtInToken = m_playlistManager->OnBuiltInChanged().Subscribe([this] {
     if (m_listController != nullptr) {
       m_listController->LoadList(m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn));
     }
     ShowBuiltInAvailability();
-  }));
+  });
 }
 
 void SongListController::ShowBuiltInAvailability() {
@@ -235,7 +235,7 @@ Routine SongListController::Co_ShowInterRewarded() {
   co_await NextFrame();
   if (!m_interHiddenSubscribed) {
     m_interHiddenSubscribed = true;
-    popupInterRewarded->onHide().Subscribe(m_token.Guard([this] {
+    Keep(popupInterRewarded->onHide().Subscribe([this] {
       if (m_listening && m_waitingForInterRewarded) OnInterRewardedHidden();
     }));
   }
@@ -330,17 +330,16 @@ bool SongListController::BackKeyBlocked() const {
 
 void SongListController::OnDisable() {
   m_listening = false;
-  for (auto& [button, token] : m_buttonTokens) button->OnClick().Unsubscribe(token);
   m_buttonTokens.clear();
-  if (m_refreshAction != nullptr) m_refreshAction->RemoveOnCompleteListener(m_refreshToken);
-  if (m_addAction != nullptr) m_addAction->RemoveOnCompleteListener(m_addToken);
-  m_refreshToken = m_addToken = {};
-  m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
+  m_refreshToken.Reset();
+  m_addToken.Reset();
+  m_difficultyToken.Reset();
   m_waitingForInterRewarded = false;
   StopMusic();
 }
 
 void SongListController::OnDestroy() {
+  m_builtInToken.Reset();
   m_musicPlayer = nullptr;
 }
 

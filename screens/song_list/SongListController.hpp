@@ -7,7 +7,6 @@
 
 #include "engine/render/Color.hpp"
 #include "framework/wiring/BaseComponent.hpp"
-#include "services/rewards/AliveToken.hpp"
 #include "framework/wiring/Consts.hpp"
 
 namespace sqg {
@@ -136,17 +135,16 @@ class SongListController : public BaseComponent {
   // Music and chart loads may answer after the screen has gone: their
   // callbacks hold this weakly and do nothing once it expired.
   std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-  // The list view and the popups are other objects of the scene: their
-  // events are listened to through guarded handlers, never unsubscribed.
-  AliveToken m_token;
   bool m_listening = true;
-  EventToken m_difficultyToken;
   bool m_waitingForInterRewarded = false;
   bool m_interHiddenSubscribed = false;
-  bool m_followingBuiltIn = false;
-  EventToken m_refreshToken;
-  EventToken m_addToken;
-  std::vector<std::pair<ui::Button*, EventToken>> m_buttonTokens;
+  // Ended when the screen is disabled (the built-in songs' one when it goes);
+  // last, so they end before what they use.
+  Subscription m_difficultyToken;
+  Subscription m_builtInToken;
+  Subscription m_refreshToken;
+  Subscription m_addToken;
+  std::vector<Subscription> m_buttonTokens;
 };
 
 }  // namespace sqg

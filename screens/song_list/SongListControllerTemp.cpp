@@ -40,15 +40,15 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
   int entriesBefore = 0;
   for (PlaylistTrackData* track : trackList) {
     SongTrackScript& entry = m_tracksFactory->Create();
-    entry.OnSelected().Subscribe([this](SongTrackScript& e) {
+    Keep(entry.OnSelected().Subscribe([this](SongTrackScript& e) {
       m_selectedTrack = e.Track();
       m_onTrackSelected.Raise(e);
-    });
-    entry.OnDeSelected().Subscribe([this](SongTrackScript& e) {
+    }));
+    Keep(entry.OnDeSelected().Subscribe([this](SongTrackScript& e) {
       if (m_selectedTrack == nullptr || m_selectedTrack != e.Track()) return;
       m_selectedTrack = nullptr;
       m_onTrackUnselected.Raise(e);
-    });
+    }));
     entry.GetGameObject().SetName("Track" + track->Code());
     if (SongListTracksParent != nullptr) {
       ui::Widget& root = entry.BuildWidgets(*SongListTracksParent);

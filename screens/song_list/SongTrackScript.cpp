@@ -42,16 +42,16 @@ void SongTrackScript::ConstructContent(AddressableSystem* addressables, Preferen
 
 void SongTrackScript::ConnectWidgets() {
   if (m_Toggle != nullptr) {
-    m_Toggle->OnValueChanged().Subscribe([this](bool on) {
+    Keep(m_Toggle->OnValueChanged().Subscribe([this](bool on) {
       if (on) {
         m_onSelected.Raise(*this);
       } else {
         m_onDeSelected.Raise(*this);
       }
-    });
+    }));
   }
-  if (m_btnUnlock != nullptr) m_btnUnlock->OnClick().Subscribe([this] { btnUnlock_click(); });
-  if (m_btnDownload != nullptr) m_btnDownload->OnClick().Subscribe([this] { btnDownload_click(); });
+  if (m_btnUnlock != nullptr) Keep(m_btnUnlock->OnClick().Subscribe([this] { btnUnlock_click(); }));
+  if (m_btnDownload != nullptr) Keep(m_btnDownload->OnClick().Subscribe([this] { btnDownload_click(); }));
 }
 
 void SongTrackScript::OnEnable() {
@@ -60,12 +60,7 @@ void SongTrackScript::OnEnable() {
   });
 }
 
-void SongTrackScript::OnDisable() {
-  if (m_difficultyToken.IsValid()) {
-    m_saveData->PlayerValues().OnDifficultyChanged().Unsubscribe(m_difficultyToken);
-  }
-  m_difficultyToken = {};
-}
+void SongTrackScript::OnDisable() { m_difficultyToken.Reset(); }
 
 void SongTrackScript::SetData(PlaylistTrackData& track, int difficulty) {
   m_track = &track;

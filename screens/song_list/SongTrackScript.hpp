@@ -114,7 +114,7 @@ class SongTrackScript : public BaseComponent {
   Preferences* m_preferences = nullptr;
   Signal<SongTrackScript&> m_onSelected;
   Signal<SongTrackScript&> m_onDeSelected;
-  EventToken m_difficultyToken;
+  Subscription m_difficultyToken;
 };
 
 }  // namespace sqg

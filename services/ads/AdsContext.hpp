@@ -43,9 +43,4 @@ struct AdsContext {
   const PlayerValues& Player() const;
 };
 
-// Controllers subscribe to scene events that may outlive them (or die
-// first at shutdown): their handlers check this token instead of
-// unsubscribing.
-using AliveToken = std::shared_ptr<bool>;
-
 }  // namespace sqg

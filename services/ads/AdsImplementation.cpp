@@ -241,8 +241,8 @@ void AdsImplementation::ShowAppOpenAd(std::function<void()> onContinue) {
     *once = nullptr;
     if (next) next();
   };
-  m_appOpenAd->OnAdFullScreenContentClosed().Subscribe(finish);
-  m_appOpenAd->OnAdFullScreenContentFailed().Subscribe([finish](const ads::AdError&) { finish(); });
+  Keep(m_appOpenAd->OnAdFullScreenContentClosed().Subscribe(finish));
+  Keep(m_appOpenAd->OnAdFullScreenContentFailed().Subscribe([finish](const ads::AdError&) { finish(); }));
   m_appOpenAd->Show({});
 }
 

@@ -18,16 +18,16 @@ void Banner::CreateBanner() {
   const ads::AdSize size = m_sdk.GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth();
   m_bannerView = m_sdk.CreateBannerView(m_bannerConfig.Id(), size,
                                         IsTopBanner() ? ads::AdPosition::Top : ads::AdPosition::Bottom);
-  m_bannerView->OnBannerAdLoaded().Subscribe([this] {
+  m_subscriptions.push_back(m_bannerView->OnBannerAdLoaded().Subscribe([this] {
     m_log.Info("Banner loaded " + m_bannerConfig.Id());
     onLoadedCallback.Raise(true);
-  });
-  m_bannerView->OnBannerAdLoadFailed().Subscribe([this](const ads::AdError& error) {
+  }));
+  m_subscriptions.push_back(m_bannerView->OnBannerAdLoadFailed().Subscribe([this](const ads::AdError& error) {
     m_log.Info("Banner loading error: " + error.Message);
     onLoadedCallback.Raise(false);
-  });
-  m_bannerView->OnAdPaid().Subscribe(
-      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, AdRevenue::kBanner); });
+  }));
+  m_subscriptions.push_back(m_bannerView->OnAdPaid().Subscribe(
+      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, AdRevenue::kBanner); }));
   m_log.Info("Banner created " + m_bannerConfig.Id());
 }
 
@@ -35,12 +35,10 @@ void Banner::Load(std::function<void(bool)> callback) {
   if (m_isLoaded || !m_bannerView) return;
   // One-shot: only the first result after this request counts; later
   // refreshes of the view only reach the log.
-  onLoadedCallback.Unsubscribe(m_loadToken);
   m_loadToken = onLoadedCallback.Subscribe([this, callback = std::move(callback)](bool result) {
     m_isLoaded = result;
     m_isLoading = false;
-    onLoadedCallback.Unsubscribe(m_loadToken);
-    m_loadToken = {};
+    m_loadToken.Reset();
     if (callback) callback(result);
     Hide();
   });

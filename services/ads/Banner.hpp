@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.hpp"
 #include "services/ads/AdBannerConfig.hpp"
@@ -46,10 +47,11 @@ class Banner {
   AdsLog m_log;
   std::unique_ptr<ads::IBannerView> m_bannerView;
   Signal<bool> onLoadedCallback;
-  EventToken m_loadToken;
+  Subscription m_loadToken;
   bool m_isLoaded = false;
   bool m_isLoading = false;
   bool m_isShowed = false;
+  std::vector<Subscription> m_subscriptions;  // to the view
 };
 
 }  // namespace sqg

@@ -13,7 +13,7 @@ BannerBehavior::BannerBehavior(std::function<void(const std::string&)> sendEvent
   auto& label = AddChild<ui::Text>("BannerLabel", "<b>More music</b>  Discover new songs");
   label.rect = ui::RectTransform::Stretch(12.0f);
   label.fontSize = 52.0f;
-  OnClick().Subscribe([this] { OpenUrl(); });
+  m_subscriptions.push_back(OnClick().Subscribe([this] { OpenUrl(); }));
 }
 
 void BannerBehavior::SetData(const std::string& url) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Button.hpp"
 
@@ -23,6 +24,7 @@ class BannerBehavior : public ui::Button {
  private:
   std::function<void(const std::string&)> m_sendEvent;
   std::function<void(const std::string&)> m_openUrl;
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg

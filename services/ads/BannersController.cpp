@@ -10,16 +10,15 @@
 namespace sqg {
 
 BannersController::BannersController(AdsContext context) : m_context(std::move(context)) {
-  std::weak_ptr<bool> alive = m_alive;
   if (m_context.scenes.OnSceneLoaded != nullptr) {
-    m_context.scenes.OnSceneLoaded->Subscribe([this, alive](const std::string& scene) {
-      if (!alive.expired()) OnSceneLoaded(scene);
-    });
+    m_subscriptions.push_back(m_context.scenes.OnSceneLoaded->Subscribe([this](const std::string& scene) {
+      OnSceneLoaded(scene);
+    }));
   }
   if (m_context.scenes.OnSceneUnloaded != nullptr) {
-    m_context.scenes.OnSceneUnloaded->Subscribe([this, alive](const std::string& scene) {
-      if (!alive.expired()) OnSceneUnloaded(scene);
-    });
+    m_subscriptions.push_back(m_context.scenes.OnSceneUnloaded->Subscribe([this](const std::string& scene) {
+      OnSceneUnloaded(scene);
+    }));
   }
   const bool top = BannerTopDuringGameplay();
   m_bannerBottom = MakeBanner(AdsIds::Names::Banner_Mediation_Aug2020_Bottom);

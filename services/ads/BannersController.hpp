@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/ads/AdsContext.hpp"
 #include "services/ads/AdsIds.hpp"
@@ -39,7 +40,7 @@ class BannersController {
   AdsContext m_context;
   std::unique_ptr<Banner> m_bannerTop;
   std::unique_ptr<Banner> m_bannerBottom;
-  AliveToken m_alive = std::make_shared<bool>(true);
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg

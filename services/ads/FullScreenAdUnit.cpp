@@ -48,18 +48,18 @@ void FullScreenAdUnit::OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad,
   }
   m_log.Info(m_kind.logName + " loaded " + m_config.Id());
   m_ad = std::move(ad);
-  m_ad->OnAdFullScreenContentClosed().Subscribe([this] {
+  m_subscriptions.push_back(m_ad->OnAdFullScreenContentClosed().Subscribe([this] {
     if (m_onClosed) m_onClosed();
-  });
-  m_ad->OnAdPaid().Subscribe(
-      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, m_kind.revenueTag); });
+  }));
+  m_subscriptions.push_back(m_ad->OnAdPaid().Subscribe(
+      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, m_kind.revenueTag); }));
   if (m_onAdLoaded) m_onAdLoaded(true);
 }
 
 void FullScreenAdUnit::Show(std::function<void()> onEnded, std::function<void()> onRewardEarned) {
   m_onShowEnded = std::move(onEnded);
-  m_ad->OnAdFullScreenContentClosed().Subscribe([this] { OnShowEnded(); });
-  m_ad->OnAdFullScreenContentFailed().Subscribe([this](const ads::AdError&) { OnShowEnded(); });
+  m_subscriptions.push_back(m_ad->OnAdFullScreenContentClosed().Subscribe([this] { OnShowEnded(); }));
+  m_subscriptions.push_back(m_ad->OnAdFullScreenContentFailed().Subscribe([this](const ads::AdError&) { OnShowEnded(); }));
   m_ad->Show(std::move(onRewardEarned));
 }
 

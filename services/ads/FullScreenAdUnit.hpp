@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/ads/AdConfig.hpp"
 #include "services/ads/AdsLog.hpp"
@@ -62,6 +63,7 @@ class FullScreenAdUnit {
   std::function<void()> m_onShowEnded;
   bool m_isUsed = false;
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::vector<Subscription> m_subscriptions;  // to the loaded ad
 };
 
 }  // namespace sqg

@@ -12,9 +12,8 @@ namespace sqg {
 
 InterstitialsController::InterstitialsController(AdsContext context) : m_context(std::move(context)) {
   if (m_context.scenes.OnSceneDependenciesLoaded != nullptr) {
-    std::weak_ptr<bool> alive = m_alive;
-    m_context.scenes.OnSceneDependenciesLoaded->Subscribe([this, alive](const std::string& scene) {
-      if (!alive.expired()) OnSceneDependenciesLoaded(scene);
+    m_subscription = m_context.scenes.OnSceneDependenciesLoaded->Subscribe([this](const std::string& scene) {
+      OnSceneDependenciesLoaded(scene);
     });
   }
 }
@@ -56,7 +55,7 @@ void InterstitialsController::CheckAndLoadInterstitial() {
   if (m_itt && !m_itt->IsUsed() && m_itt->Config().Id() == config->Id()) return;
   if (m_itt) m_itt->DestroyITT();
   m_itt = std::make_shared<Interstitial>(*m_context.sdk, *config, m_context.saveData, nullptr, m_context.log);
-  m_itt->OnShowed().Subscribe([this](Interstitial& itt) { OnAdOpened(itt); });
+  m_ittShowed = m_itt->OnShowed().Subscribe([this](Interstitial& itt) { OnAdOpened(itt); });
 }
 
 void InterstitialsController::OnAdOpened(Interstitial& itt) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/ads/AdsContext.hpp"
 #include "services/ads/AdsIds.hpp"
@@ -33,7 +34,8 @@ class InterstitialsController {
 
   AdsContext m_context;
   std::shared_ptr<Interstitial> m_itt;
-  AliveToken m_alive = std::make_shared<bool>(true);
+  Subscription m_subscription;  // to the scene manager
+  Subscription m_ittShowed;
 };
 
 }  // namespace sqg

@@ -49,10 +49,9 @@ void MediationController::Subscribe() {
   if (m_remoteSettings == nullptr && m_remoteConfig != nullptr) m_remoteSettings = m_remoteConfig->EngineRemoteSettings();
   if (m_remoteSettings == nullptr) return;
   m_subscribed = true;
-  // The settings service lives for the whole run, as this component does.
-  m_remoteSettings->Completed().Subscribe([this](bool fromServer, bool changed, int response) {
+  Keep(m_remoteSettings->Completed().Subscribe([this](bool fromServer, bool changed, int response) {
     if (s_instance == this) HandleRemoteSettings(fromServer, changed, response);
-  });
+  }));
   m_remoteSettings->ForceUpdate();
 }
 

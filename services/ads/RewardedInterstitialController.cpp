@@ -12,9 +12,8 @@ namespace sqg {
 
 RewardedInterstitialController::RewardedInterstitialController(AdsContext context) : m_context(std::move(context)) {
   if (m_context.scenes.OnSceneDependenciesLoaded != nullptr) {
-    std::weak_ptr<bool> alive = m_alive;
-    m_context.scenes.OnSceneDependenciesLoaded->Subscribe([this, alive](const std::string& scene) {
-      if (!alive.expired()) OnSceneDependenciesLoaded(scene);
+    m_subscription = m_context.scenes.OnSceneDependenciesLoaded->Subscribe([this](const std::string& scene) {
+      OnSceneDependenciesLoaded(scene);
     });
   }
   CheckAndLoad();
@@ -64,7 +63,7 @@ void RewardedInterstitialController::CheckAndLoad() {
   if (m_rewardedInterstitial) m_rewardedInterstitial->DestroyRewarded();
   m_rewardedInterstitial =
       std::make_unique<RewardedInterstitial>(*m_context.sdk, *config, m_context.saveData, nullptr, m_context.log);
-  m_rewardedInterstitial->OnShowed().Subscribe([this](RewardedInterstitial&) { DeactivateInterRewarded(); });
+  m_adShowed = m_rewardedInterstitial->OnShowed().Subscribe([this](RewardedInterstitial&) { DeactivateInterRewarded(); });
 }
 
 void RewardedInterstitialController::DeactivateInterRewarded() {

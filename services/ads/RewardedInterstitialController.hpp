@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "services/ads/AdsContext.hpp"
 #include "services/ads/AdsIds.hpp"
@@ -31,7 +32,8 @@ class RewardedInterstitialController {
 
   AdsContext m_context;
   std::unique_ptr<RewardedInterstitial> m_rewardedInterstitial;
-  AliveToken m_alive = std::make_shared<bool>(true);
+  Subscription m_subscription;  // to the scene manager
+  Subscription m_adShowed;
 };
 
 }  // namespace sqg

@@ -21,7 +21,7 @@ void RewardedVideo::Show(std::function<void()> continueWithFlow, std::function<v
     return;
   }
   // Subscribed before the unit's own close handler, so it is logged first.
-  m_unit.Ad()->OnAdFullScreenContentClosed().Subscribe([&log] { log.Info("Rewarded OnAdFullScreenContentClosed"); });
+  m_closedLog = m_unit.Ad()->OnAdFullScreenContentClosed().Subscribe([&log] { log.Info("Rewarded OnAdFullScreenContentClosed"); });
   m_unit.Show(std::move(continueWithFlow), [&log, onRewardedEarned = std::move(onRewardedEarned)] {
     log.Info("Rewarded earned");
     if (onRewardedEarned) onRewardedEarned();

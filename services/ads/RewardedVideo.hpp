@@ -38,6 +38,7 @@ class RewardedVideo {
  private:
   Signal<RewardedVideo&> m_onShowed;
   FullScreenAdUnit m_unit;
+  Subscription m_closedLog;
 };
 
 }  // namespace sqg

@@ -33,7 +33,7 @@ void RewardedVideosController::CreateAd() {
   // retired to the network, which frees it after the event.
   m_rewardedVideo = std::make_unique<RewardedVideo>(*m_context.sdk, *config, m_context.saveData, [](bool) {},
                                                     m_context.log);
-  m_rewardedVideo->OnShowed().Subscribe([this](RewardedVideo& video) { OnAdClosed(video); });
+  m_videoShowed = m_rewardedVideo->OnShowed().Subscribe([this](RewardedVideo& video) { OnAdClosed(video); });
 }
 
 void RewardedVideosController::OnAdClosed(RewardedVideo& video) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Routine.hpp"
 #include "services/ads/AdsContext.hpp"
@@ -27,6 +28,7 @@ class RewardedVideosController {
 
   AdsContext m_context;
   std::unique_ptr<RewardedVideo> m_rewardedVideo;
+  Subscription m_videoShowed;
 };
 
 }  // namespace sqg

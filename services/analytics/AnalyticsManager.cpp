@@ -24,10 +24,7 @@ using Json = nlohmann::json;
 
 AnalyticsManager::AnalyticsManager() = default;
 
-// The engine's scene events and the save data may be gone before this
-// service (the project container outlives the world): the handlers check
-// the alive token instead of unsubscribing here.
-AnalyticsManager::~AnalyticsManager() { m_alive.reset(); }
+AnalyticsManager::~AnalyticsManager() = default;
 
 void AnalyticsManager::Construct(AsyncManager& asyncManager, AsyncProcessor& async) {
   m_asyncManager = &asyncManager;
@@ -71,10 +68,9 @@ void AnalyticsManager::OnSdkChecked(bool available, const std::string& status) {
   } else {
     m_app = m_boundClient;
     if (m_world != nullptr) {
-      std::weak_ptr<bool> alive = m_alive;
-      m_world->Scenes().SceneLoaded().Subscribe([this, alive](Scene& scene, LoadSceneMode) {
-        if (!alive.expired()) LogScreen(scene.Name());
-      });
+      m_subscriptions.push_back(m_world->Scenes().SceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) {
+        LogScreen(scene.Name());
+      }));
     }
     Log("Analytics initialized");
   }
@@ -88,12 +84,11 @@ void AnalyticsManager::OnSdkChecked(bool available, const std::string& status) {
 Routine AnalyticsManager::Co_HookRevenue() {
   while (m_asyncManager == nullptr || !m_asyncManager->AreAllComponentsLoaded()) co_await NextFrame();
   if (m_saveData != nullptr) {
-    std::weak_ptr<bool> alive = m_alive;
-    m_saveData->OnAdRevenueChanged().Subscribe([this, alive](const std::string& currency, const std::string& precision,
+    m_subscriptions.push_back(m_saveData->OnAdRevenueChanged().Subscribe([this](const std::string& currency, const std::string& precision,
                                                              std::int64_t micro, std::int64_t total,
                                                              const std::string& adType) {
-      if (!alive.expired()) OnAdRevenue(currency, precision, micro, total, adType);
-    });
+      OnAdRevenue(currency, precision, micro, total, adType);
+    }));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
@@ -83,7 +84,7 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
   AsyncProcessor* m_async = nullptr;
   bool m_isLoaded = false;
   Signal<IAsyncComponent&> m_onLoaded;
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg

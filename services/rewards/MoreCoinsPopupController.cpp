@@ -15,7 +15,7 @@ void MoreCoinsPopupController::OnEnable() {
 }
 
 void MoreCoinsPopupController::OnDisable() {
-  if (m_acceptToken.IsValid()) OnAccept().Unsubscribe(m_acceptToken);
+  m_acceptToken.Reset();
   m_acceptToken = {};
   BasePopupFromAboveController::OnDisable();
 }

@@ -31,7 +31,7 @@ class MoreCoinsPopupController : public BasePopupFromAboveController {
   IAdsImplementation* m_adsImplementation = nullptr;
   IGameConfig* m_gameConfig = nullptr;
   Signal<> m_onVideoWatched;
-  EventToken m_acceptToken;
+  Subscription m_acceptToken;
 };
 
 }  // namespace sqg

@@ -8,7 +8,7 @@ namespace sqg {
 
 void PopupInterRewardedController::Awake() {
   BlockBackButton = true;
-  onShow().Subscribe([this] { OnShow(); });
+  Keep(onShow().Subscribe([this] { OnShow(); }));
 }
 
 void PopupInterRewardedController::OnShow() {

@@ -42,12 +42,10 @@ void AnalyzerBridge::Awake() {
   m_sceneUnloaded = GetWorld().Scenes().SceneUnloaded().Subscribe([this](Scene& scene) {
     if (scene.Name() == kPlayScene) StopAudioAnalysis();
   });
-  m_listeningToScenes = true;
 }
 
 void AnalyzerBridge::OnDestroy() {
-  if (m_listeningToScenes) GetWorld().Scenes().SceneUnloaded().Unsubscribe(m_sceneUnloaded);
-  m_listeningToScenes = false;
+  m_sceneUnloaded.Reset();
   StopAudioAnalysis();
 }
 

@@ -111,8 +111,7 @@ private:
   float m_progress = 0.0f;
   Signal<IAsyncComponent&> m_onLoaded;
   RoutineHandle m_startRoutine;
-  EventToken m_sceneUnloaded{};
-  bool m_listeningToScenes = false;
+  Subscription m_sceneUnloaded;
 };
 
 }  // namespace sqg

@@ -7,13 +7,11 @@ void PlaylistManager::Construct(std::vector<ISongDataBase*> songsDataBase, ISave
   m_saveData = saveData;
 }
 
-PlaylistManager::~PlaylistManager() {
-  if (m_catalogue != nullptr) m_catalogue->OnChanged().Unsubscribe(m_catalogueToken);
-}
+PlaylistManager::~PlaylistManager() = default;
 
 void PlaylistManager::Initialize() {
   InitList();
-  if (m_catalogue == nullptr || m_catalogueToken.IsValid()) return;
+  if (m_catalogue == nullptr || m_catalogueToken.Active()) return;
   m_catalogueToken = m_catalogue->OnChanged().Subscribe([this] {
     for (const TrackListInfo& track : m_catalogue->Tracks()) AddTrack(track);
     m_builtInChanged.Raise();

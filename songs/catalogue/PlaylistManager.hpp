@@ -60,10 +60,10 @@ class PlaylistManager final : public di::IInitializable {
   std::vector<ISongDataBase*> m_songsDataBase;
   ISaveData* m_saveData = nullptr;
   SongDataBase* m_catalogue = nullptr;
-  EventToken m_catalogueToken;
   Signal<> m_builtInChanged;
   std::vector<std::unique_ptr<PlaylistTrackData>> m_tracks;
   bool m_initialized = false;
+  Subscription m_catalogueToken;  // last, so it ends before what its callback uses
 };
 
 }  // namespace sqg

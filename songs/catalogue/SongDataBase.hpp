@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.hpp"
@@ -51,6 +52,8 @@ class SongDataBase final : public ISongDataBase {
   Availability State() const { return m_availability; }
   // The tracks are on their way.
   void ExpectTracks() { m_availability = Availability::Loading; }
+  // Keeps the subscription that will bring them: it ends with the database.
+  void KeepDelivery(Subscription delivery) { m_delivery = std::move(delivery); }
   // The tracks arrived (Ready), or will not this run (Unavailable); both
   // raise OnChanged.
   void TakeTracks(std::vector<TrackListInfo> tracks);
@@ -61,6 +64,7 @@ class SongDataBase final : public ISongDataBase {
   std::vector<TrackListInfo> m_tracks;
   Availability m_availability = Availability::Ready;
   Signal<> m_changed;
+  Subscription m_delivery;
 };
 
 }  // namespace sqg

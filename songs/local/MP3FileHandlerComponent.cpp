@@ -17,9 +17,9 @@ void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase, IS
 
 void MP3FileHandlerComponent::Awake() {
   if (m_button == nullptr) return;
-  m_button->OnClick().Subscribe([this, alive = std::weak_ptr<char>(m_alive)] {
-    if (!alive.expired() && IsActiveAndEnabled()) ClickExecuteAction();
-  });
+  Keep(m_button->OnClick().Subscribe([this] {
+    if (IsActiveAndEnabled()) ClickExecuteAction();
+  }));
 }
 
 void MP3FileHandlerComponent::ClickExecuteAction() {
@@ -31,13 +31,9 @@ void MP3FileHandlerComponent::ClickExecuteAction() {
   m_action->Execute(*m_asyncProcessor, *m_localSongDataBase, *m_nativeBridge, *m_playlistManager);
 }
 
-EventToken MP3FileHandlerComponent::AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete) {
+Subscription MP3FileHandlerComponent::AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete) {
   if (m_action == nullptr) return {};
   return m_action->OnComplete().Subscribe(std::move(onComplete));
-}
-
-void MP3FileHandlerComponent::RemoveOnCompleteListener(EventToken token) {
-  if (m_action != nullptr) m_action->OnComplete().Unsubscribe(token);
 }
 
 }  // namespace sqg

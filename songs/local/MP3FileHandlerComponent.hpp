@@ -31,9 +31,8 @@ class MP3FileHandlerComponent : public Component {
   using Injections = di::Inject<&MP3FileHandlerComponent::Construct>;
 
   void ClickExecuteAction();
-  // Null without an action.
-  EventToken AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete);
-  void RemoveOnCompleteListener(EventToken token);
+  // Empty without an action.
+  Subscription AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete);
 
   IMP3FileHandler* Action() const { return m_action.get(); }
 
@@ -43,9 +42,6 @@ class MP3FileHandlerComponent : public Component {
  private:
   std::unique_ptr<IMP3FileHandler> m_action;
   ui::Button* m_button;
-  // The button may outlive this component or die first (scene unloads destroy
-  // in no fixed order): its click handler checks this instead of unsubscribing.
-  std::shared_ptr<char> m_alive = std::make_shared<char>();
   LocalSongDataBase* m_localSongDataBase = nullptr;
   ISoundFxController* m_sfxController = nullptr;
   INativeBridge* m_nativeBridge = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/WebRequest.hpp"
 #include "framework/save/ISaveData.hpp"
+#include "songs/native/NativeUtils.hpp"
 
 namespace sqg {
 
@@ -31,6 +32,11 @@ BaseNativeBridge::BaseNativeBridge(World& world, NativeBridgeSettings settings)
     : m_world(world), m_settings(std::move(settings)) {}
 
 sqg::Log& BaseNativeBridge::GetLog() const { return m_world.GetLog(); }
+
+void BaseNativeBridge::Publish() {
+  NativeUtils::SetBridge(this);
+  m_unpublish = m_world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });
+}
 
 void BaseNativeBridge::OpenStoreToRate() { m_world.OpenURL(m_settings.storeUrl); }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "songs/native/INativeBridge.hpp"
 #include "songs/native/NativeBridgeSettings.hpp"
@@ -34,6 +35,8 @@ class BaseNativeBridge : public INativeBridge {
   // source, whose reachability is what a failed download depends on.
   void SetContentProbeUrl(std::string url) { m_contentProbeUrl = std::move(url); }
   const std::string& ProbeUrl() const;
+  // Makes this the bridge NativeUtils hands out, until the world shuts down.
+  void Publish();
 
  protected:
   World& GetWorld() const { return m_world; }
@@ -44,6 +47,7 @@ class BaseNativeBridge : public INativeBridge {
   World& m_world;
   NativeBridgeSettings m_settings;
   std::string m_contentProbeUrl;
+  Subscription m_unpublish;
 };
 
 }  // namespace sqg

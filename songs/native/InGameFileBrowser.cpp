@@ -85,7 +85,7 @@ InGameFileBrowser::InGameFileBrowser(World& world, render::DrawRegistry* drawabl
 
 InGameFileBrowser::~InGameFileBrowser() {
   DestroyOverlay();
-  m_world.ShuttingDown().Unsubscribe(m_shutdownToken);
+  m_shutdownToken.Reset();
 }
 
 std::vector<InGameFileBrowser::Entry> InGameFileBrowser::List(const fs::path& folder) {
@@ -199,10 +199,10 @@ void InGameFileBrowser::BuildOverlay() {
   list.Content().rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size()) + 20.0f});
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     const Entry& entry = m_entries[i];
-    EntryRow(list.Content(), "Entry" + std::to_string(i), entry.path.filename().string(),
+    m_clicks.push_back(EntryRow(list.Content(), "Entry" + std::to_string(i), entry.path.filename().string(),
              10.0f + kRowHeight * static_cast<float>(i), entry.isFolder)
         .OnClick()
-        .Subscribe([this, entry] { Press(entry); });
+        .Subscribe([this, entry] { Press(entry); }));
   }
   if (m_entries.empty()) {
     auto& none = list.AddChild<ui::Text>("FileBrowserEmpty", Text("NoSongsHere", "No songs in this folder"));
@@ -210,15 +210,16 @@ void InGameFileBrowser::BuildOverlay() {
     none.fontSize = Theme::Type::kBody;
     none.color = Theme::Default().muted;
   }
-  BarButton(shade, "BtnUp", Text("Up", "Up"), 0.27f, render::Icon::Up).OnClick().Subscribe([this] { Up(); });
-  BarButton(shade, "BtnCancel", Text("Cancel", "Cancel"), 0.73f, render::Icon::Close)
+  m_clicks.push_back(BarButton(shade, "BtnUp", Text("Up", "Up"), 0.27f, render::Icon::Up).OnClick().Subscribe([this] { Up(); }));
+  m_clicks.push_back(BarButton(shade, "BtnCancel", Text("Cancel", "Cancel"), 0.73f, render::Icon::Close)
       .OnClick()
-      .Subscribe([this] { Cancel(); });
+      .Subscribe([this] { Cancel(); }));
   canvas.Layout();
   m_overlay = object;
 }
 
 void InGameFileBrowser::DestroyOverlay() {
+  m_clicks.clear();
   if (m_overlay == nullptr) return;
   // At the end of the frame: the pressed button belongs to the overlay.
   m_world.Destroy(*m_overlay);

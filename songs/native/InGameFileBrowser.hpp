@@ -71,7 +71,8 @@ class InGameFileBrowser {
   std::filesystem::path m_folder;
   std::vector<Entry> m_entries;
   GameObject* m_overlay = nullptr;
-  EventToken m_shutdownToken{};
+  std::vector<Subscription> m_clicks;  // on the overlay's buttons
+  Subscription m_shutdownToken;
 };
 
 }  // namespace sqg

@@ -9,7 +9,7 @@ MainThreadQueue::MainThreadQueue(World& world) : m_world(&world) {
 }
 
 MainThreadQueue::~MainThreadQueue() {
-  if (m_world != nullptr) m_world->FrameBegun().Unsubscribe(m_frameToken);
+  m_frameToken.Reset();
 }
 
 void MainThreadQueue::Post(std::function<void()> call) {

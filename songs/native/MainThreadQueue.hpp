@@ -31,7 +31,7 @@ class MainThreadQueue {
   mutable std::mutex m_mutex;
   std::vector<std::function<void()>> m_calls;
   World* m_world = nullptr;
-  EventToken m_frameToken{};
+  Subscription m_frameToken;
 };
 
 }  // namespace sqg

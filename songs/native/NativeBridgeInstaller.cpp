@@ -9,7 +9,6 @@
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "songs/native/NativeBridgeFactory.hpp"
-#include "songs/native/NativeUtils.hpp"
 
 namespace sqg {
 
@@ -34,8 +33,7 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
         if (auto* content = c.TryResolve<AddressableSystem>()) {
           bridge->SetContentProbeUrl(content->SourceUrl() + "/" + AddressableSystem::kCatalogueFile);
         }
-        NativeUtils::SetBridge(bridge.get());
-        world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });
+        bridge->Publish();
         return bridge;
       })
       .AsSingle()

@@ -24,8 +24,8 @@ ToastOverlay::ToastOverlay(World& world, render::DrawRegistry* drawables, ui::Ev
 }
 
 ToastOverlay::~ToastOverlay() {
-  m_world.FrameBegun().Unsubscribe(m_frameToken);
-  m_world.ShuttingDown().Unsubscribe(m_shutdownToken);
+  m_frameToken.Reset();
+  m_shutdownToken.Reset();
 }
 
 void ToastOverlay::Show(const std::string& text) {

@@ -52,8 +52,8 @@ class ToastOverlay {
   double m_remaining = 0.0;
   GameObject* m_object = nullptr;
   ui::Text* m_text = nullptr;
-  EventToken m_frameToken{};
-  EventToken m_shutdownToken{};
+  Subscription m_frameToken;
+  Subscription m_shutdownToken;
 };
 
 }  // namespace sqg

@@ -27,7 +27,8 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   GameRun run;
   run.dataDir = data.Path();
   run.contentSource = content.Path().string();
-  run.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
+  Subscription setUp;
+  run.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
 
   std::vector<std::pair<std::string, int>> wins;
   std::vector<int> scorePerWin;
@@ -38,7 +39,7 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   run.Run([&](GameDriver& game) {
     ASSERT_TRUE(game.RunUntil([] { return AutoPlayLoaderController::Instance != nullptr; }));
     AutoPlayLoaderController& loader = *AutoPlayLoaderController::Instance;
-    loader.OnSongWon().Subscribe([&] {
+    const Subscription wonWatch = loader.OnSongWon().Subscribe([&] {
       wins.emplace_back(loader.CurrentTrack()->Code(), loader.DifficultyIndex());
       scorePerWin.push_back(game.Find<Session>()->Data().songWinScore);
       const auto& stats = game.Find<Session>()->Data().ComboStats;
@@ -48,9 +49,9 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
 
     // Nothing more is prepared: the results screen stays.
     int loads = 0;
-    auto token = game.GetWorld().Scenes().SceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ++loads; });
+    Subscription loadsWatch = game.GetWorld().Scenes().SceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ++loads; });
     game.Step(600);
-    game.GetWorld().Scenes().SceneLoaded().Unsubscribe(token);
+    loadsWatch.Reset();
     songListLoadsAfterEnd = loads;
     EXPECT_EQ(game.ActiveScene(), "LevelWon");
 

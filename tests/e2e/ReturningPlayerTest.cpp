@@ -62,7 +62,7 @@ class ReturningPlayerTest : public ::testing::Test {
     server = std::make_unique<test::ContentHttpServer>(content.Path());
     run.dataDir = data.Path();
     run.contentSource = server->BaseUrl();
-    run.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
+    run.beforeStart = [this](World& world, di::ProjectContext&) { autoplaySetUp = AutoPlayScene::Register(world); };
   }
 
   // A start that plays every song at the given difficulties; the wins.
@@ -72,7 +72,7 @@ class ReturningPlayerTest : public ::testing::Test {
       ASSERT_TRUE(game.RunUntil([] { return AutoPlayLoaderController::Instance != nullptr; }));
       AutoPlayLoaderController& loader = *AutoPlayLoaderController::Instance;
       loader.SetDifficulties(difficulties);
-      loader.OnSongWon().Subscribe([&] {
+      const Subscription wonWatch = loader.OnSongWon().Subscribe([&] {
         wins.push_back({loader.CurrentTrack()->Code(), loader.DifficultyIndex(),
                         game.Find<Session>()->Data().songWinScore});
       });
@@ -115,6 +115,7 @@ class ReturningPlayerTest : public ::testing::Test {
   TempFolder work{"work"};
   std::unique_ptr<test::ContentHttpServer> server;
   GameRun run;
+  Subscription autoplaySetUp;  // of the run going on
 };
 
 TEST_F(ReturningPlayerTest, EverySessionKeepsEachResultUnderItsOwnSong) {

@@ -71,14 +71,15 @@ SessionRecord AutoPlaySession(const fs::path& dataDir) {
   GameRun run;
   run.dataDir = dataDir;
   run.extras = {"testing=true", "house_seed=3"};
-  run.beforeStart = [](World& world, di::ProjectContext&) { AutoPlayScene::Register(world); };
+  Subscription setUp;
+  run.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
   SessionRecord record;
   EventTail tail(dataDir / "analytics" / "events.jsonl");
   run.Run([&](GameDriver& game) {
     ASSERT_TRUE(game.RunUntil([] { return AutoPlayLoaderController::Instance != nullptr; }));
     AutoPlayLoaderController& loader = *AutoPlayLoaderController::Instance;
     loader.SetDifficulties({0});
-    loader.OnSongWon().Subscribe([&] { ++record.songsWon; });
+    const Subscription wonWatch = loader.OnSongWon().Subscribe([&] { ++record.songsWon; });
     bool menuSeen = false;
     const auto look = [&] {
       const std::string screen = game.ActiveScene();

@@ -88,7 +88,7 @@ TEST(SongPackRoadTest, ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsRe
       host = game.Find<GameSceneHost>();
       return host != nullptr && host->IsBuilt();
     }));
-    host->Scene().SpecialMode().OnSpecialModeActivated().Subscribe([&] { specialMode = true; });
+    const Subscription specialModeWatch = host->Scene().SpecialMode().OnSpecialModeActivated().Subscribe([&] { specialMode = true; });
     AutoPlayController::AttachTo(host->Scene());
     ASSERT_TRUE(game.RunUntil([&] { return game.ActiveScene() == "LevelWon"; }, 600.0, 240.0))
         << game.DescribeScreen();

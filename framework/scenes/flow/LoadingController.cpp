@@ -33,7 +33,7 @@ void LoadingController::OnProgress(const std::string& text, float progress) {
 
 void LoadingController::OnDestroy() {
   GetWorld().GetLog().Info("LoadingController OnDestroy");
-  if (m_sceneManager != nullptr) m_sceneManager->RemoveProgressListener(m_progressToken);
+  m_progressToken.Reset();
 }
 
 }  // namespace sqg

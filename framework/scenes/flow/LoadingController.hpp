@@ -28,7 +28,7 @@ class LoadingController : public Component {
   LoadingPrefabController* m_loadingComponent = nullptr;
   CustomSceneManager* m_sceneManager = nullptr;
   ILocalizationManager* m_localizationManager = nullptr;
-  EventToken m_progressToken;
+  Subscription m_progressToken;
 };
 
 }  // namespace sqg

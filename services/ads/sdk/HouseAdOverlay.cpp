@@ -55,9 +55,9 @@ HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<boo
     cross.color = render::Color{20, 20, 20, 255};
     cross.fontSize = 64.0f;
     m_close->SetActive(false);
-    m_close->OnClick().Subscribe([this] {
+    m_subscriptions.push_back(m_close->OnClick().Subscribe([this] {
       if (m_onClose) m_onClose();
-    });
+    }));
   } else {
     const float top = kind == Kind::BannerTop ? 0.0f : 1.0f;
     auto& strip = canvas.Root().AddChild<ui::Image>("BannerStrip");

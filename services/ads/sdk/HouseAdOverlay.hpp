@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
 
 namespace sqg {
 class GameObject;
@@ -49,6 +52,7 @@ class HouseAdOverlay {
   ui::Text* m_countdown = nullptr;
   ui::Button* m_close = nullptr;
   std::function<void()> m_onClose;
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg::ads

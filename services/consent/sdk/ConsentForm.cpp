@@ -99,20 +99,21 @@ void ConsentForm::BuildOverlay() {
   body.fontSize = 42.0f;
   body.color = theme.muted;
 
-  AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f}, theme.positive, {}, 870.0f)
+  m_subscriptions.push_back(AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f}, theme.positive, {}, 870.0f)
       .OnClick()
-      .Subscribe([this] { Accept(); });
-  AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.77f}, theme.secondary, {-225.0f, 0.0f})
+      .Subscribe([this] { Accept(); }));
+  m_subscriptions.push_back(AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.77f}, theme.secondary, {-225.0f, 0.0f})
       .OnClick()
-      .Subscribe([this] { Decline(); });
-  AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.77f}, theme.secondary, {225.0f, 0.0f})
+      .Subscribe([this] { Decline(); }));
+  m_subscriptions.push_back(AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.77f}, theme.secondary, {225.0f, 0.0f})
       .OnClick()
-      .Subscribe([this] { Details(); });
+      .Subscribe([this] { Details(); }));
   canvas.Layout();
   m_overlay = &object;
 }
 
 void ConsentForm::CloseOverlay() {
+  m_subscriptions.clear();
   if (m_overlay == nullptr || m_world == nullptr) return;
   // Destroyed at the end of the frame: a button of the form may be the
   // caller.

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.hpp"
 #include "services/consent/sdk/ConsentInformation.hpp"
 
 namespace sqg {
@@ -71,6 +73,7 @@ class ConsentForm {
   DismissedCallback m_onDismissed;
   GameObject* m_overlay = nullptr;
   bool m_detailsShown = false;
+  std::vector<Subscription> m_subscriptions;  // to the overlay's buttons
 };
 
 }  // namespace sqg::consent

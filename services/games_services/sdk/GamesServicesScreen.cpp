@@ -71,7 +71,7 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
   auto& label = close.AddChild<ui::Text>("GsCloseLabel", m_closeLabel);
   label.rect = ui::RectTransform::Stretch();
   label.fontSize = 54.0f;
-  close.OnClick().Subscribe([this] { Close(); });
+  m_subscriptions.push_back(close.OnClick().Subscribe([this] { Close(); }));
   canvas.Layout();
   m_object = &object;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.hpp"
+
 namespace sqg {
 
 class GameObject;
@@ -38,6 +40,7 @@ class GamesServicesScreen {
   std::string m_closeLabel;
   GameObject* m_object = nullptr;
   bool m_open = true;
+  std::vector<Subscription> m_subscriptions;
 };
 
 }  // namespace sqg

@@ -12,7 +12,7 @@ RemoteSettings::RemoteSettings(RemoteConfigClient& client) : m_client(client) {
   });
 }
 
-RemoteSettings::~RemoteSettings() { m_client.OnFetchCompleted().Unsubscribe(m_fetchToken); }
+RemoteSettings::~RemoteSettings() = default;
 
 void RemoteSettings::ForceUpdate() {
   if (m_client.HasFetched()) {

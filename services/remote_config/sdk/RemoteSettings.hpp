@@ -31,8 +31,8 @@ class RemoteSettings {
 
   RemoteConfigClient& m_client;
   Signal<bool, bool, int> m_completed;
-  EventToken m_fetchToken;
   bool m_waiting = false;
+  Subscription m_fetchToken;
 };
 
 }  // namespace sqg

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/engine/core/TestWorld.hpp"
 
 namespace sqg {
@@ -116,21 +118,127 @@ TEST(Lifecycle, GetComponentsInChildrenSkipsInactiveUnlessAsked) {
   EXPECT_EQ(world->FindObjectsOfType<Recorder>().size(), 1u);
 }
 
-TEST(Lifecycle, EventRunsInOrderAndUnsubscribeDuringRaiseIsSafe) {
+// A subscription ends with its owner and never touches an event that went first.
+TEST(Subscription, EndsWhenDestroyedOrReset) {
   Signal<int> signal;
-  Event<int>& event = signal;
   std::vector<int> seen;
-  EventToken second;
-  event.Subscribe([&](int v) {
+  {
+    const Subscription scoped = signal.Subscribe([&](int v) { seen.push_back(v); });
+    signal.Raise(1);
+  }
+  Subscription reset = signal.Subscribe([&](int v) { seen.push_back(v * 10); });
+  reset.Reset();
+  EXPECT_FALSE(reset.Active());
+  signal.Raise(2);
+  EXPECT_EQ(seen, (std::vector<int>{1}));
+  EXPECT_EQ(signal.SubscriberCount(), 0u);
+}
+
+TEST(Subscription, OutlivesItsEvent) {
+  Subscription kept;
+  {
+    Signal<> signal;
+    kept = signal.Subscribe([] {});
+    EXPECT_TRUE(kept.Active());
+  }
+  EXPECT_FALSE(kept.Active());
+  kept.Reset();  // and the destructor after it: neither reaches the freed event
+}
+
+TEST(Subscription, MoveCarriesTheSubscriptionAndAssignmentEndsTheOldOne) {
+  Signal<> signal;
+  Calls seen;
+  Subscription first = signal.Subscribe([&] { seen.push_back("first"); });
+  Subscription moved = std::move(first);
+  first = Subscription();  // the moved-from one holds nothing to end
+  signal.Raise();
+  moved = signal.Subscribe([&] { seen.push_back("second"); });
+  signal.Raise();
+  EXPECT_EQ(seen, (Calls{"first", "second"}));
+  EXPECT_EQ(signal.SubscriberCount(), 1u);
+}
+
+TEST(Subscription, EndedDuringARaiseIsNotCalledInIt) {
+  Signal<int> signal;
+  std::vector<int> seen;
+  Subscription second;
+  const Subscription first = signal.Subscribe([&](int v) {
     seen.push_back(v);
-    event.Unsubscribe(second);
+    second.Reset();
   });
-  second = event.Subscribe([&](int v) { seen.push_back(v * 10); });
-  event.Subscribe([&](int v) { seen.push_back(v * 100); });
+  second = signal.Subscribe([&](int v) { seen.push_back(v * 10); });
+  const Subscription third = signal.Subscribe([&](int v) { seen.push_back(v * 100); });
   signal.Raise(1);
   signal.Raise(2);
   EXPECT_EQ(seen, (std::vector<int>{1, 100, 2, 200}));
-  EXPECT_EQ(event.SubscriberCount(), 2u);
+  EXPECT_EQ(signal.SubscriberCount(), 2u);
+}
+
+TEST(Subscription, ACallbackMayDestroyTheEventItRunsFrom) {
+  auto signal = std::make_unique<Signal<>>();
+  int calls = 0;
+  const Subscription destroyer = signal->Subscribe([&] {
+    ++calls;
+    signal.reset();
+  });
+  const Subscription after = signal->Subscribe([&] { ++calls; });
+  signal->Raise();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(after.Active());
+}
+
+TEST(Subscription, AFreedCallbackMayEndOtherSubscriptions) {
+  // The last holder of an object lets go of it inside a callback; the
+  // object's own subscription to the same event ends as it goes.
+  struct Holder {
+    Subscription own;
+  };
+  Signal<> signal;
+  int calls = 0;
+  auto holder = std::make_shared<Holder>();
+  holder->own = signal.Subscribe([&] { ++calls; });
+  Subscription letGo = signal.Subscribe([held = holder] {});
+  holder.reset();
+  letGo.Reset();  // frees the callback, the holder and its subscription
+  signal.Raise();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(signal.SubscriberCount(), 0u);
+}
+
+// Kept subscriptions end with their component, whichever object goes first.
+class Listener : public Component {
+ public:
+  Listener(Event<>& event, int& calls) { Keep(event.Subscribe([this, &calls] { calls += m_weight; })); }
+
+ private:
+  int m_weight = 1;
+};
+
+class Speaker : public Component {
+ public:
+  Signal<> said;
+};
+
+TEST(Subscription, KeptOnesEndWhenTheirComponentIsDestroyed) {
+  auto world = MakeWorld();
+  int calls = 0;
+  Speaker& speaker = world->CreateGameObject("speaker").AddComponent<Speaker>();
+  GameObject& listening = world->CreateGameObject("listener");
+  listening.AddComponent<Listener>(speaker.said, calls);
+  speaker.said.Raise();
+  world->Destroy(listening);
+  world->Step();
+  speaker.said.Raise();
+  EXPECT_EQ(calls, 1);
+
+  // The other way round: the event's object goes first, the listener later.
+  GameObject& second = world->CreateGameObject("second");
+  second.AddComponent<Listener>(speaker.said, calls);
+  world->Destroy(speaker.GetGameObject());
+  world->Step();
+  world->Destroy(second);
+  world->Step();
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

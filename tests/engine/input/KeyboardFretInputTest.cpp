@@ -69,17 +69,18 @@ class KeyboardFretInputTest : public ::testing::Test {
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       auto& w = root.AddChild<ui::Widget>();
-      w.PointerDown().Subscribe([this, i](const ui::PointerEventData& e) {
+      subscriptions.push_back(w.PointerDown().Subscribe([this, i](const ui::PointerEventData& e) {
         log.push_back("down" + std::to_string(i) + ":" + std::to_string(e.pointerId));
-      });
-      w.PointerUp().Subscribe(
-          [this, i](const ui::PointerEventData&) { log.push_back("up" + std::to_string(i)); });
+      }));
+      subscriptions.push_back(w.PointerUp().Subscribe(
+          [this, i](const ui::PointerEventData&) { log.push_back("up" + std::to_string(i)); }));
       keys.SetButton(i, &w);
     }
   }
   ui::Widget root;
   KeyboardFretInput keys;
   std::vector<std::string> log;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST_F(KeyboardFretInputTest, KeysPressLikeFingersAndTwoKeysOfAStringAreOnePress) {

@@ -32,7 +32,7 @@ TEST(CanvasComponent, HeadlessPointerReachesAButtonAndDisablingStopsDrawing) {
   button.rect = RectTransform::At({0.5f, 0.5f}, {200.0f, 200.0f});
   canvas.GetCanvas().Layout();
   int clicks = 0;
-  button.OnClick().Subscribe([&] { ++clicks; });
+  const Subscription clickWatch = button.OnClick().Subscribe([&] { ++clicks; });
   object.SetActive(true);
   EXPECT_TRUE(drawables.Contains(&canvas));
 

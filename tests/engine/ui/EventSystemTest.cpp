@@ -31,11 +31,11 @@ class FretButtonsTest : public ::testing::Test {
           log.push_back(std::string(what) + std::to_string(i) + ":" + std::to_string(e.pointerId));
         };
       };
-      b.PointerDown().Subscribe(tag("down"));
-      b.PointerUp().Subscribe(tag("up"));
-      b.PointerEnter().Subscribe(tag("enter"));
-      b.PointerExit().Subscribe(tag("exit"));
-      b.OnClick().Subscribe([this, i] { log.push_back("click" + std::to_string(i)); });
+      subscriptions.push_back(b.PointerDown().Subscribe(tag("down")));
+      subscriptions.push_back(b.PointerUp().Subscribe(tag("up")));
+      subscriptions.push_back(b.PointerEnter().Subscribe(tag("enter")));
+      subscriptions.push_back(b.PointerExit().Subscribe(tag("exit")));
+      subscriptions.push_back(b.OnClick().Subscribe([this, i] { log.push_back("click" + std::to_string(i)); }));
       buttons.push_back(&b);
     }
     canvas.Layout();
@@ -48,6 +48,7 @@ class FretButtonsTest : public ::testing::Test {
   EventSystem events;
   std::vector<Button*> buttons;
   std::vector<std::string> log;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST_F(FretButtonsTest, FingerSlidingAcrossButtonsLeavesOneAndEntersTheNext) {
@@ -148,7 +149,7 @@ TEST(ScrollViewRouting, DragStartingOnAButtonScrollsInsteadOfClicking) {
   auto& item = scroll.Content().AddChild<Button>("item");
   item.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {}, {0.0f, 200.0f}};
   int clicks = 0;
-  item.OnClick().Subscribe([&] { ++clicks; });
+  const Subscription clickWatch = item.OnClick().Subscribe([&] { ++clicks; });
   canvas.Layout();
   events.AddCanvas(&canvas);
   EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1.0f);
@@ -226,9 +227,9 @@ TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {
   a.SetGroup(&group);
   b.SetGroup(&group);
   std::vector<std::string> changes;
-  a.OnValueChanged().Subscribe(
+  const Subscription valueChangedWatch = a.OnValueChanged().Subscribe(
       [&](bool on) { changes.push_back(std::string("a") + (on ? "1" : "0")); });
-  b.OnValueChanged().Subscribe(
+  const Subscription valueChangedWatch2 = b.OnValueChanged().Subscribe(
       [&](bool on) { changes.push_back(std::string("b") + (on ? "1" : "0")); });
   const PointerEventData click;
 

@@ -94,7 +94,7 @@ TEST(PopupsTest, PanelHidesOnBackUnlessBlocked) {
   PopupWorld w;
   auto& panel = w.world->CreateGameObject("Panel").AddComponent<PopupController>();
   int hidden = 0;
-  panel.onHide().Subscribe([&] { ++hidden; });
+  const Subscription hideWatch = panel.onHide().Subscribe([&] { ++hidden; });
   panel.BlockBackButton = true;
   w.world->Step(1);
   w.PressBack();
@@ -109,8 +109,8 @@ TEST(PopupsTest, MessageBoxFocusesWhenShownAgainAndHidesOnce) {
   PopupWorld w;
   auto& box = w.world->CreateGameObject("Box").AddComponent<BasePopupFromAboveController>();
   int hides = 0, cancels = 0;
-  box.OnHide().Subscribe([&] { ++hides; });
-  box.OnCancel().Subscribe([&] { ++cancels; });
+  const Subscription hideWatch2 = box.OnHide().Subscribe([&] { ++hides; });
+  const Subscription cancelWatch = box.OnCancel().Subscribe([&] { ++cancels; });
   box.Hide();
   EXPECT_EQ(hides, 0);
   box.Show("one");

@@ -220,7 +220,7 @@ TEST_F(SaveDataTest, CoinsScoreAndRevenueSaveAndReport) {
   GameStart start(folder.Path());
   int revenueEvents = 0;
   std::int64_t lastTotal = 0;
-  start.saveData->OnAdRevenueChanged().Subscribe(
+  const Subscription adRevenueChangedWatch = start.saveData->OnAdRevenueChanged().Subscribe(
       [&](const std::string& currency, const std::string&, std::int64_t micros, std::int64_t total, const std::string& type) {
         ++revenueEvents;
         lastTotal = total;

@@ -32,11 +32,12 @@ class FakeComponent : public IAsyncComponent {
 
 struct Recorder {
   explicit Recorder(AsyncManager& manager) {
-    manager.OnAllComponentsLoaded().Subscribe([this] { ++allLoaded; });
-    manager.OnComponentLoaded().Subscribe([this](IAsyncComponent& c) { loadedNames.push_back(c.Name()); });
+    subscriptions.push_back(manager.OnAllComponentsLoaded().Subscribe([this] { ++allLoaded; }));
+    subscriptions.push_back(manager.OnComponentLoaded().Subscribe([this](IAsyncComponent& c) { loadedNames.push_back(c.Name()); }));
   }
   int allLoaded = 0;
   std::vector<std::string> loadedNames;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST(AsyncManagerTest, WaitsForEveryPendingComponent) {

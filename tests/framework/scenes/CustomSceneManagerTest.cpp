@@ -67,9 +67,10 @@ class CustomSceneManagerTest : public ::testing::Test {
                                                    {"ClassicMusicSelection", true, {}},
                                                    {"Store", false, {"missing.json"}},
                                                    {"Broken", true, {}}}));
-    world.Scenes().SceneLoaded().Subscribe([this](Scene& s, LoadSceneMode) { events.push_back("+" + s.Name()); });
-    world.Scenes().SceneUnloaded().Subscribe([this](Scene& s) { events.push_back("-" + s.Name()); });
-    manager->AddProgressListener([this](const std::string& text, float) { progressTexts.push_back(text); });
+    subscriptions.push_back(world.Scenes().SceneLoaded().Subscribe([this](Scene& s, LoadSceneMode) { events.push_back("+" + s.Name()); }));
+    subscriptions.push_back(world.Scenes().SceneUnloaded().Subscribe([this](Scene& s) { events.push_back("-" + s.Name()); }));
+    subscriptions.push_back(
+        manager->AddProgressListener([this](const std::string& text, float) { progressTexts.push_back(text); }));
     world.Step(1);
   }
 
@@ -99,6 +100,7 @@ class CustomSceneManagerTest : public ::testing::Test {
   AddressableDownloader downloader{system};
   AddressableLoaderController* loader = nullptr;
   CustomSceneManager* manager = nullptr;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST_F(CustomSceneManagerTest, SceneKindIsDecidedByAnExactContentKey) {
@@ -181,7 +183,7 @@ TEST_F(CustomSceneManagerTest, AGeneratorThatNeverFinishesIsReportedAndTheScreen
 
 TEST_F(CustomSceneManagerTest, ContentSceneLoadsDespiteAFailedDependency) {
   std::vector<std::string> loaded;
-  manager->OnSceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
+  const Subscription sceneLoadedWatch = manager->OnSceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
   manager->LoadSceneAsync("Store", LoadSceneMode::Single);
   ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
   EXPECT_EQ(loaded, std::vector<std::string>{"Store"});

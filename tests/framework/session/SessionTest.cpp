@@ -32,7 +32,7 @@ TEST(SessionTest, LoadsOnceTheRemoteConfigurationHasArrived) {
   AsyncManager manager;
   FakeRemote remote;
   int loadedEvents = 0;
-  manager.OnAllComponentsLoaded().Subscribe([&] { ++loadedEvents; });
+  const Subscription allComponentsLoadedWatch = manager.OnAllComponentsLoaded().Subscribe([&] { ++loadedEvents; });
 
   world.Scenes().CreateScene("FrameworkScene");
   Session& session = world.CreateGameObject("Session").AddComponent<Session>();

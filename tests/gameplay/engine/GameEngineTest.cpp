@@ -32,7 +32,7 @@ TEST(GameEngineTest, SongEndsInTheFirstFrameWithinATenthOfItsLength) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}), 3.0);
   std::vector<int> progress;
   play.Start();
-  play.Engine().OnProgressChange().Subscribe([&](int p) { progress.push_back(p); });
+  const Subscription progressChangeWatch = play.Engine().OnProgressChange().Subscribe([&](int p) { progress.push_back(p); });
   while (play.Engine().ActualState() == State::PLAYING) play.Frame();
   EXPECT_GE(play.Music().time(), 2.9F);
   EXPECT_LT(play.Music().time(), 2.9F + 1.0F / 60.0F + 1e-4F);
@@ -49,7 +49,7 @@ TEST(GameEngineTest, RestartKeepsTheContinueSpentAndEmptiesTheHoldQueue) {
                         20.0, {{"NoteMissManiaLoss", 100}});
   std::vector<End> ends;
   play.Start();
-  play.Engine().OnGameEnd().Subscribe([&](End e) { ends.push_back(e); });
+  const Subscription gameEndWatch = play.Engine().OnGameEnd().Subscribe([&](End e) { ends.push_back(e); });
 
   play.RunUntil(2.0F);
   play.scene->UIInput().ButtonPressDown(0);
@@ -171,7 +171,7 @@ TEST(GameEngineTest, StartGameCountsThePlayAndFillsTheMeter) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
   int starts = 0;
   play.Open();
-  play.Engine().OnGameStart().Subscribe([&] { ++starts; });
+  const Subscription gameStartWatch = play.Engine().OnGameStart().Subscribe([&] { ++starts; });
   while (play.Engine().ActualState() != State::PLAYING) play.Frame();
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(play.session.songsStartedOnSession, 1);

@@ -51,7 +51,7 @@ TEST(CountdownAnimationControllerTest, FollowsTheFlowAndFillsTheLifeMeterAThirdP
   std::vector<int> ticks;
   countdown.m_AudioPerSecond = [&](int n) { ticks.push_back(n); };
   int ends = 0;
-  countdown.OnCountdownEnd().Subscribe([&] { ++ends; });
+  const Subscription countdownEndWatch = countdown.OnCountdownEnd().Subscribe([&] { ++ends; });
   EXPECT_FLOAT_EQ(countdown.NumberSeconds(), 0.6F);
 
   countdown.SetAnimateSlider(true);

@@ -35,7 +35,7 @@ TEST(StarsLevelWon, EachStarStartsWhenThePreviousOneLandsAndTheLastEndsTheShow) 
   }
   stage.world.Step();
   int finished = 0;
-  holder.OnAnimationFinish().Subscribe([&] { ++finished; });
+  const Subscription animationFinishWatch = holder.OnAnimationFinish().Subscribe([&] { ++finished; });
 
   holder.StartAnimation(2);
   // A star lands after its particle time; the next one only then starts.
@@ -54,7 +54,7 @@ TEST(StarsLevelWon, NoStarsFinishAtOnce) {
   Stage stage;
   auto& holder = stage.world.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
   int finished = 0;
-  holder.OnAnimationFinish().Subscribe([&] { ++finished; });
+  const Subscription animationFinishWatch2 = holder.OnAnimationFinish().Subscribe([&] { ++finished; });
   holder.StartAnimation(0);
   EXPECT_EQ(finished, 1);
 }

@@ -110,9 +110,9 @@ TEST_F(SpecialModeTest, StartsAtTheNeededStarAndRunsItsDuration) {
   std::vector<float> charges;
   int activated = 0;
   int ended = 0;
-  special.OnValueChange().Subscribe([&](float v) { charges.push_back(v); });
-  special.OnSpecialModeActivated().Subscribe([&] { ++activated; });
-  special.OnSpecialModeEnd().Subscribe([&] { ++ended; });
+  const Subscription valueChangeWatch = special.OnValueChange().Subscribe([&](float v) { charges.push_back(v); });
+  const Subscription specialModeActivatedWatch = special.OnSpecialModeActivated().Subscribe([&] { ++activated; });
+  const Subscription specialModeEndWatch = special.OnSpecialModeEnd().Subscribe([&] { ++ended; });
   special.Init();
   ASSERT_EQ(special.CantStarNotes(), 5);
   for (int i = 0; i < 4; ++i) special.NoteStarHitted();

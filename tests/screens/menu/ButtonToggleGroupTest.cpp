@@ -89,7 +89,7 @@ TEST(ButtonToggleTest, SwitchCallbacksRunAfterTheChange) {
   toggle.Unselectable = true;
   std::vector<bool> states;
   int clicks = 0;
-  toggle.onClick().Subscribe([&] { ++clicks; });
+  const Subscription clickWatch = toggle.onClick().Subscribe([&] { ++clicks; });
   toggle.SetOnSwitch([&](bool state) { states.push_back(state); });
   toggle.OnPointerClick();  // on -> off
   toggle.OnPointerClick();  // off -> on

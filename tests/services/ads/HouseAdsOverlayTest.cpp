@@ -41,7 +41,7 @@ TEST(HouseAdsOverlayTest, AFullScreenAdIsACardWithACountdownAndACloseButton) {
   t.Wait(0.1);
   ASSERT_NE(ad, nullptr);
   int closed = 0;
-  ad->OnAdFullScreenContentClosed().Subscribe([&] { ++closed; });
+  const Subscription adFullScreenContentClosedWatch = ad->OnAdFullScreenContentClosed().Subscribe([&] { ++closed; });
   ad->Show({});
   t.world.Step(2);
   ui::CanvasComponent* canvas = FindCanvas(t.world, "HouseAd");

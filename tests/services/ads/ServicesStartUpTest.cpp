@@ -75,7 +75,7 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   auto& gdpr = world.CreateGameObject("Gdpr").AddComponent<GdprController>();
   gdpr.Construct(prefs, nullptr, &paths, nullptr, nullptr, nullptr);
   bool consentDone = false;
-  gdpr.OnConsentAccepted().Subscribe([&] { consentDone = true; });
+  const Subscription consentAcceptedWatch = gdpr.OnConsentAccepted().Subscribe([&] { consentDone = true; });
   gdpr.ShowConsent();
   ASSERT_TRUE(consentDone);
 
@@ -94,7 +94,7 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   EXPECT_EQ(registered, (std::vector<std::string>{"AnalyticsManager", "CloudServicesManager", "RemoteConfig",
                                                   "SocialManager", "Ads"}));
   std::vector<std::string> loadedOrder;
-  manager.OnComponentLoaded().Subscribe([&](IAsyncComponent& c) { loadedOrder.push_back(c.Name()); });
+  const Subscription componentLoadedWatch = manager.OnComponentLoaded().Subscribe([&](IAsyncComponent& c) { loadedOrder.push_back(c.Name()); });
   for (int i = 0; i < 300 && !manager.AreAllComponentsLoaded(); ++i) world.Step(1);
   ASSERT_TRUE(manager.AreAllComponentsLoaded());
   EXPECT_EQ(loadedOrder, (std::vector<std::string>{"RemoteConfig", "Ads"})) << "the others load at once";

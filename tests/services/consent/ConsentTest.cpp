@@ -38,9 +38,10 @@ struct ConsentFixture {
     client = std::make_unique<consent::ConsentClient>(prefs, settings);
     gdpr = &world.CreateGameObject("Gdpr").AddComponent<GdprController>();
     gdpr->Construct(prefs, client.get(), nullptr, nullptr, nullptr, nullptr);
-    gdpr->OnConsentAccepted().Subscribe([this] { ++accepted; });
+    acceptedWatch = gdpr->OnConsentAccepted().Subscribe([this] { ++accepted; });
     gdpr->ShowConsent();
   }
+  Subscription acceptedWatch;
 };
 
 TEST(ConsentTest, ThePlayersAnswerIsStoredAndTheFlowAlwaysEnds) {
@@ -100,7 +101,7 @@ TEST(ConsentTest, TheFormOnScreenIsAnsweredWithItsButtons) {
   f.client = std::make_unique<consent::ConsentClient>(f.prefs, f.settings, &f.world, &drawables, &events);
   auto& gdpr = f.world.CreateGameObject("Gdpr").AddComponent<GdprController>();
   gdpr.Construct(f.prefs, f.client.get(), nullptr, nullptr, nullptr, nullptr);
-  gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
+  const Subscription consentAcceptedWatch = gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
   gdpr.ShowConsent();
   GameObject* form = f.world.Find("ConsentForm");
   ASSERT_NE(form, nullptr);

@@ -106,7 +106,7 @@ TEST(GamesServicesTest, StartUpWaitsForTheFirstSignIn) {
     GamesFixture f;
     f.client.SetFailSignIn(fails);
     std::vector<bool> answers;
-    f.games.OnLoggedIn().Subscribe([&](bool ok) { answers.push_back(ok); });
+    const Subscription loggedInWatch = f.games.OnLoggedIn().Subscribe([&](bool ok) { answers.push_back(ok); });
     EXPECT_FALSE(f.manager.AreAllComponentsLoaded());
     f.games.Initialize();
     EXPECT_TRUE(f.games.IsLoaded());

@@ -182,7 +182,7 @@ TEST(RemoteConfigTest, ValueConversionsAndTheEngineSettings) {
   RemoteConfigClient client(RemoteConfigSettings{}, {});
   RemoteSettings settings(client);
   int answers = 0;
-  settings.Completed().Subscribe([&](bool, bool, int) { ++answers; });
+  const Subscription completedWatch = settings.Completed().Subscribe([&](bool, bool, int) { ++answers; });
   settings.ForceUpdate();
   EXPECT_EQ(answers, 0) << "waits for the first fetch";
   EXPECT_EQ(settings.GetString("BannerURL", "none"), "none");

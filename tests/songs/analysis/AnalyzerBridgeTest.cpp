@@ -80,7 +80,7 @@ TEST_F(AnalyzerBridgeTest, PendingUntilHalfTheLookAheadThenLoadedWithProgressOne
   ASSERT_FLOAT_EQ(m_config.SecondsInTheFutureToSpawnNotes(), 5.0f);
   EXPECT_TRUE(m_bridge->IsLoaded());
   int loaded = 0;
-  m_bridge->OnLoaded().Subscribe([&](IAsyncComponent&) { ++loaded; });
+  const Subscription loadedWatch = m_bridge->OnLoaded().Subscribe([&](IAsyncComponent&) { ++loaded; });
   auto chart = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(8.0), 0);
   ASSERT_TRUE(chart);
   EXPECT_TRUE(chart->Notes.empty());

@@ -133,7 +133,7 @@ TEST(PlaylistManagerTest, BuiltInSongsArrivingLaterAreAppendedAndAnnounced) {
       playlist.Construct({&builtIn, &local}, nullptr);
       playlist.ConstructCatalogue(&builtIn);
       playlist.Initialize();
-      playlist.OnBuiltInChanged().Subscribe([&] { ++announced; });
+      const Subscription builtInWatch = playlist.OnBuiltInChanged().Subscribe([&] { ++announced; });
       const PlaylistTrackData* mine = playlist.GetTrackData("mine");
       EXPECT_EQ(playlist.BuiltInAvailability(), SongDataBase::Availability::Loading);
       EXPECT_TRUE(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn).empty());

@@ -176,7 +176,7 @@ TEST_F(LocalSongsTest, SearchReadsTagsOffTheMainThreadAndFillsThePlaylist) {
   playlist.InitList();
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
-  search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
+  const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
 
   tags.hold = true;  // every read waits: frames must go on meanwhile
   search.Execute(Runner(), db, bridge, playlist);
@@ -206,7 +206,7 @@ TEST_F(LocalSongsTest, ALongSearchIsTakenInOverSeveralFrames) {
   playlist.InitList();
   MP3FileSearch search;
   int completions = 0;
-  search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { ++completions; });
+  const Subscription completeWatch2 = search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { ++completions; });
   search.Execute(Runner(), db, bridge, playlist);
 
   std::size_t listedBeforeTheEnd = 0;
@@ -229,7 +229,7 @@ TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
   playlist.Construct({&db}, &save);
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
-  search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
+  const Subscription completeWatch3 = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
   search.Execute(Runner(), db, bridge, playlist);
   ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
   EXPECT_FALSE(outcomes[0].paths);
@@ -249,7 +249,7 @@ TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {
   world.Step(1);
 
   std::vector<PlaylistTrackData*> added;
-  const EventToken token = component.AddOnCompleteListener(
+  Subscription listening = component.AddOnCompleteListener(
       [&](const MP3HandlerOutcome& outcome) { added.push_back(outcome.track); });
   button.OnPointerClick(ui::PointerEventData{});
   EXPECT_EQ(sfx.buttons, 1);
@@ -265,7 +265,7 @@ TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {
   button.OnPointerClick(ui::PointerEventData{});  // a disabled component ignores its button
   EXPECT_EQ(sfx.buttons, 1);
 
-  component.RemoveOnCompleteListener(token);
+  listening.Reset();
   component.ClickExecuteAction();
   bridge.pending("/m/other.mp3;other.mp3;200;Pop");
   EXPECT_EQ(added.size(), 1u);

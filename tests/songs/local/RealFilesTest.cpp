@@ -44,7 +44,7 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
 
   MP3FileSearch search;
   std::optional<MP3HandlerOutcome> searched;
-  search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { searched = outcome; });
+  const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { searched = outcome; });
   search.Execute(runner, db, *bridge, playlist);
   for (int i = 0; i < 2000 && !searched; ++i) {
     world.Step(1);
@@ -59,7 +59,7 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
   // The short one can still be picked, and its copy is what the game plays.
   MP3FilePicker picker;
   PlaylistTrackData* picked = nullptr;
-  picker.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { picked = outcome.track; });
+  const Subscription completeWatch2 = picker.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { picked = outcome.track; });
   picker.Execute(runner, db, *bridge, playlist);
   auto* browser = dynamic_cast<DesktopNativeBridge&>(*bridge).Browser();
   ASSERT_NE(browser, nullptr);

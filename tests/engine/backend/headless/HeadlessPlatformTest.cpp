@@ -13,10 +13,10 @@ class Probe : public Component {
 
  protected:
   void Awake() override {
-    GetWorld().GetInput().OnPointer().Subscribe([this](const PointerEvent& e) {
+    Keep(GetWorld().GetInput().OnPointer().Subscribe([this](const PointerEvent& e) {
       seen.push_back("pointer " + std::to_string(e.pointerId) + " at frame " +
                      std::to_string(GetWorld().GetTime().FrameCount()));
-    });
+    }));
   }
   void Update() override {
     const Input& input = GetWorld().GetInput();

@@ -30,8 +30,8 @@ class SdlPlatformTest : public ::testing::Test {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no SDL video here: " << e.what();
     }
-    input.OnPointer().Subscribe([this](const PointerEvent& e) { pointers.push_back(e); });
-    input.OnKey().Subscribe([this](const KeyEvent& e) { keys.push_back(e); });
+    subscriptions.push_back(input.OnPointer().Subscribe([this](const PointerEvent& e) { pointers.push_back(e); }));
+    subscriptions.push_back(input.OnKey().Subscribe([this](const KeyEvent& e) { keys.push_back(e); }));
   }
 
   void Feed(SDL_Event event) {
@@ -59,6 +59,7 @@ class SdlPlatformTest : public ::testing::Test {
   Input input;
   std::vector<PointerEvent> pointers;
   std::vector<KeyEvent> keys;
+  std::vector<Subscription> subscriptions;
 };
 
 TEST_F(SdlPlatformTest, MouseAndFingersBecomePointersWithYCountedUpwards) {
