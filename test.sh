@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds sqguitar and runs every test twice: in the release build, then in a
+# Checks that dependencies point one way, builds sqguitar and runs every test
+# twice: in the release build, then in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (unit and
 # end-to-end tests both times; the sanitizer build is optimised at -O1, which
 # keeps its run within the CI's time on two cores); then each fuzz target
@@ -7,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+
+# The layers: no include or library link runs up the layer order, no link cycle.
+python3 scripts/check-layers.py
 
 JOBS="${JOBS:-$(nproc)}"
 GEN=()

@@ -52,6 +52,12 @@ namespace sqg {
 
 namespace {
 
+// Buttons and lists are what a player presses or drags.
+bool IsPressable(ui::Widget& widget) {
+  if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr) return button->interactable;
+  return dynamic_cast<ui::ScrollView*>(&widget) != nullptr;
+}
+
 constexpr int kFps = 60;
 constexpr int kStartUpFrames = kFps * 20;
 constexpr int kSceneFrames = kFps * 5;
@@ -386,9 +392,7 @@ ScreenContents ScreenShots::Read(World& world, ui::EventSystem& events, const st
         contents.labels.push_back(std::move(label));
       } else if (scrolled) {
         return;
-      } else if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr && button->interactable) {
-        contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
-      } else if (dynamic_cast<ui::ScrollView*>(&widget) != nullptr) {
+      } else if (IsPressable(widget)) {
         contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
       }
     });

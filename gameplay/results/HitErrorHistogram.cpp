@@ -40,7 +40,7 @@ void HitErrorHistogram::SetOffsets(const std::vector<float>& offsets, float perf
   m_counts.fill(0);
   double sum = 0.0;
   for (const float hit : offsets) {
-    const int bin = static_cast<int>(std::floor(hit / kBinSeconds + 0.5F)) + kBins / 2;
+    const int bin = static_cast<int>(std::floor(hit / kBinSeconds + 0.5F)) + kCentreBin;
     ++m_counts[static_cast<std::size_t>(std::clamp(bin, 0, kBins - 1))];
     sum += hit;
   }
@@ -61,7 +61,7 @@ void HitErrorHistogram::Draw(ui::UiDrawContext& ctx) {
   for (int i = 0; i < kBins; ++i) {
     const float height = (bottom - top) * static_cast<float>(m_counts[static_cast<std::size_t>(i)]) / static_cast<float>(most);
     if (height <= 0.0F) continue;
-    const float at = std::abs(static_cast<float>(i - kBins / 2)) * kBinSeconds;
+    const float at = std::abs(static_cast<float>(i - kCentreBin)) * kBinSeconds;
     const render::Color color = at <= m_perfect ? kPerfect : (at <= m_good ? kGood : kBad);
     const float gap = std::max(1.0F, width * 0.15F);
     ctx.queue.AddRect(ctx.sortingOrder, 0,

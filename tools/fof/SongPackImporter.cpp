@@ -117,7 +117,7 @@ TrackListInfo CatalogueEntry(const FofSong& song) {
   track.TrackName = song.name;
   track.Song = "Songs/" + song.code;
   track.Duration = static_cast<float>(song.length);
-  const int seconds = static_cast<int>(song.length + 0.5);
+  const int seconds = static_cast<int>(std::lround(song.length));
   track.DurationString = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
                          std::to_string(seconds % 60);
   track.Mode = "Classic";

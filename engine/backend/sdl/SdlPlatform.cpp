@@ -20,7 +20,6 @@ constexpr int kMousePointerId = -1;
 KeyCode ToKeyCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-      return KeyCode::Escape;
     case SDLK_AC_BACK:
       return KeyCode::Escape;
     case SDLK_RETURN:

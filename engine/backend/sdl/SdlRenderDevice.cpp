@@ -414,7 +414,7 @@ void SdlRenderDevice::SetClip(const render::RectF* clip) {
     return;
   }
   const SDL_Rect rect{static_cast<int>(clip->x), static_cast<int>(clip->y),
-                      static_cast<int>(clip->w + 0.5f), static_cast<int>(clip->h + 0.5f)};
+                      static_cast<int>(std::lround(clip->w)), static_cast<int>(std::lround(clip->h))};
   SDL_RenderSetClipRect(m_renderer, &rect);
 }
 
