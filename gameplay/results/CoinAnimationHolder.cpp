@@ -1,14 +1,19 @@
 #include "gameplay/results/CoinAnimationHolder.hpp"
 
-#include <array>
-
 #include <fmt/format.h>
 
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/session/Session.hpp"
+#include "gameplay/hud/GameSounds.hpp"
 
 namespace sqg {
+
+void CoinAnimationHolder::ConstructSounds(Paths* paths) {
+  const std::filesystem::path content = paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
+  soundCoin = GameSounds::Load(GameSounds::DefaultFolders(content), {"coin"}).Get("coin");
+}
 
 void CoinAnimationHolder::Awake() {
   // Idle while no coins are left; "start" runs the per-coin clip, which loops
@@ -37,7 +42,7 @@ void CoinAnimationHolder::Update() { animator.Update(static_cast<float>(GetWorld
 void CoinAnimationHolder::CountOff() {
   if (coins <= 0) return;
   --coins;
-  if (soundCoin && mixer != nullptr) AudioSource::PlayClipAtPoint(*mixer, soundCoin, std::array<float, 3>{0, 0, 0});
+  if (soundCoin && m_sfxController != nullptr) m_sfxController->PlayGameSfxOneShot(soundCoin);
   animator.SetInteger("coins", coins);
   ++counted;
   SetCoinCounterText(CountedText());

@@ -8,7 +8,7 @@
 
 namespace sqg {
 
-class AudioMixer;
+class Paths;
 
 // The coin count-up of the level-won screen. Its animation plays one short
 // clip per coin and calls CountOff at the end of each; the animation's speed
@@ -19,9 +19,13 @@ class CoinAnimationHolder : public BaseComponent {
   static constexpr float kCoinClipSeconds = 0.458F;
 
   render::Animator animator;
-  // Optional coin sound, played once per counted coin through the mixer.
+  // The coin sound, played once per counted coin on the effects source (at
+  // the player's sound volume); empty in a build without rendered sounds.
   AudioClipPtr soundCoin;
-  AudioMixer* mixer = nullptr;
+
+  // Finds the rendered "coin" sound in the content folder or the build's own.
+  void ConstructSounds(Paths* paths);
+  using Injections = di::Inject<&BaseComponent::Construct, &CoinAnimationHolder::ConstructSounds>;
 
   void StartAnimation(int coinsToCount, float duration);
   // One coin counted (the animation's event).

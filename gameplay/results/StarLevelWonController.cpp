@@ -1,13 +1,19 @@
 #include "gameplay/results/StarLevelWonController.hpp"
 
-#include <array>
-
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Widget.hpp"
+#include "framework/audio/ISoundFxController.hpp"
+#include "gameplay/hud/GameSounds.hpp"
 
 namespace sqg {
+
+void StarLevelWonController::Construct(ISoundFxController* sfx, Paths* paths) {
+  m_sfx = sfx;
+  const std::filesystem::path content = paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
+  sndStar = GameSounds::Load(GameSounds::DefaultFolders(content), {"star_hit"}).Get("star_hit");
+}
 
 void StarLevelWonController::Awake() {
   using render::AnimatedProperty;
@@ -33,7 +39,7 @@ void StarLevelWonController::Update() {
 void StarLevelWonController::ActivateParticle() {
   m_shown = true;
   m_onAnimationFinish.Raise(*this);
-  if (sndStar && mixer != nullptr) AudioSource::PlayClipAtPoint(*mixer, sndStar, std::array<float, 3>{0, 0, 0});
+  if (sndStar && m_sfx != nullptr) m_sfx->PlayGameSfxOneShot(sndStar);
   if (particles != nullptr) particles->Emit(24);
 }
 

@@ -3,11 +3,13 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/di/DiContainer.hpp"
 #include "engine/render/Animator.hpp"
 
 namespace sqg {
 
-class AudioMixer;
+class ISoundFxController;
+class Paths;
 namespace render {
 class ParticleSystem;
 }
@@ -23,8 +25,13 @@ class StarLevelWonController : public Component {
   static constexpr float kParticleAt = 0.4F;
 
   render::ParticleSystem* particles = nullptr;
+  // The landing sound, played on the effects source (at the player's sound
+  // volume); empty in a build without rendered sounds.
   AudioClipPtr sndStar;
-  AudioMixer* mixer = nullptr;
+
+  // Finds the rendered "star_hit" sound in the content folder or the build's own.
+  void Construct(ISoundFxController* sfx, Paths* paths);
+  using Injections = di::Inject<&StarLevelWonController::Construct>;
   // The star's picture, moved by the animation.
   ui::Widget* image = nullptr;
 
@@ -42,6 +49,7 @@ class StarLevelWonController : public Component {
  private:
   render::Animator _animator;
   Signal<StarLevelWonController&> m_onAnimationFinish;
+  ISoundFxController* m_sfx = nullptr;
   bool m_shown = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/ui/Text.hpp"
@@ -8,10 +9,13 @@
 #include "gameplay/results/GameOverScene.hpp"
 #include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
+#include "gameplay/results/StarLevelWonController.hpp"
+#include "gameplay/results/StarsLevelWonController.hpp"
 #include "screens/social/RatePopup.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/social/RatePopupController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "sqg/BuildInfo.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
 namespace sqg {
@@ -106,6 +110,27 @@ TEST(LevelWon, SavesTheResultsBeforeAnyAnimationAndShowsThem) {
   EXPECT_EQ(reloaded.GetCoins(), 20);
   ASSERT_NE(reloaded.GetPersistedTrackInfo("sq_rock_01"), nullptr);
   EXPECT_EQ(reloaded.GetPersistedTrackInfo("sq_rock_01")->score[0], 4000);
+}
+
+TEST(LevelWon, EveryCountedCoinAndLandedStarIsHeardOnTheEffectsSource) {
+  LevelWonRun run(Win{.stars = 2, .coins = 7});
+  run.PlayAnimations();
+  auto* coins = run.screen->coinAnimator;
+  ASSERT_TRUE(coins != nullptr && run.screen->starsController != nullptr);
+  const auto& stars = run.screen->starsController->stars;
+  // A build without rendered sounds has no clips: the screen plays on in silence.
+  const auto sounds = std::filesystem::path(build::kBinaryDir) / "content" / "sounds";
+  if (!std::filesystem::exists(sounds / "coin.ogg") || !std::filesystem::exists(sounds / "star_hit.ogg")) {
+    EXPECT_TRUE(run.rig.sfx.oneShots.empty());
+    return;
+  }
+  ASSERT_TRUE(coins->soundCoin && stars[0]->sndStar);
+  std::vector<int> heard(4, 0);  // coin, then each star
+  for (const auto& clip : run.rig.sfx.oneShots) {
+    if (clip == coins->soundCoin) ++heard[0];
+    for (std::size_t i = 0; i < stars.size(); ++i) heard[i + 1] += clip == stars[i]->sndStar ? 1 : 0;
+  }
+  EXPECT_EQ(heard, (std::vector<int>{7, 1, 1, 0}));
 }
 
 TEST(LevelWon, AWorseScoreKeepsTheBestAndTheLifetimeScoreButPaysTheCoins) {

@@ -138,8 +138,9 @@ class RecordingSfx final : public ISoundFxController {
   void PlaySoundChangeTrack() override { sounds.push_back("track"); }
   void PlayMusicMenu() override { menuMusic = true; }
   void StopMusicMenu() override { menuMusic = false; }
-  void PlayGameSfxOneShot(AudioClipPtr) override {}
+  void PlayGameSfxOneShot(AudioClipPtr clip) override { oneShots.push_back(std::move(clip)); }
   std::vector<std::string> sounds;
+  std::vector<AudioClipPtr> oneShots;
   bool menuMusic = false;
 };
 
