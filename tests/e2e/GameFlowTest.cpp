@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/AudioVolumes.hpp"
+#include "engine/di/ProjectContext.hpp"
 #include "engine/platform/DataFolderLock.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "engine/ui/Slider.hpp"
 #include "framework/config/Configurator.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
+#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
+#include "gameplay/results/CoinAnimationHolder.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "screens/song_list/SongListController.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
+#include "sqg/BuildInfo.hpp"
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/e2e/PlayerSteps.hpp"
@@ -255,6 +262,47 @@ TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   std::set<std::string> sessions;
   for (const auto& event : AnalyticsEvents(data.Path())) sessions.insert(event.value("session", ""));
   EXPECT_EQ(sessions.size(), 2u);
+}
+
+// The results screen's coin count-up goes out at the sound volume: heard at
+// full volume, silent at 0 (the music is muted in both).
+TEST_F(GameFlowTest, ResultsCoinCountUpIsHeardAtTheSoundVolume) {
+  const auto sounds = fs::path(build::kBinaryDir) / "content" / "sounds";
+  if (!fs::exists(sounds / "coin.ogg")) {
+    GTEST_SKIP() << "this build renders no sounds";
+  }
+  for (const float volume : {1.0F, 0.0F}) {
+    di::ProjectContext* context = nullptr;
+    run.beforeStart = [&context](World&, di::ProjectContext& project) { context = &project; };
+    float peak = 0.0F;
+    run.Run([&](GameDriver& game) {
+      ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+      auto* volumes = context->Container().TryResolve<AudioVolumes>();
+      auto* mixer = context->Container().TryResolve<AudioMixer>();
+      ASSERT_TRUE(volumes != nullptr && mixer != nullptr);
+      volumes->SetMusic(0.0F);
+      volumes->SetSound(volume);
+      ASSERT_TRUE(StartSong(game, E2eContent::kLongName)) << game.DescribeScreen();
+      ASSERT_TRUE(game.RunUntilWidget("btnWinTest")) << game.DescribeScreen();
+      ASSERT_TRUE(game.ClickTo("btnWinTest", "LevelWon")) << game.DescribeScreen();
+      // From the first counted coin on, when the win's own sounds have faded.
+      ASSERT_TRUE(game.RunUntil([&game] {
+        auto* screen = game.Find<LevelWonUIControllerSQ1>();
+        return screen != nullptr && screen->coinAnimator->Counted() > 0;
+      }, 10.0));
+      std::vector<float> out(2 * 512);
+      for (int frame = 0; frame < 240; ++frame) {
+        game.Step(1);
+        mixer->Mix(out.data(), 512);
+        for (float sample : out) peak = std::max(peak, std::abs(sample));
+      }
+    });
+    if (volume > 0.0F) {
+      EXPECT_GT(peak, 0.01F) << "the count-up is heard";
+    } else {
+      EXPECT_EQ(peak, 0.0F) << "a sound volume of 0 silences it";
+    }
+  }
 }
 
 // Testing builds have a button that wins the song at once; players never see it.
