@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/backend/headless/audio/NullAudioDevice.hpp"
@@ -19,12 +21,10 @@
 #include "engine/render/DrawRegistry.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UiInputRouter.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
-#include "gameplay/scene/PlaySceneOffers.hpp"
-#include "app/wiring/GameScenes.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/content/CatalogueCache.hpp"
-#include "app/wiring/ProjectInstaller.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
+#include "gameplay/scene/PlaySceneOffers.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
 
@@ -70,17 +70,21 @@ std::filesystem::path TracksFileFor(const std::string& source, const Paths& path
     const std::string folder = source.starts_with("file://") ? source.substr(7) : source;
     return std::filesystem::path(folder) / SongDataBase::kFileName;
   }
-  return ProjectInstaller::ServerCatalogues(paths.PersistentDataPath())->PathOf(SongDataBase::kFileName);
+  return ProjectInstaller::ServerCatalogues(paths.PersistentDataPath())
+      ->PathOf(SongDataBase::kFileName);
 }
 
 }  // namespace
 
 void AddGameOptions(CLI::App& root, GameOptions& options) {
   root.add_flag("--headless", options.headless, "Run without a window on a virtual clock");
-  root.add_option("--frames", options.frames, "Frames to run (default: until quit)")->check(CLI::PositiveNumber);
-  root.add_option("--fps", options.fps, "Frame rate of the headless clock (1 to 1000)")->check(CLI::Range(1.0, 1000.0));
+  root.add_option("--frames", options.frames, "Frames to run (default: until quit)")
+      ->check(CLI::PositiveNumber);
+  root.add_option("--fps", options.fps, "Frame rate of the headless clock (1 to 1000)")
+      ->check(CLI::Range(1.0, 1000.0));
   root.add_option("--data-dir", options.dataDir, "Folder for the save file and downloads");
-  root.add_option("--extra", options.extras, "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
+  root.add_option("--extra", options.extras,
+                  "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   root.add_option("--config", options.configFile, "Game configuration file");
@@ -113,7 +117,8 @@ int RunGame(const GameOptions& options) {
   // folder stops here, touching nothing.
   const DataFolderLock lock(paths.PersistentDataPath());
   if (!lock.Held()) {
-    std::cerr << "sqguitar: " << lock.Problem() << "; not starting a second game on the same data folder\n";
+    std::cerr << "sqguitar: " << lock.Problem()
+              << "; not starting a second game on the same data folder\n";
     return kExitDataFolderInUse;
   }
   // With the lock held nobody else writes here: temporary files are what
@@ -129,7 +134,8 @@ int RunGame(const GameOptions& options) {
   ui::EventSystem uiEvents;
   ui::UiInputRouter uiRouter(world.GetInput(), uiEvents);
   world.GetLog().WriteToFile((paths.PersistentDataPath() / "sqguitar.log").string());
-  if (!fallbackReason.empty()) world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
+  if (!fallbackReason.empty())
+    world.GetLog().Warning("No window (" + fallbackReason + "); running headless");
 
   // A window gets real sound; headless runs mix into nothing on the frame clock.
   const bool windowed = world.Platform().Name() != "headless";
@@ -154,12 +160,15 @@ int RunGame(const GameOptions& options) {
     // Typing reaches the focused text field, and the wheel the list under the mouse.
     window->SetTextInputListener([&uiEvents](std::string_view text) { uiEvents.TextInput(text); });
     window->SetTextEditListener([&uiEvents](std::string_view key) { uiEvents.KeyName(key); });
-    window->SetWheelListener([&uiEvents](float x, float y, float notches) { uiEvents.Scroll({x, y}, notches); });
-    uiEvents.SetTextFocusListener([window](bool typing) { window->SetTextInputActive(typing); });
-    GraphicsSettingsController::SetApplier([window](const GraphicsSettingsController::Settings& settings) {
-      window->SetVsync(settings.vSyncCount > 0);
-      if (settings.vSyncCount == 0) window->SetTargetFrameRate(settings.targetFrameRate);
+    window->SetWheelListener([&uiEvents](float x, float y, float notches) {
+      uiEvents.Scroll({x, y}, notches);
     });
+    uiEvents.SetTextFocusListener([window](bool typing) { window->SetTextInputActive(typing); });
+    GraphicsSettingsController::SetApplier(
+        [window](const GraphicsSettingsController::Settings& settings) {
+          window->SetVsync(settings.vSyncCount > 0);
+          if (settings.vSyncCount == 0) window->SetTargetFrameRate(settings.targetFrameRate);
+        });
   }
   project.Install();
 

@@ -23,7 +23,7 @@ struct GameOptions {
   std::optional<std::int64_t> frames;  // run until quit when unset
   double fps = 60.0;
   std::string dataDir;
-  std::vector<std::string> extras;     // KEY=VALUE launch extras
+  std::vector<std::string> extras;  // KEY=VALUE launch extras
   std::string configFile;
   // Where content comes from: a folder, file:// or http(s):// address holding
   // catalogue.json, tracks.json and the packages; empty: this build's packs.

@@ -1,6 +1,6 @@
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +20,7 @@ namespace {
 // damaged data; the command's contract is one line of error, so they are
 // muted while decoding and reading tags. Safe here because the command line runs on one thread.
 class QuietStderr {
-public:
+ public:
   QuietStderr() : m_saved(::dup(STDERR_FILENO)) {
     std::fflush(stderr);
     const int null = ::open("/dev/null", O_WRONLY);
@@ -39,7 +39,7 @@ public:
   QuietStderr(const QuietStderr&) = delete;
   QuietStderr& operator=(const QuietStderr&) = delete;
 
-private:
+ private:
   int m_saved;
 };
 
@@ -65,8 +65,9 @@ void RunInfo(const std::string& file) {
   out["title"] = tags ? tags->title : "";
   out["genre"] = tags ? tags->genre : "";
   // Millisecond precision is what the tag reader measures; keep float noise out.
-  out["tagLength"] = tags ? nlohmann::json(std::round(static_cast<double>(tags->duration) * 1000.0) / 1000.0)
-                          : nlohmann::json(nullptr);
+  out["tagLength"] =
+      tags ? nlohmann::json(std::round(static_cast<double>(tags->duration) * 1000.0) / 1000.0)
+           : nlohmann::json(nullptr);
   // Tag text is UTF-8 already; replace rather than fail on anything odd.
   std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
@@ -78,7 +79,8 @@ void AddAudioCommand(CLI::App& root) {
   audio->require_subcommand(1);
 
   auto file = std::make_shared<std::string>();
-  auto* info = audio->add_subcommand("info", "Decode an audio file and print its format, length and tags as JSON");
+  auto* info = audio->add_subcommand(
+      "info", "Decode an audio file and print its format, length and tags as JSON");
   info->add_option("FILE", *file, "Audio file (MP3, Ogg Vorbis, WAV, FLAC)")->required();
   info->callback([file] { RunInfo(*file); });
 }

@@ -14,17 +14,17 @@
 
 #include "app/GameLauncher.hpp"
 #include "app/commands/Commands.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
-#include "engine/audio/AudioClip.hpp"
-#include "framework/session/Session.hpp"
 #include "framework/charts/NoteData.hpp"
 #include "framework/charts/TrackLevelVersion.hpp"
+#include "framework/session/Session.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"
 #include "screens/autoplay/AutoPlaySongStarter.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg::cli {
 
@@ -55,7 +55,8 @@ std::vector<int> ParseDifficulties(const std::string& text) {
   std::stringstream list(text);
   std::string item;
   while (std::getline(list, item, ',')) {
-    if (item != "0" && item != "1" && item != "2") throw std::invalid_argument("not a difficulty: '" + item + "'");
+    if (item != "0" && item != "1" && item != "2")
+      throw std::invalid_argument("not a difficulty: '" + item + "'");
     const int difficulty = item[0] - '0';
     if (std::find(out.begin(), out.end(), difficulty) == out.end()) out.push_back(difficulty);
   }
@@ -80,7 +81,8 @@ int ChainNotes(const TrackLevelVersion* chart) {
 // Follows the tool through the run: one line per play, the summary at the end.
 class AutoplayReport {
  public:
-  explicit AutoplayReport(std::vector<int> difficulties) : m_difficulties(std::move(difficulties)) {}
+  explicit AutoplayReport(std::vector<int> difficulties)
+      : m_difficulties(std::move(difficulties)) {}
 
   std::int64_t Drive(World& world);
   int Passed() const { return m_passed; }
@@ -104,11 +106,14 @@ class AutoplayReport {
   std::vector<Subscription> m_subscriptions;
 };
 
-PlaylistTrackData* AutoplayReport::Current() const { return m_loader != nullptr ? m_loader->CurrentTrack() : nullptr; }
+PlaylistTrackData* AutoplayReport::Current() const {
+  return m_loader != nullptr ? m_loader->CurrentTrack() : nullptr;
+}
 
 double AutoplayReport::SongLength(World& world) const {
   auto* session = world.FindObjectOfType<Session>();
-  if (session != nullptr && session->Data().clipSongSelected) return session->Data().clipSongSelected->Length();
+  if (session != nullptr && session->Data().clipSongSelected)
+    return session->Data().clipSongSelected->Length();
   const PlaylistTrackData* track = Current();
   return track != nullptr ? track->Track().Duration : 0.0;
 }
@@ -169,8 +174,10 @@ std::int64_t AutoplayReport::Drive(World& world) {
   while (!world.QuitRequested()) {
     step();
     if (m_loader == nullptr) {
-      if (AutoPlayLoaderController::Instance != nullptr) Hook(world, *AutoPlayLoaderController::Instance);
-      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() > kStartupLimitSeconds) {
+      if (AutoPlayLoaderController::Instance != nullptr)
+        Hook(world, *AutoPlayLoaderController::Instance);
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count() >
+          kStartupLimitSeconds) {
         std::cerr << "autoplay: the game did not reach the menu\n";
         throw CLI::RuntimeError(1);
       }
@@ -191,8 +198,8 @@ std::int64_t AutoplayReport::Drive(World& world) {
     // Back at the song list, whatever happened to the last play is settled.
     if (activeName == Consts::Scenes::ClassicMusicSelection) m_playing = false;
     const bool lost = m_playing && activeName == Consts::Scenes::GameOver;
-    const bool tooLong =
-        m_playing && world.GetTime().UnscaledTime() - m_playStartedAt > SongLength(world) + kPlayMarginSeconds;
+    const bool tooLong = m_playing && world.GetTime().UnscaledTime() - m_playStartedAt >
+                                          SongLength(world) + kPlayMarginSeconds;
     if (m_failurePending || lost || tooLong) {
       PrintFailure(m_failurePending ? m_failureReason : lost ? "song lost" : "song did not end");
       m_failurePending = false;
@@ -237,7 +244,9 @@ void RunAutoplay(const AutoplayArgs& args) {
   }
   AutoplayReport report(difficulties);
   Subscription setUp;
-  options.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
+  options.beforeStart = [&setUp](World& world, di::ProjectContext&) {
+    setUp = AutoPlayScene::Register(world);
+  };
   options.drive = [&report](World& world) { return report.Drive(world); };
   const int code = app::RunGame(options);
   if (ownFolder) {
@@ -253,12 +262,17 @@ void RunAutoplay(const AutoplayArgs& args) {
 
 void AddAutoplayCommand(CLI::App& root) {
   auto args = std::make_shared<AutoplayArgs>();
-  auto* cmd = root.add_subcommand(
-      "autoplay", "Play every song of the catalogue at every difficulty through the real game, printing one JSON line per play");
-  cmd->add_flag("--headless", args->headless, "Run without a window, as fast as the machine allows");
-  cmd->add_option("--data-dir", args->dataDir, "Folder for the save file and downloads (default: a fresh temporary one)");
-  cmd->add_option("--fps", args->fps, "Frames per second of the game clock, 1 to 1000 (default 60)")->check(CLI::Range(1.0, 1000.0));
-  cmd->add_option("--difficulties", args->difficulties, "Difficulties to play, e.g. 0,1,2 (default all three)");
+  auto* cmd = root.add_subcommand("autoplay",
+                                  "Play every song of the catalogue at every difficulty through "
+                                  "the real game, printing one JSON line per play");
+  cmd->add_flag("--headless", args->headless,
+                "Run without a window, as fast as the machine allows");
+  cmd->add_option("--data-dir", args->dataDir,
+                  "Folder for the save file and downloads (default: a fresh temporary one)");
+  cmd->add_option("--fps", args->fps, "Frames per second of the game clock, 1 to 1000 (default 60)")
+      ->check(CLI::Range(1.0, 1000.0));
+  cmd->add_option("--difficulties", args->difficulties,
+                  "Difficulties to play, e.g. 0,1,2 (default all three)");
   cmd->add_option("--extra", args->extras, "Launch extra KEY=VALUE (repeatable), e.g. testing=true")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);

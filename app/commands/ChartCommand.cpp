@@ -29,7 +29,8 @@ void AddChartCommand(CLI::App& root) {
   chart->require_subcommand(1);
 
   auto file = std::make_shared<std::string>();
-  auto* check = chart->add_subcommand("check", "Load a chart file and report its notes or its first fault");
+  auto* check =
+      chart->add_subcommand("check", "Load a chart file and report its notes or its first fault");
   check->add_option("FILE", *file, "Chart file (JSON)")->required();
   check->callback([file] { RunCheck(*file); });
 }

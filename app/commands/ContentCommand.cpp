@@ -33,7 +33,9 @@ void RunImportFof(const ImportFofOptions& options) {
   if (importer.Import(folders, std::cout, std::cerr) > 0) throw CLI::RuntimeError(1);
 }
 
-fs::path DefaultContentDir() { return fs::path(build::kBinaryDir) / "content" / "packs"; }
+fs::path DefaultContentDir() {
+  return fs::path(build::kBinaryDir) / "content" / "packs";
+}
 
 void RunList(const std::string& contentDir) {
   const fs::path dir = contentDir.empty() ? DefaultContentDir() : fs::path(contentDir);
@@ -59,19 +61,26 @@ void RunList(const std::string& contentDir) {
 
 void AddListCommand(CLI::App& content) {
   auto dir = std::make_shared<std::string>();
-  CLI::App* cmd = content.add_subcommand("list", "Print one JSON line per song of a content folder's catalogue");
-  cmd->add_option("--content-dir", *dir, "Content folder (default: the packed built-in content of this build)");
+  CLI::App* cmd = content.add_subcommand(
+      "list", "Print one JSON line per song of a content folder's catalogue");
+  cmd->add_option("--content-dir", *dir,
+                  "Content folder (default: the packed built-in content of this build)");
   cmd->callback([dir] { RunList(*dir); });
 }
 
 void AddImportFofCommand(CLI::App& content) {
   auto options = std::make_shared<ImportFofOptions>();
-  CLI::App* cmd = content.add_subcommand("import-fof", "Import song folders (song.ini, notes.mid, song.ogg) or packs of them");
-  cmd->add_option("folders", options->folders, "Song folders, packs or folders of packs, searched at any depth")->required();
-  cmd->add_option("--out", options->out,
-                  "Content folder: packages, catalogue.json and tracks.json, and one sub-folder per song with its charts and song.json")
+  CLI::App* cmd = content.add_subcommand(
+      "import-fof", "Import song folders (song.ini, notes.mid, song.ogg) or packs of them");
+  cmd->add_option("folders", options->folders,
+                  "Song folders, packs or folders of packs, searched at any depth")
       ->required();
-  cmd->add_option("--charts-out", options->chartsOut, "Also write each song's charts under this folder");
+  cmd->add_option("--out", options->out,
+                  "Content folder: packages, catalogue.json and tracks.json, and one sub-folder "
+                  "per song with its charts and song.json")
+      ->required();
+  cmd->add_option("--charts-out", options->chartsOut,
+                  "Also write each song's charts under this folder");
   cmd->callback([options] { RunImportFof(*options); });
 }
 

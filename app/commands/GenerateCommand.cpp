@@ -68,24 +68,30 @@ void RunGenerate(const GenerateOptions& o) {
   options.seed = o.seed;
   options.fps = o.fps;
   const OfflineAnalysis::Result result = OfflineAnalysis::Run(
-      [&song](std::int64_t first, std::span<float> out) { return song->ReadMonoFrames(first, out); },
+      [&song](std::int64_t first, std::span<float> out) {
+        return song->ReadMonoFrames(first, out);
+      },
       song->Stream().Frequency(), song->Length(), options);
 
   if (!o.out.empty()) {
     try {
-      AtomicFile::Write(o.out, ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) + "\n");
+      AtomicFile::Write(
+          o.out,
+          ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) + "\n");
     } catch (const std::exception& e) {
       Fail("Cannot write " + o.out + ": " + e.what());
     }
   }
   if (o.events) {
     for (const BeatEvent& event : result.events) {
-      std::cout << nlohmann::json{{"time", event.time}, {"kind", BeatKindName(event.kind)}}.dump() << "\n";
+      std::cout << nlohmann::json{{"time", event.time}, {"kind", BeatKindName(event.kind)}}.dump()
+                << "\n";
     }
   } else if (o.times) {
     for (const GeneratedNote& note : result.notes) std::cout << note.time << "\n";
   } else if (o.out.empty()) {
-    std::cout << ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) << "\n";
+    std::cout << ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType()))
+              << "\n";
   }
 }
 
@@ -93,14 +99,23 @@ void RunGenerate(const GenerateOptions& o) {
 
 void AddGenerateCommand(CLI::App& root) {
   auto options = std::make_shared<GenerateOptions>();
-  CLI::App* cmd = root.add_subcommand("generate", "Generate the chart of a music file as a local song would get it");
+  CLI::App* cmd = root.add_subcommand(
+      "generate", "Generate the chart of a music file as a local song would get it");
   cmd->add_option("--audio", options->audio, "Music file (WAV, FLAC, Ogg Vorbis, MP3)")->required();
-  cmd->add_option("--difficulty", options->difficulty, "0 easy, 1 medium, 2 hard")->required()->check(CLI::Range(0, 2));
-  cmd->add_option("--seed", options->seed, "Seed of the random string choices")->capture_default_str();
-  cmd->add_option("--fps", options->fps, "Frame rate of the virtual clock")->capture_default_str()->check(CLI::Range(1.0, 1000.0));
-  auto* events = cmd->add_flag("--events", options->events, "Print the detector's events as JSON lines instead of the chart");
-  cmd->add_flag("--times", options->times, "Print only the note times, one per line")->excludes(events);
-  cmd->add_option("--out", options->out, "Write the chart to this file instead of printing it (replaced whole)");
+  cmd->add_option("--difficulty", options->difficulty, "0 easy, 1 medium, 2 hard")
+      ->required()
+      ->check(CLI::Range(0, 2));
+  cmd->add_option("--seed", options->seed, "Seed of the random string choices")
+      ->capture_default_str();
+  cmd->add_option("--fps", options->fps, "Frame rate of the virtual clock")
+      ->capture_default_str()
+      ->check(CLI::Range(1.0, 1000.0));
+  auto* events = cmd->add_flag("--events", options->events,
+                               "Print the detector's events as JSON lines instead of the chart");
+  cmd->add_flag("--times", options->times, "Print only the note times, one per line")
+      ->excludes(events);
+  cmd->add_option("--out", options->out,
+                  "Write the chart to this file instead of printing it (replaced whole)");
   cmd->callback([options] { RunGenerate(*options); });
 }
 

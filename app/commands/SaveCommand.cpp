@@ -56,7 +56,8 @@ void RunEncrypt(const SaveOptions& options) {
     if (options.saltHex.empty()) {
       std::cout << EncriptUtil::Encrypt(plain, options.passPhrase) << "\n";
     } else {
-      std::cout << EncriptUtil::EncryptWith(plain, options.passPhrase, ParseHex32(options.saltHex, "--salt"),
+      std::cout << EncriptUtil::EncryptWith(plain, options.passPhrase,
+                                            ParseHex32(options.saltHex, "--salt"),
                                             ParseHex32(options.ivHex, "--iv"))
                 << "\n";
     }
@@ -76,7 +77,8 @@ void RunDecrypt(const SaveOptions& options) {
 // Decodes like the game's loader, "prefs.json" first and then its backup,
 // but only reads: a tool never moves the player's files.
 void RunShow(const SaveOptions& options) {
-  const fs::path folder = options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : fs::path(options.dataDir);
+  const fs::path folder =
+      options.dataDir.empty() ? Paths::DefaultPersistentDataPath() : fs::path(options.dataDir);
   const SaveFile file(folder, options.passPhrase, false);
   std::string problems;
   for (const fs::path& path : {file.Path(), file.BackupPath()}) {
@@ -100,10 +102,13 @@ void AddSaveCommand(CLI::App& root) {
   save->require_subcommand(1);
   auto options = std::make_shared<SaveOptions>();
 
-  auto* encrypt = save->add_subcommand("encrypt", "Encipher standard input as the save file stores it");
+  auto* encrypt =
+      save->add_subcommand("encrypt", "Encipher standard input as the save file stores it");
   encrypt->add_option("--passphrase", options->passPhrase, "Pass phrase (default: the game's)");
-  encrypt->add_option("--salt", options->saltHex, "Salt as 64 hex digits (deterministic output, with --iv)");
-  encrypt->add_option("--iv", options->ivHex, "Initialisation vector as 64 hex digits (with --salt)");
+  encrypt->add_option("--salt", options->saltHex,
+                      "Salt as 64 hex digits (deterministic output, with --iv)");
+  encrypt->add_option("--iv", options->ivHex,
+                      "Initialisation vector as 64 hex digits (with --salt)");
   encrypt->callback([options] { RunEncrypt(*options); });
 
   auto* decrypt = save->add_subcommand("decrypt", "Decipher standard input into the plain text");

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +17,7 @@
 #include "app/commands/Commands.hpp"
 #include "app/wiring/ScreenShots.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "engine/platform/Paths.hpp"
 #include "engine/render/NeckView.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -28,21 +29,20 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/localization/LocalizationManager.hpp"
-#include "engine/platform/Paths.hpp"
-#include "framework/charts/ChartLoader.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
-#include "gameplay/scene/PlaySimulator.hpp"
-#include "gameplay/scene/PlaySceneShot.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/scene/PlaySceneShot.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
-#include "framework/wiring/Consts.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg::cli {
 
@@ -80,8 +80,8 @@ std::pair<int, int> ParseSize(const std::string& text) {
 
 // The real play scene with its HUD, played by auto-play up to track time
 // `at`, and what its canvases show.
-ScreenContents RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device, render::RenderQueue& queue,
-                     render::TextureCache& textures) {
+ScreenContents RenderPlayScene(const ShotOptions& options, SdlRenderDevice& device,
+                               render::RenderQueue& queue, render::TextureCache& textures) {
   PlaySceneShot::Options shot;
   if (!options.chart.empty()) {
     const ChartLoader loader;
@@ -98,12 +98,15 @@ ScreenContents RenderPlayScene(const ShotOptions& options, SdlRenderDevice& devi
   shot.forceSpecialMode = options.special;
   shot.paused = options.paused;
   shot.attachPlayer = [](GameScene& scene) { AutoPlayController::AttachTo(scene); };
-  LocalizationManager localization(LocalizationManager::ReadLanguageFiles(Paths().ContentPath() / "localization"));
+  LocalizationManager localization(
+      LocalizationManager::ReadLanguageFiles(Paths().ContentPath() / "localization"));
   localization.SetLanguage(options.lang);
   shot.localization = &localization;
   ScreenShots::DrawCounts before;
   ScreenContents contents;
-  shot.beforeDraw = [&before](World&, ui::EventSystem& events) { before = ScreenShots::Counts(events); };
+  shot.beforeDraw = [&before](World&, ui::EventSystem& events) {
+    before = ScreenShots::Counts(events);
+  };
   shot.afterDraw = [&](World& world, ui::EventSystem& events) {
     contents = ScreenShots::Read(world, events, Consts::Scenes::GameScene, before);
   };
@@ -187,13 +190,14 @@ void WriteTexts(const ScreenContents& contents, const std::string& lang, const s
   out["lang"] = lang;
   out["texts"] = nlohmann::json::array();
   for (const auto& label : contents.labels) {
-    out["texts"].push_back({{"text", label.text},
-                            {"key", label.key.empty() ? nlohmann::json(nullptr) : nlohmann::json(label.key)},
-                            {"widget", label.widget},
-                            {"rect", RectJson(label.box)},
-                            {"textSize", {{"w", label.size.x}, {"h", label.size.y}}},
-                            {"fits", label.fits},
-                            {"scrolled", label.scrolled}});
+    out["texts"].push_back(
+        {{"text", label.text},
+         {"key", label.key.empty() ? nlohmann::json(nullptr) : nlohmann::json(label.key)},
+         {"widget", label.widget},
+         {"rect", RectJson(label.box)},
+         {"textSize", {{"w", label.size.x}, {"h", label.size.y}}},
+         {"fits", label.fits},
+         {"scrolled", label.scrolled}});
   }
   out["buttons"] = nlohmann::json::array();
   for (const auto& button : contents.buttons) {
@@ -235,7 +239,8 @@ void RunShot(const ShotOptions& options) {
     BuildWidgetGallery(canvas, group);
   } else if (ScreenShots::Handles(options.scene)) {
     try {
-      const ScreenContents contents = ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
+      const ScreenContents contents =
+          ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
       if (!options.texts.empty()) WriteTexts(contents, options.lang, options.texts);
     } catch (const std::exception& e) {
       Fail(e.what());
@@ -261,19 +266,20 @@ void AddShotCommand(CLI::App& root) {
   CLI::App* cmd = root.add_subcommand("shot", "Render one frame offscreen and write it as a PNG");
   cmd->add_option("--out", options->out, "PNG file to write")->required();
   cmd->add_option("--size", options->size, "Picture size WxH")->capture_default_str();
-  cmd->add_option("--scene", options->scene, "Scene to draw: " + SceneNames())->capture_default_str();
+  cmd->add_option("--scene", options->scene, "Scene to draw: " + SceneNames())
+      ->capture_default_str();
   cmd->add_option("--texts", options->texts,
-                  "JSON file to write with every visible text of a screen: its key, rectangle and whether it fits");
+                  "JSON file to write with every visible text of a screen: its key, rectangle and "
+                  "whether it fits");
   cmd->add_option("--chart", options->chart, "Chart file whose notes the play scene shows")
       ->check(CLI::ExistingFile);
   cmd->add_option("--at", options->at, "Track time in seconds")->capture_default_str();
-  cmd->add_option("--speed", options->speed,
-                  "Note speed in world units per second (default: the player's default speed slider); "
-                  "held within the speeds the slider reaches");
+  cmd->add_option(
+      "--speed", options->speed,
+      "Note speed in world units per second (default: the player's default speed slider); "
+      "held within the speeds the slider reaches");
   cmd->add_option("--skin", options->skin, "Skin 0..3")->capture_default_str();
-  cmd->add_option("--lang", options->lang,
-                  "Language code of the texts")
-      ->capture_default_str();
+  cmd->add_option("--lang", options->lang, "Language code of the texts")->capture_default_str();
   cmd->add_flag("--special", options->special, "Show the play scene in the special mode");
   cmd->add_flag("--paused", options->paused, "Show the play scene with its pause panel open");
   cmd->callback([options] { RunShot(*options); });

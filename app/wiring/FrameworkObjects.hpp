@@ -24,7 +24,8 @@ class FrameworkObjects {
   static T& Add(di::DiContainer& container, std::string name, Args&&... args) {
     World& world = container.GetWorld();
     Scene* scene = world.Scenes().GetSceneByName(kScene);
-    GameObject& object = scene != nullptr ? scene->CreateGameObject(std::move(name)) : world.CreateGameObject(std::move(name));
+    GameObject& object = scene != nullptr ? scene->CreateGameObject(std::move(name))
+                                          : world.CreateGameObject(std::move(name));
     T& component = object.AddComponent<T>(std::forward<Args>(args)...);
     container.QueueForInject(component);
     return component;

@@ -20,16 +20,16 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Orwel.hpp"
 #include "framework/session/Session.hpp"
-#include "songs/audio/MusicPlayer.hpp"
-#include "services/analytics/IAnalyticsManager.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
 #include "screens/menu/SoundFxController.hpp"
+#include "services/analytics/IAnalyticsManager.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
-#include "songs/catalogue/PlaylistManager.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "songs/audio/TrackLevelVersionManager.hpp"
+#include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -58,9 +58,12 @@ std::unique_ptr<SaveData> MakeSaveData(di::DiContainer& c, const IGameConfig& co
     return localization ? localization->GetLocalizedValue(key) : key;
   };
   services.sessionCounted = [&c](TimeSpan elapsed) {
-    if (auto* session = c.TryResolve<Session>()) session->Data().timeElapsedFromLastSession = elapsed;
+    if (auto* session = c.TryResolve<Session>())
+      session->Data().timeElapsedFromLastSession = elapsed;
   };
-  services.applyEffects = [&world](bool high) { GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog()); };
+  services.applyEffects = [&world](bool high) {
+    GraphicsSettingsController::SetGraphicsSettings(high, &world.GetLog());
+  };
   // Every change of coins and score reaches analytics (bound after the save
   // data by the online services' installer).
   services.reportCurrencyEarned = [&c](int amount) {
@@ -85,14 +88,15 @@ void BindChartGenerator(di::DiContainer& c, const IGameConfig& config) {
     source = std::make_unique<AudioSource>(*mixer);
     source->SetMute(true);
   }
-  AnalyzerBridge& bridge = FrameworkObjects::Add<AnalyzerBridge>(c, AnalyzerBridge::COMPONENT_NAME, std::move(source),
-                                                                 std::random_device{}());
+  AnalyzerBridge& bridge = FrameworkObjects::Add<AnalyzerBridge>(
+      c, AnalyzerBridge::COMPONENT_NAME, std::move(source), std::random_device{}());
   if (Paths* paths = c.TryResolve<Paths>()) {
     World& world = c.GetWorld();
-    bridge.KeepChartsIn(GeneratedChartStore(
-        paths->PersistentDataPath() / "generated_charts",
-        {config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(), config.NoteStar()},
-        [&world](const std::string& line) { world.GetLog().Warning(line); }));
+    bridge.KeepChartsIn(
+        GeneratedChartStore(paths->PersistentDataPath() / "generated_charts",
+                            {config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
+                             config.NoteNode(), config.NoteStar()},
+                            [&world](const std::string& line) { world.GetLog().Warning(line); }));
   }
   c.Bind<AnalyzerBridge, ILocalChartGenerator>().FromInstance(bridge);
 }
@@ -104,7 +108,8 @@ void FrameworkSceneInstaller::InstallBindings() {
   World& world = c.GetWorld();
   world.GetLog().Info("FrameworkSceneInstaller.InstallBindings");
   // The configuration comes first: a new save takes its defaults from it.
-  Configurator& config = FrameworkObjects::Add<Configurator>(c, "Configurator", ConfigLoader::LoadShipped(m_configOverride));
+  Configurator& config = FrameworkObjects::Add<Configurator>(
+      c, "Configurator", ConfigLoader::LoadShipped(m_configOverride));
   c.Bind<IGameConfig>().FromInstance(config);
   // Made now and injected with the others: its injection loads the file.
   std::unique_ptr<SaveData> saveData = MakeSaveData(c, config);
@@ -126,7 +131,6 @@ void FrameworkSceneInstaller::InstallBindings() {
 
   c.BindInterfacesAndSelfTo<Session>().FromInstance(FrameworkObjects::Add<Session>(c, "Session"));
   c.Bind<IOrwel>().To<Orwel>().AsSingle().NonLazy();
-
 
   c.BindInterfacesAndSelfTo<SoundFxController>().FromInstance(
       FrameworkObjects::Add<SoundFxController>(c, "SoundFxController"));

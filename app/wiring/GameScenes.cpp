@@ -1,5 +1,7 @@
 #include "app/wiring/GameScenes.hpp"
 
+#include "app/wiring/FrameworkSceneInstaller.hpp"
+#include "app/wiring/VirelleInstaller.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
@@ -7,27 +9,25 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "app/wiring/FrameworkSceneInstaller.hpp"
 #include "framework/scenes/flow/LoadingController.hpp"
-#include "screens/loading/LoadingFirstTimeController.hpp"
-#include "screens/loading/LoadingITTController.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/ScreenInstallers.hpp"
-#include "screens/loading/SplashController.hpp"
-#include "app/wiring/VirelleInstaller.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/results/GameOverScene.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
+#include "screens/loading/LoadingFirstTimeController.hpp"
+#include "screens/loading/LoadingITTController.hpp"
+#include "screens/loading/SplashController.hpp"
+#include "screens/menu/GlobalScoresPopupScene.hpp"
 #include "screens/menu/MenuScenes.hpp"
 #include "screens/mode_selection/ModeSelectionScene.hpp"
-#include "screens/social/InstagramLikePopup.hpp"
-#include "screens/social/RatePopup.hpp"
-#include "screens/menu/GlobalScoresPopupScene.hpp"
-#include "screens/social/SocialPopupScene.hpp"
-#include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "screens/rewards/OfflineEarningsPopup.hpp"
 #include "screens/rewards/StoreScene.hpp"
+#include "screens/social/InstagramLikePopup.hpp"
+#include "screens/social/RatePopup.hpp"
+#include "screens/social/SocialPopupScene.hpp"
+#include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "services/consent/GdprController.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -41,7 +41,8 @@ void AddContext(Scene& scene) {
 void BuildSplash(Scene& scene, double delay) {
   AddContext<SplashInstaller>(scene);
   GameObject& canvasObject = scene.CreateGameObject("SplashCanvas");
-  ui::Widget& root = canvasObject.AddComponent<ui::CanvasComponent>("SplashCanvas").GetCanvas().Root();
+  ui::Widget& root =
+      canvasObject.AddComponent<ui::CanvasComponent>("SplashCanvas").GetCanvas().Root();
   auto& background = root.AddChild<ui::Image>("Background");
   background.rect = ui::RectTransform::Stretch();
   background.look = ui::Image::Look::Plain;
@@ -64,7 +65,8 @@ void BuildLoading(Scene& scene, auto addController) {
 
 void GameScenes::Register(World& world, const Options& options) {
   auto& scenes = world.Scenes();
-  scenes.RegisterScene(Consts::Scenes::SplashInner, [delay = options.splashDelaySeconds](Scene& s) { BuildSplash(s, delay); });
+  scenes.RegisterScene(Consts::Scenes::SplashInner,
+                       [delay = options.splashDelaySeconds](Scene& s) { BuildSplash(s, delay); });
   scenes.RegisterScene(Consts::Scenes::FrameworkScene, [config = options.configOverride](Scene& s) {
     auto& context = s.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();
     context.SetParentOfLaterScenes(true);
@@ -89,9 +91,11 @@ void GameScenes::Register(World& world, const Options& options) {
     InstagramLikePopup::Build(s);
   });
   scenes.RegisterScene(Consts::Scenes::Settings, [](Scene& s) { MenuScenes::BuildSettings(s); });
-  scenes.RegisterScene(Consts::Scenes::ModeSelection, [](Scene& s) { ModeSelectionScene::Build(s); });
+  scenes.RegisterScene(Consts::Scenes::ModeSelection,
+                       [](Scene& s) { ModeSelectionScene::Build(s); });
   scenes.RegisterScene(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
-  scenes.RegisterScene(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
+  scenes.RegisterScene(LevelWonScene::kName,
+                       [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
   scenes.RegisterScene(GameOverScene::kName, GameOverScene::Build);
   scenes.RegisterScene(StoreScene::kName, StoreScene::Build);
   scenes.RegisterScene(SocialPopupScene::kName, SocialPopupScene::Build);

@@ -6,7 +6,8 @@
 
 namespace sqg {
 
-void LocalizationLink::Construct(ILocalizationManager& localization, CustomSceneManager* sceneManager,
+void LocalizationLink::Construct(ILocalizationManager& localization,
+                                 CustomSceneManager* sceneManager,
                                  AddressableLoaderController* loader) {
   m_localization = &localization;
   m_sceneManager = sceneManager;
@@ -16,7 +17,8 @@ void LocalizationLink::Construct(ILocalizationManager& localization, CustomScene
 void LocalizationLink::Initialize() {
   ILocalizationManager* localization = m_localization;
   if (m_sceneManager) {
-    m_sceneManager->SetLocalizer([localization](const std::string& key) { return localization->GetLocalizedValue(key); });
+    m_sceneManager->SetLocalizer(
+        [localization](const std::string& key) { return localization->GetLocalizedValue(key); });
   }
   if (m_loader) m_loader->SetLanguageSource([localization] { return localization->GetLanguage(); });
 }

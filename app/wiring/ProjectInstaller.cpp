@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/AudioVolumes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
-#include "engine/audio/AudioVolumes.hpp"
 #include "engine/prefs/Preferences.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableLoaderController.hpp"
@@ -29,9 +29,8 @@ namespace sqg {
 
 namespace {
 
-const Prefab kSceneManagerTemplate{"SceneManager", [](GameObject& root) {
-                                     root.AddComponent<CustomSceneManager>();
-                                   }};
+const Prefab kSceneManagerTemplate{
+    "SceneManager", [](GameObject& root) { root.AddComponent<CustomSceneManager>(); }};
 
 }  // namespace
 
@@ -42,7 +41,9 @@ namespace {
 std::filesystem::path PacksFolder(const std::filesystem::path& contentFolder) {
   const auto built = std::filesystem::path(build::kBinaryDir) / "content" / "packs";
   std::error_code error;
-  return std::filesystem::exists(built / AddressableSystem::kCatalogueFile, error) ? built : contentFolder / "packs";
+  return std::filesystem::exists(built / AddressableSystem::kCatalogueFile, error)
+             ? built
+             : contentFolder / "packs";
 }
 
 }  // namespace
@@ -55,12 +56,14 @@ std::filesystem::path ProjectInstaller::TracksFile(const std::filesystem::path& 
   return PacksFolder(contentFolder) / SongDataBase::kFileName;
 }
 
-std::shared_ptr<CatalogueCache> ProjectInstaller::ServerCatalogues(const std::filesystem::path& dataFolder) {
+std::shared_ptr<CatalogueCache> ProjectInstaller::ServerCatalogues(
+    const std::filesystem::path& dataFolder) {
   return std::make_shared<CatalogueCache>(
-      dataFolder,
-      std::vector<CatalogueCache::File>{
-          {AddressableSystem::kCatalogueFile, [](const std::string& text) { (void)ContentCatalogue::Parse(text); }},
-          {SongDataBase::kFileName, [](const std::string& text) { (void)SongDataBase::Parse(text); }}});
+      dataFolder, std::vector<CatalogueCache::File>{
+                      {AddressableSystem::kCatalogueFile,
+                       [](const std::string& text) { (void)ContentCatalogue::Parse(text); }},
+                      {SongDataBase::kFileName,
+                       [](const std::string& text) { (void)SongDataBase::Parse(text); }}});
 }
 
 namespace {
@@ -68,25 +71,29 @@ namespace {
 // A content server's catalogue: the copy kept from the last good fetch at
 // once (so that a slow or missing server never holds the start and the songs
 // already downloaded still play), and a fresh one fetched in the background.
-void LoadServerCatalogue(AddressableSystem& system, const std::filesystem::path& dataFolder, Log& log) {
+void LoadServerCatalogue(AddressableSystem& system, const std::filesystem::path& dataFolder,
+                         Log& log) {
   auto cache = ProjectInstaller::ServerCatalogues(dataFolder);
   if (auto kept = cache->Read(AddressableSystem::kCatalogueFile)) {
     try {
       system.SetCatalogue(ContentCatalogue::Parse(*kept));
-      log.Info("Content catalogue of " + system.SourceUrl() + " from the copy kept in " + dataFolder.string());
+      log.Info("Content catalogue of " + system.SourceUrl() + " from the copy kept in " +
+               dataFolder.string());
     } catch (const std::exception& e) {
       log.Warning(std::string("Kept content catalogue unreadable: ") + e.what());
     }
   } else {
-    log.Info("No copy of the content catalogue of " + system.SourceUrl() + " is kept yet: the songs come with its fetch");
+    log.Info("No copy of the content catalogue of " + system.SourceUrl() +
+             " is kept yet: the songs come with its fetch");
   }
-  system.RefreshCatalogueInBackground(std::move(cache), [&log](bool refreshed, const std::string& line) {
-    if (refreshed) {
-      log.Info(line);
-    } else {
-      log.Warning(line);
-    }
-  });
+  system.RefreshCatalogueInBackground(std::move(cache),
+                                      [&log](bool refreshed, const std::string& line) {
+                                        if (refreshed) {
+                                          log.Info(line);
+                                        } else {
+                                          log.Warning(line);
+                                        }
+                                      });
 }
 
 }  // namespace
@@ -98,25 +105,27 @@ void ProjectInstaller::InstallBindings() {
   world.Platform().SetScreenNeverSleep(true);
   Paths* paths = c.TryResolve<Paths>();
   const auto dataFolder = !m_settings.dataFolder.empty() ? m_settings.dataFolder
-                          : paths ? paths->PersistentDataPath()
-                                  : Paths::DefaultPersistentDataPath();
+                          : paths                        ? paths->PersistentDataPath()
+                                                         : Paths::DefaultPersistentDataPath();
   const auto contentFolder = paths ? paths->ContentPath() : std::filesystem::path("content");
 
   if (!c.HasBinding<Preferences>()) {
     // A damaged store moved aside and a write that failed are both worth a
     // warning: the player's flags may be lost.
     Log& log = world.GetLog();
-    c.Bind<Preferences>().FromInstance(
-        std::make_unique<Preferences>(dataFolder, [&log](const std::string& line) { log.Warning(line); }));
+    c.Bind<Preferences>().FromInstance(std::make_unique<Preferences>(
+        dataFolder, [&log](const std::string& line) { log.Warning(line); }));
   }
   if (!c.HasBinding<AudioVolumes>()) {
-    c.Bind<AudioVolumes>().FromInstance(std::make_unique<AudioVolumes>(&c.Resolve<Preferences>(), &world.GetLog()));
+    c.Bind<AudioVolumes>().FromInstance(
+        std::make_unique<AudioVolumes>(&c.Resolve<Preferences>(), &world.GetLog()));
   }
 
   c.BindInterfacesAndSelfTo<AsyncManager>().AsSingle().NonLazy();
 
-  const std::string source =
-      m_settings.contentSourceUrl.empty() ? DefaultContentSource(contentFolder) : m_settings.contentSourceUrl;
+  const std::string source = m_settings.contentSourceUrl.empty()
+                                 ? DefaultContentSource(contentFolder)
+                                 : m_settings.contentSourceUrl;
   auto system = std::make_unique<AddressableSystem>(&world, source, dataFolder / "content-cache");
   if (CatalogueCache::IsRemote(system->SourceUrl())) {
     LoadServerCatalogue(*system, dataFolder, world.GetLog());
@@ -145,7 +154,10 @@ void ProjectInstaller::InstallBindings() {
       .WithGameObjectName("LocalizationManager")
       .AsSingle()
       .NonLazy();
-  c.Bind<AsyncProcessor>().FromNewComponentOnNewGameObject().WithGameObjectName("AsyncProcessor").AsSingle();
+  c.Bind<AsyncProcessor>()
+      .FromNewComponentOnNewGameObject()
+      .WithGameObjectName("AsyncProcessor")
+      .AsSingle();
   c.Bind<ContainerSceneLoader>().AsSingle();
   // The loader first: the scene manager hands it the scene configuration
   // when it is injected.

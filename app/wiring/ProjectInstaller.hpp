@@ -13,9 +13,9 @@ class World;
 
 // What the command line hands to the project-level services.
 struct ProjectSettings {
-  std::string forcedLanguage;          // --lang
-  std::string contentSourceUrl;        // empty: the packs built beside this binary
-  std::filesystem::path dataFolder;    // the persistent data folder
+  std::string forcedLanguage;        // --lang
+  std::string contentSourceUrl;      // empty: the packs built beside this binary
+  std::filesystem::path dataFolder;  // the persistent data folder
 };
 
 // The services that exist before the first scene and live for the whole
@@ -43,7 +43,8 @@ class ProjectInstaller : public di::Installer {
 // The song database asset, bound as ISongDataBase and SongDataBase.
 class ProjectSOInstaller : public di::Installer {
  public:
-  explicit ProjectSOInstaller(std::filesystem::path tracksFile) : m_tracksFile(std::move(tracksFile)) {}
+  explicit ProjectSOInstaller(std::filesystem::path tracksFile)
+      : m_tracksFile(std::move(tracksFile)) {}
   void InstallBindings() override;
 
  private:

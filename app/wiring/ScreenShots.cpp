@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
@@ -23,30 +26,27 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/ScrollView.hpp"
 #include "engine/ui/Text.hpp"
-#include "framework/wiring/BaseComponent.hpp"
+#include "framework/charts/ChartLoader.hpp"
+#include "framework/localization/ILocalizationManager.hpp"
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/scenes/ContainerSceneLoader.hpp"
-#include "app/wiring/GameScenes.hpp"
-#include "app/wiring/ProjectInstaller.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/charts/ChartLoader.hpp"
+#include "framework/wiring/BaseComponent.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/scene/PlaySceneOffers.hpp"
-#include "engine/audio/AudioClip.hpp"
 #include "screens/menu/OpenGlobalScoresPopupScene.hpp"
 #include "screens/social/OpenSocialPopupScene.hpp"
 #include "screens/social/RatePopupController.hpp"
-#include "framework/localization/ILocalizationManager.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
-#include "songs/native/InGameFileBrowser.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "framework/wiring/Consts.hpp"
+#include "songs/native/InGameFileBrowser.hpp"
 
 namespace sqg {
 
@@ -54,7 +54,8 @@ namespace {
 
 // Buttons and lists are what a player presses or drags.
 bool IsPressable(ui::Widget& widget) {
-  if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr) return button->interactable;
+  if (auto* button = dynamic_cast<ui::Button*>(&widget); button != nullptr)
+    return button->interactable;
   return dynamic_cast<ui::ScrollView*>(&widget) != nullptr;
 }
 
@@ -67,8 +68,9 @@ constexpr int kResultsFrames = kFps * 6;
 // A data folder of its own, removed afterwards: pictures never touch the
 // player's save.
 struct ScratchFolder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("sqg-shot-" + std::to_string(::getpid()) + "-" + std::to_string(Next()));
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("sqg-shot-" + std::to_string(::getpid()) + "-" + std::to_string(Next()));
   ScratchFolder() { std::filesystem::remove_all(path); }
   ~ScratchFolder() {
     std::error_code error;
@@ -87,14 +89,17 @@ LaunchExtras ExtrasFor(bool showConsent) {
   return LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}});
 }
 
-bool IsPopupScene(const std::string& scene) { return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup; }
+bool IsPopupScene(const std::string& scene) {
+  return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup;
+}
 
 // The play screen and the offers it makes while a song plays.
 constexpr const char* kDoubleCoinsPopup = "DoubleCoinsPopup";
 constexpr const char* kFileChooser = "FileChooser";
 constexpr const char* kContinuePopup = "ContinuePopup";
 bool IsPlayScene(const std::string& scene) {
-  return scene == Consts::Scenes::GameScene || scene == kDoubleCoinsPopup || scene == kContinuePopup;
+  return scene == Consts::Scenes::GameScene || scene == kDoubleCoinsPopup ||
+         scene == kContinuePopup;
 }
 
 // Notes every third of a second that nobody plays: the HUD counts misses and
@@ -102,8 +107,14 @@ bool IsPlayScene(const std::string& scene) {
 std::shared_ptr<TrackLevelVersion> UnplayedChart() {
   nlohmann::json notes = nlohmann::json::array();
   for (int i = 0; i < 60; ++i) {
-    notes.push_back({{"id", i + 1}, {"stringPos", i % 3}, {"time", 1.0 + 0.3 * i}, {"type", "NoteNormal"},
-                     {"duration", 0.0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}});
+    notes.push_back({{"id", i + 1},
+                     {"stringPos", i % 3},
+                     {"time", 1.0 + 0.3 * i},
+                     {"type", "NoteNormal"},
+                     {"duration", 0.0},
+                     {"attribute", "None"},
+                     {"noteIdTo", 0},
+                     {"noteParentId", 0}});
   }
   const nlohmann::json chart{{"versionName", "EasyDifficulty"}, {"notes", notes}};
   return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(chart.dump()));
@@ -115,7 +126,8 @@ enum class Outcome { None, Won, Lost };
 
 using WidgetVisitor = std::function<void(ui::Widget&, const std::string& path, bool scrolled)>;
 
-void WalkWidgets(ui::Widget& widget, const std::string& path, bool scrolled, const WidgetVisitor& visit) {
+void WalkWidgets(ui::Widget& widget, const std::string& path, bool scrolled,
+                 const WidgetVisitor& visit) {
   if (!widget.IsActiveSelf()) return;
   const std::string here = path.empty() ? widget.name : path + "/" + widget.name;
   visit(widget, here, scrolled);
@@ -132,7 +144,8 @@ render::RectF ToScreen(const ui::Canvas& canvas, render::RectF r) {
 
 struct ScreenShots::Tour::State {
   explicit State(bool showConsent)
-      : world(std::make_unique<HeadlessPlatform>(static_cast<double>(kFps)), ExtrasFor(showConsent)),
+      : world(std::make_unique<HeadlessPlatform>(static_cast<double>(kFps)),
+              ExtrasFor(showConsent)),
         project(world) {}
 
   ScratchFolder scratch;
@@ -155,15 +168,19 @@ struct ScreenShots::Tour::State {
   }
   SceneFlowManager& Flow() {
     auto* component = world.FindObjectOfType<BaseComponent>();
-    if (component == nullptr || component->SceneFlowManager() == nullptr) throw std::runtime_error("no scene flow");
+    if (component == nullptr || component->SceneFlowManager() == nullptr)
+      throw std::runtime_error("no scene flow");
     return *component->SceneFlowManager();
   }
   // A service of the run-long framework scene.
   template <class T>
   T* FrameworkService() {
     Scene* framework = world.Scenes().GetSceneByName(Consts::Scenes::FrameworkScene);
-    auto* context = framework != nullptr ? framework->FindObjectOfType<di::SceneContext>() : nullptr;
-    return context != nullptr && context->Container() != nullptr ? context->Container()->TryResolve<T>() : nullptr;
+    auto* context =
+        framework != nullptr ? framework->FindObjectOfType<di::SceneContext>() : nullptr;
+    return context != nullptr && context->Container() != nullptr
+               ? context->Container()->TryResolve<T>()
+               : nullptr;
   }
   void ChangeScene(const std::string& scene) {
     Flow().ChangeScene(scene);
@@ -185,7 +202,8 @@ struct ScreenShots::Tour::State {
       const auto list = playlist->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
       if (!list.empty()) track = list.front();
     }
-    if (track != nullptr) data.trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+    if (track != nullptr)
+      data.trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
     // A good play of a built-in song: most notes perfect, a few misses.
     const bool won = outcome == Outcome::Won;
     data.songWinScore = won ? 48250 : 0;
@@ -197,7 +215,8 @@ struct ScreenShots::Tour::State {
     // Their timings: two spreads added, centred a little late.
     data.hitOffsets.clear();
     for (int i = 0; won && i < 201; ++i) {
-      data.hitOffsets.push_back(static_cast<float>((i * 37) % 61 - 30 + (i * 13) % 23 - 11 + 6) / 1000.0f);
+      data.hitOffsets.push_back(static_cast<float>((i * 37) % 61 - 30 + (i * 13) % 23 - 11 + 6) /
+                                1000.0f);
     }
   }
   void Visit(const std::string& scene) {
@@ -224,18 +243,20 @@ struct ScreenShots::Tour::State {
       return;
     }
     if (scene == Consts::Scenes::LoadingFirstTime) {
-      if (!RunUntilLoaded(scene, kStartUpFrames)) throw std::runtime_error("LoadingFirstTime not reached");
+      if (!RunUntilLoaded(scene, kStartUpFrames))
+        throw std::runtime_error("LoadingFirstTime not reached");
       current = scene;
       return;
     }
-    if (!RunUntilLoaded(Consts::Scenes::MainMenu, kStartUpFrames) && world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr &&
-        current.empty()) {
+    if (!RunUntilLoaded(Consts::Scenes::MainMenu, kStartUpFrames) &&
+        world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr && current.empty()) {
       throw std::runtime_error("Menu not reached");
     }
     if (IsPopupScene(current)) ClosePopups();
     world.Step(2);
     if (scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup) {
-      if (world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr) ChangeScene(Consts::Scenes::MainMenu);
+      if (world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr)
+        ChangeScene(Consts::Scenes::MainMenu);
       auto& loader = project.Container().Resolve<ContainerSceneLoader>();
       if (scene == Consts::Scenes::SocialPopup) {
         socialPopup.Execute(loader);
@@ -257,7 +278,8 @@ struct ScreenShots::Tour::State {
     } else if (scene == Consts::Scenes::ClassicMusicSelection) {
       PrepareSession(Outcome::None, GameTypes::Classic);
       ChangeScene(scene);
-    } else if (scene != Consts::Scenes::MainMenu || world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr) {
+    } else if (scene != Consts::Scenes::MainMenu ||
+               world.Scenes().GetSceneByName(Consts::Scenes::MainMenu) == nullptr) {
       ChangeScene(scene);
     }
     // Texts are localized when their components start; lists fill in a few frames.
@@ -277,7 +299,9 @@ struct ScreenShots::Tour::State {
       SessionData& data = world.FindObjectOfType<Session>()->Data();
       if (auto* playlist = FrameworkService<PlaylistManager>()) {
         const auto list = playlist->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
-        if (!list.empty()) data.trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, list.front());
+        if (!list.empty())
+          data.trackSelected =
+              std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, list.front());
       }
       data.trackLevelVersion = UnplayedChart();
       data.clipSongSelected =
@@ -287,7 +311,8 @@ struct ScreenShots::Tour::State {
       auto* host = world.FindObjectOfType<GameSceneHost>();
       if (host == nullptr) throw std::runtime_error("the play screen did not load");
       auto playing = [host] {
-        return host->IsBuilt() && host->Scene().Engine().ActualState() == GameEngine::GameState::PLAYING &&
+        return host->IsBuilt() &&
+               host->Scene().Engine().ActualState() == GameEngine::GameState::PLAYING &&
                host->Scene().GetMusicPlayer().time() > 1.6;
       };
       for (int i = 0; i < kFps * 20 && !playing(); ++i) world.Step(1);
@@ -309,9 +334,11 @@ struct ScreenShots::Tour::State {
   // albums and songs (one with a long name).
   void OpenFileChooser() {
     const std::filesystem::path music = scratch.path / "Music";
-    for (const char* folder : {"Albums", "Live sessions"}) std::filesystem::create_directories(music / folder);
-    for (const char* file : {"Evening Drive.mp3", "Sunrise.mp3",
-                             "Three Strings and a Very Long Name, Recorded Live at the Harbour.mp3"}) {
+    for (const char* folder : {"Albums", "Live sessions"})
+      std::filesystem::create_directories(music / folder);
+    for (const char* file :
+         {"Evening Drive.mp3", "Sunrise.mp3",
+          "Three Strings and a Very Long Name, Recorded Live at the Harbour.mp3"}) {
       std::ofstream(music / file) << "ID3";
     }
     browser = std::make_unique<InGameFileBrowser>(world, &drawables, &events);
@@ -327,7 +354,8 @@ struct ScreenShots::Tour::State {
   void Press(const std::string& name) {
     for (ui::Canvas* canvas : events.Canvases()) {
       canvas->Layout();
-      if (ui::Widget* widget = canvas->Root().Find(name); widget != nullptr && widget->IsActiveInHierarchy()) {
+      if (ui::Widget* widget = canvas->Root().Find(name);
+          widget != nullptr && widget->IsActiveInHierarchy()) {
         const render::RectF r = widget->WorldRect();
         const render::Vec2 centre = canvas->CanvasToScreen({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
         events.PointerDown(0, centre);
@@ -344,15 +372,29 @@ struct ScreenShots::Tour::State {
     if (rate == nullptr) throw std::runtime_error("the results screen has no rate popup");
     // The popup comes up every few results; asking again counts towards it.
     for (int i = 0; i < 10 && !rate->GetGameObject().ActiveInHierarchy(); ++i) rate->Show();
-    if (!rate->GetGameObject().ActiveInHierarchy()) throw std::runtime_error("the rate popup did not open");
+    if (!rate->GetGameObject().ActiveInHierarchy())
+      throw std::runtime_error("the rate popup did not open");
   }
 };
 
 const std::vector<std::string>& ScreenShots::Screens() {
-  static const std::vector<std::string> screens{
-      "Consent",     "LoadingFirstTime", "Menu",       "Settings", "ModeSelection",   "ClassicMusicSelection",
-      "LocalMusicSelection", kFileChooser, "LevelWon", "RatePopup", "GameOver", "Store", "SocialPopup", "GlobalScoresPopup",
-      Consts::Scenes::GameScene, kDoubleCoinsPopup, kContinuePopup};
+  static const std::vector<std::string> screens{"Consent",
+                                                "LoadingFirstTime",
+                                                "Menu",
+                                                "Settings",
+                                                "ModeSelection",
+                                                "ClassicMusicSelection",
+                                                "LocalMusicSelection",
+                                                kFileChooser,
+                                                "LevelWon",
+                                                "RatePopup",
+                                                "GameOver",
+                                                "Store",
+                                                "SocialPopup",
+                                                "GlobalScoresPopup",
+                                                Consts::Scenes::GameScene,
+                                                kDoubleCoinsPopup,
+                                                kContinuePopup};
   return screens;
 }
 
@@ -361,7 +403,7 @@ bool ScreenShots::Handles(const std::string& scene) {
 }
 
 ScreenContents ScreenShots::Read(World& world, ui::EventSystem& events, const std::string& scene,
-                               const DrawCounts& before) {
+                                 const DrawCounts& before) {
   std::unordered_map<const ui::Text*, std::string> keys;
   for (auto* localized : world.FindObjectsOfType<LocalizedText>(true)) {
     if (localized->Text() != nullptr) keys[localized->Text()] = localized->key;
@@ -370,32 +412,35 @@ ScreenContents ScreenShots::Read(World& world, ui::EventSystem& events, const st
   contents.scene = scene;
   for (ui::Canvas* canvas : events.Canvases()) {
     if (!canvas->enabled) continue;
-    WalkWidgets(canvas->Root(), "", false, [&](ui::Widget& widget, const std::string& path, bool scrolled) {
-      if (widget.name == "BannerStrip") {
-        contents.hasBanner = true;
-        contents.banner = ToScreen(*canvas, widget.WorldRect());
-      }
-      if (auto* text = dynamic_cast<ui::Text*>(&widget)) {
-        const auto& drawn = text->LastDrawn();
-        const auto was = before.find(text);
-        const bool drawnNow = was == before.end() ? drawn.drawCount > 0 : drawn.drawCount != was->second;
-        if (!drawnNow || drawn.alpha < 0.05f) return;
-        ScreenContents::Label label;
-        label.text = text->GetText();
-        if (const auto key = keys.find(text); key != keys.end()) label.key = key->second;
-        label.widget = path;
-        label.box = drawn.box;
-        label.size = drawn.size;
-        constexpr float kSlack = 1.0f;  // rounding of glyph advances
-        label.fits = drawn.size.x <= drawn.box.w + kSlack && drawn.size.y <= drawn.box.h + kSlack;
-        label.scrolled = scrolled;
-        contents.labels.push_back(std::move(label));
-      } else if (scrolled) {
-        return;
-      } else if (IsPressable(widget)) {
-        contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
-      }
-    });
+    WalkWidgets(
+        canvas->Root(), "", false, [&](ui::Widget& widget, const std::string& path, bool scrolled) {
+          if (widget.name == "BannerStrip") {
+            contents.hasBanner = true;
+            contents.banner = ToScreen(*canvas, widget.WorldRect());
+          }
+          if (auto* text = dynamic_cast<ui::Text*>(&widget)) {
+            const auto& drawn = text->LastDrawn();
+            const auto was = before.find(text);
+            const bool drawnNow =
+                was == before.end() ? drawn.drawCount > 0 : drawn.drawCount != was->second;
+            if (!drawnNow || drawn.alpha < 0.05f) return;
+            ScreenContents::Label label;
+            label.text = text->GetText();
+            if (const auto key = keys.find(text); key != keys.end()) label.key = key->second;
+            label.widget = path;
+            label.box = drawn.box;
+            label.size = drawn.size;
+            constexpr float kSlack = 1.0f;  // rounding of glyph advances
+            label.fits =
+                drawn.size.x <= drawn.box.w + kSlack && drawn.size.y <= drawn.box.h + kSlack;
+            label.scrolled = scrolled;
+            contents.labels.push_back(std::move(label));
+          } else if (scrolled) {
+            return;
+          } else if (IsPressable(widget)) {
+            contents.buttons.push_back({path, ToScreen(*canvas, widget.WorldRect())});
+          }
+        });
   }
   return contents;
 }
@@ -409,7 +454,8 @@ ScreenShots::DrawCounts ScreenShots::Counts(ui::EventSystem& events) {
   return counts;
 }
 
-ScreenShots::Tour::Tour(const std::string& lang, bool showConsent) : m_state(std::make_unique<State>(showConsent)) {
+ScreenShots::Tour::Tour(const std::string& lang, bool showConsent)
+    : m_state(std::make_unique<State>(showConsent)) {
   State& s = *m_state;
   s.world.GetLog().SetQuiet(true);
   s.project.Container().BindInstance(s.paths);
@@ -447,8 +493,9 @@ ScreenContents ScreenShots::Tour::Draw(render::IRenderDevice& device, render::Re
   return Read(m_state->world, m_state->events, m_state->current, before);
 }
 
-ScreenContents ScreenShots::Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
-                                   render::RenderQueue& queue, render::TextureCache& textures) {
+ScreenContents ScreenShots::Render(const std::string& scene, const std::string& lang,
+                                   render::IRenderDevice& device, render::RenderQueue& queue,
+                                   render::TextureCache& textures) {
   Tour tour(lang, scene == "Consent");
   tour.Visit(scene);
   return tour.Draw(device, queue, textures);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,8 +32,8 @@ struct ScreenContents {
     std::string key;     // empty when code set the text
     std::string widget;  // names from the canvas root down, "/"-joined
     render::RectF box;
-    render::Vec2 size;  // what its lines took
-    bool fits = true;   // the lines stay inside the box
+    render::Vec2 size;      // what its lines took
+    bool fits = true;       // the lines stay inside the box
     bool scrolled = false;  // inside a scrolling list, which clips it
   };
   // Buttons, and scrolling lists as a whole (their rows are reached through them).
@@ -90,11 +90,13 @@ class ScreenShots {
   using DrawCounts = std::unordered_map<const ui::Text*, std::uint64_t>;
   static DrawCounts Counts(ui::EventSystem& events);
   // What the canvases of `events` showed in the draw since `before`.
-  static ScreenContents Read(World& world, ui::EventSystem& events, const std::string& scene, const DrawCounts& before);
+  static ScreenContents Read(World& world, ui::EventSystem& events, const std::string& scene,
+                             const DrawCounts& before);
 
   // Throws std::runtime_error when the screen is not reached.
-  static ScreenContents Render(const std::string& scene, const std::string& lang, render::IRenderDevice& device,
-                               render::RenderQueue& queue, render::TextureCache& textures);
+  static ScreenContents Render(const std::string& scene, const std::string& lang,
+                               render::IRenderDevice& device, render::RenderQueue& queue,
+                               render::TextureCache& textures);
 };
 
 }  // namespace sqg

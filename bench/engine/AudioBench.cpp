@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,7 +53,8 @@ double DecodeWithSndfile(const fs::path& path) {
   sf_count_t got = 0;
   while ((got = sf_readf_float(file, chunk.data(), 8192)) > 0) {
     for (sf_count_t i = 0; i < got * info.channels; ++i) {
-      samples.push_back(static_cast<std::int16_t>(std::clamp(chunk[static_cast<std::size_t>(i)] * 32768.0f, -32768.0f, 32767.0f)));
+      samples.push_back(static_cast<std::int16_t>(
+          std::clamp(chunk[static_cast<std::size_t>(i)] * 32768.0f, -32768.0f, 32767.0f)));
     }
   }
   sf_close(file);
@@ -88,12 +89,13 @@ std::vector<fs::path> DecodeSongs(bool haveFfmpeg) {
     if (entry.path().filename() == "song.ogg" && songs.size() < 4) songs.push_back(entry.path());
   }
   std::sort(songs.begin(), songs.end());
-  if (songs.empty()) songs.push_back(bench::MakeSong("song-4min.ogg", 240.0, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+  if (songs.empty())
+    songs.push_back(bench::MakeSong("song-4min.ogg", 240.0, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
   if (haveFfmpeg && songs.front().string().starts_with(packs.string())) {
     const fs::path mp3 = bench::WorkDir() / "pack-song.mp3";
     if (!fs::exists(mp3)) {
-      const std::string command =
-          "ffmpeg -v quiet -nostdin -y -i '" + songs.front().string() + "' -b:a 192k '" + mp3.string() + "'";
+      const std::string command = "ffmpeg -v quiet -nostdin -y -i '" + songs.front().string() +
+                                  "' -b:a 192k '" + mp3.string() + "'";
       (void)std::system(command.c_str());
     }
     if (fs::exists(mp3)) songs.push_back(mp3);
@@ -107,21 +109,25 @@ void CompareWithFfmpeg() {
   std::printf("decoding, best of 3, in seconds (start-up left out on both sides)\n");
   std::printf("%-44s %9s %9s %9s %8s\n", "file", "sqguitar", "sndfile", "ffmpeg", "ratio");
   for (const fs::path& song : DecodeSongs(haveFfmpeg)) {
-    const double ours = BestOf(3, [&] { benchmark::DoNotOptimize(AudioDecoder::DecodeFile(song)); });
+    const double ours =
+        BestOf(3, [&] { benchmark::DoNotOptimize(AudioDecoder::DecodeFile(song)); });
     const double sndfile = BestOf(3, [&] { benchmark::DoNotOptimize(DecodeWithSndfile(song)); });
     double theirs = -1.0;
     if (haveFfmpeg) {
       theirs = 1e9;
       for (int i = 0; i < 3; ++i) theirs = std::min(theirs, FfmpegSeconds(song));
     }
-    const std::string label = song.parent_path().filename().string() + "/" + song.filename().string();
+    const std::string label =
+        song.parent_path().filename().string() + "/" + song.filename().string();
     if (theirs > 0.0) {
-      std::printf("%-44s %9.3f %9.3f %9.3f %7.2fx\n", label.c_str(), ours, sndfile, theirs, ours / theirs);
+      std::printf("%-44s %9.3f %9.3f %9.3f %7.2fx\n", label.c_str(), ours, sndfile, theirs,
+                  ours / theirs);
     } else {
       std::printf("%-44s %9.3f %9.3f %9s %8s\n", label.c_str(), ours, sndfile, "-", "-");
     }
   }
-  if (!haveFfmpeg) std::printf("ffmpeg not installed: its column is empty (apt-get install ffmpeg)\n");
+  if (!haveFfmpeg)
+    std::printf("ffmpeg not installed: its column is empty (apt-get install ffmpeg)\n");
 }
 
 // Largest |source time - track time| over a song played in 60 Hz frames on a
@@ -132,7 +138,8 @@ double SimulatedDrift(bool follow, double seconds) {
   device.SetClockRatio(0.9995);
   AudioSource music(mixer);
   music.SetClip(std::make_shared<const AudioClip>(
-      "silence", 44100, 1, std::vector<std::int16_t>(static_cast<std::size_t>((seconds + 5) * 44100), 0)));
+      "silence", 44100, 1,
+      std::vector<std::int16_t>(static_cast<std::size_t>((seconds + 5) * 44100), 0)));
   music.Play();
   double trackTime = 0.0;
   double worst = 0.0;
@@ -150,8 +157,10 @@ double SimulatedDrift(bool follow, double seconds) {
 }
 
 void DriftFigures() {
-  std::printf("5-minute song, device clock 0.05%% slow: drift without following %.1f ms, with FollowClock %.1f ms\n",
-              SimulatedDrift(false, 300.0) * 1000.0, SimulatedDrift(true, 300.0) * 1000.0);
+  std::printf(
+      "5-minute song, device clock 0.05%% slow: drift without following %.1f ms, with FollowClock "
+      "%.1f ms\n",
+      SimulatedDrift(false, 300.0) * 1000.0, SimulatedDrift(true, 300.0) * 1000.0);
 }
 
 // ---- Google Benchmark cases -------------------------------------------------
@@ -189,7 +198,8 @@ void BM_Mix16Sources(benchmark::State& state) {
     mixer.Mix(out.data(), kFrames);
     benchmark::DoNotOptimize(out.data());
   }
-  const double perBuffer = Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
+  const double perBuffer =
+      Seconds(std::chrono::steady_clock::now() - start) / static_cast<double>(state.iterations());
   state.counters["core_percent"] = 100.0 * perBuffer / (static_cast<double>(kFrames) / 48000.0);
 }
 BENCHMARK(BM_Mix16Sources);
@@ -213,7 +223,10 @@ void BM_HeadlessMusicFrame(benchmark::State& state) {
     mixer.Update();
   }
 }
-BENCHMARK(BM_HeadlessMusicFrame)->Arg(NullAudioDevice::kMusicRate)->Arg(48000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessMusicFrame)
+    ->Arg(NullAudioDevice::kMusicRate)
+    ->Arg(48000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sqg

@@ -75,12 +75,15 @@ std::string Measure(const std::string& song, bool streamed) {
 }  // namespace sqg
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--one") == 0) return sqg::PlayOne(argv[2], std::strcmp(argv[3], "streamed") == 0);
-  std::printf("peak resident MB while a song plays headless\n%-18s %10s %14s\n", "song", "streamed", "decoded whole");
+  if (argc == 4 && std::strcmp(argv[1], "--one") == 0)
+    return sqg::PlayOne(argv[2], std::strcmp(argv[3], "streamed") == 0);
+  std::printf("peak resident MB while a song plays headless\n%-18s %10s %14s\n", "song", "streamed",
+              "decoded whole");
   for (const int minutes : {10, 20}) {
     const std::string name = "song-" + std::to_string(minutes) + "min.mp3";
     const std::string song = sqg::bench::MakeSong(name, minutes * 60.0, sqg::bench::kMp3).string();
-    std::printf("%-18s %10s %14s\n", name.c_str(), sqg::Measure(song, true).c_str(), sqg::Measure(song, false).c_str());
+    std::printf("%-18s %10s %14s\n", name.c_str(), sqg::Measure(song, true).c_str(),
+                sqg::Measure(song, false).c_str());
   }
   return 0;
 }

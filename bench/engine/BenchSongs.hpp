@@ -44,10 +44,13 @@ inline fs::path MakeSong(const std::string& name, double seconds, int format) {
   for (long long start = 0; start < total; start += block) {
     for (int i = 0; i < block; ++i) {
       const double t = static_cast<double>(start + i) / 44100.0;
-      const double root = 110.0 * std::pow(2.0, static_cast<double>(static_cast<long long>(t * 2) % 5) / 12.0);
+      const double root =
+          110.0 * std::pow(2.0, static_cast<double>(static_cast<long long>(t * 2) % 5) / 12.0);
       const double beat = std::fmod(t, 0.5);
-      const double click = beat < 0.01 ? std::sin(2 * M_PI * 2000 * beat) * std::exp(-beat * 300) : 0.0;
-      const double tone = 0.2 * std::sin(2 * M_PI * root * t) + 0.1 * std::sin(2 * M_PI * root * 1.5 * t);
+      const double click =
+          beat < 0.01 ? std::sin(2 * M_PI * 2000 * beat) * std::exp(-beat * 300) : 0.0;
+      const double tone =
+          0.2 * std::sin(2 * M_PI * root * t) + 0.1 * std::sin(2 * M_PI * root * 1.5 * t);
       samples[2 * static_cast<std::size_t>(i)] = static_cast<float>(tone + 0.5 * click);
       samples[2 * static_cast<std::size_t>(i) + 1] = static_cast<float>(tone * 0.8 + 0.5 * click);
     }

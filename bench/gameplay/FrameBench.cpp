@@ -12,16 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg::bench {
 long long AllocationCount();
@@ -54,17 +54,29 @@ std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int not
   for (int i = 0; i < notes; ++i) {
     const float t = 3.0F + spacing * static_cast<float>(i);
     const int s = i % 3;
-    json note{{"id", id++}, {"stringPos", s}, {"time", t}, {"type", "NoteNormal"}, {"duration", 0},
-              {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}};
+    json note{{"id", id++},    {"stringPos", s},      {"time", t},     {"type", "NoteNormal"},
+              {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}};
     float hold = 0.05F;
     if (i % 25 == 0) {
       note["type"] = "NoteConnected";
       note["noteIdTo"] = id;
       list.push_back(note);
-      list.push_back({{"id", id}, {"stringPos", (s + 1) % 3}, {"time", t + 0.03F}, {"type", "NoteNode"},
-                      {"duration", 0}, {"attribute", "None"}, {"noteIdTo", id + 1}, {"noteParentId", id - 1}});
-      list.push_back({{"id", id + 1}, {"stringPos", (s + 2) % 3}, {"time", t + 0.06F}, {"type", "NoteNode"},
-                      {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", id}});
+      list.push_back({{"id", id},
+                      {"stringPos", (s + 1) % 3},
+                      {"time", t + 0.03F},
+                      {"type", "NoteNode"},
+                      {"duration", 0},
+                      {"attribute", "None"},
+                      {"noteIdTo", id + 1},
+                      {"noteParentId", id - 1}});
+      list.push_back({{"id", id + 1},
+                      {"stringPos", (s + 2) % 3},
+                      {"time", t + 0.06F},
+                      {"type", "NoteNode"},
+                      {"duration", 0},
+                      {"attribute", "None"},
+                      {"noteIdTo", 0},
+                      {"noteParentId", id}});
       id += 2;
       presses.push_back({t, t + hold, s});
       continue;
@@ -79,8 +91,8 @@ std::shared_ptr<TrackLevelVersion> MakeChart(const Configurator& config, int not
     list.push_back(note);
     presses.push_back({t, t + hold, s});
   }
-  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(),
-                            config.NoteStar()});
+  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
+                            config.NoteNode(), config.NoteStar()});
   return std::make_shared<TrackLevelVersion>(
       loader.Parse(json{{"versionName", "HardDifficulty"}, {"notes", list}}.dump()));
 }
@@ -107,7 +119,8 @@ void PlayFrames(benchmark::State& state, int notes, float spacing) {
     events.push_back({p.down, true, p.string});
     events.push_back({p.up, false, p.string});
   }
-  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.t < b.t; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.t < b.t; });
 
   PlayWorld play(config, session);
   GameScene* scene = &play.Play();
@@ -160,18 +173,24 @@ void PlayFrames(benchmark::State& state, int notes, float spacing) {
   std::sort(frameMicros.begin(), frameMicros.end());
   state.counters["median_us"] = frameMicros.empty() ? 0.0 : frameMicros[frameMicros.size() / 2];
   state.counters["warm_frames"] = static_cast<double>(frames);
-  state.counters["allocs_per_warm_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : -1.0;
-  state.counters["allocs_second_pass"] = secondPass ? static_cast<double>(secondPassAllocations) : -1.0;
+  state.counters["allocs_per_warm_frame"] =
+      frames > 0 ? static_cast<double>(allocations) / frames : -1.0;
+  state.counters["allocs_second_pass"] =
+      secondPass ? static_cast<double>(secondPassAllocations) : -1.0;
   state.counters["notes_on_neck"] = frames > 0 ? static_cast<double>(onNeck) / frames : 0.0;
 }
 
 // Five minutes, 3,000 notes; enough iterations for a warm second pass.
-void BM_PlayFrame5Min(benchmark::State& state) { PlayFrames(state, 3000, 0.1F); }
+void BM_PlayFrame5Min(benchmark::State& state) {
+  PlayFrames(state, 3000, 0.1F);
+}
 BENCHMARK(BM_PlayFrame5Min)->UseManualTime()->Iterations(30000)->Unit(benchmark::kMicrosecond);
 
 // Ten minutes, 12,000 notes: spawning goes on from the index of the next
 // note, so a frame late in the chart costs what an early one does.
-void BM_PlayFrame10Min12k(benchmark::State& state) { PlayFrames(state, 12000, 0.05F); }
+void BM_PlayFrame10Min12k(benchmark::State& state) {
+  PlayFrames(state, 12000, 0.05F);
+}
 BENCHMARK(BM_PlayFrame10Min12k)->UseManualTime()->Iterations(40000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

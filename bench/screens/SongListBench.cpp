@@ -101,12 +101,15 @@ void BM_SongListScrollFrame(benchmark::State& state) {
     redrawn += stage.scroll->LayersRedrawn();
   }
   state.counters["triangles"] = static_cast<double>(queue.TriangleCount());
-  state.counters["rows_redrawn_per_frame"] = static_cast<double>(redrawn) / static_cast<double>(state.iterations());
+  state.counters["rows_redrawn_per_frame"] =
+      static_cast<double>(redrawn) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SongListScrollFrame)
     ->ArgsProduct({{20, 500}, {1, 0}})
     ->ArgNames({"songs", "layers"})
-    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -14,7 +14,8 @@ std::vector<double> Onsets(const std::vector<double>& times, double chordSeconds
   return onsets;
 }
 
-OnsetScore MatchOnsets(const std::vector<double>& generated, const std::vector<double>& reference, double tolerance) {
+OnsetScore MatchOnsets(const std::vector<double>& generated, const std::vector<double>& reference,
+                       double tolerance) {
   OnsetScore score;
   score.generated = static_cast<int>(generated.size());
   score.reference = static_cast<int>(reference.size());
@@ -22,7 +23,8 @@ OnsetScore MatchOnsets(const std::vector<double>& generated, const std::vector<d
   std::size_t start = 0;
   for (std::size_t g = 0; g < generated.size(); ++g) {
     while (start < reference.size() && reference[start] < generated[g] - tolerance) ++start;
-    for (std::size_t r = start; r < reference.size() && reference[r] <= generated[g] + tolerance; ++r) {
+    for (std::size_t r = start; r < reference.size() && reference[r] <= generated[g] + tolerance;
+         ++r) {
       pairs.emplace_back(std::abs(generated[g] - reference[r]), g, r);
     }
   }

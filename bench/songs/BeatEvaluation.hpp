@@ -26,6 +26,7 @@ struct OnsetScore {
 std::vector<double> Onsets(const std::vector<double>& times, double chordSeconds = 0.010);
 
 // Greedy one-to-one matching: the closest pair within `tolerance` first.
-OnsetScore MatchOnsets(const std::vector<double>& generated, const std::vector<double>& reference, double tolerance);
+OnsetScore MatchOnsets(const std::vector<double>& generated, const std::vector<double>& reference,
+                       double tolerance);
 
 }  // namespace sqg

@@ -10,7 +10,8 @@
 
 namespace sqg {
 
-AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder, const std::vector<std::string>& files, float level) {
+AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder,
+                            const std::vector<std::string>& files, float level) {
   std::vector<AudioClipPtr> clips;
   for (const std::string& f : files) clips.push_back(AudioDecoder::DecodeFile(folder / f));
   if (clips.empty()) throw std::runtime_error("no audio in " + folder.string());
@@ -18,7 +19,8 @@ AudioClipPtr MixedSong::Mix(const std::filesystem::path& folder, const std::vect
   const int channels = clips.front()->Channels();
   std::int64_t frames = 0;
   for (const auto& c : clips) {
-    if (c->Frequency() != rate || c->Channels() != channels) throw std::runtime_error("stems differ in format");
+    if (c->Frequency() != rate || c->Channels() != channels)
+      throw std::runtime_error("stems differ in format");
     frames = std::max(frames, c->Samples());
   }
   std::vector<float> sum(static_cast<std::size_t>(frames * channels), 0.0f);

@@ -11,9 +11,10 @@ namespace sqg {
 // What a player would have as one music file: the backing track and its
 // stems of a pack song summed into a single clip.
 class MixedSong {
-public:
+ public:
   // `gain` scales the sum (1: each of two stems at half level).
-  static AudioClipPtr Mix(const std::filesystem::path& folder, const std::vector<std::string>& files, float gain = 1.0f);
+  static AudioClipPtr Mix(const std::filesystem::path& folder,
+                          const std::vector<std::string>& files, float gain = 1.0f);
   static void WriteWav(const AudioClip& clip, const std::filesystem::path& path);
 };
 

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioDecoder.hpp"
@@ -36,7 +36,8 @@ std::vector<std::int16_t> SynthesiseSong(double seconds) {
     const double t = static_cast<double>(i) / kRate;
     const double sinceHit = std::fmod(t, step);
     const bool kick = static_cast<int>(t / step) % 2 == 0;
-    double v = 0.15 * std::sin(2 * std::numbers::pi * 220.0 * t) + 0.1 * std::sin(2 * std::numbers::pi * 277.0 * t);
+    double v = 0.15 * std::sin(2 * std::numbers::pi * 220.0 * t) +
+               0.1 * std::sin(2 * std::numbers::pi * 277.0 * t);
     v += kick ? 0.6 * std::sin(2 * std::numbers::pi * 60.0 * sinceHit) * std::exp(-sinceHit * 20.0)
               : 0.4 * noise(random) * std::exp(-sinceHit * 30.0);
     v += 0.02 * noise(random);
@@ -61,14 +62,20 @@ void BM_DetectorWhilePlaying(benchmark::State& state) {
     sqg::BeatDetector detector(sqg::BeatNoteGenerator::DetectorSettings(1));
     int events = 0;
     detector.SetCallback([&](const sqg::BeatEvent&) { ++events; });
-    detector.Start([&](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); }, kRate);
+    detector.Start(
+        [&](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+        kRate);
     for (int k = 0; k <= static_cast<int>(kSongSeconds * 60.0); ++k) detector.Update(k / 60.0);
     benchmark::DoNotOptimize(events);
   }
-  state.counters["percent_of_core"] = benchmark::Counter(kSongSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate |
-                                                                               benchmark::Counter::kInvert);
+  state.counters["percent_of_core"] =
+      benchmark::Counter(kSongSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_DetectorWhilePlaying)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DetectorWhilePlaying)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 std::filesystem::path WriteSongFile() {
   const auto path = std::filesystem::temp_directory_path() / "sqg-bench-song.wav";
@@ -104,7 +111,8 @@ double BestOf(int runs, F&& run) {
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
 }
@@ -121,7 +129,8 @@ void CompareWithAubioOnset() {
   } else {
     const std::string command = "aubioonset -i '" + path.string() + "' > /dev/null";
     const double theirs = BestOf(3, [&] { (void)std::system(command.c_str()); });
-    std::printf("generate, 4-minute WAV: aubioonset  %.3f s (sqguitar/aubioonset = %.2f)\n", theirs, ours / theirs);
+    std::printf("generate, 4-minute WAV: aubioonset  %.3f s (sqguitar/aubioonset = %.2f)\n", theirs,
+                ours / theirs);
   }
   std::filesystem::remove(path);
 }

@@ -6,9 +6,9 @@
 // With --grid the detector is tuned leave-one-song-out: every song is scored
 // with the settings that did best on the other songs, so the figures say how
 // the tuning does on music it has not seen.
-#include <CLI/CLI.hpp>
-#include <samplerate.h>
 #include <fmt/format.h>
+#include <samplerate.h>
+#include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <array>
@@ -39,21 +39,46 @@ constexpr int kDifficulties = 3;
 
 bool ApplySetting(BeatDetector::Settings& s, const std::string& name, double value) {
   std::map<std::string, double*> doubles{
-      {"meanSeconds", &s.meanSeconds},     {"minInterval", &s.minInterval},     {"mergeSeconds", &s.mergeSeconds},
-      {"timeOffset", &s.timeOffset},       {"preMaxSeconds", &s.preMaxSeconds}, {"localMeanSeconds", &s.localMeanSeconds},
-      {"localRatio", &s.localRatio},       {"compression", &s.compression},     {"classifyRatio", &s.classifyRatio},
-      {"maskBefore", &s.maskBefore},       {"maskAfter", &s.maskAfter},         {"maskRatio", &s.maskRatio},
-      {"energy.low", &s.energy.lowHz},     {"energy.high", &s.energy.highHz},   {"energy.ratio", &s.energy.ratio},
-      {"energy.floor", &s.energy.floor},   {"kick.low", &s.kick.lowHz},         {"kick.high", &s.kick.highHz},
-      {"kick.ratio", &s.kick.ratio},       {"kick.floor", &s.kick.floor},       {"snare.low", &s.snare.lowHz},
-      {"snare.high", &s.snare.highHz},     {"snare.ratio", &s.snare.ratio},     {"snare.floor", &s.snare.floor},
-      {"hihat.low", &s.hihat.lowHz},       {"hihat.high", &s.hihat.highHz},     {"hihat.ratio", &s.hihat.ratio},
-      {"hihat.floor", &s.hihat.floor},     {"gridWeight", &s.gridWeight},       {"gridHistorySeconds", &s.gridHistorySeconds},
-      {"gridMinPeriod", &s.gridMinPeriod}, {"gridMaxPeriod", &s.gridMaxPeriod},
-      {"energy.quantile", &s.energy.quantile}, {"snare.quantile", &s.snare.quantile},
+      {"meanSeconds", &s.meanSeconds},
+      {"minInterval", &s.minInterval},
+      {"mergeSeconds", &s.mergeSeconds},
+      {"timeOffset", &s.timeOffset},
+      {"preMaxSeconds", &s.preMaxSeconds},
+      {"localMeanSeconds", &s.localMeanSeconds},
+      {"localRatio", &s.localRatio},
+      {"compression", &s.compression},
+      {"classifyRatio", &s.classifyRatio},
+      {"maskBefore", &s.maskBefore},
+      {"maskAfter", &s.maskAfter},
+      {"maskRatio", &s.maskRatio},
+      {"energy.low", &s.energy.lowHz},
+      {"energy.high", &s.energy.highHz},
+      {"energy.ratio", &s.energy.ratio},
+      {"energy.floor", &s.energy.floor},
+      {"kick.low", &s.kick.lowHz},
+      {"kick.high", &s.kick.highHz},
+      {"kick.ratio", &s.kick.ratio},
+      {"kick.floor", &s.kick.floor},
+      {"snare.low", &s.snare.lowHz},
+      {"snare.high", &s.snare.highHz},
+      {"snare.ratio", &s.snare.ratio},
+      {"snare.floor", &s.snare.floor},
+      {"hihat.low", &s.hihat.lowHz},
+      {"hihat.high", &s.hihat.highHz},
+      {"hihat.ratio", &s.hihat.ratio},
+      {"hihat.floor", &s.hihat.floor},
+      {"gridWeight", &s.gridWeight},
+      {"gridHistorySeconds", &s.gridHistorySeconds},
+      {"gridMinPeriod", &s.gridMinPeriod},
+      {"gridMaxPeriod", &s.gridMaxPeriod},
+      {"energy.quantile", &s.energy.quantile},
+      {"snare.quantile", &s.snare.quantile},
   };
-  std::map<std::string, int*> ints{
-      {"window", &s.windowSize}, {"hop", &s.hopSize}, {"fluxLag", &s.fluxLag}, {"maxFilterBins", &s.maxFilterBins}, {"gridBeats", &s.gridBeats}};
+  std::map<std::string, int*> ints{{"window", &s.windowSize},
+                                   {"hop", &s.hopSize},
+                                   {"fluxLag", &s.fluxLag},
+                                   {"maxFilterBins", &s.maxFilterBins},
+                                   {"gridBeats", &s.gridBeats}};
   if (auto it = doubles.find(name); it != doubles.end()) {
     *it->second = value;
     return true;
@@ -76,16 +101,19 @@ AudioClipPtr Resampled(const AudioClip& clip, int rate) {
   std::vector<float> source(in.size());
   for (std::size_t i = 0; i < in.size(); ++i) source[i] = in[i] / 32768.0f;
   const double ratio = static_cast<double>(rate) / clip.Frequency();
-  std::vector<float> target(static_cast<std::size_t>(static_cast<double>(clip.Samples()) * ratio + 16) *
-                            static_cast<std::size_t>(clip.Channels()));
+  std::vector<float> target(
+      static_cast<std::size_t>(static_cast<double>(clip.Samples()) * ratio + 16) *
+      static_cast<std::size_t>(clip.Channels()));
   SRC_DATA data{};
   data.data_in = source.data();
   data.input_frames = clip.Samples();
   data.data_out = target.data();
   data.output_frames = static_cast<long>(target.size()) / clip.Channels();
   data.src_ratio = ratio;
-  if (src_simple(&data, SRC_SINC_FASTEST, clip.Channels()) != 0) throw std::runtime_error("resampling failed");
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(data.output_frames_gen * clip.Channels()));
+  if (src_simple(&data, SRC_SINC_FASTEST, clip.Channels()) != 0)
+    throw std::runtime_error("resampling failed");
+  std::vector<std::int16_t> samples(
+      static_cast<std::size_t>(data.output_frames_gen * clip.Channels()));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     samples[i] = static_cast<std::int16_t>(std::clamp(target[i] * 32768.0f, -32768.0f, 32767.0f));
   }
@@ -109,35 +137,40 @@ using SongScore = std::array<ChartScore, kDifficulties>;
 
 // The note rules applied to detector events raised at the given source
 // times, as the game and `sqguitar generate` apply them.
-std::vector<double> NoteTimes(const std::vector<std::pair<int, double>>& raised, int difficulty, double length) {
+std::vector<double> NoteTimes(const std::vector<std::pair<int, double>>& raised, int difficulty,
+                              double length) {
   BeatNoteGenerator generator;
   generator.Start(difficulty, static_cast<float>(length));
   std::vector<double> times;
   for (const auto& [kind, time] : raised) {
     const auto t = static_cast<float>(time);
-    generator.OnBeat(kind, [t] { return t; }, [&](const GeneratedNote& note) {
-      if (times.empty() || note.time != times.back()) times.push_back(note.time);
-    });
+    generator.OnBeat(
+        kind, [t] { return t; },
+        [&](const GeneratedNote& note) {
+          if (times.empty() || note.time != times.back()) times.push_back(note.time);
+        });
   }
   return times;
 }
 
-SongScore Score(const Song& song, const std::array<std::vector<double>, kDifficulties>& generated, double shift) {
+SongScore Score(const Song& song, const std::array<std::vector<double>, kDifficulties>& generated,
+                double shift) {
   SongScore score;
   for (int d = 0; d < kDifficulties; ++d) {
     std::vector<double> human = song.human[static_cast<std::size_t>(d)];
     for (double& t : human) t += shift;
     const auto ref = Onsets(human);
     const auto gen = Onsets(generated[static_cast<std::size_t>(d)]);
-    score[static_cast<std::size_t>(d)] = {MatchOnsets(gen, ref, 0.050), MatchOnsets(gen, ref, 0.100)};
+    score[static_cast<std::size_t>(d)] = {MatchOnsets(gen, ref, 0.050),
+                                          MatchOnsets(gen, ref, 0.100)};
   }
   return score;
 }
 
 // The detector over the whole clip on a virtual clock at `fps`, with the
 // note rules of `difficulty` on what it raised and when.
-std::vector<double> Generate(const Song& song, const BeatDetector::Settings& settings, int difficulty, double fps,
-                             bool rawEvents) {
+std::vector<double> Generate(const Song& song, const BeatDetector::Settings& settings,
+                             int difficulty, double fps, bool rawEvents) {
   BeatDetector detector(BeatNoteGenerator::DetectorSettings(difficulty, settings));
   std::vector<std::pair<int, double>> raised;
   std::vector<double> events;
@@ -147,8 +180,9 @@ std::vector<double> Generate(const Song& song, const BeatDetector::Settings& set
     events.push_back(event.time);
   });
   const AudioClip& clip = *song.mix;
-  detector.Start([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
-                 clip.Frequency());
+  detector.Start(
+      [&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+      clip.Frequency());
   const double length = clip.Length();
   const auto frames = static_cast<std::int64_t>(std::ceil(length * fps));
   for (std::int64_t k = 0; k <= frames; ++k) {
@@ -158,10 +192,12 @@ std::vector<double> Generate(const Song& song, const BeatDetector::Settings& set
   return rawEvents ? events : NoteTimes(raised, difficulty, length);
 }
 
-std::array<std::vector<double>, kDifficulties> Generate(const Song& song, const BeatDetector::Settings& settings,
+std::array<std::vector<double>, kDifficulties> Generate(const Song& song,
+                                                        const BeatDetector::Settings& settings,
                                                         double fps, bool rawEvents) {
   std::array<std::vector<double>, kDifficulties> out;
-  for (int d = 0; d < kDifficulties; ++d) out[static_cast<std::size_t>(d)] = Generate(song, settings, d, fps, rawEvents);
+  for (int d = 0; d < kDifficulties; ++d)
+    out[static_cast<std::size_t>(d)] = Generate(song, settings, d, fps, rawEvents);
   return out;
 }
 
@@ -170,8 +206,9 @@ std::array<std::vector<double>, kDifficulties> Generate(const Song& song, const 
 double MedianPulsePeriod(const Song& song, const BeatDetector::Settings& settings) {
   BeatDetector detector(BeatNoteGenerator::DetectorSettings(0, settings));
   const AudioClip& clip = *song.mix;
-  detector.Start([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
-                 clip.Frequency());
+  detector.Start(
+      [&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+      clip.Frequency());
   std::vector<double> periods;
   for (double t = 0.0; t < clip.Length(); t += 1.0) {
     detector.Update(t);
@@ -192,12 +229,13 @@ std::vector<double> ReadTimes(const std::string& command) {
 }
 
 // Note times of the charts printed by `sqguitar generate --times`.
-std::array<std::vector<double>, kDifficulties> GenerateWithCommand(const std::string& command, const Song& song,
-                                                                   double fps) {
+std::array<std::vector<double>, kDifficulties> GenerateWithCommand(const std::string& command,
+                                                                   const Song& song, double fps) {
   std::array<std::vector<double>, kDifficulties> out;
   for (int d = 0; d < kDifficulties; ++d) {
-    out[static_cast<std::size_t>(d)] = ReadTimes(
-        fmt::format("'{}' generate --audio '{}' --difficulty {} --fps {} --times", command, song.wav.string(), d, fps));
+    out[static_cast<std::size_t>(d)] =
+        ReadTimes(fmt::format("'{}' generate --audio '{}' --difficulty {} --fps {} --times",
+                              command, song.wav.string(), d, fps));
   }
   return out;
 }
@@ -206,9 +244,11 @@ std::array<std::vector<double>, kDifficulties> GenerateWithCommand(const std::st
 // under the same note rules.
 std::array<std::vector<double>, kDifficulties> AubioOnsets(const Song& song) {
   std::vector<std::pair<int, double>> raised;
-  for (double t : ReadTimes(fmt::format("aubioonset -i '{}'", song.wav.string()))) raised.emplace_back(0, t);
+  for (double t : ReadTimes(fmt::format("aubioonset -i '{}'", song.wav.string())))
+    raised.emplace_back(0, t);
   std::array<std::vector<double>, kDifficulties> out;
-  for (int d = 0; d < kDifficulties; ++d) out[static_cast<std::size_t>(d)] = NoteTimes(raised, d, song.length);
+  for (int d = 0; d < kDifficulties; ++d)
+    out[static_cast<std::size_t>(d)] = NoteTimes(raised, d, song.length);
   return out;
 }
 
@@ -226,7 +266,8 @@ struct Config {
 };
 
 // Every combination of the grid's values on top of the base settings.
-std::vector<Config> Expand(const BeatDetector::Settings& base, const std::vector<std::string>& grid) {
+std::vector<Config> Expand(const BeatDetector::Settings& base,
+                           const std::vector<std::string>& grid) {
   std::vector<Config> configs{{base, "", {}}};
   for (const std::string& axis : grid) {
     const auto [name, values] = SplitAt(axis, '=');
@@ -238,7 +279,8 @@ std::vector<Config> Expand(const BeatDetector::Settings& base, const std::vector
         auto [value, tail] = SplitAt(rest, ',');
         rest = tail;
         Config extended = c;
-        if (!ApplySetting(extended.settings, name, std::stod(value))) throw std::runtime_error("unknown setting: " + name);
+        if (!ApplySetting(extended.settings, name, std::stod(value)))
+          throw std::runtime_error("unknown setting: " + name);
         extended.label += (extended.label.empty() ? "" : " ") + name + "=" + value;
         extended.values[name] = value;
         next.push_back(extended);
@@ -277,19 +319,24 @@ struct Totals {
 };
 
 void PrintHeader(bool withAubio) {
-  std::cout << fmt::format("{:<24} {:>4} {:>6} {:>6} {:>6} {:>6} {:>6} {:>8} {:>11}", "song", "diff", "F50", "P50",
-                           "R50", "F100", "R100", "offset", "gen/ref");
-  if (withAubio) std::cout << fmt::format("  | {:>6} {:>6} {:>6} {:>8} {:>5}", "hfcF50", "hfcP50", "hfcF100", "offset", "gen");
+  std::cout << fmt::format("{:<24} {:>4} {:>6} {:>6} {:>6} {:>6} {:>6} {:>8} {:>11}", "song",
+                           "diff", "F50", "P50", "R50", "F100", "R100", "offset", "gen/ref");
+  if (withAubio)
+    std::cout << fmt::format("  | {:>6} {:>6} {:>6} {:>8} {:>5}", "hfcF50", "hfcP50", "hfcF100",
+                             "offset", "gen");
   std::cout << "\n";
 }
 
-void PrintRow(const std::string& song, int d, const ChartScore& c, const ChartScore* aubio, const std::string& note) {
-  std::cout << fmt::format("{:<24} {:>4} {:>6.3f} {:>6.3f} {:>6.3f} {:>6.3f} {:>6.3f} {:>+6.1f}ms {:>5}/{:<5}",
-                           song.substr(0, 24), d, c.s50.F(), c.s50.Precision(), c.s50.Recall(), c.s100.F(),
-                           c.s100.Recall(), Median(c.s50.offsets) * 1000.0, c.s50.generated, c.s50.reference);
+void PrintRow(const std::string& song, int d, const ChartScore& c, const ChartScore* aubio,
+              const std::string& note) {
+  std::cout << fmt::format(
+      "{:<24} {:>4} {:>6.3f} {:>6.3f} {:>6.3f} {:>6.3f} {:>6.3f} {:>+6.1f}ms {:>5}/{:<5}",
+      song.substr(0, 24), d, c.s50.F(), c.s50.Precision(), c.s50.Recall(), c.s100.F(),
+      c.s100.Recall(), Median(c.s50.offsets) * 1000.0, c.s50.generated, c.s50.reference);
   if (aubio) {
-    std::cout << fmt::format("  | {:>6.3f} {:>6.3f} {:>6.3f} {:>+6.1f}ms {:>5}", aubio->s50.F(), aubio->s50.Precision(),
-                             aubio->s100.F(), Median(aubio->s50.offsets) * 1000.0, aubio->s50.generated);
+    std::cout << fmt::format("  | {:>6.3f} {:>6.3f} {:>6.3f} {:>+6.1f}ms {:>5}", aubio->s50.F(),
+                             aubio->s50.Precision(), aubio->s100.F(),
+                             Median(aubio->s50.offsets) * 1000.0, aubio->s50.generated);
     if (c.s50.F() < aubio->s50.F() || c.s100.F() < aubio->s100.F()) std::cout << " below";
   }
   if (!note.empty()) std::cout << "  " << note;
@@ -297,9 +344,12 @@ void PrintRow(const std::string& song, int d, const ChartScore& c, const ChartSc
 }
 
 void PrintMean(const std::string& label, const Totals& t, const Totals* aubio) {
-  std::cout << fmt::format("{:<24} {:>4} {:>6.3f} {:>6.3f} {:>6} {:>6.3f} {:>6} {:>+6.1f}ms", label, t.charts, t.Mean(0),
-                           t.Mean(1), "", t.Mean(2), "", Median(t.offsets) * 1000.0);
-  if (aubio) std::cout << fmt::format(" {:>11}  | {:>6.3f} {:>6.3f} {:>6.3f}", "", aubio->Mean(0), aubio->Mean(1), aubio->Mean(2));
+  std::cout << fmt::format("{:<24} {:>4} {:>6.3f} {:>6.3f} {:>6} {:>6.3f} {:>6} {:>+6.1f}ms", label,
+                           t.charts, t.Mean(0), t.Mean(1), "", t.Mean(2), "",
+                           Median(t.offsets) * 1000.0);
+  if (aubio)
+    std::cout << fmt::format(" {:>11}  | {:>6.3f} {:>6.3f} {:>6.3f}", "", aubio->Mean(0),
+                             aubio->Mean(1), aubio->Mean(2));
   std::cout << "\n";
 }
 
@@ -322,27 +372,39 @@ int main(int argc, char** argv) {
   std::string dumpDir;
   double gainDb = 0.0;
   int rate = 0;
-  app.add_option("--rate", rate, "Resample the mixed songs to this rate first (a player's files are not all 44.1 kHz)");
-  app.add_option("--gain", gainDb, "Level of the mixed songs in dB (a player's files are louder or quieter)");
-  app.add_option("--dump", dumpDir, "Write each chart's reference and generated onset times (shipped or first settings) into this folder");
+  app.add_option(
+      "--rate", rate,
+      "Resample the mixed songs to this rate first (a player's files are not all 44.1 kHz)");
+  app.add_option("--gain", gainDb,
+                 "Level of the mixed songs in dB (a player's files are louder or quieter)");
+  app.add_option("--dump", dumpDir,
+                 "Write each chart's reference and generated onset times (shipped or first "
+                 "settings) into this folder");
   app.add_option("packs", packs, "Pack folders (each holding song folders)");
-  app.add_option("--sqguitar", command, "Run this sqguitar program instead of the analysis in this process");
+  app.add_option("--sqguitar", command,
+                 "Run this sqguitar program instead of the analysis in this process");
   // One value per use, so that pack folders may follow.
-  app.add_option("--set", settings, "Detector setting name=value (in-process runs only)")->allow_extra_args(false);
-  app.add_option("--grid", grid,
-                 "Tune leave-one-song-out over name=v1,v2,... (repeatable; every combination is tried)")
+  app.add_option("--set", settings, "Detector setting name=value (in-process runs only)")
+      ->allow_extra_args(false);
+  app.add_option(
+         "--grid", grid,
+         "Tune leave-one-song-out over name=v1,v2,... (repeatable; every combination is tried)")
       ->allow_extra_args(false);
   app.add_option("--fps", fps);
   app.add_flag("--per-difficulty", perDifficulty, "With --grid: choose every axis per difficulty");
-  app.add_option("--per-difficulty-axis", perDifficultyAxes, "With --grid: choose this axis per difficulty, the others shared")
+  app.add_option("--per-difficulty-axis", perDifficultyAxes,
+                 "With --grid: choose this axis per difficulty, the others shared")
       ->allow_extra_args(false);
   app.add_option("--jobs", jobs, "Analyses run at once");
   app.add_flag("--quiet", quiet, "Print the means only");
   app.add_flag("--aubio", aubio, "Also score aubioonset's default onsets under the same note gaps");
-  app.add_option("--reference-shift", referenceShift, "Seconds added to every reference note (to test a chart's calibration)");
+  app.add_option("--reference-shift", referenceShift,
+                 "Seconds added to every reference note (to test a chart's calibration)");
   bool density = false;
-  app.add_flag("--density", density, "Print each chart's note rate, per second and per pulse period, and stop");
-  app.add_flag("--raw-events", rawEvents, "Score the detector's events themselves, before the note rules");
+  app.add_flag("--density", density,
+               "Print each chart's note rate, per second and per pulse period, and stop");
+  app.add_flag("--raw-events", rawEvents,
+               "Score the detector's events themselves, before the note rules");
   CLI11_PARSE(app, argc, argv);
 
   BeatDetector::Settings base;
@@ -364,7 +426,8 @@ int main(int argc, char** argv) {
   std::vector<fs::path> folders;
   for (const std::string& pack : packs) {
     for (const auto& entry : fs::directory_iterator(pack)) {
-      if (entry.is_directory() && fs::exists(entry.path() / "notes.mid")) folders.push_back(entry.path());
+      if (entry.is_directory() && fs::exists(entry.path() / "notes.mid"))
+        folders.push_back(entry.path());
     }
   }
   std::sort(folders.begin(), folders.end());
@@ -379,7 +442,8 @@ int main(int argc, char** argv) {
     const FofSong fof = FofImporter::ImportFolder(folders[i]);
     Song& song = songs[i];
     song.code = fof.code;
-    song.mix = MixedSong::Mix(folders[i], fof.audioFiles, static_cast<float>(std::pow(10.0, gainDb / 20.0)));
+    song.mix = MixedSong::Mix(folders[i], fof.audioFiles,
+                              static_cast<float>(std::pow(10.0, gainDb / 20.0)));
     if (rate > 0) song.mix = Resampled(*song.mix, rate);
     song.length = song.mix->Length();
     for (int d = 0; d < kDifficulties; ++d) {
@@ -395,25 +459,32 @@ int main(int argc, char** argv) {
 
   if (density) {
     std::vector<double> periods(songs.size());
-    RunParallel(songs.size(), jobs, [&](std::size_t i) { periods[i] = MedianPulsePeriod(songs[i], base); });
-    std::cout << fmt::format("{:<24} {:>7}  {:>20}  {:>20}\n", "song", "period", "notes/s e m h", "notes/period e m h");
+    RunParallel(songs.size(), jobs,
+                [&](std::size_t i) { periods[i] = MedianPulsePeriod(songs[i], base); });
+    std::cout << fmt::format("{:<24} {:>7}  {:>20}  {:>20}\n", "song", "period", "notes/s e m h",
+                             "notes/period e m h");
     for (std::size_t i = 0; i < songs.size(); ++i) {
       // The span a chart can have notes in: after the lead-in, before the playable end.
-      const double span = songs[i].length - BeatNoteGenerator::kIgnoreBefore - BeatNoteGenerator::kPlayableEndMargin;
+      const double span = songs[i].length - BeatNoteGenerator::kIgnoreBefore -
+                          BeatNoteGenerator::kPlayableEndMargin;
       std::array<double, kDifficulties> perSecond{};
       for (int d = 0; d < kDifficulties; ++d) {
-        perSecond[static_cast<std::size_t>(d)] = static_cast<double>(Onsets(songs[i].human[static_cast<std::size_t>(d)]).size()) / span;
+        perSecond[static_cast<std::size_t>(d)] =
+            static_cast<double>(Onsets(songs[i].human[static_cast<std::size_t>(d)]).size()) / span;
       }
-      std::cout << fmt::format("{:<24} {:>6.3f}s  {:>6.2f}{:>7.2f}{:>7.2f}  {:>6.2f}{:>7.2f}{:>7.2f}\n", songs[i].code.substr(0, 24),
-                               periods[i], perSecond[0], perSecond[1], perSecond[2], perSecond[0] * periods[i], perSecond[1] * periods[i],
-                               perSecond[2] * periods[i]);
+      std::cout << fmt::format(
+          "{:<24} {:>6.3f}s  {:>6.2f}{:>7.2f}{:>7.2f}  {:>6.2f}{:>7.2f}{:>7.2f}\n",
+          songs[i].code.substr(0, 24), periods[i], perSecond[0], perSecond[1], perSecond[2],
+          perSecond[0] * periods[i], perSecond[1] * periods[i], perSecond[2] * periods[i]);
     }
     return 0;
   }
 
   std::vector<SongScore> aubioScores(songs.size());
   if (aubio) {
-    RunParallel(songs.size(), jobs, [&](std::size_t i) { aubioScores[i] = Score(songs[i], AubioOnsets(songs[i]), referenceShift); });
+    RunParallel(songs.size(), jobs, [&](std::size_t i) {
+      aubioScores[i] = Score(songs[i], AubioOnsets(songs[i]), referenceShift);
+    });
   }
 
   // scores[config][song]
@@ -430,7 +501,8 @@ int main(int argc, char** argv) {
     RunParallel(configs.size() * songs.size(), jobs, [&](std::size_t task) {
       const std::size_t c = task / songs.size();
       const std::size_t i = task % songs.size();
-      scores[c][i] = Score(songs[i], Generate(songs[i], configs[c].settings, fps, rawEvents), referenceShift);
+      scores[c][i] =
+          Score(songs[i], Generate(songs[i], configs[c].settings, fps, rawEvents), referenceShift);
     });
   }
 
@@ -441,7 +513,10 @@ int main(int argc, char** argv) {
       for (int d = 0; d < kDifficulties; ++d) {
         const auto write = [&](const std::string& kind, const std::vector<double>& times) {
           std::unique_ptr<FILE, int (*)(FILE*)> file(
-              std::fopen((fs::path(dumpDir) / fmt::format("{}.{}.{}.txt", songs[i].code, d, kind)).c_str(), "w"), std::fclose);
+              std::fopen(
+                  (fs::path(dumpDir) / fmt::format("{}.{}.{}.txt", songs[i].code, d, kind)).c_str(),
+                  "w"),
+              std::fclose);
           for (double t : Onsets(times)) std::fprintf(file.get(), "%.4f\n", t);
         };
         write("ref", songs[i].human[static_cast<std::size_t>(d)]);
@@ -455,7 +530,8 @@ int main(int argc, char** argv) {
   // for each difficulty within every combination of the shared axes; the
   // shared combination with the best total wins.
   const auto perDifficultyAxis = [&](const std::string& name) {
-    return perDifficulty || std::find(perDifficultyAxes.begin(), perDifficultyAxes.end(), name) != perDifficultyAxes.end();
+    return perDifficulty || std::find(perDifficultyAxes.begin(), perDifficultyAxes.end(), name) !=
+                                perDifficultyAxes.end();
   };
   const auto sharedKey = [&](const Config& c) {
     std::string key;
@@ -466,7 +542,9 @@ int main(int argc, char** argv) {
   };
   const auto choose = [&](const std::vector<std::size_t>& over) {
     std::map<std::string, std::pair<double, std::array<std::size_t, kDifficulties>>> groups;
-    for (std::size_t c = 0; c < configs.size(); ++c) groups.try_emplace(sharedKey(configs[c]), 0.0, std::array<std::size_t, kDifficulties>{c, c, c});
+    for (std::size_t c = 0; c < configs.size(); ++c)
+      groups.try_emplace(sharedKey(configs[c]), 0.0,
+                         std::array<std::size_t, kDifficulties>{c, c, c});
     std::array<std::size_t, kDifficulties> best{};
     double bestValue = -1.0;
     for (auto& [key, group] : groups) {
@@ -525,7 +603,8 @@ int main(int argc, char** argv) {
                  label ? "tuned on the others: " + configs[chosen[di]].label : "");
       }
     }
-    const bool below = aubio && (song.Mean(0) < aubioSong.Mean(0) || song.Mean(2) < aubioSong.Mean(2));
+    const bool below =
+        aubio && (song.Mean(0) < aubioSong.Mean(0) || song.Mean(2) < aubioSong.Mean(2));
     songsBelow += below ? 1 : 0;
     if (!quiet) {
       PrintMean("  song mean", song, aubio ? &aubioSong : nullptr);
@@ -533,16 +612,20 @@ int main(int argc, char** argv) {
     }
   }
   PrintMean(leaveOneOut ? "MEAN (left out)" : "MEAN", totals, aubio ? &aubioTotals : nullptr);
-  if (aubio) std::cout << "songs below aubio's onsets (F50 or F100): " << songsBelow << " of " << songs.size() << "\n";
+  if (aubio)
+    std::cout << "songs below aubio's onsets (F50 or F100): " << songsBelow << " of "
+              << songs.size() << "\n";
   if (leaveOneOut) {
     const auto chosen = choose(all);
     Totals inSample;
     for (std::size_t i : all) {
-      for (int d = 0; d < kDifficulties; ++d) inSample.Add(scores[chosen[static_cast<std::size_t>(d)]][i][static_cast<std::size_t>(d)]);
+      for (int d = 0; d < kDifficulties; ++d)
+        inSample.Add(scores[chosen[static_cast<std::size_t>(d)]][i][static_cast<std::size_t>(d)]);
     }
     PrintMean("MEAN (tuned on all)", inSample, nullptr);
     for (int d = 0; d < (anyPerDifficulty ? kDifficulties : 1); ++d) {
-      std::cout << "tuned on all songs" << (anyPerDifficulty ? fmt::format(", difficulty {}", d) : "") << ": "
+      std::cout << "tuned on all songs"
+                << (anyPerDifficulty ? fmt::format(", difficulty {}", d) : "") << ": "
                 << configs[chosen[static_cast<std::size_t>(d)]].label << "\n";
     }
     std::cout << configs.size() << " settings tried\n";

@@ -52,14 +52,16 @@ Run Measure(std::vector<std::string> args) {
 }  // namespace
 
 int main() {
-  std::printf("%-22s %16s %16s %16s %16s\n", "song", "sqguitar MiB", "aubioonset MiB", "sqguitar s", "aubioonset s");
+  std::printf("%-22s %16s %16s %16s %16s\n", "song", "sqguitar MiB", "aubioonset MiB", "sqguitar s",
+              "aubioonset s");
   for (const int minutes : {5, 10, 20}) {
     const std::string name = "song-" + std::to_string(minutes) + "min.mp3";
     const auto song = sqg::bench::MakeSong(name, minutes * 60.0, sqg::bench::kMp3).string();
-    const Run ours = Measure({SQG_CLI_PATH, "generate", "--audio", song, "--difficulty", "1", "--times"});
+    const Run ours =
+        Measure({SQG_CLI_PATH, "generate", "--audio", song, "--difficulty", "1", "--times"});
     const Run theirs = Measure({"aubioonset", "-i", song});
-    std::printf("%-22s %16.1f %16.1f %16.2f %16.2f\n", name.c_str(), ours.peakMiB, theirs.peakMiB, ours.seconds,
-                theirs.seconds);
+    std::printf("%-22s %16.1f %16.1f %16.2f %16.2f\n", name.c_str(), ours.peakMiB, theirs.peakMiB,
+                ours.seconds, theirs.seconds);
   }
   std::printf("(-1: the command failed or is not installed; aubioonset comes with aubio-tools)\n");
   return 0;

@@ -27,7 +27,8 @@ constexpr int kFilesPerFolder = 20;
 std::vector<std::string> MakeTree(const test::ScratchDir& dir) {
   std::vector<std::string> paths;
   for (int i = 0; i < kFiles; ++i) {
-    const auto file = dir.Write("artist" + std::to_string(i / kFilesPerFolder) + "/album/track " + std::to_string(i) + ".mp3");
+    const auto file = dir.Write("artist" + std::to_string(i / kFilesPerFolder) + "/album/track " +
+                                std::to_string(i) + ".mp3");
     paths.push_back(file.string());
   }
   return paths;
@@ -105,12 +106,15 @@ void BM_LongestFrameOfAFirstSearch(benchmark::State& state) {
     FixedAnswerBridge bridge(world, paths);
     MP3FileSearch search;
     bool done = false;
-    const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { done = true; });
+    const Subscription completeWatch =
+        search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { done = true; });
     search.Execute(runner, db, bridge, playlist);
     while (!done) {
       const auto start = std::chrono::steady_clock::now();
       world.Step(1);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       longestFrameMs = std::max(longestFrameMs, ms);
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

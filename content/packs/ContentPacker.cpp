@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/content/ContentCache.hpp"
 #include "framework/scenes/CustomScene.hpp"
-#include "framework/charts/ChartLoader.hpp"
 
 namespace sqg {
 
@@ -51,12 +51,15 @@ ContentPacker::ContentPacker(fs::path outDir) : m_outDir(std::move(outDir)) {
   if (fs::exists(m_outDir / AddressableSystem::kCatalogueFile)) {
     m_catalogue = ContentCatalogue::LoadFile(m_outDir / AddressableSystem::kCatalogueFile);
   }
-  if (fs::exists(m_outDir / SongDataBase::kFileName)) m_songs = SongDataBase::LoadFile(m_outDir / SongDataBase::kFileName);
+  if (fs::exists(m_outDir / SongDataBase::kFileName))
+    m_songs = SongDataBase::LoadFile(m_outDir / SongDataBase::kFileName);
 }
 
-void ContentPacker::AddSong(const TrackListInfo& track, const fs::path& music, const std::array<fs::path, 3>& charts) {
+void ContentPacker::AddSong(const TrackListInfo& track, const fs::path& music,
+                            const std::array<fs::path, 3>& charts) {
   const TrackData& data = track.trackData;
-  if (!ContentCatalogue::IsSafeRelativePath(track.internalCode) || track.internalCode.find('/') != std::string::npos) {
+  if (!ContentCatalogue::IsSafeRelativePath(track.internalCode) ||
+      track.internalCode.find('/') != std::string::npos) {
     throw std::runtime_error("Bad song code: " + track.internalCode);
   }
   std::vector<Asset> assets;
@@ -72,14 +75,15 @@ void ContentPacker::AddSong(const TrackListInfo& track, const fs::path& music, c
   WritePackage("songs/" + track.internalCode + ".pack", assets);
 
   auto& tracks = m_songs.MutableTracks();
-  std::erase_if(tracks, [&](const TrackListInfo& t) { return t.internalCode == track.internalCode; });
+  std::erase_if(tracks,
+                [&](const TrackListInfo& t) { return t.internalCode == track.internalCode; });
   tracks.push_back(track);
 }
 
 void ContentPacker::AddScene(const std::string& sceneName) {
   const std::string text = nlohmann::json{{"scene", sceneName}}.dump();
-  WritePackage("scenes/" + sceneName + ".pack",
-               {{CustomScene::GetAddressableSceneUri(sceneName), ContentKind::Scene, TextBytes(text)}});
+  WritePackage("scenes/" + sceneName + ".pack", {{CustomScene::GetAddressableSceneUri(sceneName),
+                                                  ContentKind::Scene, TextBytes(text)}});
 }
 
 void ContentPacker::RemovePackage(const std::string& file) {
@@ -95,12 +99,17 @@ void ContentPacker::RemovePackage(const std::string& file) {
 
 void ContentPacker::WritePackage(const std::string& file, const std::vector<Asset>& assets) {
   for (const Asset& asset : assets) {
-    if (!ContentCatalogue::IsSafeRelativePath(asset.key)) throw std::runtime_error("Unsafe key: " + asset.key);
+    if (!ContentCatalogue::IsSafeRelativePath(asset.key))
+      throw std::runtime_error("Unsafe key: " + asset.key);
   }
   RemovePackage(file);
   std::vector<std::byte> bytes;
   for (const Asset& asset : assets) {
-    ContentEntry entry{asset.key, asset.kind, file, bytes.size(), asset.bytes.size(),
+    ContentEntry entry{asset.key,
+                       asset.kind,
+                       file,
+                       bytes.size(),
+                       asset.bytes.size(),
                        ContentCache::Sha256(asset.bytes.data(), asset.bytes.size())};
     bytes.insert(bytes.end(), asset.bytes.begin(), asset.bytes.end());
     m_catalogue.AddEntry(std::move(entry));
@@ -111,7 +120,8 @@ void ContentPacker::WritePackage(const std::string& file, const std::vector<Asse
 
 void ContentPacker::Write() {
   const std::string catalogue = m_catalogue.ToJson().dump(1) + "\n";
-  WriteFileAtomically(m_outDir / AddressableSystem::kCatalogueFile, catalogue.data(), catalogue.size());
+  WriteFileAtomically(m_outDir / AddressableSystem::kCatalogueFile, catalogue.data(),
+                      catalogue.size());
   const std::string songs = m_songs.ToJson();
   WriteFileAtomically(m_outDir / SongDataBase::kFileName, songs.data(), songs.size());
 }

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   std::string catalogue, songsDir, audioDir, out;
   std::vector<std::string> scenes;
   app.add_option("--catalogue", catalogue, "Song catalogue ({\"m_tracks\": [...]})")->required();
-  app.add_option("--songs-dir", songsDir, "Folder with <code>/easy.json, medium.json, hard.json")->required();
+  app.add_option("--songs-dir", songsDir, "Folder with <code>/easy.json, medium.json, hard.json")
+      ->required();
   app.add_option("--audio-dir", audioDir, "Folder with the rendered <code>.ogg files")->required();
   app.add_option("--out", out, "Content folder to write")->required();
   app.add_option("--scene", scenes, "Scene to deliver as content (repeatable)");

@@ -9,8 +9,13 @@
 
 namespace sqg {
 
-AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples)
-    : m_name(std::move(name)), m_frequency(frequency), m_channels(channels), m_frames(0), m_samples(std::move(samples)) {
+AudioClip::AudioClip(std::string name, int frequency, int channels,
+                     std::vector<std::int16_t> samples)
+    : m_name(std::move(name)),
+      m_frequency(frequency),
+      m_channels(channels),
+      m_frames(0),
+      m_samples(std::move(samples)) {
   if (frequency <= 0 || channels <= 0) {
     throw std::invalid_argument("Audio clip needs a positive sample rate and channel count");
   }
@@ -30,7 +35,8 @@ AudioClip::~AudioClip() = default;
 AudioClipPtr AudioClip::Streamed(std::string name, StreamOpener opener) {
   std::unique_ptr<AudioStream> first = opener();
   if (!first) throw std::invalid_argument("A streamed clip needs a stream");
-  return std::make_shared<const AudioClip>(StreamedTag{}, std::move(name), std::move(opener), *first);
+  return std::make_shared<const AudioClip>(StreamedTag{}, std::move(name), std::move(opener),
+                                           *first);
 }
 
 std::unique_ptr<AudioStream> AudioClip::OpenStream() const {
@@ -49,7 +55,8 @@ std::size_t AudioClip::ReadMonoFrames(std::int64_t firstFrame, std::span<float> 
     if (!m_mono) m_mono = std::make_unique<MonoStreamReader>(m_opener());
     return m_mono->ReadMonoFrames(firstFrame, out);
   }
-  const auto count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(out.size()), m_frames - firstFrame));
+  const auto count = static_cast<std::size_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(out.size()), m_frames - firstFrame));
   const float scale = 1.0f / (32768.0f * static_cast<float>(m_channels));
   const std::int16_t* frame = m_samples.data() + firstFrame * m_channels;
   for (std::size_t i = 0; i < count; ++i) {

@@ -26,7 +26,7 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // way to open its encoded data, and whoever plays or reads it decodes it a
 // piece at a time (each mixer voice through a StreamCursor of its own).
 class AudioClip {
-public:
+ public:
   using StreamOpener = std::function<std::unique_ptr<AudioStream>()>;
 
   AudioClip(std::string name, int frequency, int channels, std::vector<std::int16_t> samples);
@@ -35,7 +35,7 @@ public:
   static AudioClipPtr Streamed(std::string name, StreamOpener opener);
   // Only Streamed can make the tag; public so that make_shared reaches it.
   struct StreamedTag {
-  private:
+   private:
     friend class AudioClip;
     StreamedTag() = default;
   };
@@ -67,7 +67,7 @@ public:
   // Mono frames starting at a time position in seconds.
   std::size_t ReadMonoAt(double seconds, std::span<float> out) const;
 
-private:
+ private:
   std::string m_name;
   int m_frequency;
   int m_channels;

@@ -25,15 +25,21 @@ constexpr std::int64_t kMaxSamples = AudioDecoder::kMaxSamples;
 constexpr sf_count_t kChunkFrames = 8192;
 
 // libsndfile's virtual I/O over a ByteSource.
-sf_count_t SourceLength(void* user) { return static_cast<ByteSource*>(user)->Size(); }
+sf_count_t SourceLength(void* user) {
+  return static_cast<ByteSource*>(user)->Size();
+}
 sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
   return static_cast<ByteSource*>(user)->Seek(offset, whence);
 }
 sf_count_t SourceRead(void* out, sf_count_t count, void* user) {
   return static_cast<ByteSource*>(user)->Read(out, count);
 }
-sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t SourceTell(void* user) { return static_cast<ByteSource*>(user)->Tell(); }
+sf_count_t SourceWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+sf_count_t SourceTell(void* user) {
+  return static_cast<ByteSource*>(user)->Tell();
+}
 
 // Integer sources come back as v / 32768, so this restores them exactly.
 // Float files may hold NaN, which has no 16-bit value: it becomes silence.
@@ -59,13 +65,17 @@ struct FileDescriptor {
   }
 };
 
-AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name, DecodeProgress& progress) {
+AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
+                     DecodeProgress& progress) {
   SndfileHandle file(raw);
   if (info.channels < 1 || info.channels > AudioDecoder::kMaxChannels) {
-    throw AudioDecodeError("Unsupported channel count " + std::to_string(info.channels) + " in " + name);
+    throw AudioDecodeError("Unsupported channel count " + std::to_string(info.channels) + " in " +
+                           name);
   }
-  if (info.samplerate < AudioDecoder::kMinFrequency || info.samplerate > AudioDecoder::kMaxFrequency) {
-    throw AudioDecodeError("Unsupported sample rate " + std::to_string(info.samplerate) + " in " + name);
+  if (info.samplerate < AudioDecoder::kMinFrequency ||
+      info.samplerate > AudioDecoder::kMaxFrequency) {
+    throw AudioDecodeError("Unsupported sample rate " + std::to_string(info.samplerate) + " in " +
+                           name);
   }
   const auto channels = static_cast<std::int64_t>(info.channels);
   std::vector<std::int16_t> samples;
@@ -99,7 +109,8 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
   if (samples.capacity() - samples.size() > samples.size() / 8) {
     samples.shrink_to_fit();
   }
-  return std::make_shared<const AudioClip>(name, info.samplerate, info.channels, std::move(samples));
+  return std::make_shared<const AudioClip>(name, info.samplerate, info.channels,
+                                           std::move(samples));
 }
 
 std::string OpenError(const std::string& name) {
@@ -108,7 +119,8 @@ std::string OpenError(const std::string& name) {
   // format on junk it claims the (existing) file is "not a regular file",
   // which only misleads.
   const std::string detail = sf_strerror(nullptr);
-  if (sf_error(nullptr) != SF_ERR_SYSTEM && detail.find("not a regular file") == std::string::npos) {
+  if (sf_error(nullptr) != SF_ERR_SYSTEM &&
+      detail.find("not a regular file") == std::string::npos) {
     message += " (" + detail + ")";
   }
   return message;
@@ -139,7 +151,8 @@ AudioClipPtr DecodeSource(ByteSource& source, const std::string& name, const std
 
 // Both entry points decode under a budget: a damaged file that makes the
 // codec spin is abandoned with an error instead of hanging its caller.
-AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
+AudioClipPtr AudioDecoder::DecodeFile(const std::filesystem::path& path,
+                                      const std::atomic<bool>* cancel) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw AudioDecodeError("Cannot open audio file: " + path.string());
@@ -167,7 +180,8 @@ AudioClipPtr AudioDecoder::DecodeMemory(std::span<const std::byte> data, const s
   auto bytes = std::make_shared<const std::vector<std::byte>>(data.begin(), data.end());
   return DecodeBudget::Run(
       [bytes, name](DecodeProgress& progress) {
-        ByteSource source = ByteSource::Memory(bytes->data(), static_cast<std::int64_t>(bytes->size()), progress);
+        ByteSource source =
+            ByteSource::Memory(bytes->data(), static_cast<std::int64_t>(bytes->size()), progress);
         return DecodeSource(source, name, name, progress);
       },
       name, cancel);
@@ -190,10 +204,13 @@ AudioClipPtr StreamedOrNull(AudioClip::StreamOpener opener, const std::string& n
 
 }  // namespace
 
-AudioClipPtr AudioDecoder::LoadMusicFile(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
+AudioClipPtr AudioDecoder::LoadMusicFile(const std::filesystem::path& path,
+                                         const std::atomic<bool>* cancel) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw AudioDecodeError("Cannot open audio file: " + path.string());
-  if (AudioClipPtr clip = StreamedOrNull([path] { return AudioStream::Open(path); }, path.filename().string(), cancel)) {
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw AudioDecodeError("Cannot open audio file: " + path.string());
+  if (AudioClipPtr clip = StreamedOrNull([path] { return AudioStream::Open(path); },
+                                         path.filename().string(), cancel)) {
     return clip;
   }
   return DecodeFile(path, cancel);
@@ -208,7 +225,8 @@ AudioClipPtr AudioDecoder::LoadMusicMemory(std::vector<std::byte>&& data, const 
                                            const std::atomic<bool>* cancel) {
   if (data.empty()) throw AudioDecodeError("Cannot decode " + name + ": no data");
   auto bytes = std::make_shared<const std::vector<std::byte>>(std::move(data));
-  if (AudioClipPtr clip = StreamedOrNull([bytes, name] { return AudioStream::Open(bytes, name); }, name, cancel)) {
+  if (AudioClipPtr clip =
+          StreamedOrNull([bytes, name] { return AudioStream::Open(bytes, name); }, name, cancel)) {
     return clip;
   }
   return DecodeMemory(*bytes, name, cancel);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -16,7 +16,7 @@ namespace sqg {
 // Raised for data that is not audio we can play: unknown or broken formats,
 // absurd sample rates or channel counts, unreadable files.
 class AudioDecodeError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ public:
 // recognised from the data itself, never from the file name. A file that
 // opens but holds no samples gives a clip of length 0, which callers reject.
 class AudioDecoder {
-public:
+ public:
   static constexpr int kMaxChannels = 8;
   static constexpr int kMinFrequency = 1000;
   static constexpr int kMaxFrequency = 384000;
@@ -36,16 +36,19 @@ public:
   // with AudioDecodeError, so a worker can be joined without waiting for a
   // whole song. A decode that stops advancing (no byte read, no frame made)
   // for DecodeBudget::kDefaultStall is given up with AudioDecodeError too.
-  static AudioClipPtr DecodeFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
+  static AudioClipPtr DecodeFile(const std::filesystem::path& path,
+                                 const std::atomic<bool>* cancel = nullptr);
   // `name` labels the clip and the error messages.
-  static AudioClipPtr DecodeMemory(std::span<const std::byte> data, const std::string& name = "memory",
+  static AudioClipPtr DecodeMemory(std::span<const std::byte> data,
+                                   const std::string& name = "memory",
                                    const std::atomic<bool>* cancel = nullptr);
 
   // Music: audio of kStreamSeconds or more becomes a streamed clip (decoded
   // as it plays, so memory does not grow with the song), anything shorter is
   // decoded whole. The memory form keeps a copy of the encoded bytes.
   static constexpr double kStreamSeconds = 60.0;
-  static AudioClipPtr LoadMusicFile(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
+  static AudioClipPtr LoadMusicFile(const std::filesystem::path& path,
+                                    const std::atomic<bool>* cancel = nullptr);
   static AudioClipPtr LoadMusicMemory(std::span<const std::byte> data, const std::string& name,
                                       const std::atomic<bool>* cancel = nullptr);
   // The same, keeping the bytes given instead of a copy of them.

@@ -33,7 +33,8 @@ constexpr long kInputChunkFrames = 2048;
 constexpr int kMaxConverterCalls = 64;
 
 std::int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -51,7 +52,8 @@ AudioMixer::AudioMixer(int outputRate) : m_outputRate(0) {
     int error = 0;
     converter.reset(src_new(kConverterType, kOutputChannels, &error));
     if (!converter) {
-      throw std::runtime_error(std::string("Audio resampler could not be made: ") + src_strerror(error));
+      throw std::runtime_error(std::string("Audio resampler could not be made: ") +
+                               src_strerror(error));
     }
   }
   m_converterInput.resize(static_cast<std::size_t>(kInputChunkFrames) * kOutputChannels);
@@ -69,7 +71,8 @@ void AudioMixer::SetOutputRate(int rate) {
 
 // ---- Main thread -------------------------------------------------------------
 
-std::uint64_t AudioMixer::Push(CommandType type, int voice, double value, const AudioClip* clip, StreamCursor* cursor) {
+std::uint64_t AudioMixer::Push(CommandType type, int voice, double value, const AudioClip* clip,
+                               StreamCursor* cursor) {
   const std::size_t write = m_ringWrite.load(std::memory_order_relaxed);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
   while (write - m_ringRead.load(std::memory_order_acquire) >= kCommandCapacity) {
@@ -147,8 +150,8 @@ void AudioMixer::SetVoiceClip(int voice, AudioClipPtr clip) {
   if (slot.clip || slot.cursor) {
     // A dropped command (seq 0) leaves the old clip with the audio thread for
     // good, so it must never be released.
-    m_retired.push_back(
-        Retired{seq != 0 ? seq : std::numeric_limits<std::uint64_t>::max(), std::move(slot.clip), std::move(slot.cursor)});
+    m_retired.push_back(Retired{seq != 0 ? seq : std::numeric_limits<std::uint64_t>::max(),
+                                std::move(slot.clip), std::move(slot.cursor)});
   }
   slot.clip = std::move(clip);
   slot.cursor = std::move(cursor);
@@ -216,11 +219,13 @@ double AudioMixer::VoicePosition(int voice) const {
   if (!Applied(slot.positionSeq)) {
     return slot.requestedPosition;
   }
-  double position = m_reports[static_cast<std::size_t>(voice)].position.load(std::memory_order_acquire);
+  double position =
+      m_reports[static_cast<std::size_t>(voice)].position.load(std::memory_order_acquire);
   if (slot.running && m_realtime.load(std::memory_order_relaxed) && !VoiceEnded(voice)) {
     // A real device reports once per block; between blocks, extrapolate by
     // the time elapsed (at most one block) so followers see a smooth clock.
-    const double since = static_cast<double>(NowNanos() - m_lastMixNanos.load(std::memory_order_acquire)) * 1e-9;
+    const double since =
+        static_cast<double>(NowNanos() - m_lastMixNanos.load(std::memory_order_acquire)) * 1e-9;
     const double block = static_cast<double>(kMaxBlockFrames) / m_outputRate;
     position += std::clamp(since, 0.0, block) * slot.rate;
     if (slot.clip) {
@@ -232,11 +237,13 @@ double AudioMixer::VoicePosition(int voice) const {
 
 bool AudioMixer::VoiceEnded(int voice) const {
   const VoiceSlot& slot = m_slots[static_cast<std::size_t>(voice)];
-  return slot.playSeq != 0 && m_reports[static_cast<std::size_t>(voice)].endedSeq.load(std::memory_order_acquire) >= slot.playSeq;
+  return slot.playSeq != 0 && m_reports[static_cast<std::size_t>(voice)].endedSeq.load(
+                                  std::memory_order_acquire) >= slot.playSeq;
 }
 
 int AudioMixer::BusyVoices() const {
-  return static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(), [](const VoiceSlot& s) { return s.busy; }));
+  return static_cast<int>(
+      std::count_if(m_slots.begin(), m_slots.end(), [](const VoiceSlot& s) { return s.busy; }));
 }
 
 // ---- Audio thread ------------------------------------------------------------
@@ -292,7 +299,8 @@ void AudioMixer::Apply(const Command& command) noexcept {
       break;
     case CommandType::Seek:
       if (voice.clip) {
-        Restart(index, std::min(command.value * voice.clip->Frequency(), static_cast<double>(voice.clip->Samples())));
+        Restart(index, std::min(command.value * voice.clip->Frequency(),
+                                static_cast<double>(voice.clip->Samples())));
       }
       break;
     case CommandType::Volume:
@@ -345,7 +353,8 @@ void AudioMixer::MixBlock(float* out, int frames) noexcept {
       continue;
     }
     MixVoice(v, out, frames);
-    m_reports[v].position.store(voice.position / voice.clip->Frequency(), std::memory_order_release);
+    m_reports[v].position.store(voice.position / voice.clip->Frequency(),
+                                std::memory_order_release);
     if (!voice.playing) {
       m_reports[v].endedSeq.store(voice.playSeq, std::memory_order_release);
     }
@@ -389,8 +398,8 @@ void AudioMixer::MixVoice(std::size_t index, float* out, int frames) noexcept {
     // ratios it glides between, plus the frame the interpolation reads ahead;
     // what the converter leaves is offered again on the next call.
     const double slowest = std::min(voice.converterRatio, ratio);
-    const long offered =
-        std::min(kInputChunkFrames, static_cast<long>(std::ceil(static_cast<double>(wanted) / slowest)) + 2);
+    const long offered = std::min(
+        kInputChunkFrames, static_cast<long>(std::ceil(static_cast<double>(wanted) / slowest)) + 2);
     FillInput(voice, offered);
     SRC_DATA data{};
     data.data_in = m_converterInput.data();
@@ -511,7 +520,8 @@ void AudioMixer::FillInput(const VoiceState& voice, long frames) noexcept {
 // last one used towards the new one over the frames asked for in that call,
 // stopping where the call stopped. Keeping this exact keeps the reported
 // position on the audio through every clock nudge.
-void AudioMixer::AdvanceReadHead(VoiceState& voice, double ratio, long requested, long generated) noexcept {
+void AudioMixer::AdvanceReadHead(VoiceState& voice, double ratio, long requested,
+                                 long generated) noexcept {
   if (generated <= 0) {
     return;
   }

@@ -35,7 +35,7 @@ namespace sqg {
 // between ratios over a block so rate changes never click. A voice whose clip
 // plays at exactly the output rate skips the converter and is copied.
 class AudioMixer {
-public:
+ public:
   static constexpr int kMaxVoices = 64;
   static constexpr int kOutputChannels = 2;
   static constexpr int kMaxBlockFrames = 1024;
@@ -85,8 +85,18 @@ public:
   bool VoiceEnded(int voice) const;
   int BusyVoices() const;
 
-private:
-  enum class CommandType : std::uint8_t { SetClip, Play, Stop, Pause, Resume, Seek, Volume, Rate, Loop };
+ private:
+  enum class CommandType : std::uint8_t {
+    SetClip,
+    Play,
+    Stop,
+    Pause,
+    Resume,
+    Seek,
+    Volume,
+    Rate,
+    Loop
+  };
 
   struct Command {
     std::uint64_t seq = 0;
@@ -150,8 +160,8 @@ private:
     std::unique_ptr<StreamCursor> cursor;
   };
 
-  std::uint64_t Push(CommandType type, int voice, double value = 0.0, const AudioClip* clip = nullptr,
-                     StreamCursor* cursor = nullptr);
+  std::uint64_t Push(CommandType type, int voice, double value = 0.0,
+                     const AudioClip* clip = nullptr, StreamCursor* cursor = nullptr);
   void Prefetch(const VoiceSlot& slot, double seconds);
   void ProcessCommands() noexcept;
   void Apply(const Command& command) noexcept;
@@ -161,9 +171,12 @@ private:
   static void FoldAtEnd(VoiceState& voice) noexcept;
   void Restart(std::size_t index, double clipFrame) noexcept;
   void FillInput(const VoiceState& voice, long frames) noexcept;
-  static void AdvanceReadHead(VoiceState& voice, double ratio, long requested, long generated) noexcept;
+  static void AdvanceReadHead(VoiceState& voice, double ratio, long requested,
+                              long generated) noexcept;
   void ReleaseRetired();
-  bool Applied(std::uint64_t seq) const { return m_processedSeq.load(std::memory_order_acquire) >= seq; }
+  bool Applied(std::uint64_t seq) const {
+    return m_processedSeq.load(std::memory_order_acquire) >= seq;
+  }
 
   int m_outputRate;
   double m_outputLatency = 0.0;

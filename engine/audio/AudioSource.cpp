@@ -111,8 +111,8 @@ void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
   m_oneShots.push_back({voice, volumeScale});
 }
 
-void AudioSource::PlayClipAtPoint(AudioMixer& mixer, AudioClipPtr clip, const std::array<float, 3>& /*worldPosition*/,
-                                  float volume) {
+void AudioSource::PlayClipAtPoint(AudioMixer& mixer, AudioClipPtr clip,
+                                  const std::array<float, 3>& /*worldPosition*/, float volume) {
   if (!clip) {
     return;
   }
@@ -210,7 +210,8 @@ void AudioSource::FollowClock(double trackTime) {
   // What the listener hears now left the mixer one output latency ago.
   const double audible = Time() - m_mixer.OutputLatency() * m_pitch * m_nudge;
   const double drift = audible - trackTime;
-  const bool jump = std::abs(drift) > kClockJumpThreshold || (m_resync && std::abs(drift) > kClockTolerance);
+  const bool jump =
+      std::abs(drift) > kClockJumpThreshold || (m_resync && std::abs(drift) > kClockTolerance);
   m_resync = false;
   double nudge = 1.0;
   if (jump) {

@@ -14,7 +14,7 @@ class AudioMixer;
 // effect at the next mixed block; what the getters report is what was last
 // requested until the audio thread has caught up.
 class AudioSource {
-public:
+ public:
   // Largest rate change FollowClock applies, as a fraction (0.5 %: inaudible).
   static constexpr double kMaxClockNudge = 0.005;
   // Drift FollowClock aims to stay within, and the drift above which it jumps.
@@ -42,8 +42,8 @@ public:
   void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.0f);
   // Plays a clip once on a voice of its own. Sound is not placed in space, so
   // the world position is accepted and ignored.
-  static void PlayClipAtPoint(AudioMixer& mixer, AudioClipPtr clip, const std::array<float, 3>& worldPosition,
-                              float volume = 1.0f);
+  static void PlayClipAtPoint(AudioMixer& mixer, AudioClipPtr clip,
+                              const std::array<float, 3>& worldPosition, float volume = 1.0f);
 
   // True from Play until Pause, Stop or the end of a clip that does not loop.
   bool IsPlaying() const;
@@ -72,7 +72,7 @@ public:
   // Current rate factor applied by FollowClock (1 when in step).
   double ClockNudge() const { return m_nudge; }
 
-private:
+ private:
   enum class State { Stopped, Playing, Paused };
 
   void RefreshEnded() const;

@@ -33,7 +33,8 @@ class OpenFile {
     }
     m_source = std::make_unique<ByteSource>(ByteSource::File(m_fd, status.st_size, progress));
   }
-  OpenFile(std::shared_ptr<const std::vector<std::byte>> bytes, DecodeProgress& progress) : m_bytes(std::move(bytes)) {
+  OpenFile(std::shared_ptr<const std::vector<std::byte>> bytes, DecodeProgress& progress)
+      : m_bytes(std::move(bytes)) {
     m_source = std::make_unique<ByteSource>(
         ByteSource::Memory(m_bytes->data(), static_cast<std::int64_t>(m_bytes->size()), progress));
   }
@@ -56,7 +57,8 @@ struct Origin {
   std::shared_ptr<const std::vector<std::byte>> bytes;
 };
 
-OpenFile* MakeInput(std::unique_ptr<OpenFile>& slot, const Origin& origin, DecodeProgress& progress) {
+OpenFile* MakeInput(std::unique_ptr<OpenFile>& slot, const Origin& origin,
+                    DecodeProgress& progress) {
   slot = origin.path != nullptr ? std::make_unique<OpenFile>(*origin.path, progress)
                                 : std::make_unique<OpenFile>(origin.bytes, progress);
   return slot.get();
@@ -67,18 +69,22 @@ void CheckShape(int channels, long rate, std::int64_t frames, const std::string&
       rate > AudioDecoder::kMaxFrequency) {
     throw AudioDecodeError("Unsupported audio shape in " + name);
   }
-  if (frames < 0 || frames > AudioDecoder::kMaxSamples / channels) throw AudioDecodeError("Audio too long: " + name);
+  if (frames < 0 || frames > AudioDecoder::kMaxSamples / channels)
+    throw AudioDecodeError("Audio too long: " + name);
 }
 
 std::size_t VorbisRead(void* out, std::size_t size, std::size_t count, void* user) {
   if (size == 0) return 0;
-  return static_cast<std::size_t>(static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count))) /
+  return static_cast<std::size_t>(
+             static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count))) /
          size;
 }
 int VorbisSeek(void* user, ogg_int64_t offset, int whence) {
   return static_cast<ByteSource*>(user)->Seek(offset, whence) < 0 ? -1 : 0;
 }
-long VorbisTell(void* user) { return static_cast<long>(static_cast<ByteSource*>(user)->Tell()); }
+long VorbisTell(void* user) {
+  return static_cast<long>(static_cast<ByteSource*>(user)->Tell());
+}
 
 class VorbisStream final : public AudioStream {
  public:
@@ -91,7 +97,8 @@ class VorbisStream final : public AudioStream {
     m_open = true;
     const vorbis_info* info = ov_info(&m_vorbis, -1);
     const std::int64_t frames = ov_pcm_total(&m_vorbis, -1);
-    if (info == nullptr || frames < 0) throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
+    if (info == nullptr || frames < 0)
+      throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
     CheckShape(info->channels, info->rate, frames, name);
     SetShape(static_cast<int>(info->rate), info->channels, frames);
   }
@@ -104,7 +111,9 @@ class VorbisStream final : public AudioStream {
     std::int64_t left = frames * frameBytes;
     int section = 0;
     while (left > 0) {
-      const long got = ov_read(&m_vorbis, at, static_cast<int>(std::min<std::int64_t>(left, 1 << 16)), 0, 2, 1, &section);
+      const long got =
+          ov_read(&m_vorbis, at, static_cast<int>(std::min<std::int64_t>(left, 1 << 16)), 0, 2, 1,
+                  &section);
       if (got == OV_HOLE) continue;
       if (got <= 0) break;
       const vorbis_info* now = ov_info(&m_vorbis, section);
@@ -125,7 +134,8 @@ class VorbisStream final : public AudioStream {
 };
 
 mpg123_ssize_t Mp3Read(void* user, void* out, std::size_t count) {
-  return static_cast<mpg123_ssize_t>(static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
+  return static_cast<mpg123_ssize_t>(
+      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
 }
 off_t Mp3Seek(void* user, off_t offset, int whence) {
   return static_cast<off_t>(static_cast<ByteSource*>(user)->Seek(offset, whence));
@@ -138,7 +148,8 @@ class Mp3Stream final : public AudioStream {
     static const bool initialised = mpg123_init() == MPG123_OK;
     int error = MPG123_OK;
     m_handle = initialised ? mpg123_new(nullptr, &error) : nullptr;
-    if (m_handle == nullptr) throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");
+    if (m_handle == nullptr)
+      throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");
     mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     mpg123_format_none(m_handle);
     const long* rates = nullptr;
@@ -190,13 +201,21 @@ class Mp3Stream final : public AudioStream {
   mpg123_handle* m_handle = nullptr;
 };
 
-sf_count_t SourceLength(void* user) { return static_cast<ByteSource*>(user)->Size(); }
+sf_count_t SourceLength(void* user) {
+  return static_cast<ByteSource*>(user)->Size();
+}
 sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
   return static_cast<ByteSource*>(user)->Seek(offset, whence);
 }
-sf_count_t SourceRead(void* out, sf_count_t count, void* user) { return static_cast<ByteSource*>(user)->Read(out, count); }
-sf_count_t SourceWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t SourceTell(void* user) { return static_cast<ByteSource*>(user)->Tell(); }
+sf_count_t SourceRead(void* out, sf_count_t count, void* user) {
+  return static_cast<ByteSource*>(user)->Read(out, count);
+}
+sf_count_t SourceWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+sf_count_t SourceTell(void* user) {
+  return static_cast<ByteSource*>(user)->Tell();
+}
 
 // Float from libsndfile converted here, as the whole-clip decoder does.
 std::int16_t ToPcm16(float value) {
@@ -212,7 +231,8 @@ class SndfileStream final : public AudioStream {
     SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
     SF_INFO info{};
     m_sound = sf_open_virtual(&io, SFM_READ, &info, &m_file->Source());
-    if (m_sound == nullptr) throw AudioDecodeError("Cannot decode " + name + ": unsupported or damaged audio data");
+    if (m_sound == nullptr)
+      throw AudioDecodeError("Cannot decode " + name + ": unsupported or damaged audio data");
     CheckShape(info.channels, info.samplerate, info.frames, name);
     SetShape(info.samplerate, info.channels, info.frames);
   }
@@ -221,7 +241,8 @@ class SndfileStream final : public AudioStream {
     m_chunk.resize(static_cast<std::size_t>(frames * Channels()));
     const sf_count_t got = sf_readf_float(m_sound, m_chunk.data(), frames);
     if (got <= 0) return 0;
-    std::transform(m_chunk.begin(), m_chunk.begin() + static_cast<std::ptrdiff_t>(got * Channels()), out, ToPcm16);
+    std::transform(m_chunk.begin(), m_chunk.begin() + static_cast<std::ptrdiff_t>(got * Channels()),
+                   out, ToPcm16);
     m_progress.Advance(static_cast<std::uint64_t>(got));
     return got;
   }

@@ -11,7 +11,8 @@
 
 namespace sqg {
 
-AudioVolumes::AudioVolumes(Preferences* preferences, Log* log) : m_preferences(preferences), m_log(log) {
+AudioVolumes::AudioVolumes(Preferences* preferences, Log* log)
+    : m_preferences(preferences), m_log(log) {
   m_music = Read(kMusicVolume);
   m_sound = Read(kSoundVolume);
 }
@@ -26,14 +27,19 @@ float AudioVolumes::Read(const char* key) const {
   }
   if (std::isfinite(stored) && stored >= 0.0F && stored <= 1.0F) return stored;
   if (m_log != nullptr) {
-    const std::string shown = std::isnan(stored) ? std::string("(not a number)") : fmt::format("{}", stored);
+    const std::string shown =
+        std::isnan(stored) ? std::string("(not a number)") : fmt::format("{}", stored);
     m_log->Warning(fmt::format("Saved {} {} is out of range; using 1", key, shown));
   }
   return 1.0F;
 }
 
-void AudioVolumes::SetMusic(float volume) { Set(m_music, kMusicVolume, volume); }
-void AudioVolumes::SetSound(float volume) { Set(m_sound, kSoundVolume, volume); }
+void AudioVolumes::SetMusic(float volume) {
+  Set(m_music, kMusicVolume, volume);
+}
+void AudioVolumes::SetSound(float volume) {
+  Set(m_sound, kSoundVolume, volume);
+}
 
 void AudioVolumes::Set(float& value, const char* key, float volume) {
   volume = std::isfinite(volume) ? std::clamp(volume, 0.0F, 1.0F) : 1.0F;

@@ -18,15 +18,17 @@ ByteSource ByteSource::Memory(const std::byte* data, std::int64_t size, DecodePr
 }
 
 std::int64_t ByteSource::ReadAt(void* out, std::int64_t count, std::int64_t at) const {
-  const std::int64_t wanted = std::clamp<std::int64_t>(m_size - at, 0, std::max<std::int64_t>(count, 0));
+  const std::int64_t wanted =
+      std::clamp<std::int64_t>(m_size - at, 0, std::max<std::int64_t>(count, 0));
   if (m_data != nullptr) {
     if (wanted > 0) std::memcpy(out, m_data + at, static_cast<std::size_t>(wanted));
     return wanted;
   }
   std::int64_t done = 0;
   while (done < wanted) {
-    const ssize_t got = ::pread(m_fd, static_cast<char*>(out) + done, static_cast<std::size_t>(wanted - done),
-                                static_cast<off_t>(at + done));
+    const ssize_t got =
+        ::pread(m_fd, static_cast<char*>(out) + done, static_cast<std::size_t>(wanted - done),
+                static_cast<off_t>(at + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     done += got;

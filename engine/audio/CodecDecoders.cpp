@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <thread>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDecoder.hpp"
@@ -44,11 +44,15 @@ class SampleBuffer {
   // Room for at least `bytes` more.
   char* Room(std::int64_t bytes, const std::string& name) {
     const auto need = m_filled + static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
-    if (static_cast<std::int64_t>(need) > AudioDecoder::kMaxSamples) throw AudioDecodeError("Audio too long: " + name);
-    if (need > m_samples.size()) m_samples.resize(std::max(need, m_samples.size() + m_samples.size() / 2));
+    if (static_cast<std::int64_t>(need) > AudioDecoder::kMaxSamples)
+      throw AudioDecodeError("Audio too long: " + name);
+    if (need > m_samples.size())
+      m_samples.resize(std::max(need, m_samples.size() + m_samples.size() / 2));
     return reinterpret_cast<char*>(m_samples.data() + m_filled);
   }
-  void Filled(std::int64_t bytes) { m_filled += static_cast<std::size_t>(bytes) / sizeof(std::int16_t); }
+  void Filled(std::int64_t bytes) {
+    m_filled += static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+  }
   std::int64_t Frames() const { return static_cast<std::int64_t>(m_filled) / m_channels; }
   std::vector<std::int16_t> Take() {
     m_samples.resize(m_filled);
@@ -67,7 +71,8 @@ class SampleBuffer {
 
 std::size_t VorbisRead(void* out, std::size_t size, std::size_t count, void* user) {
   if (size == 0) return 0;
-  const std::int64_t got = static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count));
+  const std::int64_t got =
+      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count));
   return static_cast<std::size_t>(got) / size;
 }
 
@@ -90,7 +95,8 @@ struct VorbisFile {
 // ---- MP3 -----------------------------------------------------------------------
 
 mpg123_ssize_t Mp3Read(void* user, void* out, std::size_t count) {
-  return static_cast<mpg123_ssize_t>(static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
+  return static_cast<mpg123_ssize_t>(
+      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
 }
 
 off_t Mp3Seek(void* user, off_t offset, int whence) {
@@ -106,8 +112,8 @@ struct Mp3Deleter {
 
 bool IsLayer3Sync(const unsigned char* p) {
   // 11 sync bits, a valid MPEG version, layer III, a bitrate and rate that exist.
-  return p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && ((p[1] >> 3) & 3) != 1 && ((p[1] >> 1) & 3) == 1 &&
-         (p[2] >> 4) != 0xF && ((p[2] >> 2) & 3) != 3;
+  return p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && ((p[1] >> 3) & 3) != 1 &&
+         ((p[1] >> 1) & 3) == 1 && (p[2] >> 4) != 0xF && ((p[2] >> 2) & 3) != 3;
 }
 
 }  // namespace
@@ -119,7 +125,8 @@ CodecDecoders::Format CodecDecoders::Sniff(const ByteSource& source) {
     // The first page holds the identification header: packet type 1, "vorbis".
     const std::size_t segments = head[26];
     const std::size_t body = 27 + segments;
-    if (body + 7 <= got && head[body] == 1 && std::memcmp(head.data() + body + 1, "vorbis", 6) == 0) {
+    if (body + 7 <= got && head[body] == 1 &&
+        std::memcmp(head.data() + body + 1, "vorbis", 6) == 0) {
       return Format::Vorbis;
     }
     return Format::Other;
@@ -127,10 +134,13 @@ CodecDecoders::Format CodecDecoders::Sniff(const ByteSource& source) {
   std::int64_t frameAt = 0;
   if (got >= 10 && std::memcmp(head.data(), "ID3", 3) == 0) {
     // The tag's size is stored in 7-bit bytes; a footer adds 10 more.
-    frameAt = 10 + ((head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 | (head[8] & 0x7F) << 7 | (head[9] & 0x7F)) +
+    frameAt = 10 +
+              ((head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 | (head[8] & 0x7F) << 7 |
+               (head[9] & 0x7F)) +
               ((head[5] & 0x10) != 0 ? 10 : 0);
     std::array<unsigned char, 4> frame{};
-    if (source.Peek(frame.data(), frame.size(), frameAt) == frame.size() && IsLayer3Sync(frame.data())) {
+    if (source.Peek(frame.data(), frame.size(), frameAt) == frame.size() &&
+        IsLayer3Sync(frame.data())) {
       return Format::Mp3;
     }
     return Format::Other;
@@ -151,8 +161,9 @@ void OpenVorbis(ByteSource& source, VorbisFile& vorbis, const std::string& name)
 
 // Decodes frames [first, first + frames) of an open stream into `out`;
 // returns the frames written (fewer if the stream ends or changes shape).
-std::int64_t DecodeVorbisRange(VorbisFile& vorbis, std::int64_t first, std::int64_t frames, int channels, long rate,
-                               std::int16_t* out, const std::string& name, DecodeProgress& progress) {
+std::int64_t DecodeVorbisRange(VorbisFile& vorbis, std::int64_t first, std::int64_t frames,
+                               int channels, long rate, std::int16_t* out, const std::string& name,
+                               DecodeProgress& progress) {
   if (first > 0 && ov_pcm_seek(&vorbis.file, first) != 0) {
     throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
   }
@@ -162,7 +173,8 @@ std::int64_t DecodeVorbisRange(VorbisFile& vorbis, std::int64_t first, std::int6
   int section = 0;
   while (left > 0) {
     if (progress.Cancelled()) throw AudioDecodeError("Decoding cancelled: " + name);
-    const long got = ov_read(&vorbis.file, at, static_cast<int>(std::min(left, kChunkBytes)), 0, 2, 1, &section);
+    const long got =
+        ov_read(&vorbis.file, at, static_cast<int>(std::min(left, kChunkBytes)), 0, 2, 1, &section);
     if (got == OV_HOLE) continue;  // a gap in the data: decoding goes on after it
     if (got < 0) throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
     if (got == 0) break;
@@ -177,12 +189,13 @@ std::int64_t DecodeVorbisRange(VorbisFile& vorbis, std::int64_t first, std::int6
 
 }  // namespace
 
-AudioClipPtr CodecDecoders::DecodeVorbis(ByteSource& source, const std::string& name, DecodeProgress& progress,
-                                         int parts) {
+AudioClipPtr CodecDecoders::DecodeVorbis(ByteSource& source, const std::string& name,
+                                         DecodeProgress& progress, int parts) {
   VorbisFile vorbis;
   OpenVorbis(source, vorbis, name);
   const vorbis_info* info = ov_info(&vorbis.file, -1);
-  if (info == nullptr) throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
+  if (info == nullptr)
+    throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
   const int channels = info->channels;
   const long rate = info->rate;
   CheckShape(channels, rate, name);
@@ -204,8 +217,9 @@ AudioClipPtr CodecDecoders::DecodeVorbis(ByteSource& source, const std::string& 
     const auto decodePart = [&](int k, VorbisFile& file) {
       try {
         const std::int64_t first = partStart(k);
-        made[static_cast<std::size_t>(k)] = DecodeVorbisRange(file, first, partStart(k + 1) - first, channels, rate,
-                                                              samples.data() + first * channels, name, progress);
+        made[static_cast<std::size_t>(k)] =
+            DecodeVorbisRange(file, first, partStart(k + 1) - first, channels, rate,
+                              samples.data() + first * channels, name, progress);
       } catch (...) {
         failures[static_cast<std::size_t>(k)] = std::current_exception();
       }
@@ -237,7 +251,8 @@ AudioClipPtr CodecDecoders::DecodeVorbis(ByteSource& source, const std::string& 
       if (made[static_cast<std::size_t>(k)] < partStart(k + 1) - partStart(k)) break;
     }
     samples.resize(static_cast<std::size_t>(frames * channels));
-    return std::make_shared<const AudioClip>(name, static_cast<int>(rate), channels, std::move(samples));
+    return std::make_shared<const AudioClip>(name, static_cast<int>(rate), channels,
+                                             std::move(samples));
   }
   // Length unknown (a stream, chained or cut): read to the end.
   SampleBuffer samples(channels, 0);
@@ -257,9 +272,11 @@ AudioClipPtr CodecDecoders::DecodeVorbis(ByteSource& source, const std::string& 
   return std::make_shared<const AudioClip>(name, static_cast<int>(rate), channels, samples.Take());
 }
 
-AudioClipPtr CodecDecoders::DecodeMp3(ByteSource& source, const std::string& name, DecodeProgress& progress) {
+AudioClipPtr CodecDecoders::DecodeMp3(ByteSource& source, const std::string& name,
+                                      DecodeProgress& progress) {
   static const bool initialised = mpg123_init() == MPG123_OK;
-  if (!initialised) throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");
+  if (!initialised)
+    throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");
   int error = MPG123_OK;
   std::unique_ptr<mpg123_handle, Mp3Deleter> handle(mpg123_new(nullptr, &error));
   if (!handle) throw AudioDecodeError("Cannot decode " + name + ": the MP3 decoder did not start");

@@ -27,9 +27,10 @@ class CodecDecoders {
   // A seekable Ogg song of known length is decoded in `parts` pieces side by
   // side (0: one a minute, up to four and the cores there are), which gives
   // the same samples as one piece.
-  static AudioClipPtr DecodeVorbis(ByteSource& source, const std::string& name, DecodeProgress& progress,
-                                   int parts = 0);
-  static AudioClipPtr DecodeMp3(ByteSource& source, const std::string& name, DecodeProgress& progress);
+  static AudioClipPtr DecodeVorbis(ByteSource& source, const std::string& name,
+                                   DecodeProgress& progress, int parts = 0);
+  static AudioClipPtr DecodeMp3(ByteSource& source, const std::string& name,
+                                DecodeProgress& progress);
 };
 
 }  // namespace sqg

@@ -30,7 +30,8 @@ constexpr std::chrono::milliseconds kPoll{20};
 
 AudioClipPtr DecodeBudget::Run(Work work, const std::string& name, const std::atomic<bool>* cancel,
                                std::chrono::milliseconds stall) {
-  if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw AudioDecodeError("Decoding cancelled: " + name);
+  if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
+    throw AudioDecodeError("Decoding cancelled: " + name);
   auto state = std::make_shared<DecodeState>();
   std::thread worker([state, work = std::move(work)] {
     AudioClipPtr clip;

@@ -39,7 +39,8 @@ class DecodeBudget {
   using Work = std::function<AudioClipPtr(DecodeProgress&)>;
   static constexpr std::chrono::milliseconds kDefaultStall{5000};
 
-  static AudioClipPtr Run(Work work, const std::string& name, const std::atomic<bool>* cancel = nullptr,
+  static AudioClipPtr Run(Work work, const std::string& name,
+                          const std::atomic<bool>* cancel = nullptr,
                           std::chrono::milliseconds stall = kDefaultStall);
 };
 

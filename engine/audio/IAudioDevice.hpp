@@ -8,7 +8,7 @@ namespace sqg {
 // mixes on its own audio thread; the headless device mixes when the frame
 // driver calls Advance, so tests stay silent and deterministic.
 class IAudioDevice {
-public:
+ public:
   virtual ~IAudioDevice() = default;
 
   virtual std::string Name() const = 0;

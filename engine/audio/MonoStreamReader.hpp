@@ -19,7 +19,8 @@ class MonoStreamReader {
   // About 24 s of 44.1 kHz mono.
   static constexpr std::int64_t kDefaultWindowFrames = std::int64_t{1} << 20;
 
-  explicit MonoStreamReader(std::unique_ptr<AudioStream> stream, std::int64_t windowFrames = kDefaultWindowFrames);
+  explicit MonoStreamReader(std::unique_ptr<AudioStream> stream,
+                            std::int64_t windowFrames = kDefaultWindowFrames);
 
   const AudioStream& Stream() const { return *m_stream; }
   double Length() const;

@@ -56,7 +56,8 @@ std::int64_t StreamCursor::AlongTheWay(std::int64_t frame) const noexcept {
 }
 
 bool StreamCursor::Covers(std::int64_t first, long frames) const noexcept {
-  return first >= m_begin.load(std::memory_order_acquire) && first + frames <= m_end.load(std::memory_order_acquire);
+  return first >= m_begin.load(std::memory_order_acquire) &&
+         first + frames <= m_end.load(std::memory_order_acquire);
 }
 
 void StreamCursor::Work() {
@@ -91,18 +92,22 @@ void StreamCursor::Work() {
       m_passStart += m_length;
       continue;
     }
-    const std::int64_t room = std::min({kChunkFrames, keep + m_capacity - end, m_passStart + m_length - end});
-    if (end - m_passStart >= m_length || room < std::min<std::int64_t>(kChunkFrames / 4, m_passStart + m_length - end)) {
+    const std::int64_t room =
+        std::min({kChunkFrames, keep + m_capacity - end, m_passStart + m_length - end});
+    if (end - m_passStart >= m_length ||
+        room < std::min<std::int64_t>(kChunkFrames / 4, m_passStart + m_length - end)) {
       std::this_thread::sleep_for(kIdle);
       continue;
     }
     const std::int64_t got = m_stream->Read(m_chunk.data(), room);
     if (got <= 0) {
-      m_stuck.store(true, std::memory_order_release);  // ended early or damaged: the rest stays silent
+      m_stuck.store(true,
+                    std::memory_order_release);  // ended early or damaged: the rest stays silent
       std::this_thread::sleep_for(kIdle);
       continue;
     }
-    m_begin.store(std::max(m_begin.load(std::memory_order_relaxed), end + got - m_capacity), std::memory_order_release);
+    m_begin.store(std::max(m_begin.load(std::memory_order_relaxed), end + got - m_capacity),
+                  std::memory_order_release);
     for (std::int64_t i = 0; i < got; ++i) {
       const auto slot = static_cast<std::size_t>(((end + i) % m_capacity) * m_channels);
       std::copy_n(m_chunk.data() + i * m_channels, m_channels, m_ring.data() + slot);
@@ -118,7 +123,8 @@ long StreamCursor::Fetch(std::int64_t first, long frames, float* out, bool mayWa
   first = AlongTheWay(first);
   m_reader.store(first, std::memory_order_release);
   if (!Covers(first, frames)) {
-    if (first < m_begin.load(std::memory_order_acquire) || first > m_end.load(std::memory_order_acquire) + m_capacity / 2) {
+    if (first < m_begin.load(std::memory_order_acquire) ||
+        first > m_end.load(std::memory_order_acquire) + m_capacity / 2) {
       RequestSeek(first);
     }
     if (mayWait) {
@@ -126,7 +132,8 @@ long StreamCursor::Fetch(std::int64_t first, long frames, float* out, bool mayWa
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
       while (!Covers(first, frames) && std::chrono::steady_clock::now() < deadline) {
         // A seek asked for clears `stuck` once taken up.
-        if (m_stuck.load(std::memory_order_acquire) && m_seekTo.load(std::memory_order_acquire) < 0) break;
+        if (m_stuck.load(std::memory_order_acquire) && m_seekTo.load(std::memory_order_acquire) < 0)
+          break;
         std::this_thread::yield();
       }
     }
@@ -153,7 +160,8 @@ long StreamCursor::Fetch(std::int64_t first, long frames, float* out, bool mayWa
     return 0;
   }
   const std::int64_t stillThere = m_begin.load(std::memory_order_relaxed);
-  if (stillThere > from) std::fill(out + (from - first) * 2, out + (std::min(stillThere, to) - first) * 2, 0.0f);
+  if (stillThere > from)
+    std::fill(out + (from - first) * 2, out + (std::min(stillThere, to) - first) * 2, 0.0f);
   return static_cast<long>(to - std::max(from, stillThere));
 }
 

@@ -59,7 +59,7 @@ class StreamCursor {
   const int m_channels;
   const std::int64_t m_length;
   const std::int64_t m_capacity;
-  std::vector<std::int16_t> m_ring;  // frame f at (f % capacity) * channels
+  std::vector<std::int16_t> m_ring;   // frame f at (f % capacity) * channels
   std::vector<std::int16_t> m_chunk;  // the worker's decode buffer
   // Frames [begin, end) along the way are in the ring. The worker moves begin up before it
   // overwrites, and end after it wrote; `epoch` is odd while it starts over

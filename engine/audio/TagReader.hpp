@@ -10,7 +10,7 @@ namespace sqg {
 // The tags the game reads from a song file.
 struct AudioTags {
   std::string title;
-  std::string genre;  // the first genre, empty when there is none
+  std::string genre;      // the first genre, empty when there is none
   float duration = 0.0f;  // seconds
 };
 
@@ -18,7 +18,7 @@ struct AudioTags {
 // knows. Text comes back as UTF-8; invalid bytes in a tag are replaced rather
 // than passed on.
 class TagReader : public ITagReader {
-public:
+ public:
   // Never throws: returns nothing and fills `error` when the file cannot be
   // opened or holds no readable audio properties.
   std::optional<AudioTags> Read(const std::string& path, std::string* error = nullptr) const;
@@ -28,7 +28,7 @@ public:
   std::string FirstGenre(const std::string& path) const override;
   float Duration(const std::string& path) const override;
 
-private:
+ private:
   AudioTags ReadOrThrow(const std::string& path) const;
 };
 

@@ -117,13 +117,13 @@ class Component {
   Injector m_injector = nullptr;
   std::vector<std::pair<std::string, std::function<void()>>> m_invokables;
   std::vector<Subscription> m_kept;
-  int m_liveSlot = -1;        // index in the world's per-frame list while live
+  int m_liveSlot = -1;  // index in the world's per-frame list while live
   bool m_enabled = true;
   bool m_awoken = false;
-  bool m_live = false;        // OnEnable ran and OnDisable has not
+  bool m_live = false;  // OnEnable ran and OnDisable has not
   bool m_started = false;
   bool m_injected = false;
-  bool m_destroyed = false;   // destruction requested
+  bool m_destroyed = false;  // destruction requested
 };
 
 }  // namespace sqg

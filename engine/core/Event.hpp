@@ -61,7 +61,8 @@ class [[nodiscard]] Subscription {
   template <class...>
   friend class Event;
 
-  Subscription(std::weak_ptr<detail::SubscriberList> list, std::uint64_t id) : m_list(std::move(list)), m_id(id) {}
+  Subscription(std::weak_ptr<detail::SubscriberList> list, std::uint64_t id)
+      : m_list(std::move(list)), m_id(id) {}
 
   std::weak_ptr<detail::SubscriberList> m_list;
   std::uint64_t m_id = 0;
@@ -123,8 +124,9 @@ class Event {
     // the list is in order again, since what it holds may end subscriptions
     // of this list as it goes; the running one is kept until its raise ends.
     void Remove(std::uint64_t id) override {
-      const auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                                       [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+      const auto it =
+          std::lower_bound(entries.begin(), entries.end(), id,
+                           [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
       if (it == entries.end() || it->id != id || it->removed) return;
       it->removed = true;
       ++removed;

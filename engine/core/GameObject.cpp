@@ -13,7 +13,8 @@ void GameObject::SetActive(bool active) {
   if (m_activeSelf == active) return;
   m_activeSelf = active;
   const Transform* parent = m_transform.Parent();
-  m_world->RefreshActivation(*this, parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+  m_world->RefreshActivation(*this,
+                             parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

@@ -131,7 +131,8 @@ class GameObject {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !m_activeInHierarchy) return;
     for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : m_transform.Children()) child->GetGameObject().CollectInChildren(out, includeInactive);
+    for (Transform* child : m_transform.Children())
+      child->GetGameObject().CollectInChildren(out, includeInactive);
   }
 
   World* m_world;

@@ -15,7 +15,10 @@ namespace sqg {
 // the same input.
 class Input {
  public:
-  Input() { m_queue.reserve(64); m_pointers.reserve(10); }
+  Input() {
+    m_queue.reserve(64);
+    m_pointers.reserve(10);
+  }
 
   void Enqueue(const InputEvent& event) { m_queue.push_back(event); }
   std::size_t QueuedCount() const { return m_queue.size(); }

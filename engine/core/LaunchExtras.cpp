@@ -6,7 +6,8 @@ namespace sqg {
 
 std::pair<std::string, std::string> LaunchExtras::ParsePair(const std::string& text) {
   const auto eq = text.find('=');
-  if (eq == std::string::npos || eq == 0) throw std::invalid_argument("Extra must be KEY=VALUE: " + text);
+  if (eq == std::string::npos || eq == 0)
+    throw std::invalid_argument("Extra must be KEY=VALUE: " + text);
   return {text.substr(0, eq), text.substr(eq + 1)};
 }
 

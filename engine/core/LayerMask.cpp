@@ -7,9 +7,22 @@ namespace sqg {
 namespace {
 
 constexpr std::array<std::string_view, 32> kLayerNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "Notes", "NoteLargeIndicator", "NoteConnector", "EndLargeNoteIndicator", "NoteMissTrigger", "Pressdown",
-    "NoteDestroyTrigger", "",
+    "Default",
+    "TransparentFX",
+    "Ignore Raycast",
+    "",
+    "Water",
+    "UI",
+    "",
+    "",
+    "Notes",
+    "NoteLargeIndicator",
+    "NoteConnector",
+    "EndLargeNoteIndicator",
+    "NoteMissTrigger",
+    "Pressdown",
+    "NoteDestroyTrigger",
+    "",
 };
 
 }  // namespace

@@ -21,7 +21,9 @@ struct LayerMask {
   // Unknown names are left out of the mask.
   static LayerMask GetMask(std::initializer_list<std::string_view> names);
 
-  bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value & (1U << layer)) != 0; }
+  bool Contains(int layer) const {
+    return layer >= 0 && layer < 32 && (value & (1U << layer)) != 0;
+  }
   friend bool operator==(LayerMask, LayerMask) = default;
 };
 

@@ -10,7 +10,8 @@
 namespace sqg {
 
 Log::Log(std::string name)
-    : m_logger(std::make_shared<spdlog::logger>(std::move(name), std::make_shared<spdlog::sinks::stderr_color_sink_st>())) {
+    : m_logger(std::make_shared<spdlog::logger>(
+          std::move(name), std::make_shared<spdlog::sinks::stderr_color_sink_st>())) {
   m_logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
 }
 
@@ -31,17 +32,25 @@ void Log::Error(std::string_view message) {
   m_logger->error("{}", message);
 }
 
-void Log::StartCapture() { m_capturing = true; }
+void Log::StartCapture() {
+  m_capturing = true;
+}
 
-const std::vector<std::string>& Log::CapturedLines() const { return m_captured; }
+const std::vector<std::string>& Log::CapturedLines() const {
+  return m_captured;
+}
 
 bool Log::HasCaptured(std::string_view message) const {
   return std::find(m_captured.begin(), m_captured.end(), message) != m_captured.end();
 }
 
-void Log::ClearCaptured() { m_captured.clear(); }
+void Log::ClearCaptured() {
+  m_captured.clear();
+}
 
-void Log::SetQuiet(bool quiet) { m_logger->set_level(quiet ? spdlog::level::off : spdlog::level::info); }
+void Log::SetQuiet(bool quiet) {
+  m_logger->set_level(quiet ? spdlog::level::off : spdlog::level::info);
+}
 
 bool Log::WriteToFile(const std::string& path) {
   constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;

@@ -27,7 +27,9 @@ class Log {
 
   // The prefix of every line written in testing mode by the base classes.
   static constexpr std::string_view kDevPrefix = "Dev: ";
-  static std::string DevLine(std::string_view message) { return std::string(kDevPrefix) + std::string(message); }
+  static std::string DevLine(std::string_view message) {
+    return std::string(kDevPrefix) + std::string(message);
+  }
 
   // Keeps every later message (without level or time) in memory, for tests
   // and tools that inspect a run.

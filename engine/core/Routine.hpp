@@ -14,10 +14,10 @@ class RoutineScheduler;
 struct RoutineWait {
   enum class Kind : std::uint8_t { NextFrame, ScaledUntil, RealUntil, Condition, Child };
   Kind kind = Kind::NextFrame;
-  double until = 0.0;                  // ScaledUntil / RealUntil: the clock value to reach
-  std::function<bool()> condition;     // Condition: resume once it returns true
-  std::coroutine_handle<> child;       // Child: a nested routine that must finish first
-  std::int64_t setInFrame = 0;         // waits are over at the earliest in the next frame
+  double until = 0.0;               // ScaledUntil / RealUntil: the clock value to reach
+  std::function<bool()> condition;  // Condition: resume once it returns true
+  std::coroutine_handle<> child;    // Child: a nested routine that must finish first
+  std::int64_t setInFrame = 0;      // waits are over at the earliest in the next frame
 };
 
 // A waiting routine (a C++20 coroutine), started on a component with
@@ -40,7 +40,9 @@ class Routine {
     RoutineWait wait;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Routine get_return_object() {
+      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -121,12 +123,18 @@ struct SetWait {
 }  // namespace detail
 
 // Resumes in the next frame.
-inline detail::SetWait NextFrame() { return {RoutineWait::Kind::NextFrame, 0.0, {}}; }
+inline detail::SetWait NextFrame() {
+  return {RoutineWait::Kind::NextFrame, 0.0, {}};
+}
 // Resumes in the first frame where this many seconds of scaled time have passed
 // (never while the time scale is 0).
-inline detail::SetWait WaitForSeconds(double seconds) { return {RoutineWait::Kind::ScaledUntil, seconds, {}}; }
+inline detail::SetWait WaitForSeconds(double seconds) {
+  return {RoutineWait::Kind::ScaledUntil, seconds, {}};
+}
 // Resumes in the first frame where this many seconds of real time have passed.
-inline detail::SetWait WaitForSecondsRealtime(double seconds) { return {RoutineWait::Kind::RealUntil, seconds, {}}; }
+inline detail::SetWait WaitForSecondsRealtime(double seconds) {
+  return {RoutineWait::Kind::RealUntil, seconds, {}};
+}
 // Checked once per frame from the next frame on; resumes when it returns true.
 inline detail::SetWait WaitUntil(std::function<bool()> condition) {
   return {RoutineWait::Kind::Condition, 0.0, std::move(condition)};

@@ -8,9 +8,15 @@
 namespace sqg {
 
 namespace detail {
-double ScaledNow(RoutineScheduler& scheduler) { return scheduler.ScaledNow(); }
-double RealNow(RoutineScheduler& scheduler) { return scheduler.RealNow(); }
-std::int64_t FrameNow(RoutineScheduler& scheduler) { return scheduler.FrameNow(); }
+double ScaledNow(RoutineScheduler& scheduler) {
+  return scheduler.ScaledNow();
+}
+double RealNow(RoutineScheduler& scheduler) {
+  return scheduler.RealNow();
+}
+std::int64_t FrameNow(RoutineScheduler& scheduler) {
+  return scheduler.FrameNow();
+}
 }  // namespace detail
 
 namespace {
@@ -36,9 +42,15 @@ RoutineScheduler::~RoutineScheduler() {
   for (auto& entry : m_entries) DestroyChain(entry.root);
 }
 
-double RoutineScheduler::ScaledNow() const { return m_time.TimeSinceStart(); }
-double RoutineScheduler::RealNow() const { return m_time.RealtimeSinceStartup(); }
-std::int64_t RoutineScheduler::FrameNow() const { return m_time.FrameCount(); }
+double RoutineScheduler::ScaledNow() const {
+  return m_time.TimeSinceStart();
+}
+double RoutineScheduler::RealNow() const {
+  return m_time.RealtimeSinceStartup();
+}
+std::int64_t RoutineScheduler::FrameNow() const {
+  return m_time.FrameCount();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine, std::string name) {
   Routine::Handle root = routine.Release();
@@ -81,8 +93,8 @@ void RoutineScheduler::StopAll(Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  return handle.IsValid() &&
-         std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.id == handle.id; });
+  return handle.IsValid() && std::any_of(m_entries.begin(), m_entries.end(),
+                                         [&](const Entry& e) { return e.id == handle.id; });
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
@@ -90,9 +102,10 @@ std::size_t RoutineScheduler::RunningCount() const {
       std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.id != 0; }));
 }
 
-void RoutineScheduler::Invoke(Component* owner, std::string name, std::function<void()> call, double delay,
-                              double repeatRate) {
-  m_calls.push_back(DelayedCall{++m_lastId, owner, std::move(name), std::move(call), ScaledNow() + delay, repeatRate});
+void RoutineScheduler::Invoke(Component* owner, std::string name, std::function<void()> call,
+                              double delay, double repeatRate) {
+  m_calls.push_back(DelayedCall{++m_lastId, owner, std::move(name), std::move(call),
+                                ScaledNow() + delay, repeatRate});
 }
 
 void RoutineScheduler::CancelInvoke(Component* owner, const std::string& name) {
@@ -108,8 +121,9 @@ void RoutineScheduler::CancelInvokes(Component* owner) {
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
-  return std::any_of(m_calls.begin(), m_calls.end(),
-                     [&](const DelayedCall& c) { return c.id != 0 && c.owner == owner && c.name == name; });
+  return std::any_of(m_calls.begin(), m_calls.end(), [&](const DelayedCall& c) {
+    return c.id != 0 && c.owner == owner && c.name == name;
+  });
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner) const {
@@ -119,30 +133,30 @@ bool RoutineScheduler::IsInvoking(const Component* owner) const {
 
 void RoutineScheduler::Step() {
   {
-  DepthGuard guard(m_depth);
-  // Delayed calls first; calls added while calling wait for a later frame.
-  const double now = ScaledNow();
-  const std::size_t callCount = m_calls.size();
-  for (std::size_t i = 0; i < callCount; ++i) {
-    if (m_calls[i].id == 0 || m_calls[i].due > now) continue;
-    std::function<void()> call = m_calls[i].call;
-    if (m_calls[i].repeatRate > 0.0) {
-      m_calls[i].due += m_calls[i].repeatRate;
-    } else {
-      m_calls[i].id = 0;
+    DepthGuard guard(m_depth);
+    // Delayed calls first; calls added while calling wait for a later frame.
+    const double now = ScaledNow();
+    const std::size_t callCount = m_calls.size();
+    for (std::size_t i = 0; i < callCount; ++i) {
+      if (m_calls[i].id == 0 || m_calls[i].due > now) continue;
+      std::function<void()> call = m_calls[i].call;
+      if (m_calls[i].repeatRate > 0.0) {
+        m_calls[i].due += m_calls[i].repeatRate;
+      } else {
+        m_calls[i].id = 0;
+      }
+      if (call) call();
     }
-    if (call) call();
-  }
-  std::erase_if(m_calls, [](const DelayedCall& c) { return c.id == 0; });
+    std::erase_if(m_calls, [](const DelayedCall& c) { return c.id == 0; });
 
-  // Routines started during this step (by another routine) wait for the next frame.
-  const std::size_t count = m_entries.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (m_entries[i].id == 0) continue;
-    Routine::Handle inner = Innermost(m_entries[i].root);
-    if (!WaitIsOver(inner.promise().wait)) continue;
-    Advance(i);
-  }
+    // Routines started during this step (by another routine) wait for the next frame.
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (m_entries[i].id == 0) continue;
+      Routine::Handle inner = Innermost(m_entries[i].root);
+      if (!WaitIsOver(inner.promise().wait)) continue;
+      Advance(i);
+    }
   }
   Reclaim();
 }
@@ -164,7 +178,9 @@ bool RoutineScheduler::WaitIsOver(const RoutineWait& wait) const {
   return false;
 }
 
-void RoutineScheduler::Advance(std::size_t index) { Resume(index, Innermost(m_entries[index].root)); }
+void RoutineScheduler::Advance(std::size_t index) {
+  Resume(index, Innermost(m_entries[index].root));
+}
 
 void RoutineScheduler::Resume(std::size_t index, std::coroutine_handle<> handle) {
   m_entries[index].running = true;
@@ -217,8 +233,9 @@ Routine::Handle RoutineScheduler::Innermost(Routine::Handle root) {
 
 void RoutineScheduler::DestroyChain(Routine::Handle root) {
   if (!root) return;
-  std::coroutine_handle<> child =
-      root.promise().wait.kind == RoutineWait::Kind::Child ? root.promise().wait.child : std::coroutine_handle<>{};
+  std::coroutine_handle<> child = root.promise().wait.kind == RoutineWait::Kind::Child
+                                      ? root.promise().wait.child
+                                      : std::coroutine_handle<>{};
   if (child && child != root) DestroyChain(Routine::Handle::from_address(child.address()));
   root.destroy();
 }

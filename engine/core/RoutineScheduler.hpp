@@ -33,7 +33,8 @@ class RoutineScheduler {
   std::size_t RunningCount() const;
 
   // Delayed calls by name (scaled time). repeatRate <= 0 calls once.
-  void Invoke(Component* owner, std::string name, std::function<void()> call, double delay, double repeatRate = 0.0);
+  void Invoke(Component* owner, std::string name, std::function<void()> call, double delay,
+              double repeatRate = 0.0);
   void CancelInvoke(Component* owner, const std::string& name);
   void CancelInvokes(Component* owner);
   bool IsInvoking(const Component* owner, const std::string& name) const;

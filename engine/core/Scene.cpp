@@ -21,7 +21,9 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return roots;
 }
 
-std::size_t Scene::RootCount() const { return GetRootGameObjects().size(); }
+std::size_t Scene::RootCount() const {
+  return GetRootGameObjects().size();
+}
 
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& go : m_objects) {

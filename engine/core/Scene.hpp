@@ -16,7 +16,8 @@ class World;
 // (World::DontDestroyOnLoad).
 class Scene {
  public:
-  Scene(World& world, std::string name, int handle) : m_world(&world), m_name(std::move(name)), m_handle(handle) {}
+  Scene(World& world, std::string name, int handle)
+      : m_world(&world), m_name(std::move(name)), m_handle(handle) {}
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

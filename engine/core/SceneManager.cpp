@@ -14,16 +14,20 @@ SceneManager::SceneManager(World& world)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(std::string name, SceneBuilder builder) { m_builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
+  m_builders[std::move(name)] = std::move(builder);
+}
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
   if (!IsRegistered(name)) throw std::invalid_argument("Scene not registered: " + name);
   auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Load, name, true);
   m_pending.push_back({op, mode});
   return op;
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadScene(const std::string& name,
+                                                        LoadSceneMode mode) {
   return LoadSceneAsync(name, mode);
 }
 
@@ -35,7 +39,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const Scene& scene) {
-  if (!scene.IsLoaded() || &scene == m_kept.get()) throw std::invalid_argument("Scene not loaded: " + scene.Name());
+  if (!scene.IsLoaded() || &scene == m_kept.get())
+    throw std::invalid_argument("Scene not loaded: " + scene.Name());
   auto op = std::make_shared<AsyncOperation>(AsyncOperation::Kind::Unload, scene.Name(), true);
   op->m_targetHandle = scene.Handle();
   m_pending.push_back({op, LoadSceneMode::Additive});
@@ -129,7 +134,8 @@ void SceneManager::Activate(Request& request) {
 void SceneManager::Unload(Scene& scene) {
   scene.m_loaded = false;
   m_world.DestroySceneObjects(scene);
-  auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+  auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
+                         [&](const auto& s) { return s.get() == &scene; });
   std::unique_ptr<Scene> owned = std::move(*it);
   m_scenes.erase(it);
   // The scene loaded last takes over: closing a popup scene gives the

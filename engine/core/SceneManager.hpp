@@ -25,9 +25,10 @@ using SceneBuilder = std::function<void(Scene&)>;
 // through queued operations that the frame driver applies between frames, so
 // that a scene asking for another while it loads stays safe.
 //
-//   world.Scenes().RegisterScene("Menu", [](Scene& s) { s.CreateGameObject("Canvas").AddComponent<MenuScreen>(); });
-//   auto op = world.Scenes().LoadSceneAsync("Menu");
-//   op->SetAllowSceneActivation(false);   // stops at 0.9 until allowed
+//   world.Scenes().RegisterScene("Menu", [](Scene& s) {
+//   s.CreateGameObject("Canvas").AddComponent<MenuScreen>(); }); auto op =
+//   world.Scenes().LoadSceneAsync("Menu"); op->SetAllowSceneActivation(false);   // stops at 0.9
+//   until allowed
 class SceneManager {
  public:
   explicit SceneManager(World& world);
@@ -40,9 +41,11 @@ class SceneManager {
   bool IsRegistered(const std::string& name) const { return m_builders.contains(name); }
 
   // Throws std::invalid_argument("Scene not registered: " + name).
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                 LoadSceneMode mode = LoadSceneMode::Additive);
   // Queued like LoadSceneAsync, with activation allowed; single mode by default.
-  std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<AsyncOperation> LoadScene(const std::string& name,
+                                            LoadSceneMode mode = LoadSceneMode::Single);
   // Unloads the first loaded scene of that name. Throws
   // std::invalid_argument("Scene not loaded: " + name) if none is loaded.
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);

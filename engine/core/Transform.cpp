@@ -42,7 +42,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == m_parent) return;
   if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
-    throw std::invalid_argument("Cannot parent " + m_gameObject->Name() + " under itself or its descendant");
+    throw std::invalid_argument("Cannot parent " + m_gameObject->Name() +
+                                " under itself or its descendant");
   }
   const Vector3 position = Position();
   const Quaternion rotation = Rotation();
@@ -97,7 +98,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 std::size_t Transform::GetSiblingIndex() const {
   if (m_parent == nullptr) return 0;
   const auto& siblings = m_parent->m_children;
-  return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+  return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) -
+                                  siblings.begin());
 }
 
 void Transform::SetAsLastSibling() {

@@ -6,13 +6,18 @@
 namespace sqg {
 
 World::World(std::unique_ptr<IPlatform> platform, LaunchExtras extras)
-    : m_extras(std::move(extras)), m_platform(std::move(platform)), m_routines(m_time, m_log), m_scenes(*this) {
+    : m_extras(std::move(extras)),
+      m_platform(std::move(platform)),
+      m_routines(m_time, m_log),
+      m_scenes(*this) {
   if (!m_platform) throw std::invalid_argument("World needs a platform");
   m_live.reserve(256);
   m_pendingStart.reserve(64);
 }
 
-World::~World() { Shutdown(); }
+World::~World() {
+  Shutdown();
+}
 
 void World::Shutdown() {
   if (m_shutDown) return;
@@ -104,7 +109,8 @@ GameObject& World::CreateGameObject(std::string name) {
 GameObject& World::Instantiate(const Prefab& prefab, Transform* parent,
                                const std::function<void(GameObject&)>& beforeAwake) {
   ConstructionScope scope(*this);
-  Scene* scene = parent != nullptr ? &parent->GetGameObject().GetScene() : m_scenes.GetActiveScene();
+  Scene* scene =
+      parent != nullptr ? &parent->GetGameObject().GetScene() : m_scenes.GetActiveScene();
   if (scene == nullptr) throw std::logic_error("No active scene");
   GameObject& root = scene->CreateGameObject(prefab.Name());
   if (parent != nullptr) root.GetTransform().SetParent(parent, false);
@@ -130,7 +136,8 @@ void World::Destroy(Component& component) {
 void World::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.GetTransform().Root().GetGameObject();
   if (&root != &object) m_log.Warning("DontDestroyOnLoad applies to the root of " + object.Name());
-  if (&root.GetScene() != &m_scenes.KeptObjectsScene()) MoveToScene(root, m_scenes.KeptObjectsScene());
+  if (&root.GetScene() != &m_scenes.KeptObjectsScene())
+    MoveToScene(root, m_scenes.KeptObjectsScene());
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -155,7 +162,8 @@ std::vector<Scene*> World::AllScenes() const {
 }
 
 std::size_t World::LiveComponentCount() const {
-  return static_cast<std::size_t>(std::count_if(m_live.begin(), m_live.end(), [](Component* c) { return c != nullptr; }));
+  return static_cast<std::size_t>(
+      std::count_if(m_live.begin(), m_live.end(), [](Component* c) { return c != nullptr; }));
 }
 
 std::vector<const Component*> World::LiveComponents() const {
@@ -186,7 +194,8 @@ void World::OnAttached(Component& component) {
     component.m_awoken = true;
     component.Awake();
   }
-  if (component.m_enabled && !component.m_live && !component.m_destroyed && go.ActiveInHierarchy()) {
+  if (component.m_enabled && !component.m_live && !component.m_destroyed &&
+      go.ActiveInHierarchy()) {
     ComponentBecameLive(component);
   }
 }
@@ -208,7 +217,8 @@ void World::RefreshActivation(GameObject& object, bool parentActive) {
   }
   // Children follow their parent; copied because handlers may reparent.
   const std::vector<Transform*> children = object.GetTransform().Children();
-  for (Transform* child : children) RefreshActivation(child->GetGameObject(), object.m_activeInHierarchy);
+  for (Transform* child : children)
+    RefreshActivation(child->GetGameObject(), object.m_activeInHierarchy);
 }
 
 void World::WakeUp(GameObject& object) {
@@ -242,7 +252,8 @@ void World::ComponentStoppedLive(Component& component) {
   if (component.m_liveSlot >= 0) m_live[static_cast<std::size_t>(component.m_liveSlot)] = nullptr;
   component.m_liveSlot = -1;
   m_liveHasHoles = true;
-  std::replace(m_pendingStart.begin(), m_pendingStart.end(), &component, static_cast<Component*>(nullptr));
+  std::replace(m_pendingStart.begin(), m_pendingStart.end(), &component,
+               static_cast<Component*>(nullptr));
   component.OnDisable();
 }
 
@@ -282,7 +293,8 @@ void World::CompactLive() {
 
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
-  for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->GetGameObject(), out);
+  for (Transform* child : root.GetTransform().Children())
+    CollectSubtree(child->GetGameObject(), out);
 }
 
 void World::ProcessDestroyQueue() {
@@ -301,7 +313,8 @@ void World::ProcessDestroyQueue() {
       std::vector<GameObject*> subtree;
       CollectSubtree(*go, subtree);
       for (std::size_t j = i + 1; j < objects.size(); ++j) {
-        if (std::find(subtree.begin(), subtree.end(), objects[j]) != subtree.end()) objects[j] = nullptr;
+        if (std::find(subtree.begin(), subtree.end(), objects[j]) != subtree.end())
+          objects[j] = nullptr;
       }
       DestroyNow(*go);
     }
@@ -315,8 +328,10 @@ void World::DestroyComponentNow(Component& component) {
   m_routines.CancelInvokes(&component);
   if (component.m_awoken) component.OnDestroy();
   component.m_kept.clear();
-  std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), &component, static_cast<Component*>(nullptr));
-  std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), &component, static_cast<Component*>(nullptr));
+  std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), &component,
+               static_cast<Component*>(nullptr));
+  std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), &component,
+               static_cast<Component*>(nullptr));
   auto& list = component.GetGameObject().m_components;
   std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
 }
@@ -334,15 +349,18 @@ void World::DestroyNow(GameObject& object) {
       c->m_destroyed = true;
       m_routines.StopAll(c.get());
       m_routines.CancelInvokes(c.get());
-      std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), c.get(), static_cast<Component*>(nullptr));
-      std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), c.get(), static_cast<Component*>(nullptr));
+      std::replace(m_destroyComponents.begin(), m_destroyComponents.end(), c.get(),
+                   static_cast<Component*>(nullptr));
+      std::replace(m_deferredComponents.begin(), m_deferredComponents.end(), c.get(),
+                   static_cast<Component*>(nullptr));
       if (c->m_awoken) {
         c->m_awoken = false;
         c->OnDestroy();
       }
       c->m_kept.clear();
     }
-    std::replace(m_destroyObjects.begin(), m_destroyObjects.end(), go, static_cast<GameObject*>(nullptr));
+    std::replace(m_destroyObjects.begin(), m_destroyObjects.end(), go,
+                 static_cast<GameObject*>(nullptr));
   }
   object.GetTransform().DetachFromParent();
   Scene& scene = object.GetScene();
@@ -355,7 +373,8 @@ void World::DestroyNow(GameObject& object) {
 void World::DestroySceneObjects(Scene& scene) {
   for (GameObject* root : scene.GetRootGameObjects()) DestroyNow(*root);
   // Roots already marked for destruction are not listed as roots.
-  while (!scene.m_objects.empty()) DestroyNow(scene.m_objects.front()->GetTransform().Root().GetGameObject());
+  while (!scene.m_objects.empty())
+    DestroyNow(scene.m_objects.front()->GetTransform().Root().GetGameObject());
 }
 
 void World::MoveToScene(GameObject& object, Scene& target) {

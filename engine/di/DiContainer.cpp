@@ -21,10 +21,14 @@ detail::Binding& DiContainer::AddBinding() {
   return *m_bindings.back();
 }
 
-void DiContainer::Adopt(void* object, void (*deleter)(void*)) { m_owned.emplace_back(object, deleter); }
+void DiContainer::Adopt(void* object, void (*deleter)(void*)) {
+  m_owned.emplace_back(object, deleter);
+}
 
 void DiContainer::RegisterInitializable(IInitializable& initializable) {
-  if (std::find(m_initializables.begin(), m_initializables.end(), &initializable) != m_initializables.end()) return;
+  if (std::find(m_initializables.begin(), m_initializables.end(), &initializable) !=
+      m_initializables.end())
+    return;
   m_initializables.push_back(&initializable);
   if (m_initialized) initializable.Initialize();
 }
@@ -53,7 +57,8 @@ void* CastFor(const detail::Binding& binding, std::type_index contract, void* co
 
 void* DiContainer::Instance(detail::Binding& binding) {
   if (binding.scope == BindScope::Single && binding.instance != nullptr) return binding.instance;
-  if (binding.making) throw ResolveError("Circular dependency while making " + binding.concreteName);
+  if (binding.making)
+    throw ResolveError("Circular dependency while making " + binding.concreteName);
   binding.making = true;
   m_building.push_back(binding.concreteName);
   void* made = nullptr;
@@ -72,8 +77,10 @@ void* DiContainer::Instance(detail::Binding& binding) {
   return made;
 }
 
-void* DiContainer::ResolveRaw(std::type_index contract, const std::string& typeName, bool required) {
-  if (detail::Binding* binding = FindBinding(contract)) return CastFor(*binding, contract, Instance(*binding));
+void* DiContainer::ResolveRaw(std::type_index contract, const std::string& typeName,
+                              bool required) {
+  if (detail::Binding* binding = FindBinding(contract))
+    return CastFor(*binding, contract, Instance(*binding));
   for (DiContainer* parent : m_parents) {
     if (void* found = parent->ResolveRaw(contract, typeName, false)) return found;
   }
@@ -140,7 +147,8 @@ void DiContainer::InitializeAll() {
     World::ConstructionScope scope(m_world);
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
       detail::Binding& binding = *m_bindings[i];
-      if (binding.asInitializable != nullptr && binding.scope == BindScope::Single) Instance(binding);
+      if (binding.asInitializable != nullptr && binding.scope == BindScope::Single)
+        Instance(binding);
     }
   }
   m_initialized = true;

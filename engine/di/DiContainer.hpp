@@ -73,7 +73,9 @@ struct IsVectorOfPointers<std::vector<T*>> : std::true_type {
 };
 
 template <class T>
-concept HasInterfaces = requires { typename T::Interfaces; };
+concept HasInterfaces = requires {
+  typename T::Interfaces;
+};
 
 }  // namespace detail
 
@@ -140,10 +142,12 @@ class DiContainer {
   // A copy of the template under `parent` (nullptr: a root of the container's
   // scene), every component injected before Awake. With active false the
   // copy's root is deactivated before anything awakes.
-  GameObject& InstantiatePrefab(const Prefab& prefab, Transform* parent = nullptr, bool active = true);
+  GameObject& InstantiatePrefab(const Prefab& prefab, Transform* parent = nullptr,
+                                bool active = true);
   // A new object with a new T component, injected before Awake.
   template <class T, class... Args>
-  T& InstantiateComponentOnNewGameObject(std::string name = {}, Transform* parent = nullptr, Args&&... args);
+  T& InstantiateComponentOnNewGameObject(std::string name = {}, Transform* parent = nullptr,
+                                         Args&&... args);
 
   // A pool of T components (engine/di/MemoryPool.hpp), bound as
   // MemoryPool<T>, made with its initial items when the roots are resolved.
@@ -207,9 +211,10 @@ struct Binding {
   std::function<void*(DiContainer&, Binding&)> make;  // returns the concrete object
   BindScope scope = BindScope::Single;
   bool nonLazy = false;
-  IInitializable* (*asInitializable)(void* concrete) = nullptr;  // set when the concrete type is one
-  void* instance = nullptr;    // the single instance once made
-  bool making = false;         // cycle guard
+  IInitializable* (*asInitializable)(void* concrete) =
+      nullptr;               // set when the concrete type is one
+  void* instance = nullptr;  // the single instance once made
+  bool making = false;       // cycle guard
   // Settings of object-making bindings.
   Prefab prefab;
   Transform* parent = nullptr;
@@ -221,7 +226,8 @@ struct Binding {
 template <class C, class... Contracts>
 class ConcreteBinder {
  public:
-  ConcreteBinder(DiContainer& container, detail::Binding& binding) : m_container(container), m_binding(binding) {
+  ConcreteBinder(DiContainer& container, detail::Binding& binding)
+      : m_container(container), m_binding(binding) {
     SetContracts();
     FromNew();
   }
@@ -242,7 +248,8 @@ class ConcreteBinder {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
           return &c.Instantiate<C>();
         } else {
-          throw ResolveError("No way to make " + TypeName<C>() + ": bind it To<> a concrete type or FromInstance");
+          throw ResolveError("No way to make " + TypeName<C>() +
+                             ": bind it To<> a concrete type or FromInstance");
         }
       };
       return *this;
@@ -274,10 +281,12 @@ class ConcreteBinder {
     return *this;
   }
   ConcreteBinder& FromNewComponentOnNewGameObject() {
-    static_assert(std::is_base_of_v<Component, C>, "FromNewComponentOnNewGameObject needs a Component type");
+    static_assert(std::is_base_of_v<Component, C>,
+                  "FromNewComponentOnNewGameObject needs a Component type");
     m_binding.make = [](DiContainer& c, detail::Binding& b) -> void* {
       if constexpr (std::is_abstract_v<C> || !std::is_default_constructible_v<C>) {
-        throw ResolveError("No way to make " + TypeName<C>() + ": bind it To<> a concrete type or FromInstance");
+        throw ResolveError("No way to make " + TypeName<C>() +
+                           ": bind it To<> a concrete type or FromInstance");
       } else {
         return &c.InstantiateComponentOnNewGameObject<C>(b.objectName, b.parent);
       }
@@ -286,13 +295,15 @@ class ConcreteBinder {
   }
   // The C component of a new copy of the template (throws if it has none).
   ConcreteBinder& FromComponentInNewPrefab(Prefab prefab) {
-    static_assert(std::is_polymorphic_v<C>, "FromComponentInNewPrefab needs a component or interface type");
+    static_assert(std::is_polymorphic_v<C>,
+                  "FromComponentInNewPrefab needs a component or interface type");
     m_binding.prefab = std::move(prefab);
     m_binding.make = [](DiContainer& c, detail::Binding& b) -> void* {
       GameObject& root = c.InstantiatePrefab(b.prefab, b.parent);
       if (!b.objectName.empty()) root.SetName(b.objectName);
       C* found = root.GetComponentInChildren<C>(true);
-      if (found == nullptr) throw ResolveError("Template " + b.prefab.Name() + " has no " + TypeName<C>());
+      if (found == nullptr)
+        throw ResolveError("Template " + b.prefab.Name() + " has no " + TypeName<C>());
       return found;
     };
     return *this;
@@ -341,7 +352,8 @@ class ConcreteBinder {
     return static_cast<K*>(static_cast<C*>(p));
   }
   void SetContracts() {
-    static_assert((std::is_base_of_v<Contracts, C> && ...), "The concrete type must derive from every contract");
+    static_assert((std::is_base_of_v<Contracts, C> && ...),
+                  "The concrete type must derive from every contract");
     m_binding.contracts = {detail::Binding::Contract{TypeKey<Contracts>(), &CastTo<Contracts>}...};
     m_binding.concreteName = TypeName<C>();
     if constexpr (std::is_base_of_v<IInitializable, C>) {
@@ -367,7 +379,9 @@ template <class T, class List>
 struct SelfAndInterfaces;
 template <class T, class... Is>
 struct SelfAndInterfaces<T, InterfaceList<Is...>> {
-  static ConcreteBinder<T, T, Is...> Bind(DiContainer& c) { return ConcreteBinder<T, T, Is...>(c, c.AddBinding()); }
+  static ConcreteBinder<T, T, Is...> Bind(DiContainer& c) {
+    return ConcreteBinder<T, T, Is...>(c, c.AddBinding());
+  }
   static ConcreteBinder<T, Is...> BindInterfacesOnly(DiContainer& c) {
     return ConcreteBinder<T, Is...>(c, c.AddBinding());
   }
@@ -447,7 +461,9 @@ void DiContainer::Call(T& object, R (B::*method)(Ps...)) {
   // Braced initialisation keeps the parameters resolved left to right, so a
   // missing binding is reported for the first parameter that lacks one.
   std::tuple<decltype(ResolveParameter<Ps>())...> args{ResolveParameter<Ps>()...};
-  std::apply([&](auto&&... a) { (static_cast<B&>(object).*method)(std::forward<decltype(a)>(a)...); }, args);
+  std::apply(
+      [&](auto&&... a) { (static_cast<B&>(object).*method)(std::forward<decltype(a)>(a)...); },
+      args);
 }
 
 template <auto... Methods>
@@ -479,7 +495,8 @@ void DiContainer::QueueForInject(T& object) {
 
 template <class T, class... Args>
 T& DiContainer::Instantiate(Args&&... args) {
-  static_assert(!std::is_base_of_v<Component, T>, "Components are made on objects: InstantiateComponentOnNewGameObject");
+  static_assert(!std::is_base_of_v<Component, T>,
+                "Components are made on objects: InstantiateComponentOnNewGameObject");
   auto made = std::make_unique<T>(std::forward<Args>(args)...);
   T* p = made.release();
   Adopt(p, [](void* q) { delete static_cast<T*>(q); });
@@ -495,7 +512,8 @@ T& DiContainer::Instantiate(Args&&... args) {
 namespace sqg::di {
 
 template <class T, class... Args>
-T& DiContainer::InstantiateComponentOnNewGameObject(std::string name, Transform* parent, Args&&... args) {
+T& DiContainer::InstantiateComponentOnNewGameObject(std::string name, Transform* parent,
+                                                    Args&&... args) {
   World::ConstructionScope scope(m_world);
   GameObject& go = TargetScene().CreateGameObject(name.empty() ? TypeName<T>() : std::move(name));
   if (parent != nullptr) go.GetTransform().SetParent(parent, false);

@@ -32,10 +32,12 @@ class Factory {
       if (m_prefab.IsValid()) {
         GameObject& root = m_container.InstantiatePrefab(m_prefab, m_parent);
         T* found = root.GetComponentInChildren<T>(true);
-        if (found == nullptr) throw ResolveError("Template " + m_prefab.Name() + " has no " + TypeName<T>());
+        if (found == nullptr)
+          throw ResolveError("Template " + m_prefab.Name() + " has no " + TypeName<T>());
         return *found;
       }
-      return m_container.InstantiateComponentOnNewGameObject<T>({}, m_parent, std::forward<Args>(args)...);
+      return m_container.InstantiateComponentOnNewGameObject<T>({}, m_parent,
+                                                                std::forward<Args>(args)...);
     } else {
       auto made = std::make_unique<T>(std::forward<Args>(args)...);
       m_container.Inject(*made);
@@ -74,12 +76,14 @@ class ContractFactory {
                                                      Transform* parent = nullptr) {
     static_assert(std::is_base_of_v<Component, Concrete> && std::is_base_of_v<Contract, Concrete>,
                   "The product of a template is a component implementing the contract");
-    return std::make_unique<ContractFactory>([&container, prefab = std::move(prefab), parent]() -> Contract& {
-      GameObject& root = container.InstantiatePrefab(prefab, parent);
-      Concrete* found = root.GetComponentInChildren<Concrete>(true);
-      if (found == nullptr) throw ResolveError("Template " + prefab.Name() + " has no " + TypeName<Concrete>());
-      return *found;
-    });
+    return std::make_unique<ContractFactory>(
+        [&container, prefab = std::move(prefab), parent]() -> Contract& {
+          GameObject& root = container.InstantiatePrefab(prefab, parent);
+          Concrete* found = root.GetComponentInChildren<Concrete>(true);
+          if (found == nullptr)
+            throw ResolveError("Template " + prefab.Name() + " has no " + TypeName<Concrete>());
+          return *found;
+        });
   }
 
   static std::unique_ptr<ContractFactory> FromInstance(Contract& instance) {

@@ -8,7 +8,8 @@ class DiContainer;
 //
 //   class MenuInstaller : public di::Installer {
 //    public:
-//     void InstallBindings() override { Container().Bind<MenuScreen>().FromNewComponentOnNewGameObject().AsSingle().NonLazy(); }
+//     void InstallBindings() override {
+//     Container().Bind<MenuScreen>().FromNewComponentOnNewGameObject().AsSingle().NonLazy(); }
 //   };
 class Installer {
  public:

@@ -15,9 +15,9 @@ namespace sqg::di {
 
 // How a pool makes its items.
 struct MemoryPoolSettings {
-  Prefab prefab;                 // each item is the T component of a copy of this template
-  Transform* parent = nullptr;   // items are made under it (nullptr: roots of the container's scene)
-  std::size_t initialSize = 0;   // made when the pool is made
+  Prefab prefab;                // each item is the T component of a copy of this template
+  Transform* parent = nullptr;  // items are made under it (nullptr: roots of the container's scene)
+  std::size_t initialSize = 0;  // made when the pool is made
 };
 
 // A pool of components made from a template. Spawn activates a free item (or
@@ -53,7 +53,9 @@ class MemoryPool : public IMemoryPool {
   // Throws std::logic_error for an item that is not spawned from this pool.
   void Despawn(T& item) {
     auto it = std::find(m_active.begin(), m_active.end(), &item);
-    if (it == m_active.end()) throw std::logic_error("Item returned to a pool it was not spawned from: " + item.GetGameObject().Name());
+    if (it == m_active.end())
+      throw std::logic_error("Item returned to a pool it was not spawned from: " +
+                             item.GetGameObject().Name());
     m_active.erase(it);
     if (auto* poolable = dynamic_cast<IPoolable*>(&item)) poolable->OnDespawned();
     item.GetGameObject().SetActive(false);
@@ -62,7 +64,9 @@ class MemoryPool : public IMemoryPool {
 
   void DespawnItem(Component& item) override {
     auto* typed = dynamic_cast<T*>(&item);
-    if (typed == nullptr) throw std::logic_error("Item of another type returned to a pool: " + item.GetGameObject().Name());
+    if (typed == nullptr)
+      throw std::logic_error("Item of another type returned to a pool: " +
+                             item.GetGameObject().Name());
     Despawn(*typed);
   }
 
@@ -73,9 +77,11 @@ class MemoryPool : public IMemoryPool {
 
  private:
   T& MakeItem() {
-    GameObject& root = m_container.InstantiatePrefab(m_settings.prefab, m_settings.parent, /*active=*/false);
+    GameObject& root =
+        m_container.InstantiatePrefab(m_settings.prefab, m_settings.parent, /*active=*/false);
     T* item = root.GetComponentInChildren<T>(true);
-    if (item == nullptr) throw ResolveError("Template " + m_settings.prefab.Name() + " has no " + TypeName<T>());
+    if (item == nullptr)
+      throw ResolveError("Template " + m_settings.prefab.Name() + " has no " + TypeName<T>());
     return *item;
   }
 
@@ -88,7 +94,9 @@ class MemoryPool : public IMemoryPool {
 template <class T>
 auto DiContainer::BindMemoryPool(MemoryPoolSettings settings) {
   return Bind<MemoryPool<T>>()
-      .FromMethod([settings = std::move(settings)](DiContainer& c) { return std::make_unique<MemoryPool<T>>(c, settings); })
+      .FromMethod([settings = std::move(settings)](DiContainer& c) {
+        return std::make_unique<MemoryPool<T>>(c, settings);
+      })
       .AsSingle()
       .NonLazy();
 }

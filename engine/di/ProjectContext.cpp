@@ -7,9 +7,12 @@ namespace sqg::di {
 
 ProjectContext::ProjectContext(World& world) : m_world(world), m_container(world) {
   auto& scenes = world.Scenes();
-  m_subscriptions.push_back(scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));
-  m_subscriptions.push_back(scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
-  m_subscriptions.push_back(scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
+  m_subscriptions.push_back(
+      scenes.SceneObjectsCreated().Subscribe([this](Scene& s) { OnSceneObjectsCreated(s); }));
+  m_subscriptions.push_back(
+      scenes.SceneObjectsAwoken().Subscribe([this](Scene& s) { OnSceneObjectsAwoken(s); }));
+  m_subscriptions.push_back(
+      scenes.SceneUnloaded().Subscribe([this](Scene& s) { OnSceneUnloaded(s); }));
   m_subscriptions.push_back(world.FrameBegun().Subscribe([this](double) { m_retired.clear(); }));
 }
 
@@ -36,7 +39,9 @@ DiContainer* ProjectContext::ContainerOf(const Scene& scene) const {
   return it == m_sceneContainers.end() ? nullptr : it->second.get();
 }
 
-DiContainer& ProjectContext::DefaultSceneParent() { return m_defaultParent != nullptr ? *m_defaultParent : m_container; }
+DiContainer& ProjectContext::DefaultSceneParent() {
+  return m_defaultParent != nullptr ? *m_defaultParent : m_container;
+}
 
 void ProjectContext::OnSceneObjectsCreated(Scene& scene) {
   auto* context = scene.FindObjectOfType<SceneContext>(true);

@@ -22,9 +22,9 @@ namespace sqg::di {
 struct NextSceneSettings {
   // Parent containers; empty: the default parent.
   std::vector<DiContainer*> parents;
-  bool noParent = false;                                  // only the project container above
-  std::function<void(DiContainer&)> extraBindings;       // before the scene's installers
-  std::function<void(DiContainer&)> extraBindingsLate;   // after them
+  bool noParent = false;                                // only the project container above
+  std::function<void(DiContainer&)> extraBindings;      // before the scene's installers
+  std::function<void(DiContainer&)> extraBindingsLate;  // after them
 };
 
 // The project-level container and the owner of every scene container of one
@@ -66,7 +66,10 @@ class ProjectContext {
   std::size_t SceneContainerCount() const { return m_sceneContainers.size(); }
   // The parent of later scene containers: the marked scene's, else the project's.
   DiContainer& DefaultSceneParent();
-  void SetNextSceneSettings(NextSceneSettings settings) { m_next = std::move(settings); m_hasNext = true; }
+  void SetNextSceneSettings(NextSceneSettings settings) {
+    m_next = std::move(settings);
+    m_hasNext = true;
+  }
 
  private:
   void OnSceneObjectsCreated(Scene& scene);
@@ -77,7 +80,7 @@ class ProjectContext {
   DiContainer m_container;
   std::vector<std::unique_ptr<Installer>> m_installers;
   std::map<int, std::unique_ptr<DiContainer>> m_sceneContainers;  // by scene handle
-  std::vector<std::unique_ptr<DiContainer>> m_retired;               // of scenes unloaded this frame
+  std::vector<std::unique_ptr<DiContainer>> m_retired;            // of scenes unloaded this frame
   DiContainer* m_defaultParent = nullptr;
   int m_defaultParentScene = 0;
   NextSceneSettings m_next;

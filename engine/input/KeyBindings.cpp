@@ -28,12 +28,14 @@ KeyBindings KeyBindings::Defaults() {
   return b;
 }
 
-KeyBindings KeyBindings::Load(const std::filesystem::path& file, const std::function<void(const std::string&)>& warn) {
+KeyBindings KeyBindings::Load(const std::filesystem::path& file,
+                              const std::function<void(const std::string&)>& warn) {
   KeyBindings bindings = Defaults();
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return bindings;
   const auto report = [&](const std::string& why) {
-    const std::string line = "Key bindings in " + file.string() + " not used (" + why + "); using the defaults";
+    const std::string line =
+        "Key bindings in " + file.string() + " not used (" + why + "); using the defaults";
     if (warn) {
       warn(line);
     } else {

@@ -32,7 +32,9 @@ class KeyboardFretInput {
   // handed on to the button with the press (PointerEventData::age).
   bool HandleKey(std::string_view key, bool down, double age = kUnstamped);
   // The same for an engine key event (subscribe to Input::OnKey).
-  bool HandleEvent(const KeyEvent& event) { return HandleKey(NameOf(event.code), event.down, event.age); }
+  bool HandleEvent(const KeyEvent& event) {
+    return HandleKey(NameOf(event.code), event.down, event.age);
+  }
   // The platform's name of an engine key code ("1", "J", "Left"); empty for None.
   static std::string_view NameOf(KeyCode code);
   // Lifts every held string (focus lost, scene left).

@@ -43,7 +43,8 @@ void AudioClipRequest::Run() {
       m_clip = AudioDecoder::LoadMusicFile(*path, &m_abort);
     } else {
       const TransferLimits limits{m_timeout, 0.0, kMaxDownloadBytes};
-      WebResponse response = WebRequest::Perform(m_url, limits, {}, m_abort, m_progress, m_downloaded);
+      WebResponse response =
+          WebRequest::Perform(m_url, limits, {}, m_abort, m_progress, m_downloaded);
       m_result = response.result;
       m_responseCode = response.responseCode;
       m_error = std::move(response.error);
@@ -57,7 +58,8 @@ void AudioClipRequest::Run() {
   } catch (const std::exception& e) {
     m_clip.reset();
     const bool aborted = m_abort.load();
-    m_result = aborted ? WebResponse::Result::ConnectionError : WebResponse::Result::DataProcessingError;
+    m_result =
+        aborted ? WebResponse::Result::ConnectionError : WebResponse::Result::DataProcessingError;
     m_error = aborted ? "Request aborted" : e.what();
   }
 }

@@ -18,7 +18,7 @@ namespace sqg {
 // and no clip; a file that decodes to no samples gives a clip of length 0.
 // Either way callers check the clip themselves.
 class AudioClipRequest {
-public:
+ public:
   // A downloaded clip is held whole in memory before decoding: nothing a song
   // needs comes near this, and a server streaming for ever stops here.
   static constexpr std::uint64_t kMaxDownloadBytes = 512ull << 20;
@@ -43,7 +43,7 @@ public:
   // The decoded clip, or null when the request or the decoding failed.
   const AudioClipPtr& Clip() const { return m_clip; }
 
-private:
+ private:
   void Run();
 
   std::string m_url;

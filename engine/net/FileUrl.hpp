@@ -11,7 +11,7 @@ namespace sqg {
 // ";", "%", "#" or any UTF-8 text: FromPath percent-encodes everything but
 // unreserved characters and "/", ToPath decodes it again.
 class FileUrl {
-public:
+ public:
   static constexpr std::string_view kScheme = "file://";
 
   static bool IsFileUrl(std::string_view url);

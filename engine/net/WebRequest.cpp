@@ -42,7 +42,7 @@ WebResponse Failure(Result result, std::string error, long code = 0) {
 // under the final name. When resuming, the temporary file of an earlier
 // transfer that was cut short is continued rather than started again.
 class BodySink {
-public:
+ public:
   BodySink(WebResponse& response, const std::filesystem::path& saveTo, bool resume = false,
            std::uint64_t maxBytes = 0)
       : m_response(response), m_saveTo(saveTo) {
@@ -94,7 +94,7 @@ public:
     return !success;
   }
 
-private:
+ private:
   WebResponse& m_response;
   std::filesystem::path m_saveTo;
   std::filesystem::path m_partPath;
@@ -102,9 +102,9 @@ private:
   std::uint64_t m_offset = 0;
 };
 
-WebResponse ReadFile(const std::string& url, std::uint64_t maxBytes, const std::filesystem::path& saveTo,
-                     const std::atomic<bool>& abort, std::atomic<float>& progress,
-                     std::atomic<std::uint64_t>& downloaded) {
+WebResponse ReadFile(const std::string& url, std::uint64_t maxBytes,
+                     const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                     std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded) {
   const auto path = FileUrl::Resolve(url);
   if (!path) {
     return Failure(Result::ConnectionError, "Malformed file address: " + url);
@@ -150,7 +150,9 @@ WebResponse ReadFile(const std::string& url, std::uint64_t maxBytes, const std::
       return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(maxBytes));
     }
     downloaded.store(total);
-    progress.store(size > 0 ? static_cast<float>(static_cast<double>(total) / static_cast<double>(size)) : 0.0f);
+    progress.store(size > 0
+                       ? static_cast<float>(static_cast<double>(total) / static_cast<double>(size))
+                       : 0.0f);
   }
   if (in.bad()) {
     sink.Finish(false);
@@ -184,7 +186,8 @@ std::size_t OnCurlWrite(char* data, std::size_t size, std::size_t count, void* u
   auto* context = static_cast<CurlContext*>(user);
   const std::size_t bytes = size * count;
   // Checked before anything is kept: an endless body stops at the limit.
-  if (context->maxBytes > 0 && context->sink->Offset() + context->received + bytes > context->maxBytes) {
+  if (context->maxBytes > 0 &&
+      context->sink->Offset() + context->received + bytes > context->maxBytes) {
     context->tooLarge = true;
     return 0;
   }
@@ -203,7 +206,8 @@ int OnCurlProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
   const auto before = static_cast<curl_off_t>(context->sink->Offset());
   context->downloaded->store(static_cast<std::uint64_t>(before + now));
   if (total > 0) {
-    context->progress->store(static_cast<float>(static_cast<double>(before + now) / static_cast<double>(before + total)));
+    context->progress->store(static_cast<float>(static_cast<double>(before + now) /
+                                                static_cast<double>(before + total)));
   }
   // libcurl calls this about once a second even when nothing arrives, from
   // connecting on, so a silent server is noticed here.
@@ -220,8 +224,9 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-WebResponse Download(const std::string& url, const TransferLimits& limits, const std::filesystem::path& saveTo,
-                     const std::atomic<bool>& abort, std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
+WebResponse Download(const std::string& url, const TransferLimits& limits,
+                     const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                     std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
                      bool resume) {
   InitCurlOnce();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -248,10 +253,12 @@ WebResponse Download(const std::string& url, const TransferLimits& limits, const
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.0, limits.timeoutSeconds) * 1000.0));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS,
+                   static_cast<long>(std::max(0.0, limits.timeoutSeconds) * 1000.0));
   // A declared length over the limit is refused before the body comes.
   if (limits.maxBytes > offset) {
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes - offset));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(limits.maxBytes - offset));
   }
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnCurlWrite);
@@ -260,7 +267,8 @@ WebResponse Download(const std::string& url, const TransferLimits& limits, const
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnCurlProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &context);
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "sqguitar");
-  if (offset > 0) curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
+  if (offset > 0)
+    curl_easy_setopt(handle, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(offset));
 
   const CURLcode code = curl_easy_perform(handle);
   long status = 0;
@@ -280,7 +288,8 @@ WebResponse Download(const std::string& url, const TransferLimits& limits, const
     // that passed its limit or could not be written keeps nothing.
     sink.Finish(false, resume && !context.writeFailed && !tooLarge);
     if (tooLarge) {
-      return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(limits.maxBytes), status);
+      return Failure(Result::DataProcessingError, WebRequest::TooLargeMessage(limits.maxBytes),
+                     status);
     }
     if (context.writeFailed) {
       return Failure(Result::DataProcessingError, "Cannot write file: " + saveTo.string(), status);
@@ -294,7 +303,8 @@ WebResponse Download(const std::string& url, const TransferLimits& limits, const
     if (code == CURLE_ABORTED_BY_CALLBACK) {
       return Failure(Result::ConnectionError, "Request aborted", status);
     }
-    return Failure(Result::ConnectionError, errorText[0] != '\0' ? errorText : curl_easy_strerror(code), status);
+    return Failure(Result::ConnectionError,
+                   errorText[0] != '\0' ? errorText : curl_easy_strerror(code), status);
   }
   if (status >= 400) {
     sink.Finish(false);
@@ -336,7 +346,8 @@ void WebRequest::SendWebRequest() {
 
 WebResponse WebRequest::Perform(const std::string& url, const TransferLimits& limits,
                                 const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
-                                std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded, bool resume) {
+                                std::atomic<float>& progress,
+                                std::atomic<std::uint64_t>& downloaded, bool resume) {
   if (FileUrl::IsFileUrl(url)) {
     // A local file is read whole again: nothing to save by resuming.
     return ReadFile(url, limits.maxBytes, saveTo, abort, progress, downloaded);

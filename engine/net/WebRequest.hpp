@@ -15,8 +15,8 @@ struct WebResponse {
   enum class Result { Success, ConnectionError, ProtocolError, DataProcessingError };
 
   Result result = Result::ConnectionError;
-  long responseCode = 0;  // HTTP status; 200 for a file that was read
-  std::string error;      // empty on success
+  long responseCode = 0;        // HTTP status; 200 for a file that was read
+  std::string error;            // empty on success
   std::vector<std::byte> data;  // the body, unless it was saved to a file
 };
 
@@ -41,10 +41,11 @@ struct TransferLimits {
 //   request.SendWebRequest();
 //   ... every frame: if (request.IsDone()) use request.Response();
 class WebRequest {
-public:
+ public:
   // `timeoutSeconds` bounds the whole transfer (0 = no limit). With a
   // `saveTo` path the body is written there instead of kept in memory.
-  explicit WebRequest(std::string url, double timeoutSeconds = 30.0, std::filesystem::path saveTo = {});
+  explicit WebRequest(std::string url, double timeoutSeconds = 30.0,
+                      std::filesystem::path saveTo = {});
   // Aborts a running transfer and waits for the worker.
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
@@ -72,18 +73,21 @@ public:
 
   // The transfer itself, run on the calling thread. `progress` and
   // `downloaded` are updated as data arrives; `abort` is polled.
-  static WebResponse Perform(const std::string& url, const TransferLimits& limits, const std::filesystem::path& saveTo,
-                             const std::atomic<bool>& abort, std::atomic<float>& progress,
-                             std::atomic<std::uint64_t>& downloaded, bool resume = false);
-  static WebResponse Perform(const std::string& url, double timeoutSeconds, const std::filesystem::path& saveTo,
-                             const std::atomic<bool>& abort, std::atomic<float>& progress,
-                             std::atomic<std::uint64_t>& downloaded, bool resume = false) {
-    return Perform(url, TransferLimits{timeoutSeconds}, saveTo, abort, progress, downloaded, resume);
+  static WebResponse Perform(const std::string& url, const TransferLimits& limits,
+                             const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                             std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
+                             bool resume = false);
+  static WebResponse Perform(const std::string& url, double timeoutSeconds,
+                             const std::filesystem::path& saveTo, const std::atomic<bool>& abort,
+                             std::atomic<float>& progress, std::atomic<std::uint64_t>& downloaded,
+                             bool resume = false) {
+    return Perform(url, TransferLimits{timeoutSeconds}, saveTo, abort, progress, downloaded,
+                   resume);
   }
   // The error text of a transfer stopped by TransferLimits::maxBytes.
   static std::string TooLargeMessage(std::uint64_t maxBytes);
 
-private:
+ private:
   std::string m_url;
   TransferLimits m_limits;
   std::filesystem::path m_saveTo;

@@ -13,7 +13,8 @@ Paths::Paths(fs::path dataDirOverride, fs::path contentOverride)
       m_contentDir(std::move(contentOverride)) {}
 
 fs::path Paths::DefaultPersistentDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') return fs::path(xdg) / "sqguitar";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0')
+    return fs::path(xdg) / "sqguitar";
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     return fs::path(home) / ".local" / "share" / "sqguitar";
   }

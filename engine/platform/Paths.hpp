@@ -11,7 +11,8 @@ namespace sqg {
 // else content/ next to the binary.
 class Paths {
  public:
-  explicit Paths(std::filesystem::path dataDirOverride = {}, std::filesystem::path contentOverride = {});
+  explicit Paths(std::filesystem::path dataDirOverride = {},
+                 std::filesystem::path contentOverride = {});
 
   static std::filesystem::path DefaultPersistentDataPath();
   // Creates the folder if needed; throws std::filesystem::filesystem_error.

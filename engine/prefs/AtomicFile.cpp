@@ -138,7 +138,8 @@ std::string AtomicFile::Read(const fs::path& path) {
   struct stat status {};
   if (::fstat(fd.Get(), &status) != 0) ThrowErrno("cannot read file", path);
   if (!S_ISREG(status.st_mode)) {
-    throw fs::filesystem_error("not a regular file", path, std::make_error_code(std::errc::invalid_argument));
+    throw fs::filesystem_error("not a regular file", path,
+                               std::make_error_code(std::errc::invalid_argument));
   }
   std::string text;
   text.reserve(static_cast<std::size_t>(status.st_size));

@@ -35,25 +35,36 @@ std::string Preferences::GetString(const std::string& key, const std::string& de
   return it->get<std::string>();
 }
 
-void Preferences::SetInt(const std::string& key, int value) { m_values[key] = value; }
+void Preferences::SetInt(const std::string& key, int value) {
+  m_values[key] = value;
+}
 
 // Stored as a double so that whole values such as 1.0 keep their float type.
 void Preferences::SetFloat(const std::string& key, float value) {
   m_values[key] = nlohmann::json(static_cast<double>(value));
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { m_values[key] = value; }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  m_values[key] = value;
+}
 
-bool Preferences::HasKey(const std::string& key) const { return m_values.contains(key); }
+bool Preferences::HasKey(const std::string& key) const {
+  return m_values.contains(key);
+}
 
-void Preferences::DeleteKey(const std::string& key) { m_values.erase(key); }
+void Preferences::DeleteKey(const std::string& key) {
+  m_values.erase(key);
+}
 
-void Preferences::DeleteAll() { m_values = nlohmann::json::object(); }
+void Preferences::DeleteAll() {
+  m_values = nlohmann::json::object();
+}
 
 bool Preferences::Save() {
   try {
     fs::create_directories(m_filePath.parent_path());
-    AtomicFile::Write(m_filePath, m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    AtomicFile::Write(m_filePath,
+                      m_values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
     return true;
   } catch (const std::exception& error) {
     Report("Preferences not saved: " + std::string(error.what()));
@@ -69,10 +80,13 @@ void Preferences::Load() {
     if (!parsed.is_object()) throw std::runtime_error("not a JSON object");
     m_values = std::move(parsed);
   } catch (const std::exception& error) {
-    const auto stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    const auto stamp =
+        fmt::format("{:%Y%m%dT%H%M%SZ}",
+                    std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     const fs::path aside = m_filePath.string() + ".unreadable-" + stamp;
     fs::rename(m_filePath, aside, ec);
-    Report("Preferences file unreadable (" + std::string(error.what()) + "), moved to " + aside.string());
+    Report("Preferences file unreadable (" + std::string(error.what()) + "), moved to " +
+           aside.string());
   }
 }
 

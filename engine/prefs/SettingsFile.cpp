@@ -9,7 +9,8 @@
 
 namespace sqg {
 
-void SettingsFile::Read(const std::filesystem::path& file, std::string_view what, const Reader& read) {
+void SettingsFile::Read(const std::filesystem::path& file, std::string_view what,
+                        const Reader& read) {
   std::ifstream in(file);
   if (!in) return;
   std::stringstream text;

@@ -48,7 +48,8 @@ struct Color {
   static constexpr std::uint8_t ToByte(float v) {
     // The value is clamped to [0, 1] first, so adding a half rounds it (and
     // std::lround is not constexpr).
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f +
+                                     0.5f);  // NOLINT(bugprone-incorrect-roundings)
   }
   static constexpr std::uint8_t Mul(std::uint8_t p, std::uint8_t q) {
     return static_cast<std::uint8_t>((p * q + 127) / 255);

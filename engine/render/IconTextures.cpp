@@ -17,9 +17,13 @@ struct P {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float Length(float x, float y) { return std::hypot(x, y); }
+float Length(float x, float y) {
+  return std::hypot(x, y);
+}
 
-float Circle(P p, P c, float r) { return Length(p.x - c.x, p.y - c.y) - r; }
+float Circle(P p, P c, float r) {
+  return Length(p.x - c.x, p.y - c.y) - r;
+}
 
 // A stroke from a to b with round caps, half as thick as `r`.
 float Segment(P p, P a, P b, float r) {
@@ -56,8 +60,12 @@ float Triangle(P p, P a, P b, P c) {
   return inside ? -d : d;
 }
 
-float Union(float a, float b) { return std::min(a, b); }
-float Subtract(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+  return std::min(a, b);
+}
+float Subtract(float a, float b) {
+  return std::max(a, -b);
+}
 
 float Star(P p, float outer) {
   const float angle = std::atan2(p.x, -p.y);
@@ -88,7 +96,8 @@ float Shape(Icon icon, P p) {
       const float body = Box(p, {0.0f, 0.32f}, {0.58f, 0.45f}, 0.12f);
       const float ring = std::abs(Circle(p, {0.0f, -0.22f}, 0.36f)) - w;
       const float shackle = p.y < -0.1f ? ring : Union(ring, 1.0f);
-      const float hole = Union(Circle(p, {0.0f, 0.25f}, 0.13f), Box(p, {0.0f, 0.45f}, {0.05f, 0.16f}, 0.03f));
+      const float hole =
+          Union(Circle(p, {0.0f, 0.25f}, 0.13f), Box(p, {0.0f, 0.45f}, {0.05f, 0.16f}, 0.03f));
       return Subtract(Union(body, shackle), hole);
     }
     case Icon::Download:
@@ -101,11 +110,14 @@ float Shape(Icon icon, P p) {
     case Icon::Star:
       return Star(p, 0.98f);
     case Icon::Close:
-      return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, w), Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, w));
+      return Union(Segment(p, {-0.5f, -0.5f}, {0.5f, 0.5f}, w),
+                   Segment(p, {-0.5f, 0.5f}, {0.5f, -0.5f}, w));
     case Icon::Plus:
-      return Union(Segment(p, {-0.6f, 0.0f}, {0.6f, 0.0f}, w), Segment(p, {0.0f, -0.6f}, {0.0f, 0.6f}, w));
+      return Union(Segment(p, {-0.6f, 0.0f}, {0.6f, 0.0f}, w),
+                   Segment(p, {0.0f, -0.6f}, {0.0f, 0.6f}, w));
     case Icon::Check:
-      return Union(Segment(p, {-0.6f, 0.05f}, {-0.18f, 0.47f}, w), Segment(p, {-0.18f, 0.47f}, {0.62f, -0.4f}, w));
+      return Union(Segment(p, {-0.6f, 0.05f}, {-0.18f, 0.47f}, w),
+                   Segment(p, {-0.18f, 0.47f}, {0.62f, -0.4f}, w));
     case Icon::Refresh: {
       const float angle = std::atan2(p.y, p.x);
       const float arc = std::abs(Circle(p, {0, 0}, 0.55f)) - w;
@@ -114,15 +126,19 @@ float Shape(Icon icon, P p) {
       return Union(open, Triangle(p, {0.28f, -0.36f}, {0.82f, -0.36f}, {0.55f, 0.05f}));
     }
     case Icon::Note:
-      return Union(Union(Circle(p, {-0.25f, 0.5f}, 0.28f), Segment(p, {0.0f, 0.5f}, {0.0f, -0.65f}, 0.1f)),
-                   Segment(p, {0.0f, -0.65f}, {0.45f, -0.3f}, 0.1f));
+      return Union(
+          Union(Circle(p, {-0.25f, 0.5f}, 0.28f), Segment(p, {0.0f, 0.5f}, {0.0f, -0.65f}, 0.1f)),
+          Segment(p, {0.0f, -0.65f}, {0.45f, -0.3f}, 0.1f));
     case Icon::Folder:
-      return Union(Box(p, {0.0f, 0.12f}, {0.75f, 0.5f}, 0.1f), Box(p, {-0.4f, -0.42f}, {0.35f, 0.15f}, 0.08f));
+      return Union(Box(p, {0.0f, 0.12f}, {0.75f, 0.5f}, 0.1f),
+                   Box(p, {-0.4f, -0.42f}, {0.35f, 0.15f}, 0.08f));
     case Icon::Trophy: {
-      const float cup = Subtract(Circle(p, {0.0f, -0.25f}, 0.5f), Box(p, {0.0f, -0.85f}, {1.0f, 0.6f}, 0.0f));
+      const float cup =
+          Subtract(Circle(p, {0.0f, -0.25f}, 0.5f), Box(p, {0.0f, -0.85f}, {1.0f, 0.6f}, 0.0f));
       const float handles = Union(std::abs(Circle(p, {-0.5f, -0.15f}, 0.22f)) - 0.07f,
                                   std::abs(Circle(p, {0.5f, -0.15f}, 0.22f)) - 0.07f);
-      const float stem = Union(Box(p, {0.0f, 0.45f}, {0.08f, 0.2f}, 0.0f), Box(p, {0.0f, 0.7f}, {0.38f, 0.09f}, 0.05f));
+      const float stem = Union(Box(p, {0.0f, 0.45f}, {0.08f, 0.2f}, 0.0f),
+                               Box(p, {0.0f, 0.7f}, {0.38f, 0.09f}, 0.05f));
       return Union(Union(cup, p.y < 0.05f ? handles : 1.0f), stem);
     }
     case Icon::Coin:
@@ -140,7 +156,8 @@ Color Coin(P p, float pixel) {
   Color face = Color::Lerp({214, 150, 20, 255}, {255, 222, 90, 255}, light);
   if (d > 0.8f) face = Color::Lerp(face, {170, 110, 10, 255}, 0.7f);
   if (std::abs(d - 0.62f) < 0.04f) face = Color::Lerp(face, {190, 125, 15, 255}, 0.8f);
-  if (Star({p.x / 0.5f, p.y / 0.5f}, 0.98f) * 0.5f < 0.0f) face = Color::Lerp(face, {255, 244, 190, 255}, 0.85f);
+  if (Star({p.x / 0.5f, p.y / 0.5f}, 0.98f) * 0.5f < 0.0f)
+    face = Color::Lerp(face, {255, 244, 190, 255}, 0.85f);
   return face.WithAlpha(alpha);
 }
 
@@ -151,7 +168,8 @@ Image IconTextures::Paint(Icon icon, int size) {
   const float pixel = 2.0f / static_cast<float>(size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const P p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f, (static_cast<float>(y) + 0.5f) * pixel - 1.0f};
+      const P p{(static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                (static_cast<float>(y) + 0.5f) * pixel - 1.0f};
       if (icon == Icon::Coin) {
         image.Set(x, y, Coin(p, pixel));
         continue;
@@ -164,10 +182,10 @@ Image IconTextures::Paint(Icon icon, int size) {
 }
 
 const char* IconTextures::Key(Icon icon) {
-  static constexpr const char* kKeys[] = {"icon.none",    "icon.back", "icon.settings", "icon.coin",
-                                          "icon.lock",    "icon.download", "icon.play", "icon.star",
-                                          "icon.close",   "icon.refresh", "icon.plus", "icon.up",
-                                          "icon.check",   "icon.note", "icon.folder", "icon.trophy"};
+  static constexpr const char* kKeys[] = {
+      "icon.none",  "icon.back", "icon.settings", "icon.coin",    "icon.lock", "icon.download",
+      "icon.play",  "icon.star", "icon.close",    "icon.refresh", "icon.plus", "icon.up",
+      "icon.check", "icon.note", "icon.folder",   "icon.trophy"};
   return kKeys[static_cast<std::size_t>(icon)];
 }
 

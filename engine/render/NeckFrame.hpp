@@ -38,8 +38,8 @@ struct NeckFrame {
   // Each string's line: x across from the string's place, y along the neck.
   // An empty line is drawn straight.
   std::array<std::vector<Vec3>, 3> strings;
-  std::array<bool, 3> pressed{};          // a finger or key on the button
-  std::array<bool, 3> holding{};          // a hold or chain is being played there
+  std::array<bool, 3> pressed{};  // a finger or key on the button
+  std::array<bool, 3> holding{};  // a hold or chain is being played there
   // The buttons' own effects: how many played notes have started one (each
   // start is a burst of sparks and a flash of the button), how many star
   // notes (star particles, which outlive the release), and whether the

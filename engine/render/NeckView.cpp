@@ -58,7 +58,8 @@ ParticleSystem::Settings StarSparkSettings(std::uint32_t seed) {
 
 // The part of `line` (placed at `origin`) that lies between `from` and `to`
 // along the neck, cut where it crosses the two ends. Lines run along y.
-void ClipAlong(const std::vector<Vec3>& line, Vec3 origin, float from, float to, std::vector<Vec3>& out) {
+void ClipAlong(const std::vector<Vec3>& line, Vec3 origin, float from, float to,
+               std::vector<Vec3>& out) {
   out.clear();
   if (line.size() < 2 || to <= from) return;
   auto place = [&](Vec3 p) { return Vec3{origin.x + p.x, origin.y + p.y, origin.z}; };
@@ -301,7 +302,8 @@ void NeckView::DrawStrings(RenderQueue& queue, const NeckFrame& frame) {
     const float x = StringX(i);
     if (shape.size() >= 2) {
       line.points.resize(shape.size());
-      for (std::size_t k = 0; k < shape.size(); ++k) line.points[k] = {x + shape[k].x, shape[k].y, 0.02f};
+      for (std::size_t k = 0; k < shape.size(); ++k)
+        line.points[k] = {x + shape[k].x, shape[k].y, 0.02f};
     } else {
       line.points.resize(2);
       line.points[0] = {x, kNearY, 0.02f};
@@ -369,8 +371,8 @@ void NeckView::DrawNotes(RenderQueue& queue, const NeckFrame& frame) {
       const float from = std::max(note.y, kNearY);
       const float to = std::min(note.y + note.holdLength, kFarY);
       if (note.trailIndex >= 0 && note.trailIndex < static_cast<int>(frame.trails.size())) {
-        ClipAlong(frame.trails[static_cast<std::size_t>(note.trailIndex)], {x, note.trailY, 0.01f}, from, to,
-                  trail.points);
+        ClipAlong(frame.trails[static_cast<std::size_t>(note.trailIndex)], {x, note.trailY, 0.01f},
+                  from, to, trail.points);
       } else {
         trail.points.clear();
       }
@@ -407,7 +409,8 @@ std::size_t NeckView::SparksAlive() const {
   return alive;
 }
 
-void NeckView::DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head, Color color) {
+void NeckView::DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head,
+                         Color color) {
   if (head.chainIndex < 0 || head.chainIndex >= static_cast<int>(frame.chains.size())) return;
   const auto& points = frame.chains[static_cast<std::size_t>(head.chainIndex)];
   if (points.size() < 2) return;
@@ -428,7 +431,8 @@ void NeckView::DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckF
   for (std::size_t k = 1; k < points.size(); ++k) {
     const Vec3 member = points[k];
     if (member.y < from || member.y > kFarY) continue;
-    const int string = std::clamp(static_cast<int>(std::lround(member.x / kStringSpacing)) + 1, 0, 2);
+    const int string =
+        std::clamp(static_cast<int>(std::lround(member.x / kStringSpacing)) + 1, 0, 2);
     m_sprite = {};
     m_sprite.texture = frame.specialMode ? m_skinTextures.special
                                          : m_skinTextures.notes[static_cast<std::size_t>(string)];

@@ -77,7 +77,8 @@ class NeckView {
   void DrawStrings(RenderQueue& queue, const NeckFrame& frame);
   void DrawButtons(RenderQueue& queue, const NeckFrame& frame);
   void DrawNotes(RenderQueue& queue, const NeckFrame& frame);
-  void DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head, Color color);
+  void DrawChain(RenderQueue& queue, const NeckFrame& frame, const NeckFrame::Note& head,
+                 Color color);
   LineRenderer& NextLine();
   Color NoteColor(int stringIndex, bool special) const;
 

@@ -27,7 +27,8 @@ class TextRenderer {
   // stacked about its vertical centre, aligned horizontally; returns the size
   // of the text. A word wider than the box stays whole on its own line.
   // The size Draw would take, without drawing.
-  static Vec2 Measure(IRenderDevice& device, std::span<const RichText::Run> runs, RectF box, const Style& style);
+  static Vec2 Measure(IRenderDevice& device, std::span<const RichText::Run> runs, RectF box,
+                      const Style& style);
   static Vec2 Draw(RenderQueue& queue, IRenderDevice& device, std::span<const RichText::Run> runs,
                    RectF box, const Style& style);
 };

@@ -9,8 +9,9 @@ void CanvasComponent::Construct(render::DrawRegistry* drawables, EventSystem* ev
   if (m_live) Register();
 }
 
-CanvasComponent& CanvasComponent::AddOverlay(GameObject& object, std::string name, render::DrawRegistry* drawables,
-                                             EventSystem* events, int sortingOrder) {
+CanvasComponent& CanvasComponent::AddOverlay(GameObject& object, std::string name,
+                                             render::DrawRegistry* drawables, EventSystem* events,
+                                             int sortingOrder) {
   auto& component = object.AddComponent<CanvasComponent>(std::move(name));
   component.Construct(drawables, events);
   component.GetCanvas().sortingOrder = sortingOrder;

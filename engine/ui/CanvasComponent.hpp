@@ -24,8 +24,9 @@ class CanvasComponent : public Component, public render::IDrawable {
   // A canvas put on an object made at run time (an overlay: a form, a toast,
   // an ad). Nothing injects such an object, so the canvas is handed the
   // registries here; it draws at `sortingOrder`.
-  static CanvasComponent& AddOverlay(GameObject& object, std::string name, render::DrawRegistry* drawables,
-                                     EventSystem* events, int sortingOrder);
+  static CanvasComponent& AddOverlay(GameObject& object, std::string name,
+                                     render::DrawRegistry* drawables, EventSystem* events,
+                                     int sortingOrder);
 
   ui::Canvas& GetCanvas() { return m_canvas; }
   void Draw(render::DrawContext& context) override;

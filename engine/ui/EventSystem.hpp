@@ -38,7 +38,9 @@ class EventSystem {
   void SetFocus(Widget* widget);
   // Told whether a widget that takes text has the focus, so the platform
   // turns its text input on and off.
-  void SetTextFocusListener(std::function<void(bool)> listener) { m_textFocusListener = std::move(listener); }
+  void SetTextFocusListener(std::function<void(bool)> listener) {
+    m_textFocusListener = std::move(listener);
+  }
   void TextInput(std::string_view utf8);
   void KeyName(std::string_view key);
 

@@ -15,7 +15,8 @@ void Image::DrawImage(UiDrawContext& ctx, render::Color tint, bool pressed) {
   if (look == Look::Icon) {
     const float side = std::min(r.w, r.h);
     ctx.queue.AddRect(ctx.sortingOrder, ctx.Icon(icon).id,
-                      {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side}, tint.ScaleAlpha(ctx.alpha));
+                      {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side},
+                      tint.ScaleAlpha(ctx.alpha));
     return;
   }
   render::RectF uv{0.0f, 0.0f, 1.0f, 1.0f};

@@ -23,8 +23,8 @@ class Image : public Widget {
   Fill fillMethod = Fill::Horizontal;
   float fillAmount = 1.0f;
   render::Icon icon = render::Icon::None;  // used with Look::Icon
-  bool raised = false;                      // panels only
-  float cornerRadius = 40.0f;               // panels only, canvas units
+  bool raised = false;                     // panels only
+  float cornerRadius = 40.0f;              // panels only, canvas units
 
   void SetSprite(render::TextureInfo texture) {
     sprite = texture;

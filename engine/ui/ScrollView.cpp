@@ -98,8 +98,8 @@ void ScrollView::DrawChildren(UiDrawContext& ctx) {
 void ScrollView::DrawContent(UiDrawContext& ctx) {
   Widget& content = *m_content;
   m_layersRedrawn = 0;
-  const bool animated = content.alpha != 1.0f || content.scale != 1.0f || content.offset.x != 0.0f ||
-                        content.offset.y != 0.0f;
+  const bool animated = content.alpha != 1.0f || content.scale != 1.0f ||
+                        content.offset.x != 0.0f || content.offset.y != 0.0f;
   if (!content.IsActiveSelf() || animated || content.alpha <= 0.0f) {
     content.DrawTree(ctx);
     return;
@@ -130,7 +130,8 @@ void ScrollView::DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscro
   // (margin, margin) of its layer; then lay it out where it stands again.
   item.Layout(unscrolledContent);
   const render::RectF home = ctx.ToPixels(item.WorldRect());
-  UiDrawContext local{m_itemQueue, ctx.device, ctx.textures, ctx.scale, {}, ctx.sortingOrder, ctx.alpha};
+  UiDrawContext local{m_itemQueue, ctx.device,       ctx.textures, ctx.scale,
+                      {},          ctx.sortingOrder, ctx.alpha};
   const auto margin = static_cast<float>(kLayerMargin);
   local.offset = {ctx.offset.x - home.x + margin, ctx.offset.y - home.y + margin};
   m_itemQueue.Begin();
@@ -160,7 +161,8 @@ void ScrollView::DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscro
   const float x = std::round(placed.x) - margin;
   const float y = std::round(placed.y) - margin;
   ctx.queue.AddRect(ctx.sortingOrder, layer.texture.id,
-                    {x, y, static_cast<float>(width), static_cast<float>(height)}, render::Color::White());
+                    {x, y, static_cast<float>(width), static_cast<float>(height)},
+                    render::Color::White());
 }
 
 ScrollView::Layer& ScrollView::LayerOf(const Widget& item, int width, int height,
@@ -179,9 +181,9 @@ ScrollView::Layer& ScrollView::LayerOf(const Widget& item, int width, int height
     if (existing.item == &item) layer = &existing;
   }
   if (layer == nullptr) layer = &m_layers.emplace_back(Layer{&item, {}, 0, true});
-  const auto spare = std::find_if(m_spareLayers.begin(), m_spareLayers.end(), [&](const render::TextureInfo& t) {
-    return t.width == width && t.height == height;
-  });
+  const auto spare = std::find_if(
+      m_spareLayers.begin(), m_spareLayers.end(),
+      [&](const render::TextureInfo& t) { return t.width == width && t.height == height; });
   if (spare != m_spareLayers.end()) {
     layer->texture = *spare;
     m_spareLayers.erase(spare);

@@ -52,7 +52,8 @@ void Text::Draw(UiDrawContext& ctx) {
   ++m_drawn.drawCount;
 }
 
-void Text::Fit(render::IRenderDevice& device, render::RectF box, const render::TextRenderer::Style& style) {
+void Text::Fit(render::IRenderDevice& device, render::RectF box,
+               const render::TextRenderer::Style& style) {
   if (m_fittedFor.x == box.w && m_fittedFor.y == box.h && m_fittedFrom == style.pixelSize) return;
   m_fittedFor = {box.w, box.h};
   m_fittedFrom = style.pixelSize;
@@ -65,12 +66,15 @@ void Text::Fit(render::IRenderDevice& device, render::RectF box, const render::T
   // lines re-break as the words shrink, so one ratio is not always enough.
   float shrink = 1.0f;
   for (int step = 0; step < 6 && (size.x > box.w + 0.5f || size.y > box.h + 0.5f); ++step) {
-    const float ratio = std::min(size.x > 0.0f ? box.w / size.x : 1.0f, size.y > 0.0f ? box.h / size.y : 1.0f);
+    const float ratio =
+        std::min(size.x > 0.0f ? box.w / size.x : 1.0f, size.y > 0.0f ? box.h / size.y : 1.0f);
     shrink = std::max(minShrink, shrink * std::min(0.95f, ratio));
-    trial.pixelSize = std::max(1, static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * shrink)));
+    trial.pixelSize =
+        std::max(1, static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * shrink)));
     m_fittedRuns = m_pixelRuns;
     for (auto& run : m_fittedRuns) {
-      if (run.size > 0) run.size = std::max(1, static_cast<int>(std::floor(static_cast<float>(run.size) * shrink)));
+      if (run.size > 0)
+        run.size = std::max(1, static_cast<int>(std::floor(static_cast<float>(run.size) * shrink)));
     }
     size = render::TextRenderer::Measure(device, m_fittedRuns, box, trial);
     if (shrink <= minShrink) break;

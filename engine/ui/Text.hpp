@@ -59,7 +59,8 @@ class Text : public Widget {
   render::Vec2 m_fittedFor{-1.0f, -1.0f};
   int m_fittedFrom = 0;
 
-  void Fit(render::IRenderDevice& device, render::RectF box, const render::TextRenderer::Style& style);
+  void Fit(render::IRenderDevice& device, render::RectF box,
+           const render::TextRenderer::Style& style);
   DrawnLayout m_drawn;
 };
 

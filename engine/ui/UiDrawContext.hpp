@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/IconTextures.hpp"
 #include "engine/render/IRenderDevice.hpp"
+#include "engine/render/IconTextures.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -60,7 +60,8 @@ struct UiDrawContext {
   }
   // A raised panel: a soft shadow below it, the panel, and a light band
   // across its top half. Pressed, it sits on its shadow.
-  void DrawRaised(render::RectF pixels, render::Color tint, float cornerUnits = 40.0f, bool pressed = false) {
+  void DrawRaised(render::RectF pixels, render::Color tint, float cornerUnits = 40.0f,
+                  bool pressed = false) {
     const float depth = (pressed ? 3.0f : 10.0f) * scale;
     if (tint.a > 0) {
       const render::Color shadow{0, 0, 0, static_cast<std::uint8_t>(tint.a * 0.38f)};
@@ -68,7 +69,8 @@ struct UiDrawContext {
     }
     DrawPanel(pixels, tint, cornerUnits);
     const float inset = 6.0f * scale;
-    const render::Color shine{255, 255, 255, static_cast<std::uint8_t>(tint.a * (pressed ? 0.04f : 0.12f))};
+    const render::Color shine{255, 255, 255,
+                              static_cast<std::uint8_t>(tint.a * (pressed ? 0.04f : 0.12f))};
     // The gloss covers the upper part of a button; on a tall panel it stays a
     // band along the top edge instead of cutting the panel in two.
     const float gloss = std::min(pixels.h * 0.46f, 72.0f * scale);
@@ -76,7 +78,8 @@ struct UiDrawContext {
               std::max(0.0f, cornerUnits - 6.0f));
   }
   render::TextureInfo Icon(render::Icon icon) {
-    return textures.Get(render::IconTextures::Key(icon), [icon] { return render::IconTextures::Paint(icon, 128); });
+    return textures.Get(render::IconTextures::Key(icon),
+                        [icon] { return render::IconTextures::Paint(icon, 128); });
   }
   render::TextureInfo Glow() {
     return textures.Get("ui.glow", [] { return render::ProceduralTextures::Glow(64); });

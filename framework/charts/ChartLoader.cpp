@@ -19,9 +19,19 @@ namespace {
 using Json = nlohmann::json;
 
 // The keys of a note object; anything else in a note is ignored.
-enum Key : std::size_t { kId, kStringPos, kTime, kType, kDuration, kAttribute, kNoteIdTo, kNoteParentId, kKeyCount };
-constexpr std::string_view kKeyNames[kKeyCount] = {"id",       "stringPos", "time",     "type",
-                                                   "duration", "attribute", "noteIdTo", "noteParentId"};
+enum Key : std::size_t {
+  kId,
+  kStringPos,
+  kTime,
+  kType,
+  kDuration,
+  kAttribute,
+  kNoteIdTo,
+  kNoteParentId,
+  kKeyCount
+};
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "id", "stringPos", "time", "type", "duration", "attribute", "noteIdTo", "noteParentId"};
 
 // One scalar as it appeared in the file, before it is checked.
 struct RawValue {
@@ -67,7 +77,8 @@ class ChartSax final : public nlohmann::json_sax<Json> {
   }
   bool number_unsigned(number_unsigned_t v) override {
     RawValue value = RawValue::Of(RawValue::Kind::Integer);
-    value.integerOutOfRange = v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
+    value.integerOutOfRange =
+        v > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
     value.integer = value.integerOutOfRange ? 0 : static_cast<std::int64_t>(v);
     value.number = static_cast<double>(v);
     return Scalar(std::move(value));
@@ -87,7 +98,9 @@ class ChartSax final : public nlohmann::json_sax<Json> {
   bool start_object(std::size_t) override {
     if (m_skipDepth > 0) return ++m_skipDepth, true;
     switch (m_place) {
-      case Place::Start: m_place = Place::Root; return true;
+      case Place::Start:
+        m_place = Place::Root;
+        return true;
       case Place::NotesArray:
         m_out.notes.emplace_back();
         m_place = Place::Note;
@@ -97,9 +110,11 @@ class ChartSax final : public nlohmann::json_sax<Json> {
         if (m_rootKey == "versionName") return Fail("'versionName' must be a string");
         return StartSkip();
       case Place::NoteValue:
-        if (m_noteKey != kKeyCount) m_out.notes.back().values[m_noteKey] = RawValue::Of(RawValue::Kind::Other);
+        if (m_noteKey != kKeyCount)
+          m_out.notes.back().values[m_noteKey] = RawValue::Of(RawValue::Kind::Other);
         return StartSkip();
-      default: return Fail("a chart must be a JSON object");
+      default:
+        return Fail("a chart must be a JSON object");
     }
   }
   bool end_object() override {
@@ -123,9 +138,11 @@ class ChartSax final : public nlohmann::json_sax<Json> {
         m_out.notes.emplace_back().isObject = false;
         return StartSkip();
       case Place::NoteValue:
-        if (m_noteKey != kKeyCount) m_out.notes.back().values[m_noteKey] = RawValue::Of(RawValue::Kind::Other);
+        if (m_noteKey != kKeyCount)
+          m_out.notes.back().values[m_noteKey] = RawValue::Of(RawValue::Kind::Other);
         return StartSkip();
-      default: return Fail("a chart must be a JSON object");
+      default:
+        return Fail("a chart must be a JSON object");
     }
   }
   bool end_array() override {
@@ -168,12 +185,15 @@ class ChartSax final : public nlohmann::json_sax<Json> {
         }
         m_place = Place::Root;
         return true;
-      case Place::NotesArray: m_out.notes.emplace_back().isObject = false; return true;
+      case Place::NotesArray:
+        m_out.notes.emplace_back().isObject = false;
+        return true;
       case Place::NoteValue:
         if (m_noteKey != kKeyCount) m_out.notes.back().values[m_noteKey] = std::move(value);
         m_place = Place::Note;
         return true;
-      default: return Fail("a chart must be a JSON object");
+      default:
+        return Fail("a chart must be a JSON object");
     }
   }
 
@@ -221,8 +241,10 @@ int ReadInt(const RawNote& note, Key key, const std::string& who, bool required)
     if (required) Fail(who, fmt::format("missing '{}'", kKeyNames[key]));
     return 0;
   }
-  if (v.kind != RawValue::Kind::Integer) Fail(who, fmt::format("'{}' must be an integer", kKeyNames[key]));
-  if (v.integerOutOfRange || v.integer < std::numeric_limits<int>::min() || v.integer > std::numeric_limits<int>::max()) {
+  if (v.kind != RawValue::Kind::Integer)
+    Fail(who, fmt::format("'{}' must be an integer", kKeyNames[key]));
+  if (v.integerOutOfRange || v.integer < std::numeric_limits<int>::min() ||
+      v.integer > std::numeric_limits<int>::max()) {
     Fail(who, fmt::format("'{}' {} is out of range", kKeyNames[key], v.number));
   }
   return static_cast<int>(v.integer);
@@ -249,14 +271,15 @@ std::string ReadText(RawNote& note, Key key, const std::string& who, const char*
     if (fallback == nullptr) Fail(who, fmt::format("missing '{}'", kKeyNames[key]));
     return fallback;
   }
-  if (v.kind != RawValue::Kind::String) Fail(who, fmt::format("'{}' must be a string", kKeyNames[key]));
+  if (v.kind != RawValue::Kind::String)
+    Fail(who, fmt::format("'{}' must be a string", kKeyNames[key]));
   return std::move(v.text);
 }
 
 // Resolves NoteChild and NoteParent, checks the links and fills the chart
 // with the heads.
-void LinkNotes(const std::vector<std::shared_ptr<NoteData>>& all, std::unordered_map<int, std::size_t>& indexById,
-               TrackLevelVersion& chart) {
+void LinkNotes(const std::vector<std::shared_ptr<NoteData>>& all,
+               std::unordered_map<int, std::size_t>& indexById, TrackLevelVersion& chart) {
   // Every link must be matched by the note at its other end.
   auto find = [&](int id) -> NoteData* {
     auto it = indexById.find(id);
@@ -269,17 +292,18 @@ void LinkNotes(const std::vector<std::shared_ptr<NoteData>>& all, std::unordered
       NoteData* child = find(note.noteIdTo);
       if (child == nullptr) Fail(who, fmt::format("noteIdTo {} names no note", note.noteIdTo));
       if (child->noteParentId != note.id) {
-        Fail(who, fmt::format("noteIdTo {} is not matched: that note has noteParentId {}", note.noteIdTo,
-                              child->noteParentId));
+        Fail(who, fmt::format("noteIdTo {} is not matched: that note has noteParentId {}",
+                              note.noteIdTo, child->noteParentId));
       }
       note.NoteChild = all[indexById[note.noteIdTo]];
     }
     if (note.noteParentId != 0) {
       NoteData* parent = find(note.noteParentId);
-      if (parent == nullptr) Fail(who, fmt::format("noteParentId {} names no note", note.noteParentId));
+      if (parent == nullptr)
+        Fail(who, fmt::format("noteParentId {} names no note", note.noteParentId));
       if (parent->noteIdTo != note.id) {
-        Fail(who, fmt::format("noteParentId {} is not matched: that note has noteIdTo {}", note.noteParentId,
-                              parent->noteIdTo));
+        Fail(who, fmt::format("noteParentId {} is not matched: that note has noteIdTo {}",
+                              note.noteParentId, parent->noteIdTo));
       }
       note.NoteParent = all[indexById[note.noteParentId]];
     }
@@ -293,12 +317,14 @@ void LinkNotes(const std::vector<std::shared_ptr<NoteData>>& all, std::unordered
     if (all[i]->noteParentId != 0) continue;
     const NoteData& head = *all[i];
     if (previousHead != nullptr && head.time < previousHead->time) {
-      Fail(Who(i, &head.id), fmt::format("time {} is before the previous note's {}; notes must be in ascending time",
-                                         head.time, previousHead->time));
+      Fail(Who(i, &head.id),
+           fmt::format("time {} is before the previous note's {}; notes must be in ascending time",
+                       head.time, previousHead->time));
     }
     previousHead = &head;
     reached[i] = true;
-    for (const NoteData* next = head.NoteChild.get(); next != nullptr; next = next->NoteChild.get()) {
+    for (const NoteData* next = head.NoteChild.get(); next != nullptr;
+         next = next->NoteChild.get()) {
       reached[indexById[next->id]] = true;
     }
     chart.Notes.push_back(all[i]);
@@ -326,7 +352,8 @@ const TextRecord* ChartLoader::FindType(std::string_view name) const {
 TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
   RawChart raw;
   ChartSax sax(raw);
-  if (!Json::sax_parse(text, &sax)) throw ChartError(sax.Error().empty() ? "not valid JSON" : sax.Error());
+  if (!Json::sax_parse(text, &sax))
+    throw ChartError(sax.Error().empty() ? "not valid JSON" : sax.Error());
   if (!raw.hasNotes) throw ChartError("a chart needs a 'notes' array");
 
   TrackLevelVersion chart;
@@ -344,7 +371,8 @@ TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
     note->id = ReadInt(entry, kId, Who(i, nullptr), true);
     const std::string who = Who(i, &note->id);
     note->stringPos = ReadInt(entry, kStringPos, who, true);
-    if (note->stringPos < 0 || note->stringPos > 2) Fail(who, fmt::format("string {} is outside 0..2", note->stringPos));
+    if (note->stringPos < 0 || note->stringPos > 2)
+      Fail(who, fmt::format("string {} is outside 0..2", note->stringPos));
     note->time = ReadSeconds(entry, kTime, who, true);
     note->duration = ReadSeconds(entry, kDuration, who, false);
     const std::string typeName = ReadText(entry, kType, who, nullptr);
@@ -352,7 +380,8 @@ TrackLevelVersion ChartLoader::Parse(std::string_view text) const {
     if (type == nullptr) Fail(who, fmt::format("unknown type '{}'", typeName));
     note->type = *type;
     note->attribute = ReadText(entry, kAttribute, who, "None");
-    if (!ParseNoteAttribute(note->attribute)) Fail(who, fmt::format("unknown attribute '{}'", note->attribute));
+    if (!ParseNoteAttribute(note->attribute))
+      Fail(who, fmt::format("unknown attribute '{}'", note->attribute));
     note->noteIdTo = ReadInt(entry, kNoteIdTo, who, false);
     note->noteParentId = ReadInt(entry, kNoteParentId, who, false);
     if (note->IsConnected() && note->id == 0) Fail(who, "a linked note needs a non-zero id");

@@ -12,7 +12,7 @@ struct ChartStats {
   std::size_t notes = 0;   // every note, chain followers included
   std::size_t chains = 0;  // chain heads that have a follower
   std::size_t stars = 0;
-  std::size_t holds = 0;   // large notes
+  std::size_t holds = 0;  // large notes
 
   static ChartStats Of(const TrackLevelVersion& chart);
 

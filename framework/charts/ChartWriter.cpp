@@ -25,7 +25,8 @@ nlohmann::ordered_json NoteJson(const NoteData& note) {
 }  // namespace
 
 std::string ChartWriter::Write(const TrackLevelVersion& chart) {
-  std::string out = "{\n  \"versionName\": " + nlohmann::json(chart.VersionName.Name()).dump() + ",\n  \"notes\": [";
+  std::string out = "{\n  \"versionName\": " + nlohmann::json(chart.VersionName.Name()).dump() +
+                    ",\n  \"notes\": [";
   bool first = true;
   auto append = [&](const NoteData& note) {
     out += first ? "\n    " : ",\n    ";

@@ -24,12 +24,10 @@ class NoteBaseScriptComparer {
   static int Compare(const NoteData& x, const NoteData& y) { return CompareTimes(x.time, y.time); }
 
   template <typename T>
-    requires requires(const T& t) {
-      { t.Note() } -> std::convertible_to<const NoteData&>;
-    }
-  static int Compare(const T& x, const T& y) {
-    return Compare(x.Note(), y.Note());
+  requires requires(const T& t) {
+    { t.Note() } -> std::convertible_to<const NoteData&>;
   }
+  static int Compare(const T& x, const T& y) { return Compare(x.Note(), y.Note()); }
 
   template <typename T>
   static int Compare(const T* x, const T* y) {

@@ -39,16 +39,26 @@ NoteKind NoteType::KindOf(const std::string& value) {
   return NoteKind::Other;
 }
 
-bool NoteData::isNormalNote() const { return type.Kind() == NoteKind::Normal && noteIdTo == 0 && noteParentId == 0; }
-bool NoteData::isLargeNote() const { return type.Kind() == NoteKind::Large; }
-bool NoteData::isStarNote() const { return type.Kind() == NoteKind::Star; }
+bool NoteData::isNormalNote() const {
+  return type.Kind() == NoteKind::Normal && noteIdTo == 0 && noteParentId == 0;
+}
+bool NoteData::isLargeNote() const {
+  return type.Kind() == NoteKind::Large;
+}
+bool NoteData::isStarNote() const {
+  return type.Kind() == NoteKind::Star;
+}
 // Built from the other predicates, so a normal-typed chain member is not
 // countable while linked star and large notes are.
-bool NoteData::IsCountableNote() const { return isStarNote() || isNormalNote() || isLargeNote(); }
+bool NoteData::IsCountableNote() const {
+  return isStarNote() || isNormalNote() || isLargeNote();
+}
 
 bool NoteData::IsChildInOtherString() const {
   if (noteIdTo == 0) return false;
-  if (!NoteChild) throw std::logic_error("Note " + std::to_string(id) + " links to " + std::to_string(noteIdTo) + " but has no child");
+  if (!NoteChild)
+    throw std::logic_error("Note " + std::to_string(id) + " links to " + std::to_string(noteIdTo) +
+                           " but has no child");
   return NoteChild->stringPos != stringPos;
 }
 

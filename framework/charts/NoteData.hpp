@@ -19,7 +19,9 @@ enum class NoteKind : std::uint8_t { Other, Normal, Large, Star };
 class NoteType : public TextRecord {
  public:
   NoteType() = default;
-  NoteType(const TextRecord& record) : TextRecord(record), m_kind(KindOf(record.Value())) {}  // NOLINT(google-explicit-constructor)
+  NoteType(const TextRecord& record)
+      : TextRecord(record),
+        m_kind(KindOf(record.Value())) {}  // NOLINT(google-explicit-constructor)
 
   NoteKind Kind() const { return m_kind; }
   static NoteKind KindOf(const std::string& value);

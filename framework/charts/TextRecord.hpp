@@ -11,7 +11,8 @@ namespace sqg {
 class TextRecord {
  public:
   TextRecord() = default;
-  TextRecord(std::string name, std::string value) : m_name(std::move(name)), m_value(std::move(value)) {}
+  TextRecord(std::string name, std::string value)
+      : m_name(std::move(name)), m_value(std::move(value)) {}
 
   const std::string& Name() const { return m_name; }
   const std::string& Value() const { return m_value; }

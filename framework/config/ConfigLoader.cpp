@@ -23,7 +23,9 @@ struct Where {
   const std::string& source;
   std::string key;
 
-  Where Child(std::string_view name) const { return {source, key.empty() ? std::string(name) : key + "." + std::string(name)}; }
+  Where Child(std::string_view name) const {
+    return {source, key.empty() ? std::string(name) : key + "." + std::string(name)};
+  }
   Where Index(std::size_t i) const { return {source, fmt::format("{}[{}]", key, i)}; }
   [[noreturn]] void Fail(std::string_view fault) const {
     throw std::runtime_error(fmt::format("{}: key '{}': {}", source, key, fault));
@@ -38,7 +40,9 @@ void Read(const Json& j, const Where& at, float& out) {
 
 void Read(const Json& j, const Where& at, std::int64_t& out) {
   if (!j.is_number_integer()) at.Fail("expected an integer");
-  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+  if (j.is_number_unsigned() &&
+      j.get<std::uint64_t>() >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     at.Fail("integer out of range");
   }
   out = j.get<std::int64_t>();
@@ -47,7 +51,8 @@ void Read(const Json& j, const Where& at, std::int64_t& out) {
 void Read(const Json& j, const Where& at, int& out) {
   std::int64_t wide = 0;
   Read(j, at, wide);
-  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) at.Fail("integer out of range");
+  if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+    at.Fail("integer out of range");
   out = static_cast<int>(wide);
 }
 
@@ -93,7 +98,11 @@ void Read(const Json& j, const Where& at, TextRecord& out) {
 void Read(const Json& j, const Where& at, render::Color& out) {
   float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
   ReadObject(j, at, [&](const std::string& key, const Json& v, const Where& w) {
-    float* channel = key == "r" ? &r : key == "g" ? &g : key == "b" ? &b : key == "a" ? &a : nullptr;
+    float* channel = key == "r"   ? &r
+                     : key == "g" ? &g
+                     : key == "b" ? &b
+                     : key == "a" ? &a
+                                  : nullptr;
     if (channel == nullptr) return false;
     Read(v, w, *channel);
     if (*channel < 0.0f || *channel > 1.0f) w.Fail("colour channels run from 0 to 1");
@@ -122,11 +131,21 @@ void Read(const Json& j, const Where& at, AnimationCurve& out) {
   out = AnimationCurve(std::move(keys));
 }
 
-Json ToJson(float v) { return v; }
-Json ToJson(int v) { return v; }
-Json ToJson(std::int64_t v) { return v; }
-Json ToJson(const std::string& v) { return v; }
-Json ToJson(const TextRecord& v) { return {{"name", v.Name()}, {"value", v.Value()}}; }
+Json ToJson(float v) {
+  return v;
+}
+Json ToJson(int v) {
+  return v;
+}
+Json ToJson(std::int64_t v) {
+  return v;
+}
+Json ToJson(const std::string& v) {
+  return v;
+}
+Json ToJson(const TextRecord& v) {
+  return {{"name", v.Name()}, {"value", v.Value()}};
+}
 Json ToJson(render::Color c) {
   auto channel = [](std::uint8_t byte) { return std::round(byte / 255.0f * 1000.0f) / 1000.0f; };
   return {{"r", channel(c.r)}, {"g", channel(c.g)}, {"b", channel(c.b)}, {"a", channel(c.a)}};
@@ -134,7 +153,10 @@ Json ToJson(render::Color c) {
 Json ToJson(const AnimationCurve& curve) {
   Json keys = Json::array();
   for (const auto& k : curve.Keys()) {
-    keys.push_back({{"time", k.time}, {"value", k.value}, {"inTangent", k.inTangent}, {"outTangent", k.outTangent}});
+    keys.push_back({{"time", k.time},
+                    {"value", k.value},
+                    {"inTangent", k.inTangent},
+                    {"outTangent", k.outTangent}});
   }
   return {{"keys", keys}};
 }
@@ -174,7 +196,8 @@ const auto kGameConfigFields = std::make_tuple(
     Field<int>{"ScoreToEarnOneCoin", &GameConfig::ScoreToEarnOneCoin},
     Field<AnimationCurve>{"CurveSpeed", &GameConfig::CurveSpeed},
     Field<float>{"TimeToScaleNoteUpInButtonEffect", &GameConfig::TimeToScaleNoteUpInButtonEffect},
-    Field<float>{"TimeToScaleNoteDownInButtonEffect", &GameConfig::TimeToScaleNoteDownInButtonEffect},
+    Field<float>{"TimeToScaleNoteDownInButtonEffect",
+                 &GameConfig::TimeToScaleNoteDownInButtonEffect},
     Field<std::vector<int>>{"HitRateToEarnStars", &GameConfig::HitRateToEarnStars},
     Field<int>{"CoinsToBuyContinue", &GameConfig::CoinsToBuyContinue},
     Field<int>{"CoinsEarneadPerVideoWatched", &GameConfig::CoinsEarneadPerVideoWatched},
@@ -199,22 +222,28 @@ const auto kGameConfigFields = std::make_tuple(
 
 // Values the game cannot run with, whatever the author meant.
 void CheckRecord(const GameConfig& config, const Where& at) {
-  if (config.ScoresNormalNote.empty()) at.Child("ScoresNormalNote").Fail("needs at least one timing grade");
-  if (config.ComboHitDistanceValue.empty()) at.Child("ComboHitDistanceValue").Fail("needs at least one threshold");
+  if (config.ScoresNormalNote.empty())
+    at.Child("ScoresNormalNote").Fail("needs at least one timing grade");
+  if (config.ComboHitDistanceValue.empty())
+    at.Child("ComboHitDistanceValue").Fail("needs at least one threshold");
   for (std::size_t i = 1; i < config.ComboHitDistanceValue.size(); ++i) {
     if (config.ComboHitDistanceValue[i] < config.ComboHitDistanceValue[i - 1]) {
       at.Child("ComboHitDistanceValue").Fail("thresholds must ascend");
     }
   }
   if (config.ScoreToEarnOneCoin <= 0) at.Child("ScoreToEarnOneCoin").Fail("must be above 0");
-  if (config.HitRateToEarnStars.size() != 2) at.Child("HitRateToEarnStars").Fail("needs two percentages");
+  if (config.HitRateToEarnStars.size() != 2)
+    at.Child("HitRateToEarnStars").Fail("needs two percentages");
 }
 
 void Read(const Json& j, const Where& at, GameConfig& out) {
   ReadObject(j, at, [&](const std::string& key, const Json& v, const Where& w) {
     bool known = false;
-    std::apply([&](const auto&... field) { ((key == field.key ? (Read(v, w, out.*(field.member)), known = true) : false), ...); },
-               kGameConfigFields);
+    std::apply(
+        [&](const auto&... field) {
+          ((key == field.key ? (Read(v, w, out.*(field.member)), known = true) : false), ...);
+        },
+        kGameConfigFields);
     return known;
   });
   CheckRecord(out, at);
@@ -222,7 +251,8 @@ void Read(const Json& j, const Where& at, GameConfig& out) {
 
 Json ToJson(const GameConfig& config) {
   Json j = Json::object();
-  std::apply([&](const auto&... field) { ((j[field.key] = ToJson(config.*(field.member))), ...); }, kGameConfigFields);
+  std::apply([&](const auto&... field) { ((j[field.key] = ToJson(config.*(field.member))), ...); },
+             kGameConfigFields);
   return j;
 }
 
@@ -234,14 +264,17 @@ void Read(const Json& j, const Where& at, GameConfigInit& out) {
   });
 }
 
-Json ToJson(const GameConfigInit& init) { return {{"gameName", init.gameName}, {"gameConfig", ToJson(init.gameConfig)}}; }
+Json ToJson(const GameConfigInit& init) {
+  return {{"gameName", init.gameName}, {"gameConfig", ToJson(init.gameConfig)}};
+}
 
 void Read(const Json& j, const Where& at, ConfiguratorSettings& out) {
   ReadObject(j, at, [&](const std::string& key, const Json& v, const Where& w) {
     if (key == "m_GameConfigInit") return Read(v, w, out.gameConfigInit), true;
     if (key == "m_timesToShowRatePopup") return Read(v, w, out.timesToShowRatePopup), true;
     if (key == "m_infiniteLife") return Read(v, w, out.infiniteLife), true;
-    if (key == "m_difficultiesForClassicSongs") return Read(v, w, out.difficultiesForClassicSongs), true;
+    if (key == "m_difficultiesForClassicSongs")
+      return Read(v, w, out.difficultiesForClassicSongs), true;
     if (key == "m_noteNormal") return Read(v, w, out.noteNormal), true;
     if (key == "m_noteLarge") return Read(v, w, out.noteLarge), true;
     if (key == "m_noteConnected") return Read(v, w, out.noteConnected), true;
@@ -275,19 +308,21 @@ Json ParseJson(std::string_view text, const std::string& sourceName) {
 
 std::string ReadText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(fmt::format("{}: cannot read the configuration file", file.string()));
+  if (!in)
+    throw std::runtime_error(fmt::format("{}: cannot read the configuration file", file.string()));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-void RequireProduct(const ConfiguratorSettings& settings, const std::string& sourceName, std::string_view prefix) {
+void RequireProduct(const ConfiguratorSettings& settings, const std::string& sourceName,
+                    std::string_view prefix) {
   const std::string product = Configurator::ProductName(prefix);
   for (const auto& init : settings.gameConfigInit) {
     if (init.gameName == product) return;
   }
-  throw std::runtime_error(
-      fmt::format("{}: key 'm_GameConfigInit': no entry with gameName \"{}\"", sourceName, product));
+  throw std::runtime_error(fmt::format("{}: key 'm_GameConfigInit': no entry with gameName \"{}\"",
+                                       sourceName, product));
 }
 
 // Present keys of `patch` replace or merge into `base`; see ApplyOverride.
@@ -297,12 +332,14 @@ void Merge(Json& base, const Json& patch) {
     return;
   }
   for (const auto& [key, value] : patch.items()) {
-    if (key == "m_GameConfigInit" && base.contains(key) && base[key].is_array() && value.is_array()) {
+    if (key == "m_GameConfigInit" && base.contains(key) && base[key].is_array() &&
+        value.is_array()) {
       for (const auto& entry : value) {
         Json* target = nullptr;
         if (entry.is_object() && entry.contains("gameName")) {
           for (auto& existing : base[key]) {
-            if (existing.is_object() && existing.value("gameName", Json()) == entry["gameName"]) target = &existing;
+            if (existing.is_object() && existing.value("gameName", Json()) == entry["gameName"])
+              target = &existing;
           }
         }
         if (target != nullptr) {
@@ -334,7 +371,8 @@ ConfiguratorSettings ConfigLoader::Parse(std::string_view text, const std::strin
   return settings;
 }
 
-ConfiguratorSettings ConfigLoader::LoadFile(const std::filesystem::path& file, std::string_view productPrefix) {
+ConfiguratorSettings ConfigLoader::LoadFile(const std::filesystem::path& file,
+                                            std::string_view productPrefix) {
   return Parse(ReadText(file), file.string(), productPrefix);
 }
 
@@ -351,7 +389,8 @@ void ConfigLoader::ApplyOverride(ConfiguratorSettings& settings, std::string_vie
   settings = std::move(result);
 }
 
-void ConfigLoader::ApplyOverrideFile(ConfiguratorSettings& settings, const std::filesystem::path& overrideFile,
+void ConfigLoader::ApplyOverrideFile(ConfiguratorSettings& settings,
+                                     const std::filesystem::path& overrideFile,
                                      std::string_view productPrefix) {
   ApplyOverride(settings, ReadText(overrideFile), overrideFile.string(), productPrefix);
 }
@@ -362,6 +401,8 @@ ConfiguratorSettings ConfigLoader::LoadShipped(const std::filesystem::path& over
   return settings;
 }
 
-std::string ConfigLoader::Write(const ConfiguratorSettings& settings) { return ToJson(settings).dump(2) + "\n"; }
+std::string ConfigLoader::Write(const ConfiguratorSettings& settings) {
+  return ToJson(settings).dump(2) + "\n";
+}
 
 }  // namespace sqg

@@ -20,8 +20,9 @@ class ConfigLoader {
   // content/config/game_config.json in the source tree.
   static std::filesystem::path ShippedConfigPath();
 
-  static ConfiguratorSettings LoadFile(const std::filesystem::path& file,
-                                       std::string_view productPrefix = Configurator::kProductPrefix);
+  static ConfiguratorSettings LoadFile(
+      const std::filesystem::path& file,
+      std::string_view productPrefix = Configurator::kProductPrefix);
 
   // `sourceName` names the text in error messages.
   static ConfiguratorSettings Parse(std::string_view text, const std::string& sourceName,
@@ -31,7 +32,8 @@ class ConfigLoader {
   // the same schema. Records are merged key by key; m_GameConfigInit entries
   // are matched by gameName (an unmatched one is added); other arrays are
   // replaced whole.
-  static void ApplyOverrideFile(ConfiguratorSettings& settings, const std::filesystem::path& overrideFile,
+  static void ApplyOverrideFile(ConfiguratorSettings& settings,
+                                const std::filesystem::path& overrideFile,
                                 std::string_view productPrefix = Configurator::kProductPrefix);
   static void ApplyOverride(ConfiguratorSettings& settings, std::string_view overrideText,
                             const std::string& sourceName,

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "framework/config/GameConfigInit.hpp"
 #include "framework/charts/TextRecord.hpp"
+#include "framework/config/GameConfigInit.hpp"
 
 namespace sqg {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/render/Color.hpp"
-#include "framework/config/AnimationCurve.hpp"
 #include "framework/charts/TextRecord.hpp"
+#include "framework/config/AnimationCurve.hpp"
 
 namespace sqg {
 

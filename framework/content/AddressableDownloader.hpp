@@ -43,9 +43,11 @@ class AddressableDownloader {
   AddressableSystem& System() const { return *m_system; }
 
   template <class T>
-  void DownloadAndLoad(Component& runner, const std::string& path, std::function<void(float)> onProgress,
+  void DownloadAndLoad(Component& runner, const std::string& path,
+                       std::function<void(float)> onProgress,
                        std::function<void(Result<T>)> onLoaded) {
-    runner.StartCoroutine(Co_DownloadAndLoad<T>(runner.GetWorld().GetLog(), path, std::move(onProgress), std::move(onLoaded)));
+    runner.StartCoroutine(Co_DownloadAndLoad<T>(runner.GetWorld().GetLog(), path,
+                                                std::move(onProgress), std::move(onLoaded)));
   }
 
  private:

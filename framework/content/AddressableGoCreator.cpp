@@ -18,20 +18,21 @@ void AddressableGoCreator::Start() {
   if (m_adressableLoader == nullptr) return;
   m_Path = TemplateKey(m_Path);
   const std::string sceneName = GetGameObject().GetScene().Name();
-  m_adressableLoader->GetAddressableAsync(m_Path, sceneName, [this](std::shared_ptr<const ContentData> data) {
-    if (!data || m_system == nullptr) return;
-    try {
-      const auto name = nlohmann::json::parse(data->Text()).at("prefab").get<std::string>();
-      const Prefab* prefab = m_system->FindPrefab(name);
-      if (prefab == nullptr) {
-        GetWorld().GetLog().Error("Unknown template: " + name);
-        return;
-      }
-      m_created = &GetWorld().Instantiate(*prefab, &GetGameObject().GetTransform());
-    } catch (const std::exception& e) {
-      GetWorld().GetLog().Error("Bad template " + m_Path + ": " + e.what());
-    }
-  });
+  m_adressableLoader->GetAddressableAsync(
+      m_Path, sceneName, [this](std::shared_ptr<const ContentData> data) {
+        if (!data || m_system == nullptr) return;
+        try {
+          const auto name = nlohmann::json::parse(data->Text()).at("prefab").get<std::string>();
+          const Prefab* prefab = m_system->FindPrefab(name);
+          if (prefab == nullptr) {
+            GetWorld().GetLog().Error("Unknown template: " + name);
+            return;
+          }
+          m_created = &GetWorld().Instantiate(*prefab, &GetGameObject().GetTransform());
+        } catch (const std::exception& e) {
+          GetWorld().GetLog().Error("Bad template " + m_Path + ": " + e.what());
+        }
+      });
 }
 
 }  // namespace sqg

@@ -16,7 +16,8 @@ class AddressableGoCreator : public BaseAddressableComponent {
  public:
   explicit AddressableGoCreator(std::string path) : m_Path(std::move(path)) {}
   void Construct(AddressableSystem& system) { m_system = &system; }
-  using Injections = di::Inject<&BaseAddressableComponent::Construct, &AddressableGoCreator::Construct>;
+  using Injections =
+      di::Inject<&BaseAddressableComponent::Construct, &AddressableGoCreator::Construct>;
 
   static std::string TemplateKey(const std::string& path);
   const std::string& Path() const { return m_Path; }

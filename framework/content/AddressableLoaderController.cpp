@@ -13,29 +13,37 @@ namespace {
 constexpr std::string_view kLangPlaceholder = "{lang}";
 
 std::string ReplaceAll(std::string text, std::string_view what, const std::string& with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);
   }
   return text;
 }
 }  // namespace
 
-AddressableLoaderController::AddressableObject::AddressableObject(std::string key, std::string scene,
+AddressableLoaderController::AddressableObject::AddressableObject(std::string key,
+                                                                  std::string scene,
                                                                   const std::string& language)
     : m_key(std::move(key)), m_scene(std::move(scene)), m_finalKey(GetFinalKey(m_key, language)) {}
 
-std::string AddressableLoaderController::AddressableObject::GetFinalKey(const std::string& key,
-                                                                        const std::string& language) {
+std::string AddressableLoaderController::AddressableObject::GetFinalKey(
+    const std::string& key, const std::string& language) {
   const std::string prefix(SQVersion::GetPrefix());
   const std::string full = key.find(prefix) != std::string::npos ? key : prefix + key;
   return ReplaceAll(full, kLangPlaceholder, language);
 }
 
-void AddressableLoaderController::Construct(AddressableSystem& system) { m_system = &system; }
+void AddressableLoaderController::Construct(AddressableSystem& system) {
+  m_system = &system;
+}
 
-void AddressableLoaderController::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
+void AddressableLoaderController::Awake() {
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+}
 
-std::string AddressableLoaderController::Language() const { return m_language ? m_language() : "en"; }
+std::string AddressableLoaderController::Language() const {
+  return m_language ? m_language() : "en";
+}
 
 void AddressableLoaderController::LoadSceneAddressables(const std::string& scene) {
   static const AddresableSceneDependences kEmpty;
@@ -68,19 +76,21 @@ void AddressableLoaderController::UnloadAddressables(const std::string& scene) {
   std::erase(m_waitingScenes, scene);
 }
 
-void AddressableLoaderController::GetAddressableAsync(const std::string& key, const std::string& scene,
-                                                      std::function<void(std::shared_ptr<const ContentData>)> callback) {
+void AddressableLoaderController::GetAddressableAsync(
+    const std::string& key, const std::string& scene,
+    std::function<void(std::shared_ptr<const ContentData>)> callback) {
   AddressableObject& object = FindOrAdd(key, scene);
   if (object.IsLoaded()) {
     callback(object.m_obj);
     return;
   }
-  object.m_callbackLoaded.push_back([callback](const AddressableObject& loaded) { callback(loaded.m_obj); });
+  object.m_callbackLoaded.push_back(
+      [callback](const AddressableObject& loaded) { callback(loaded.m_obj); });
   if (!object.IsLoading()) StartLoad(object);
 }
 
-AddressableLoaderController::AddressableObject& AddressableLoaderController::FindOrAdd(const std::string& key,
-                                                                                       const std::string& scene) {
+AddressableLoaderController::AddressableObject& AddressableLoaderController::FindOrAdd(
+    const std::string& key, const std::string& scene) {
   for (auto& object : m_objects) {
     if (object->m_key == key && object->m_scene == scene) return *object;
   }
@@ -91,7 +101,8 @@ AddressableLoaderController::AddressableObject& AddressableLoaderController::Fin
 void AddressableLoaderController::StartLoad(AddressableObject& object) {
   object.m_failed = false;
   if (m_system == nullptr) {
-    object.m_operation = ContentOperation<std::shared_ptr<const ContentData>>::Failed("No content system");
+    object.m_operation =
+        ContentOperation<std::shared_ptr<const ContentData>>::Failed("No content system");
   } else {
     object.m_operation = m_system->LoadAssetAsync<ContentData>(object.m_finalKey);
   }
@@ -129,9 +140,9 @@ void AddressableLoaderController::Finish(AddressableObject& object) {
 void AddressableLoaderController::CheckSceneComplete(const std::string& scene) {
   auto waiting = std::find(m_waitingScenes.begin(), m_waitingScenes.end(), scene);
   if (waiting == m_waitingScenes.end()) return;
-  const bool stillLoading = std::any_of(m_objects.begin(), m_objects.end(), [&scene](const auto& object) {
-    return object->m_scene == scene && object->IsLoading();
-  });
+  const bool stillLoading = std::any_of(
+      m_objects.begin(), m_objects.end(),
+      [&scene](const auto& object) { return object->m_scene == scene && object->IsLoading(); });
   if (stillLoading) return;
   m_waitingScenes.erase(waiting);
   if (onSceneDependenciesLoaded) onSceneDependenciesLoaded(scene);

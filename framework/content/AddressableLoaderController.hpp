@@ -64,7 +64,9 @@ class AddressableLoaderController : public Component {
   // Set before each request by the scene manager.
   std::function<void(const std::string&)> onSceneDependenciesLoaded;
 
-  void SetSceneDependences(const AddresableSceneDependences* config) { m_SceneDependences = config; }
+  void SetSceneDependences(const AddresableSceneDependences* config) {
+    m_SceneDependences = config;
+  }
   // The current language code for "{lang}" (Part of localization); "en" until set.
   void SetLanguageSource(LanguageSource source) { m_language = std::move(source); }
 

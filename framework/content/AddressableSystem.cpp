@@ -101,7 +101,8 @@ class PackageDownload final : public ContentOperation<bool> {
 
   void ReportProgress(std::uint64_t currentBytes) {
     if (m_totalBytes == 0) return;
-    SetProgress(static_cast<float>(static_cast<double>(m_doneBytes + currentBytes) / static_cast<double>(m_totalBytes)));
+    SetProgress(static_cast<float>(static_cast<double>(m_doneBytes + currentBytes) /
+                                   static_cast<double>(m_totalBytes)));
   }
 
   ContentCache& m_cache;
@@ -116,7 +117,8 @@ class PackageDownload final : public ContentOperation<bool> {
 // Waits for the engine to load the scene named by a scene asset.
 class SceneLoad final : public ContentOperation<SceneInstance> {
  public:
-  SceneLoad(World& world, std::shared_ptr<ContentOperation<std::shared_ptr<const ContentData>>> data)
+  SceneLoad(World& world,
+            std::shared_ptr<ContentOperation<std::shared_ptr<const ContentData>>> data)
       : m_world(world), m_data(std::move(data)) {}
 
  protected:
@@ -145,7 +147,8 @@ class SceneLoad final : public ContentOperation<SceneInstance> {
     }
     m_instance.scene = m_operation->GetScene();
     m_instance.operation = m_operation;
-    if (m_instance.scene == nullptr) throw std::runtime_error("Scene did not load: " + m_instance.sceneName);
+    if (m_instance.scene == nullptr)
+      throw std::runtime_error("Scene did not load: " + m_instance.sceneName);
     SetResult(m_instance);
     Succeed();
   }
@@ -162,12 +165,16 @@ ContentAssetTraits<AudioClip>::Result ContentAssetTraits<AudioClip>::Decode(Cont
   return AudioDecoder::LoadMusicMemory(std::move(data.bytes), data.key);
 }
 
-ContentAssetTraits<TrackLevelVersion>::Result ContentAssetTraits<TrackLevelVersion>::Decode(ContentData data) {
+ContentAssetTraits<TrackLevelVersion>::Result ContentAssetTraits<TrackLevelVersion>::Decode(
+    ContentData data) {
   return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(data.Text()));
 }
 
-AddressableSystem::AddressableSystem(World* world, std::string sourceUrl, fs::path cacheDir, double timeoutSeconds)
-    : m_world(world), m_sourceUrl(NormaliseSource(std::move(sourceUrl))), m_cache(std::move(cacheDir)),
+AddressableSystem::AddressableSystem(World* world, std::string sourceUrl, fs::path cacheDir,
+                                     double timeoutSeconds)
+    : m_world(world),
+      m_sourceUrl(NormaliseSource(std::move(sourceUrl))),
+      m_cache(std::move(cacheDir)),
       m_timeout(timeoutSeconds) {}
 
 // A refresh of the catalogues on its own thread. The thread only fetches and
@@ -189,7 +196,8 @@ struct AddressableSystem::CatalogueRefresh {
 
 AddressableSystem::~AddressableSystem() = default;
 
-void AddressableSystem::RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache, RefreshLog log) {
+void AddressableSystem::RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache,
+                                                     RefreshLog log) {
   m_refresh = std::make_unique<CatalogueRefresh>();
   m_refresh->log = std::move(log);
   CatalogueRefresh* refresh = m_refresh.get();
@@ -221,30 +229,39 @@ bool AddressableSystem::PollCatalogueRefresh() {
   return true;
 }
 
-void AddressableSystem::LoadCatalogue() { m_catalogue = ContentCatalogue::Parse(FetchText(kCatalogueFile)); }
+void AddressableSystem::LoadCatalogue() {
+  m_catalogue = ContentCatalogue::Parse(FetchText(kCatalogueFile));
+}
 
-std::string AddressableSystem::FetchText(const std::string& relativeFile, const std::atomic<bool>* abort) const {
-  if (!ContentCatalogue::IsSafeRelativePath(relativeFile)) throw std::runtime_error("Unsafe content path: " + relativeFile);
+std::string AddressableSystem::FetchText(const std::string& relativeFile,
+                                         const std::atomic<bool>* abort) const {
+  if (!ContentCatalogue::IsSafeRelativePath(relativeFile))
+    throw std::runtime_error("Unsafe content path: " + relativeFile);
   const std::atomic<bool> never{false};
   std::atomic<float> progress{0.0f};
   std::atomic<std::uint64_t> downloaded{0};
   const std::string url = m_sourceUrl + "/" + FileUrl::PercentEncode(relativeFile);
   const TransferLimits limits{m_timeout, m_timeout, kMaxTextBytes};
-  WebResponse response = WebRequest::Perform(url, limits, {}, abort != nullptr ? *abort : never, progress, downloaded);
+  WebResponse response =
+      WebRequest::Perform(url, limits, {}, abort != nullptr ? *abort : never, progress, downloaded);
   if (response.result != WebResponse::Result::Success) {
     throw std::runtime_error("Cannot read " + url + ": " + response.error);
   }
   return std::string(reinterpret_cast<const char*>(response.data.data()), response.data.size());
 }
 
-void AddressableSystem::RegisterPrefab(const std::string& name, const Prefab& prefab) { m_prefabs[name] = &prefab; }
+void AddressableSystem::RegisterPrefab(const std::string& name, const Prefab& prefab) {
+  m_prefabs[name] = &prefab;
+}
 
 const Prefab* AddressableSystem::FindPrefab(const std::string& name) const {
   auto it = m_prefabs.find(name);
   return it == m_prefabs.end() ? nullptr : it->second;
 }
 
-std::string AddressableSystem::InvalidKeyMessage(const std::string& key) { return "Invalid key: " + key; }
+std::string AddressableSystem::InvalidKeyMessage(const std::string& key) {
+  return "Invalid key: " + key;
+}
 
 std::string AddressableSystem::PackageUrl(const ContentPackage& package) const {
   return m_sourceUrl + "/" + FileUrl::PercentEncode(package.file);
@@ -259,26 +276,30 @@ std::vector<const ContentPackage*> AddressableSystem::MissingPackages(const std:
   return {package};
 }
 
-std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>> AddressableSystem::LoadResourceLocationsAsync(
-    const std::string& key) {
+std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>>
+AddressableSystem::LoadResourceLocationsAsync(const std::string& key) {
   PollCatalogueRefresh();
   std::vector<ResourceLocation> locations;
-  for (const ContentEntry* entry : m_catalogue.FindByPrefix(key)) locations.push_back({entry->key, entry->kind});
+  for (const ContentEntry* entry : m_catalogue.FindByPrefix(key))
+    locations.push_back({entry->key, entry->kind});
   return ContentOperation<std::vector<ResourceLocation>>::Done(std::move(locations));
 }
 
-std::shared_ptr<ContentOperation<std::int64_t>> AddressableSystem::GetDownloadSizeAsync(const std::string& key) {
+std::shared_ptr<ContentOperation<std::int64_t>> AddressableSystem::GetDownloadSizeAsync(
+    const std::string& key) {
   PollCatalogueRefresh();
   try {
     std::int64_t bytes = 0;
-    for (const ContentPackage* package : MissingPackages(key)) bytes += static_cast<std::int64_t>(package->size);
+    for (const ContentPackage* package : MissingPackages(key))
+      bytes += static_cast<std::int64_t>(package->size);
     return ContentOperation<std::int64_t>::Done(bytes);
   } catch (const std::exception& e) {
     return ContentOperation<std::int64_t>::Failed(e.what());
   }
 }
 
-std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesAsync(const std::string& key) {
+std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesAsync(
+    const std::string& key) {
   PollCatalogueRefresh();
   try {
     std::erase_if(m_inFlight, [](const auto& item) { return item.second->IsDone(); });
@@ -297,12 +318,15 @@ std::shared_ptr<ContentOperation<bool>> AddressableSystem::DownloadDependenciesA
   }
 }
 
-std::shared_ptr<ContentOperation<SceneInstance>> AddressableSystem::LoadSceneAsync(const std::string& key) {
+std::shared_ptr<ContentOperation<SceneInstance>> AddressableSystem::LoadSceneAsync(
+    const std::string& key) {
   PollCatalogueRefresh();
-  if (m_world == nullptr) return ContentOperation<SceneInstance>::Failed("No engine to load scenes in");
+  if (m_world == nullptr)
+    return ContentOperation<SceneInstance>::Failed("No engine to load scenes in");
   const ContentEntry* entry = m_catalogue.Find(key);
   if (entry == nullptr) return ContentOperation<SceneInstance>::Failed(InvalidKeyMessage(key));
-  if (entry->kind != ContentKind::Scene) return ContentOperation<SceneInstance>::Failed("Not a scene: " + key);
+  if (entry->kind != ContentKind::Scene)
+    return ContentOperation<SceneInstance>::Failed("Not a scene: " + key);
   return std::make_shared<SceneLoad>(*m_world, LoadAssetAsync<ContentData>(key));
 }
 
@@ -317,7 +341,8 @@ ContentData AddressableSystem::ReadEntry(const fs::path& packagePath, const Cont
   ContentData data{entry.key, entry.kind, std::vector<std::byte>(entry.size)};
   file.seekg(static_cast<std::streamoff>(entry.offset));
   file.read(reinterpret_cast<char*>(data.bytes.data()), static_cast<std::streamsize>(entry.size));
-  if (static_cast<std::uint64_t>(file.gcount()) != entry.size) throw std::runtime_error("Truncated asset: " + entry.key);
+  if (static_cast<std::uint64_t>(file.gcount()) != entry.size)
+    throw std::runtime_error("Truncated asset: " + entry.key);
   if (ContentCache::Sha256(data.bytes.data(), data.bytes.size()) != entry.sha256) {
     throw std::runtime_error("Checksum mismatch: " + entry.key);
   }

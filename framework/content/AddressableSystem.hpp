@@ -12,13 +12,13 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Prefab.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/content/CatalogueCache.hpp"
 #include "framework/content/ContentCache.hpp"
 #include "framework/content/ContentCatalogue.hpp"
 #include "framework/content/ContentData.hpp"
 #include "framework/content/ContentOperation.hpp"
 #include "framework/content/SceneInstance.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 
@@ -36,7 +36,9 @@ struct ContentAssetTraits;
 template <>
 struct ContentAssetTraits<ContentData> {
   using Result = std::shared_ptr<const ContentData>;
-  static Result Decode(ContentData data) { return std::make_shared<const ContentData>(std::move(data)); }
+  static Result Decode(ContentData data) {
+    return std::make_shared<const ContentData>(std::move(data));
+  }
 };
 template <>
 struct ContentAssetTraits<AudioClip> {
@@ -84,14 +86,16 @@ class AddressableSystem {
   void LoadCatalogue();
   // A small file of the content source (the catalogues), read at once, at
   // most kMaxTextBytes; throws std::runtime_error.
-  std::string FetchText(const std::string& relativeFile, const std::atomic<bool>* abort = nullptr) const;
+  std::string FetchText(const std::string& relativeFile,
+                        const std::atomic<bool>* abort = nullptr) const;
   // Fetches the catalogues again on a worker thread, without holding the
   // caller, and keeps them in `cache`; the fresh content catalogue takes the
   // place of the current one at the next operation on the main thread (or
   // PollCatalogueRefresh). A failed refresh keeps the current one. `log`
   // gets whether it worked and one line when it ends, on the main thread.
   using RefreshLog = std::function<void(bool refreshed, const std::string& line)>;
-  void RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache, RefreshLog log = {});
+  void RefreshCatalogueInBackground(std::shared_ptr<const CatalogueCache> cache,
+                                    RefreshLog log = {});
   // Takes a finished refresh's catalogue; true once no refresh is running.
   // The content loader polls it every frame.
   bool PollCatalogueRefresh();
@@ -108,7 +112,8 @@ class AddressableSystem {
   const Prefab* FindPrefab(const std::string& name) const;
 
   // Entries whose key begins with `key` (callers compare PrimaryKey exactly).
-  std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>> LoadResourceLocationsAsync(const std::string& key);
+  std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>> LoadResourceLocationsAsync(
+      const std::string& key);
   // Bytes still to download for the key; fails for an unknown key.
   std::shared_ptr<ContentOperation<std::int64_t>> GetDownloadSizeAsync(const std::string& key);
   // Downloads the packages the key needs; progress is the fraction of bytes.
@@ -119,15 +124,16 @@ class AddressableSystem {
   // unknown key, a failed download, or bytes that do not match the
   // catalogue or do not decode.
   template <class T>
-  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadAssetAsync(const std::string& key) {
+  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadAssetAsync(
+      const std::string& key) {
     using Result = typename ContentAssetTraits<T>::Result;
     PollCatalogueRefresh();
     const ContentEntry* entry = m_catalogue.Find(key);
     if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));
     const ContentPackage* package = m_catalogue.FindPackage(entry->package);
     if (package != nullptr && !m_cache.IsValid(*package)) {
-      return std::make_shared<DownloadThenLoad<Result>>(DownloadDependenciesAsync(key),
-                                                        [this, key] { return LoadCachedAsync<T>(key); });
+      return std::make_shared<DownloadThenLoad<Result>>(
+          DownloadDependenciesAsync(key), [this, key] { return LoadCachedAsync<T>(key); });
     }
     return LoadCachedAsync<T>(key);
   }
@@ -181,7 +187,8 @@ class AddressableSystem {
   };
 
   template <class T>
-  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadCachedAsync(const std::string& key) {
+  std::shared_ptr<ContentOperation<typename ContentAssetTraits<T>::Result>> LoadCachedAsync(
+      const std::string& key) {
     using Result = typename ContentAssetTraits<T>::Result;
     const ContentEntry* entry = m_catalogue.Find(key);
     if (entry == nullptr) return ContentOperation<Result>::Failed(InvalidKeyMessage(key));

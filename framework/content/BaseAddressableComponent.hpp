@@ -10,7 +10,9 @@ class AddressableLoaderController;
 // A component that loads content for its own scene.
 class BaseAddressableComponent : public Component {
  public:
-  void Construct(AddressableLoaderController& adressableLoader) { m_adressableLoader = &adressableLoader; }
+  void Construct(AddressableLoaderController& adressableLoader) {
+    m_adressableLoader = &adressableLoader;
+  }
   using Injections = di::Inject<&BaseAddressableComponent::Construct>;
 
  protected:

@@ -44,7 +44,8 @@ CatalogueCache::Fetched CatalogueCache::FetchAndStore(const AddressableSystem& s
     try {
       if (file.check) file.check(text);
     } catch (const std::exception& e) {
-      throw std::runtime_error("Refused " + file.name + " from " + system.SourceUrl() + ": " + e.what());
+      throw std::runtime_error("Refused " + file.name + " from " + system.SourceUrl() + ": " +
+                               e.what());
     }
     fetched.texts[file.name] = std::move(text);
   }

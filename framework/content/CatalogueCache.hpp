@@ -39,13 +39,14 @@ class CatalogueCache {
   std::optional<std::string> Read(const std::string& name) const;
   struct Fetched {
     std::map<std::string, std::string> texts;  // by name
-    std::string notKept;                        // why a copy could not be written, or empty
+    std::string notKept;                       // why a copy could not be written, or empty
   };
   // Fetches every file from the system's source, checks each and stores them
   // all. Throws std::runtime_error, leaving the kept copies as they were,
   // when one cannot be fetched or fails its check. A copy that cannot be
   // written (a full disk) is only reported: the texts are good for this run.
-  Fetched FetchAndStore(const AddressableSystem& system, const std::atomic<bool>* abort = nullptr) const;
+  Fetched FetchAndStore(const AddressableSystem& system,
+                        const std::atomic<bool>* abort = nullptr) const;
 
  private:
   std::filesystem::path m_folder;

@@ -42,7 +42,8 @@ std::string FinishDigest(EVP_MD_CTX* context) {
 ContentCache::ContentCache(fs::path root) : m_root(std::move(root)) {}
 
 fs::path ContentCache::PathOf(const std::string& file) const {
-  if (!ContentCatalogue::IsSafeRelativePath(file)) throw std::runtime_error("Unsafe content path: " + file);
+  if (!ContentCatalogue::IsSafeRelativePath(file))
+    throw std::runtime_error("Unsafe content path: " + file);
   return m_root / fs::path(file);
 }
 
@@ -65,7 +66,8 @@ std::string ContentCache::Sha256File(const fs::path& path) {
   std::array<char, 1 << 16> buffer{};
   while (file) {
     file.read(buffer.data(), buffer.size());
-    if (file.gcount() > 0) EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(file.gcount()));
+    if (file.gcount() > 0)
+      EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(file.gcount()));
   }
   if (file.bad()) throw std::runtime_error("Cannot read " + path.string());
   return FinishDigest(context.get());
@@ -129,7 +131,8 @@ void ContentCache::MakeRoomFor(const std::string& file) {
   }
   fs::create_directories(target.parent_path());
   // The package and its partial files must be plain files (or absent).
-  for (const fs::path& path : {target, PartPathOf(file), fs::path(PartPathOf(file).string() + kPartSuffix)}) {
+  for (const fs::path& path :
+       {target, PartPathOf(file), fs::path(PartPathOf(file).string() + kPartSuffix)}) {
     const auto status = fs::symlink_status(path, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) fs::remove_all(path, error);
   }

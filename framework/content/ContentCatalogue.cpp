@@ -109,7 +109,8 @@ const ContentPackage* ContentCatalogue::FindPackage(const std::string& file) con
 
 std::vector<const ContentEntry*> ContentCatalogue::FindByPrefix(const std::string& prefix) const {
   std::vector<const ContentEntry*> found;
-  for (auto it = m_entries.lower_bound(prefix); it != m_entries.end() && it->first.starts_with(prefix); ++it) {
+  for (auto it = m_entries.lower_bound(prefix);
+       it != m_entries.end() && it->first.starts_with(prefix); ++it) {
     found.push_back(&it->second);
   }
   return found;

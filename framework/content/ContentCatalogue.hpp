@@ -35,7 +35,8 @@ struct ContentEntry {
 //
 //   {"version": 1,
 //    "packages": [{"file": "songs/sq_rock_01.pack", "size": 123, "sha256": "..."}],
-//    "entries":  [{"key": "Songs/sq_rock_01.ogg", "kind": "audio", "package": "songs/sq_rock_01.pack",
+//    "entries":  [{"key": "Songs/sq_rock_01.ogg", "kind": "audio", "package":
+//    "songs/sq_rock_01.pack",
 //                  "offset": 0, "size": 100, "sha256": "..."}]}
 //
 // Keys and package names come from outside the program, so Parse refuses

@@ -15,7 +15,9 @@ struct ContentData {
   ContentKind kind = ContentKind::Data;
   std::vector<std::byte> bytes;
 
-  std::string_view Text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+  std::string_view Text() const {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+  }
 };
 
 }  // namespace sqg

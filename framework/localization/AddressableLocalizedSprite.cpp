@@ -13,16 +13,17 @@ namespace sqg {
 void AddressableLocalizedSprite::Awake() {
   if (m_adressableLoader == nullptr) return;
   const std::string scene = GetGameObject().GetScene().Name();
-  m_adressableLoader->GetAddressableAsync(m_Path, scene, [this](std::shared_ptr<const ContentData> content) {
-    if (!content || m_Image == nullptr) return;
-    // The whole picture, centred on its image.
-    if (auto sprite = m_sprites ? m_sprites->FromContent(*content) : std::nullopt) {
-      m_Image->SetSprite(*sprite);
-      m_hasSprite = true;
-    } else {
-      GetWorld().GetLog().Warning("No sprite made from " + content->key);
-    }
-  });
+  m_adressableLoader->GetAddressableAsync(
+      m_Path, scene, [this](std::shared_ptr<const ContentData> content) {
+        if (!content || m_Image == nullptr) return;
+        // The whole picture, centred on its image.
+        if (auto sprite = m_sprites ? m_sprites->FromContent(*content) : std::nullopt) {
+          m_Image->SetSprite(*sprite);
+          m_hasSprite = true;
+        } else {
+          GetWorld().GetLog().Warning("No sprite made from " + content->key);
+        }
+      });
 }
 
 }  // namespace sqg

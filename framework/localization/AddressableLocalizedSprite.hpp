@@ -17,11 +17,12 @@ class Image;
 // loader formats it for the current language, so each language gets its own.
 class AddressableLocalizedSprite : public BaseAddressableComponent {
  public:
-  AddressableLocalizedSprite(std::string path, ui::Image* image) : m_Path(std::move(path)), m_Image(image) {}
+  AddressableLocalizedSprite(std::string path, ui::Image* image)
+      : m_Path(std::move(path)), m_Image(image) {}
 
   void ConstructSprites(BuiltInSprites* sprites) { m_sprites = sprites; }
-  using Injections =
-      di::Inject<&BaseAddressableComponent::Construct, &AddressableLocalizedSprite::ConstructSprites>;
+  using Injections = di::Inject<&BaseAddressableComponent::Construct,
+                                &AddressableLocalizedSprite::ConstructSprites>;
 
   bool HasSprite() const { return m_hasSprite; }
 

@@ -19,7 +19,9 @@ class BuiltInSprites {
  public:
   using ContentDecoder = std::function<std::optional<render::TextureInfo>(const ContentData&)>;
 
-  void Register(std::string path, render::TextureInfo texture) { m_sprites[std::move(path)] = texture; }
+  void Register(std::string path, render::TextureInfo texture) {
+    m_sprites[std::move(path)] = texture;
+  }
   std::optional<render::TextureInfo> Find(const std::string& path) const {
     auto found = m_sprites.find(path);
     if (found == m_sprites.end()) return std::nullopt;

@@ -30,22 +30,28 @@ struct LanguageName {
 // Desktop locales name the language by its two-letter code ("fr_CA.UTF-8");
 // a few systems spell it out ("French_France.1252").
 constexpr LanguageName kLanguages[] = {
-    {"fr", "fr"}, {"french", "fr"},        {"de", "de"},     {"german", "de"},  {"id", "id"},
-    {"in", "id"}, {"indonesian", "id"},    {"it", "it"},     {"italian", "it"}, {"pt", "pt"},
-    {"portuguese", "pt"}, {"ru", "ru"},    {"russian", "ru"}, {"es", "es"},     {"spanish", "es"},
+    {"fr", "fr"},      {"french", "fr"}, {"de", "de"},         {"german", "de"},
+    {"id", "id"},      {"in", "id"},     {"indonesian", "id"}, {"it", "it"},
+    {"italian", "it"}, {"pt", "pt"},     {"portuguese", "pt"}, {"ru", "ru"},
+    {"russian", "ru"}, {"es", "es"},     {"spanish", "es"},
 };
 
 }  // namespace
 
-const std::string& LocalizationManager::CurrentLanguage() { return CurrentLanguageStorage(); }
-void LocalizationManager::CurrentLanguage(std::string code) { CurrentLanguageStorage() = std::move(code); }
+const std::string& LocalizationManager::CurrentLanguage() {
+  return CurrentLanguageStorage();
+}
+void LocalizationManager::CurrentLanguage(std::string code) {
+  CurrentLanguageStorage() = std::move(code);
+}
 
 std::string LocalizationManager::Format(const std::string& path) {
   const std::string& code = CurrentLanguage();
   const std::string key = LangKey;
   if (code.empty() || path.find(key) == std::string::npos) return path;
   std::string result = path;
-  for (std::size_t at = result.find(key); at != std::string::npos; at = result.find(key, at + code.size())) {
+  for (std::size_t at = result.find(key); at != std::string::npos;
+       at = result.find(key, at + code.size())) {
     result.replace(at, key.size(), code);
   }
   return result;
@@ -72,7 +78,8 @@ std::string LocalizationManager::SystemLocale() {
   return {};
 }
 
-std::vector<LanguageFile> LocalizationManager::ReadLanguageFiles(const std::filesystem::path& folder) {
+std::vector<LanguageFile> LocalizationManager::ReadLanguageFiles(
+    const std::filesystem::path& folder) {
   std::vector<LanguageFile> files;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -82,7 +89,8 @@ std::vector<LanguageFile> LocalizationManager::ReadLanguageFiles(const std::file
     text << in.rdbuf();
     files.push_back({entry.path().filename().string(), text.str()});
   }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(files.begin(), files.end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
   return files;
 }
 
@@ -91,11 +99,13 @@ const std::vector<std::string>& LocalizationManager::ShippedLanguages() {
   return codes;
 }
 
-LocalizationManager::LocalizationManager(std::vector<LanguageFile> jsonLang, std::vector<FontData> fontData)
+LocalizationManager::LocalizationManager(std::vector<LanguageFile> jsonLang,
+                                         std::vector<FontData> fontData)
     : m_JsonLang(std::move(jsonLang)), m_FontData(std::move(fontData)) {}
 
 void LocalizationManager::Construct(Paths* paths, LocalizationSettings* settings) {
-  if (m_JsonLang.empty() && paths != nullptr) m_JsonLang = ReadLanguageFiles(paths->ContentPath() / "localization");
+  if (m_JsonLang.empty() && paths != nullptr)
+    m_JsonLang = ReadLanguageFiles(paths->ContentPath() / "localization");
   if (settings == nullptr) return;
   if (!settings->forcedLanguage.empty()) ForceLanguage(settings->forcedLanguage);
   if (!settings->systemLocale.empty()) m_systemLocale = settings->systemLocale;
@@ -111,7 +121,7 @@ void LocalizationManager::SetLanguage(const std::string& code) {
 
 std::string LocalizationManager::NativeName(const std::string& code) {
   static const std::unordered_map<std::string, std::string> names{
-      {"en", "English"}, {"es", "Español"},  {"fr", "Français"},  {"de", "Deutsch"},
+      {"en", "English"},          {"es", "Español"},  {"fr", "Français"},  {"de", "Deutsch"},
       {"id", "Bahasa Indonesia"}, {"it", "Italiano"}, {"pt", "Português"}, {"ru", "Русский"}};
   const auto found = names.find(code);
   return found != names.end() ? found->second : code;
@@ -125,9 +135,11 @@ void LocalizationManager::Awake() {
   ReadTable("en", localizedDefaultText);
 }
 
-void LocalizationManager::ReadTable(const std::string& code, std::unordered_map<std::string, std::string>& table) {
-  const auto file = std::find_if(m_JsonLang.begin(), m_JsonLang.end(),
-                                 [&](const LanguageFile& f) { return f.name.find(code) != std::string::npos; });
+void LocalizationManager::ReadTable(const std::string& code,
+                                    std::unordered_map<std::string, std::string>& table) {
+  const auto file = std::find_if(m_JsonLang.begin(), m_JsonLang.end(), [&](const LanguageFile& f) {
+    return f.name.find(code) != std::string::npos;
+  });
   if (file == m_JsonLang.end()) {
     GetWorld().GetLog().Warning("No language file for " + code);
     return;
@@ -135,7 +147,8 @@ void LocalizationManager::ReadTable(const std::string& code, std::unordered_map<
   ReadFile(*file, table);
 }
 
-void LocalizationManager::ReadFile(const LanguageFile& file, std::unordered_map<std::string, std::string>& table) {
+void LocalizationManager::ReadFile(const LanguageFile& file,
+                                   std::unordered_map<std::string, std::string>& table) {
   LocalizationData data;
   try {
     data = LocalizationData::Parse(file.text);
@@ -155,7 +168,8 @@ void LocalizationManager::ReadFile(const LanguageFile& file, std::unordered_map<
 
 std::string LocalizationManager::GetLocalizedValue(const std::string& key) const {
   if (auto found = localizedText.find(key); found != localizedText.end()) return found->second;
-  if (auto found = localizedDefaultText.find(key); found != localizedDefaultText.end()) return found->second;
+  if (auto found = localizedDefaultText.find(key); found != localizedDefaultText.end())
+    return found->second;
   return {};
 }
 
@@ -165,9 +179,9 @@ void LocalizationManager::SetFont(ui::Text& text) {
     if (data.lang != CurrentLanguage()) continue;
     for (const FontSetting& setting : data.fontSettings) {
       if (setting.fontOriginal != face.font) continue;
-      const auto material =
-          std::find_if(setting.materials.begin(), setting.materials.end(),
-                       [&](const MaterialSetting& m) { return m.materialOriginal == face.material; });
+      const auto material = std::find_if(
+          setting.materials.begin(), setting.materials.end(),
+          [&](const MaterialSetting& m) { return m.materialOriginal == face.material; });
       // Content lists every material used with a replaced font; without one
       // the widget keeps its own material.
       face.font = setting.fontReplaced;

@@ -55,7 +55,8 @@ class LocalizationManager : public Component, public ILocalizationManager {
   // Every language the game ships, English first.
   static const std::vector<std::string>& ShippedLanguages();
 
-  explicit LocalizationManager(std::vector<LanguageFile> jsonLang = {}, std::vector<FontData> fontData = {});
+  explicit LocalizationManager(std::vector<LanguageFile> jsonLang = {},
+                               std::vector<FontData> fontData = {});
 
   void Construct(Paths* paths, LocalizationSettings* settings);
   using Injections = di::Inject<&LocalizationManager::Construct>;

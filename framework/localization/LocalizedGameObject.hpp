@@ -15,7 +15,9 @@ class LocalizedGameObject : public Component {
  public:
   explicit LocalizedGameObject(std::string textKey) : key(std::move(textKey)) {}
 
-  void Construct(ILocalizationManager* localizationManager) { m_localizationManager = localizationManager; }
+  void Construct(ILocalizationManager* localizationManager) {
+    m_localizationManager = localizationManager;
+  }
   using Injections = di::Inject<&LocalizedGameObject::Construct>;
 
   std::string key;

@@ -13,7 +13,8 @@ void LocalizedText::Start() {
 
 void LocalizedRichText::Start() {
   LocalizedText::Start();
-  if (m_text != nullptr && m_localizationManager != nullptr) m_localizationManager->SetFont(*m_text);
+  if (m_text != nullptr && m_localizationManager != nullptr)
+    m_localizationManager->SetFont(*m_text);
 }
 
 }  // namespace sqg

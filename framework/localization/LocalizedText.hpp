@@ -12,7 +12,8 @@ class Text;
 // no text in any language leaves the label's own text.
 class LocalizedText : public LocalizedGameObject {
  public:
-  LocalizedText(std::string textKey, ui::Text* text) : LocalizedGameObject(std::move(textKey)), m_text(text) {}
+  LocalizedText(std::string textKey, ui::Text* text)
+      : LocalizedGameObject(std::move(textKey)), m_text(text) {}
 
   const ui::Text* Text() const { return m_text; }
 

@@ -15,10 +15,12 @@ class Image;
 // path with "{lang}" where the language code goes.
 class LocalizedUIImage : public LocalizedGameObject {
  public:
-  LocalizedUIImage(std::string pathKey, ui::Image* image) : LocalizedGameObject(std::move(pathKey)), m_image(image) {}
+  LocalizedUIImage(std::string pathKey, ui::Image* image)
+      : LocalizedGameObject(std::move(pathKey)), m_image(image) {}
 
   void ConstructSprites(BuiltInSprites* sprites) { m_sprites = sprites; }
-  using Injections = di::Inject<&LocalizedGameObject::Construct, &LocalizedUIImage::ConstructSprites>;
+  using Injections =
+      di::Inject<&LocalizedGameObject::Construct, &LocalizedUIImage::ConstructSprites>;
 
  protected:
   void Awake() override;

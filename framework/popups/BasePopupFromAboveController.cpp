@@ -11,8 +11,9 @@ namespace sqg {
 using render::AnimatedProperty;
 using render::AnimationClip;
 
-void BasePopupFromAboveController::SetWidgets(ui::Widget* panel, ui::Text* message, ui::Button* accept,
-                                              ui::Button* cancel, ui::Button* hide) {
+void BasePopupFromAboveController::SetWidgets(ui::Widget* panel, ui::Text* message,
+                                              ui::Button* accept, ui::Button* cancel,
+                                              ui::Button* hide) {
   m_panel = panel;
   m_txtMessage = message;
   m_btnAccept = accept;
@@ -49,7 +50,8 @@ void BasePopupFromAboveController::Awake() {
 // overshoot, "focus" pulses it, "hide" lifts it away.
 void BasePopupFromAboveController::BuildAnimator() {
   AnimationClip hidden("hidden", 0.1f);
-  hidden.Animate(AnimatedProperty::OffsetY, {{0.0f, -kDropHeight}}).Animate(AnimatedProperty::Alpha, {{0.0f, 0.0f}});
+  hidden.Animate(AnimatedProperty::OffsetY, {{0.0f, -kDropHeight}})
+      .Animate(AnimatedProperty::Alpha, {{0.0f, 0.0f}});
   AnimationClip show("show", 0.35f);
   show.Animate(AnimatedProperty::OffsetY, {{0.0f, -kDropHeight}, {0.25f, 30.0f}, {0.35f, 0.0f}})
       .Animate(AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.15f, 1.0f}});

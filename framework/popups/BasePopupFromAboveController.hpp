@@ -25,7 +25,8 @@ class BasePopupFromAboveController : public BaseComponent {
   static constexpr float kDropHeight = 1400.0f;
 
   // The widgets the box animates and listens to (set by its template).
-  void SetWidgets(ui::Widget* panel, ui::Text* message, ui::Button* accept, ui::Button* cancel, ui::Button* hide);
+  void SetWidgets(ui::Widget* panel, ui::Text* message, ui::Button* accept, ui::Button* cancel,
+                  ui::Button* hide);
 
   virtual void Show(const std::string& text);
   void Bounce();

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/CanvasComponent.hpp"
-#include "framework/popups/PopupsManager.hpp"
 #include "framework/audio/ISoundFxController.hpp"
+#include "framework/popups/PopupsManager.hpp"
 
 namespace sqg {
 
@@ -15,16 +15,22 @@ void Popup::Construct(PopupEventsWrapper* events) {
   if (events->OnClose) Keep(m_onClose.Subscribe(events->OnClose));
 }
 
-void Popup::Awake() { m_canvas = GetComponent<ui::CanvasComponent>(); }
+void Popup::Awake() {
+  m_canvas = GetComponent<ui::CanvasComponent>();
+}
 
-void Popup::Start() { Show(); }
+void Popup::Start() {
+  Show();
+}
 
 void Popup::OnDestroy() {
   if (m_onStack) m_popupsManager->RemovePopup(*this);
   m_onStack = false;
 }
 
-int Popup::SortingOrder() const { return m_canvas ? m_canvas->GetCanvas().sortingOrder : m_orderWithoutCanvas; }
+int Popup::SortingOrder() const {
+  return m_canvas ? m_canvas->GetCanvas().sortingOrder : m_orderWithoutCanvas;
+}
 
 void Popup::SortingOrder(int order) {
   if (m_canvas) {
@@ -34,7 +40,9 @@ void Popup::SortingOrder(int order) {
   }
 }
 
-bool Popup::IsVisible() const { return GetGameObject().ActiveInHierarchy(); }
+bool Popup::IsVisible() const {
+  return GetGameObject().ActiveInHierarchy();
+}
 
 void Popup::Show() {
   // Showing an open popup again (its own Start after an early Show) must not

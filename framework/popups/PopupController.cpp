@@ -16,7 +16,9 @@ void PopupController::Hide() {
   m_onHide.Raise();
 }
 
-bool PopupController::IsVisible() const { return GetGameObject().ActiveInHierarchy(); }
+bool PopupController::IsVisible() const {
+  return GetGameObject().ActiveInHierarchy();
+}
 
 void PopupController::playSoundClick() {
   m_sfxController->PlaySoundButton();

@@ -18,7 +18,8 @@ void PopupsManager::PopTopPopup() {
 }
 
 void PopupsManager::RemovePopup(Popup& popup) {
-  _popupsStack.erase(std::remove(_popupsStack.begin(), _popupsStack.end(), &popup), _popupsStack.end());
+  _popupsStack.erase(std::remove(_popupsStack.begin(), _popupsStack.end(), &popup),
+                     _popupsStack.end());
 }
 
 void PopupsManager::Update() {

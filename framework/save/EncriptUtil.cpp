@@ -24,8 +24,9 @@ struct DerivedKey {
 
 void DeriveKey(std::string_view passPhrase, const std::uint8_t* salt, DerivedKey& key) {
   if (PKCS5_PBKDF2_HMAC_SHA1(passPhrase.data(), static_cast<int>(passPhrase.size()), salt,
-                             static_cast<int>(EncriptUtil::kBytes), EncriptUtil::DerivationIterations,
-                             static_cast<int>(key.bytes.size()), key.bytes.data()) != 1) {
+                             static_cast<int>(EncriptUtil::kBytes),
+                             EncriptUtil::DerivationIterations, static_cast<int>(key.bytes.size()),
+                             key.bytes.data()) != 1) {
     throw CipherError("Key derivation failed");
   }
 }
@@ -39,7 +40,8 @@ std::string ToBase64(const Bytes& bytes) {
 }
 
 bool IsBase64Char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '/';
 }
 
 // Standard Base64 with "=" padding; white space between characters is
@@ -53,12 +55,18 @@ Bytes FromBase64(std::string_view text) {
   }
   const auto padStart = compact.find('=');
   const std::size_t padding = padStart == std::string::npos ? 0 : compact.size() - padStart;
-  const bool validChars = std::all_of(compact.begin(), compact.begin() + static_cast<std::ptrdiff_t>(compact.size() - padding), IsBase64Char);
-  const bool validPadding = padding <= 2 && std::all_of(compact.end() - static_cast<std::ptrdiff_t>(padding), compact.end(), [](char c) { return c == '='; });
-  if (compact.size() % 4 != 0 || !validChars || !validPadding) throw CipherError("Invalid Base64 text");
+  const bool validChars = std::all_of(
+      compact.begin(), compact.begin() + static_cast<std::ptrdiff_t>(compact.size() - padding),
+      IsBase64Char);
+  const bool validPadding =
+      padding <= 2 && std::all_of(compact.end() - static_cast<std::ptrdiff_t>(padding),
+                                  compact.end(), [](char c) { return c == '='; });
+  if (compact.size() % 4 != 0 || !validChars || !validPadding)
+    throw CipherError("Invalid Base64 text");
   Bytes bytes(compact.size() / 4 * 3);
-  const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact.data()),
-                                      static_cast<int>(compact.size()));
+  const int decoded =
+      EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(compact.data()),
+                      static_cast<int>(compact.size()));
   if (decoded < 0) throw CipherError("Invalid Base64 text");
   bytes.resize(static_cast<std::size_t>(decoded) - padding);
   return bytes;
@@ -92,7 +100,8 @@ bool IsValidUtf8(const Bytes& bytes) {
     }
     // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
     static constexpr std::uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < kMinimum[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if (codePoint < kMinimum[length] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
       return false;
     }
     i += length;
@@ -114,8 +123,8 @@ std::string EncriptUtil::Encrypt(std::string_view plainText, std::string_view pa
   return EncryptWith(plainText, passPhrase, salt, iv);
 }
 
-std::string EncriptUtil::EncryptWith(std::string_view plainText, std::string_view passPhrase, const Bytes32& salt,
-                                     const Bytes32& iv) {
+std::string EncriptUtil::EncryptWith(std::string_view plainText, std::string_view passPhrase,
+                                     const Bytes32& salt, const Bytes32& iv) {
   DerivedKey key;
   DeriveKey(passPhrase, salt.data(), key);
   const Rijndael256 cipher(key.bytes);
@@ -142,7 +151,8 @@ std::string EncriptUtil::EncryptWith(std::string_view plainText, std::string_vie
 std::string EncriptUtil::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
   const Bytes stored = FromBase64(cipherText);
   if (stored.size() < 2 * kBytes + kBlock) throw CipherError("Cipher text is too short");
-  if ((stored.size() - 2 * kBytes) % kBlock != 0) throw CipherError("Cipher text is not a whole number of blocks");
+  if ((stored.size() - 2 * kBytes) % kBlock != 0)
+    throw CipherError("Cipher text is not a whole number of blocks");
 
   DerivedKey key;
   DeriveKey(passPhrase, stored.data(), key);
@@ -160,8 +170,9 @@ std::string EncriptUtil::Decrypt(std::string_view cipherText, std::string_view p
   }
 
   const std::uint8_t padding = plain.back();
-  const bool paddingValid = padding >= 1 && padding <= kBlock &&
-                            std::all_of(plain.end() - padding, plain.end(), [&](std::uint8_t b) { return b == padding; });
+  const bool paddingValid =
+      padding >= 1 && padding <= kBlock &&
+      std::all_of(plain.end() - padding, plain.end(), [&](std::uint8_t b) { return b == padding; });
   if (!paddingValid) throw CipherError("Padding is invalid and cannot be removed");
   plain.resize(plain.size() - padding);
   if (!IsValidUtf8(plain)) throw CipherError("Deciphered text is not valid UTF-8");
@@ -170,7 +181,8 @@ std::string EncriptUtil::Decrypt(std::string_view cipherText, std::string_view p
 
 EncriptUtil::Bytes32 EncriptUtil::Generate256BitsOfRandomEntropy() {
   Bytes32 bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) throw CipherError("Random generator failed");
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw CipherError("Random generator failed");
   return bytes;
 }
 

@@ -32,8 +32,8 @@ class EncriptUtil {
 
   // Encrypt with a given salt and initialisation vector instead of fresh
   // random ones: for test vectors and tools only, never for stored data.
-  static std::string EncryptWith(std::string_view plainText, std::string_view passPhrase, const Bytes32& salt,
-                                 const Bytes32& iv);
+  static std::string EncryptWith(std::string_view plainText, std::string_view passPhrase,
+                                 const Bytes32& salt, const Bytes32& iv);
 
  private:
   static Bytes32 Generate256BitsOfRandomEntropy();

@@ -16,7 +16,8 @@ namespace sqg {
 class ISaveData {
  public:
   // (currency, precision, micro-units of this impression, new total, ad type)
-  using AdRevenueEvent = Event<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>;
+  using AdRevenueEvent =
+      Event<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>;
 
   virtual ~ISaveData() = default;
 
@@ -42,8 +43,8 @@ class ISaveData {
   // Case-insensitive look-up by code; null when not stored.
   virtual SongInfo* GetPersistedTrackInfo(const std::string& songCode) = 0;
   // Ignored for zero or negative amounts.
-  virtual void AddAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
-                            const std::string& adType) = 0;
+  virtual void AddAdRevenue(const std::string& currency, const std::string& precision,
+                            std::int64_t microUnits, const std::string& adType) = 0;
   virtual AdRevenueEvent& OnAdRevenueChanged() = 0;
 };
 

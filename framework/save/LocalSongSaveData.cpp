@@ -14,23 +14,29 @@ namespace sqg {
 namespace {
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
 }
 
-std::string CodeFromPath(const std::string& path) { return ReplaceAll(path, " ", "_"); }
+std::string CodeFromPath(const std::string& path) {
+  return ReplaceAll(path, " ", "_");
+}
 
 std::string LastPart(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string WithoutMp3(std::string name) { return ReplaceAll(ReplaceAll(std::move(name), ".mp3", ""), ".MP3", ""); }
+std::string WithoutMp3(std::string name) {
+  return ReplaceAll(ReplaceAll(std::move(name), ".mp3", ""), ".MP3", "");
+}
 
 bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+  return std::all_of(text.begin(), text.end(),
+                     [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -46,7 +52,11 @@ std::string LocalSongSaveData::UniqueCode(const std::string& songPath) {
 
 LocalSongSaveData::LocalSongSaveData(const std::string& songPath, const std::string& songName,
                                      const std::string& songStyle, float songDuration)
-    : code(CodeFromPath(songPath)), path(songPath), duration(songDuration), name(songName), style(songStyle) {
+    : code(CodeFromPath(songPath)),
+      path(songPath),
+      duration(songDuration),
+      name(songName),
+      style(songStyle) {
   if (IsBlank(name)) name = WithoutMp3(LastPart(ReplaceAll(songPath, "%2F", "/")));
 }
 

@@ -12,8 +12,8 @@ class LocalSongSaveData {
   LocalSongSaveData() = default;
   // An empty or blank name becomes the file name from the path, where "%2F"
   // also separates folders, without ".mp3"/".MP3".
-  LocalSongSaveData(const std::string& songPath, const std::string& songName, const std::string& songStyle,
-                    float songDuration);
+  LocalSongSaveData(const std::string& songPath, const std::string& songName,
+                    const std::string& songStyle, float songDuration);
   // Name, style and duration come from the file's tags; an empty title falls
   // back to the file name (split at "/" only). When reading the tags fails,
   // the name becomes the whole path and the other fields keep what was set.

@@ -8,12 +8,14 @@ namespace sqg {
 namespace {
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+    return std::tolower(x) == std::tolower(y);
+  });
 }
 
 // Whether a song of another file among `songs[0, count)` uses `code`.
-bool CodeTaken(const std::vector<LocalSongSaveData>& songs, std::size_t count, const LocalSongSaveData& song) {
+bool CodeTaken(const std::vector<LocalSongSaveData>& songs, std::size_t count,
+               const LocalSongSaveData& song) {
   return std::any_of(songs.begin(), songs.begin() + static_cast<std::ptrdiff_t>(count),
                      [&](const LocalSongSaveData& other) {
                        return other.path != song.path && SameIgnoringCase(other.code, song.code);
@@ -24,7 +26,8 @@ bool CodeTaken(const std::vector<LocalSongSaveData>& songs, std::size_t count, c
 
 LocalSongSaveData PlayerValues::AddLocalSong(LocalSongSaveData song) {
   if (!lstLocalSongs) lstLocalSongs.emplace();
-  if (CodeTaken(*lstLocalSongs, lstLocalSongs->size(), song)) song.code = LocalSongSaveData::UniqueCode(song.path);
+  if (CodeTaken(*lstLocalSongs, lstLocalSongs->size(), song))
+    song.code = LocalSongSaveData::UniqueCode(song.path);
   lstLocalSongs->push_back(song);
   return song;
 }

@@ -32,8 +32,12 @@ class PlayerValues {
   // a code changed.
   bool MakeLocalCodesUnique();
 
-  DateTime popupInstagramLastDateShowed() const { return DateTicks::FromTicks(popupInstagramLastDateShowedTicks); }
-  void popupInstagramLastDateShowed(DateTime value) { popupInstagramLastDateShowedTicks = DateTicks::ToTicks(value); }
+  DateTime popupInstagramLastDateShowed() const {
+    return DateTicks::FromTicks(popupInstagramLastDateShowedTicks);
+  }
+  void popupInstagramLastDateShowed(DateTime value) {
+    popupInstagramLastDateShowedTicks = DateTicks::ToTicks(value);
+  }
   DateTime FirstRunDate() const { return DateTicks::FromTicks(firstRunDateTicks); }
   void FirstRunDate(DateTime value) { firstRunDateTicks = DateTicks::ToTicks(value); }
   DateTime LastRunDate() const { return DateTicks::FromTicks(lastRunDateTicks); }

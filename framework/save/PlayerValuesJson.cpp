@@ -24,7 +24,9 @@ void Read(const json& object, const char* key, std::int64_t& target) {
   const auto it = object.find(key);
   if (it == object.end()) return;
   if (it->is_number_integer()) {
-    if (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return;
+    if (it->is_number_unsigned() &&
+        it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+      return;
     target = it->get<std::int64_t>();
   }
 }
@@ -32,7 +34,8 @@ void Read(const json& object, const char* key, std::int64_t& target) {
 void Read(const json& object, const char* key, int& target) {
   std::int64_t wide = target;
   Read(object, key, wide);
-  if (wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max()) target = static_cast<int>(wide);
+  if (wide >= std::numeric_limits<int>::min() && wide <= std::numeric_limits<int>::max())
+    target = static_cast<int>(wide);
 }
 
 void Read(const json& object, const char* key, float& target) {
@@ -134,7 +137,8 @@ LocalSongSaveData LocalSongFromJson(const json& object) {
 }
 
 template <class T, class Parse>
-void ReadList(const json& object, const char* key, std::optional<std::vector<T>>& target, Parse parse) {
+void ReadList(const json& object, const char* key, std::optional<std::vector<T>>& target,
+              Parse parse) {
   const auto it = object.find(key);
   if (it == object.end() || !it->is_array()) return;
   std::vector<T> list;
@@ -202,7 +206,8 @@ ordered_json PlayerValuesJson::ToJson(const PlayerValues& v) {
   o["firstRun"] = v.firstRun;
   // A record without a list is written with an empty one.
   o["songsInfo"] = ordered_json::array();
-  for (const auto& info : v.songsInfo.value_or(std::vector<SongInfo>{})) o["songsInfo"].push_back(SongInfoToJson(info));
+  for (const auto& info : v.songsInfo.value_or(std::vector<SongInfo>{}))
+    o["songsInfo"].push_back(SongInfoToJson(info));
   o["lstLocalSongs"] = ordered_json::array();
   for (const auto& song : v.lstLocalSongs.value_or(std::vector<LocalSongSaveData>{})) {
     o["lstLocalSongs"].push_back(LocalSongToJson(song));

@@ -46,8 +46,10 @@ constexpr SBoxes MakeSBoxes() {
     if (value == 0) inverse = 0;
     std::uint8_t result = 0x63;
     for (int bit = 0; bit < 8; ++bit) {
-      const int sum = ((inverse >> bit) ^ (inverse >> ((bit + 4) % 8)) ^ (inverse >> ((bit + 5) % 8)) ^
-                       (inverse >> ((bit + 6) % 8)) ^ (inverse >> ((bit + 7) % 8))) & 1;
+      const int sum =
+          ((inverse >> bit) ^ (inverse >> ((bit + 4) % 8)) ^ (inverse >> ((bit + 5) % 8)) ^
+           (inverse >> ((bit + 6) % 8)) ^ (inverse >> ((bit + 7) % 8))) &
+          1;
       result = static_cast<std::uint8_t>(result ^ (sum << bit));
     }
     boxes.forward[static_cast<std::size_t>(value)] = result;
@@ -72,8 +74,10 @@ void ShiftRows(Block& state, bool inverse) {
   const Block before = state;
   for (int row = 1; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      const int shifted = inverse ? (column + kColumns - kShift[row]) % kColumns : (column + kShift[row]) % kColumns;
-      state[static_cast<std::size_t>(row + kRows * column)] = before[static_cast<std::size_t>(row + kRows * shifted)];
+      const int shifted = inverse ? (column + kColumns - kShift[row]) % kColumns
+                                  : (column + kShift[row]) % kColumns;
+      state[static_cast<std::size_t>(row + kRows * column)] =
+          before[static_cast<std::size_t>(row + kRows * shifted)];
     }
   }
 }
@@ -84,7 +88,9 @@ void MixColumns(Block& state, const std::array<std::uint8_t, 4>& matrix) {
     const std::array<std::uint8_t, 4> a{c[0], c[1], c[2], c[3]};
     for (int row = 0; row < kRows; ++row) {
       std::uint8_t sum = 0;
-      for (int k = 0; k < kRows; ++k) sum ^= Multiply(matrix[static_cast<std::size_t>((k - row + 4) % 4)], a[static_cast<std::size_t>(k)]);
+      for (int k = 0; k < kRows; ++k)
+        sum ^= Multiply(matrix[static_cast<std::size_t>((k - row + 4) % 4)],
+                        a[static_cast<std::size_t>(k)]);
       c[row] = sum;
     }
   }
@@ -101,13 +107,16 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) {
   constexpr int kTotalWords = kColumns * (kRounds + 1);
   std::array<std::array<std::uint8_t, 4>, kTotalWords> words{};
   for (int i = 0; i < kKeyWords; ++i) {
-    for (int b = 0; b < 4; ++b) words[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)] = key[static_cast<std::size_t>(4 * i + b)];
+    for (int b = 0; b < 4; ++b)
+      words[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)] =
+          key[static_cast<std::size_t>(4 * i + b)];
   }
   std::uint8_t roundConstant = 0x01;
   for (int i = kKeyWords; i < kTotalWords; ++i) {
     auto temp = words[static_cast<std::size_t>(i - 1)];
     if (i % kKeyWords == 0) {
-      temp = {kSBoxes.forward[temp[1]], kSBoxes.forward[temp[2]], kSBoxes.forward[temp[3]], kSBoxes.forward[temp[0]]};
+      temp = {kSBoxes.forward[temp[1]], kSBoxes.forward[temp[2]], kSBoxes.forward[temp[3]],
+              kSBoxes.forward[temp[0]]};
       temp[0] ^= roundConstant;
       roundConstant = XTime(roundConstant);
     } else if (i % kKeyWords == 4) {
@@ -115,7 +124,8 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) {
     }
     for (int b = 0; b < 4; ++b) {
       words[static_cast<std::size_t>(i)][static_cast<std::size_t>(b)] =
-          words[static_cast<std::size_t>(i - kKeyWords)][static_cast<std::size_t>(b)] ^ temp[static_cast<std::size_t>(b)];
+          words[static_cast<std::size_t>(i - kKeyWords)][static_cast<std::size_t>(b)] ^
+          temp[static_cast<std::size_t>(b)];
     }
   }
   for (int round = 0; round <= kRounds; ++round) {
@@ -129,7 +139,9 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, kKeySize> key) {
   OPENSSL_cleanse(words.data(), sizeof(words));
 }
 
-Rijndael256::~Rijndael256() { OPENSSL_cleanse(m_roundKeys.data(), sizeof(m_roundKeys)); }
+Rijndael256::~Rijndael256() {
+  OPENSSL_cleanse(m_roundKeys.data(), sizeof(m_roundKeys));
+}
 
 Rijndael256::Block Rijndael256::EncryptBlock(const Block& plain) const {
   Block state = plain;

@@ -47,7 +47,8 @@ void SaveData::Load() {
   // Only a count an earlier version left behind is moved: a preference file
   // that is missing or was damaged has none, and the record keeps its own.
   Preferences* preferences = m_services.preferences;
-  const bool oldCountLeft = preferences != nullptr && preferences->GetInt(kSongsFinishedMigratedKey, 0) == 0 &&
+  const bool oldCountLeft = preferences != nullptr &&
+                            preferences->GetInt(kSongsFinishedMigratedKey, 0) == 0 &&
                             preferences->HasKey(kSongsFinishedKey);
   if (oldCountLeft) {
     MigrateSongsFinished();
@@ -79,9 +80,11 @@ sqg::PlayerValues SaveData::MakeNewRecord() const {
 // the default here, once, with a log line, and the mended record is saved.
 bool SaveData::CheckStoredChoices() {
   const int skins = static_cast<int>(render::SkinLibrary::kNames.size());
-  const int skinDefault = m_settings.skinDefault >= 0 && m_settings.skinDefault < skins ? m_settings.skinDefault : 0;
-  const float speedDefault =
-      std::isfinite(m_settings.speedDefault) ? std::clamp(m_settings.speedDefault, 0.0F, 1.0F) : 0.5F;
+  const int skinDefault =
+      m_settings.skinDefault >= 0 && m_settings.skinDefault < skins ? m_settings.skinDefault : 0;
+  const float speedDefault = std::isfinite(m_settings.speedDefault)
+                                 ? std::clamp(m_settings.speedDefault, 0.0F, 1.0F)
+                                 : 0.5F;
   bool repaired = false;
   auto repair = [&](const char* key, const std::string& stored, const std::string& used) {
     Report(fmt::format("Saved {} {} is out of range; using {}", key, stored, used));
@@ -112,7 +115,8 @@ bool SaveData::CheckStoredChoices() {
 // own, and a count is never lowered by the move.
 void SaveData::MigrateSongsFinished() {
   Preferences& preferences = *m_services.preferences;
-  m_playerValues.songsFinished = std::max(m_playerValues.songsFinished, preferences.GetInt(kSongsFinishedKey, 0));
+  m_playerValues.songsFinished =
+      std::max(m_playerValues.songsFinished, preferences.GetInt(kSongsFinishedKey, 0));
   preferences.SetInt(kSongsFinishedMigratedKey, 1);
   try {
     preferences.Save();
@@ -129,7 +133,8 @@ void SaveData::AddNewSession() {
   m_playerValues.totalSessions += 1;
 
   const DateTime now = m_services.clock();
-  const TimeSpan elapsed = DateTicks::DatePart(now) - DateTicks::DatePart(m_playerValues.LastRunDate());
+  const TimeSpan elapsed =
+      DateTicks::DatePart(now) - DateTicks::DatePart(m_playerValues.LastRunDate());
   if (m_services.sessionCounted) m_services.sessionCounted(elapsed);
   // A day change in either direction (a clock set back too) starts a new day.
   if (DateTicks::WholeDays(elapsed) != 0) {
@@ -150,7 +155,8 @@ LocalSongSaveData* SaveData::GetLocalSong(const std::string& path, const std::st
   if (!m_playerValues.lstLocalSongs) return nullptr;
   Report("GetLocalSong params path: " + path + " title: " + title);
   auto& songs = *m_playerValues.lstLocalSongs;
-  for (const auto& song : songs) Report("Songs: song.path: " + song.path + " song.name: " + song.name);
+  for (const auto& song : songs)
+    Report("Songs: song.path: " + song.path + " song.name: " + song.name);
   const auto it = std::find_if(songs.begin(), songs.end(), [&](const LocalSongSaveData& song) {
     return song.path == path || (!title.empty() && song.name == title);
   });
@@ -208,19 +214,20 @@ void SaveData::SaveTrackInfo(const SongInfo& songInfo) {
 SongInfo* SaveData::GetPersistedTrackInfo(const std::string& songCode) {
   if (!m_playerValues.songsInfo) return nullptr;
   auto& songs = *m_playerValues.songsInfo;
-  const auto it =
-      std::find_if(songs.begin(), songs.end(), [&](const SongInfo& info) { return SameIgnoringCase(info.code, songCode); });
+  const auto it = std::find_if(songs.begin(), songs.end(), [&](const SongInfo& info) {
+    return SameIgnoringCase(info.code, songCode);
+  });
   return it == songs.end() ? nullptr : &*it;
 }
 
-void SaveData::AddAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
-                            const std::string& adType) {
+void SaveData::AddAdRevenue(const std::string& currency, const std::string& precision,
+                            std::int64_t microUnits, const std::string& adType) {
   if (microUnits <= 0) return;
   m_playerValues.adsMicroRevenue += microUnits;
-  m_onAdRevenueChanged.Raise(currency, precision, microUnits, m_playerValues.adsMicroRevenue, adType);
+  m_onAdRevenueChanged.Raise(currency, precision, microUnits, m_playerValues.adsMicroRevenue,
+                             adType);
   Save();
 }
-
 
 void SaveData::Report(const std::string& message) const {
   if (m_services.log) m_services.log(message);

@@ -87,8 +87,8 @@ class SaveData final : public BaseObject, public ISaveData {
   int GetScore() const override { return m_playerValues.score; }
   void SaveTrackInfo(const SongInfo& songInfo) override;
   SongInfo* GetPersistedTrackInfo(const std::string& songCode) override;
-  void AddAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
-                    const std::string& adType) override;
+  void AddAdRevenue(const std::string& currency, const std::string& precision,
+                    std::int64_t microUnits, const std::string& adType) override;
   AdRevenueEvent& OnAdRevenueChanged() override { return m_onAdRevenueChanged; }
 
   const std::filesystem::path& FilePath() const { return m_file.Path(); }
@@ -104,7 +104,8 @@ class SaveData final : public BaseObject, public ISaveData {
   SaveDataServices m_services;
   SaveFile m_file;
   sqg::PlayerValues m_playerValues;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&> m_onAdRevenueChanged;
+  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
+      m_onAdRevenueChanged;
   bool m_sessionCounted = false;
 };
 

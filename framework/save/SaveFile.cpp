@@ -45,7 +45,8 @@ PlayerValues SaveFile::Decode(const std::string& text) const {
   // The enciphered form is Base64 and can never start with a brace.
   const auto first = text.find_first_not_of(" \t\r\n");
   const bool plain = first != std::string::npos && text[first] == '{';
-  return PlayerValuesJson::FromJson(nlohmann::json::parse(plain ? text : EncriptUtil::Decrypt(text, m_passPhrase)));
+  return PlayerValuesJson::FromJson(
+      nlohmann::json::parse(plain ? text : EncriptUtil::Decrypt(text, m_passPhrase)));
 }
 
 std::optional<PlayerValues> SaveFile::TryLoad(const fs::path& path) {
@@ -65,7 +66,8 @@ void SaveFile::MoveAside(const fs::path& path, const std::string& reason) {
   fs::path aside = m_path.string() + kUnreadableSuffix + stamp;
   std::error_code ec;
   // Never overwrite an earlier unreadable file kept aside.
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = m_path.string() + kUnreadableSuffix + stamp + "-" + std::to_string(n);
+  for (int n = 1; fs::exists(aside, ec); ++n)
+    aside = m_path.string() + kUnreadableSuffix + stamp + "-" + std::to_string(n);
   fs::rename(path, aside, ec);
   if (m_log) {
     m_log("Save file " + path.string() + " unreadable (" + reason + "); kept as " + aside.string() +

@@ -23,7 +23,8 @@ class SaveFile {
 
   using LogSink = std::function<void(const std::string&)>;
 
-  SaveFile(std::filesystem::path dataFolder, std::string passPhrase, bool developmentBuild, LogSink log = {});
+  SaveFile(std::filesystem::path dataFolder, std::string passPhrase, bool developmentBuild,
+           LogSink log = {});
 
   // The record of the newest readable file, or none when there is no
   // readable file at all.

@@ -12,7 +12,8 @@ namespace sqg {
 
 namespace {
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 }  // namespace
@@ -58,7 +59,8 @@ AddresableSceneDependences AddresableSceneDependences::Parse(std::string_view js
   }
 }
 
-const AddresableSceneDependences::Entry& AddresableSceneDependences::GetSceneConfig(const std::string& sceneName) const {
+const AddresableSceneDependences::Entry& AddresableSceneDependences::GetSceneConfig(
+    const std::string& sceneName) const {
   const std::string wanted = Lower(sceneName);
   for (const Entry& entry : m_scenes) {
     if (Lower(entry.m_scene) == wanted) return entry;

@@ -4,9 +4,11 @@
 
 namespace sqg {
 
-AddressableScene::AddressableScene(std::string name, std::string sceneUri, AddressableDownloader& downloader,
-                                   Component& runner)
-    : CustomScene(std::move(name), runner), m_sceneUri(std::move(sceneUri)), m_downloader(&downloader) {}
+AddressableScene::AddressableScene(std::string name, std::string sceneUri,
+                                   AddressableDownloader& downloader, Component& runner)
+    : CustomScene(std::move(name), runner),
+      m_sceneUri(std::move(sceneUri)),
+      m_downloader(&downloader) {}
 
 void AddressableScene::Load() {
   m_downloader->DownloadAndLoad<SceneInstance>(

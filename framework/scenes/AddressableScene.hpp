@@ -14,7 +14,8 @@ class AddressableDownloader;
 // no scene instance (IsEmpty), and Activate/Release do nothing.
 class AddressableScene final : public CustomScene {
  public:
-  AddressableScene(std::string name, std::string sceneUri, AddressableDownloader& downloader, Component& runner);
+  AddressableScene(std::string name, std::string sceneUri, AddressableDownloader& downloader,
+                   Component& runner);
 
   const std::string& SceneUri() const { return m_sceneUri; }
   const SceneInstance& Instance() const { return m_sceneInstance; }

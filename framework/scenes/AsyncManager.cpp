@@ -19,26 +19,33 @@ AsyncManager::AsyncManager(LogSink log) : m_log(std::move(log)) {}
 AsyncManager::~AsyncManager() = default;
 
 void AsyncManager::Construct(World* world) {
-  if (!m_log && world != nullptr) m_log = [world](const std::string& line) { world->GetLog().Info(line); };
+  if (!m_log && world != nullptr)
+    m_log = [world](const std::string& line) { world->GetLog().Info(line); };
 }
 
-bool AsyncManager::AreAllComponentsLoaded() const { return m_asyncComponentsToLoad.empty(); }
+bool AsyncManager::AreAllComponentsLoaded() const {
+  return m_asyncComponentsToLoad.empty();
+}
 
 void AsyncManager::AddAsyncComponent(IAsyncComponent& component) {
-  m_subscriptions.emplace_back(&component,
-                               component.OnLoaded().Subscribe([this](IAsyncComponent& loaded) { HandleLoaded(loaded); }));
+  m_subscriptions.emplace_back(
+      &component,
+      component.OnLoaded().Subscribe([this](IAsyncComponent& loaded) { HandleLoaded(loaded); }));
   m_asyncComponents.push_back(&component);
   File(component);
 }
 
 bool AsyncManager::AreComponentsAdded(const std::vector<std::string>& names) const {
-  const auto found = std::count_if(m_asyncComponents.begin(), m_asyncComponents.end(), [&](IAsyncComponent* c) {
-    return std::find(names.begin(), names.end(), c->Name()) != names.end();
-  });
+  const auto found =
+      std::count_if(m_asyncComponents.begin(), m_asyncComponents.end(), [&](IAsyncComponent* c) {
+        return std::find(names.begin(), names.end(), c->Name()) != names.end();
+      });
   return static_cast<std::size_t>(found) == names.size();
 }
 
-bool AsyncManager::IsComponentAdded(const std::string& name) const { return GetAsyncComponent(name) != nullptr; }
+bool AsyncManager::IsComponentAdded(const std::string& name) const {
+  return GetAsyncComponent(name) != nullptr;
+}
 
 void AsyncManager::RemoveAsyncComponent(IAsyncComponent& component) {
   const auto it = std::find_if(m_subscriptions.begin(), m_subscriptions.end(),
@@ -53,7 +60,8 @@ std::string AsyncManager::DescribePending() const {
   std::string text;
   for (const IAsyncComponent* component : m_asyncComponentsToLoad) {
     if (!text.empty()) text += ", ";
-    text += component->Name() + " (" + std::to_string(static_cast<int>(component->Progress() * 100.0F)) + "%)";
+    text += component->Name() + " (" +
+            std::to_string(static_cast<int>(component->Progress() * 100.0F)) + "%)";
   }
   return text;
 }

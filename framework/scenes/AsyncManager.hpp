@@ -48,8 +48,12 @@ class AsyncManager final : public IAsyncManager {
   Event<IAsyncComponent&>& OnComponentLoaded() { return m_onComponentLoaded; }
 
   const std::vector<IAsyncComponent*>& AsyncComponents() const { return m_asyncComponents; }
-  const std::vector<IAsyncComponent*>& AsyncComponentsToLoad() const { return m_asyncComponentsToLoad; }
-  const std::vector<IAsyncComponent*>& AsyncComponentsLoaded() const { return m_asyncComponentsLoaded; }
+  const std::vector<IAsyncComponent*>& AsyncComponentsToLoad() const {
+    return m_asyncComponentsToLoad;
+  }
+  const std::vector<IAsyncComponent*>& AsyncComponentsLoaded() const {
+    return m_asyncComponentsLoaded;
+  }
 
  private:
   void File(IAsyncComponent& component);

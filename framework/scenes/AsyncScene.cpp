@@ -7,7 +7,9 @@
 
 namespace sqg {
 
-void AsyncScene::Load() { Runner().StartCoroutine(Co_Load()); }
+void AsyncScene::Load() {
+  Runner().StartCoroutine(Co_Load());
+}
 
 Routine AsyncScene::Co_Load() {
   m_operation = Runner().GetWorld().Scenes().LoadSceneAsync(Name(), LoadSceneMode::Additive);

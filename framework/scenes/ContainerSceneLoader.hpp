@@ -28,20 +28,23 @@ class ContainerSceneLoader {
 
   // Without the project kernel (not bound in every set-up) the extra bindings
   // cannot reach the next scene; they are then dropped with a log line.
-  void Construct(di::ProjectContext* projectKernel, AsyncProcessor& asyncProcessor, AddressableDownloader& downloader);
+  void Construct(di::ProjectContext* projectKernel, AsyncProcessor& asyncProcessor,
+                 AddressableDownloader& downloader);
   using Injections = di::Inject<&ContainerSceneLoader::Construct>;
   // The container of the scene this loader was made in (none at project level).
   void SetSceneContainer(di::DiContainer* container) { m_sceneContainer = container; }
 
   // onSceneLoaded runs with the loaded scene, then the scene is activated.
-  void LoadSceneAsync(const std::string& sceneName, std::function<void(std::shared_ptr<CustomScene>)> onSceneLoaded,
+  void LoadSceneAsync(const std::string& sceneName,
+                      std::function<void(std::shared_ptr<CustomScene>)> onSceneLoaded,
                       LoadSceneMode loadMode = LoadSceneMode::Additive, Bindings extraBindings = {},
-                      LoadSceneRelationship containerMode = LoadSceneRelationship::None, Bindings extraBindingsLate = {});
+                      LoadSceneRelationship containerMode = LoadSceneRelationship::None,
+                      Bindings extraBindingsLate = {});
 
   // Throws std::logic_error for single mode with a parent relationship, and
   // "Cannot use LoadSceneRelationship.Sibling when loading scenes from ProjectContext".
-  void PrepareForLoadScene(LoadSceneMode loadMode, Bindings extraBindings, LoadSceneRelationship containerMode,
-                           Bindings extraBindingsLate);
+  void PrepareForLoadScene(LoadSceneMode loadMode, Bindings extraBindings,
+                           LoadSceneRelationship containerMode, Bindings extraBindingsLate);
 
  private:
   di::ProjectContext* m_projectKernel = nullptr;

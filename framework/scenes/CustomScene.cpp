@@ -36,7 +36,8 @@ std::string CustomScene::GetAddressableSceneUri(const std::string& sceneName) {
   return std::string(SQVersion::GetPrefix()) + sceneName + ".scene";
 }
 
-void CustomScene::CreateAsync(AddressableDownloader& downloader, const std::string& name, Component& runner,
+void CustomScene::CreateAsync(AddressableDownloader& downloader, const std::string& name,
+                              Component& runner,
                               std::function<void(std::shared_ptr<CustomScene>)> onCreated) {
   runner.StartCoroutine(Co_Create(downloader, name, runner, std::move(onCreated)));
 }

@@ -15,7 +15,8 @@ class Component;
 // or delivered as content (AddressableScene).
 class CustomScene {
  public:
-  explicit CustomScene(std::string name, Component& runner) : m_name(std::move(name)), m_runner(&runner) {}
+  explicit CustomScene(std::string name, Component& runner)
+      : m_name(std::move(name)), m_runner(&runner) {}
   virtual ~CustomScene() = default;
   CustomScene(const CustomScene&) = delete;
   CustomScene& operator=(const CustomScene&) = delete;
@@ -34,7 +35,8 @@ class CustomScene {
   // Decides whether the scene is content (a location whose key is exactly the
   // scene's key) or installed, and hands a new, unloaded scene to onCreated,
   // from a routine on `runner` once the content system has answered.
-  static void CreateAsync(AddressableDownloader& downloader, const std::string& name, Component& runner,
+  static void CreateAsync(AddressableDownloader& downloader, const std::string& name,
+                          Component& runner,
                           std::function<void(std::shared_ptr<CustomScene>)> onCreated);
 
  protected:

@@ -16,8 +16,9 @@
 
 namespace sqg {
 
-void CustomSceneManager::Construct(AddressableLoaderController& addressableLoader, AsyncManager* asyncManager,
-                                   AddressableDownloader& downloader, ContainerSceneLoader* containerSceneLoader) {
+void CustomSceneManager::Construct(AddressableLoaderController& addressableLoader,
+                                   AsyncManager* asyncManager, AddressableDownloader& downloader,
+                                   ContainerSceneLoader* containerSceneLoader) {
   m_addressableLoader = &addressableLoader;
   m_asyncManager = asyncManager;
   m_downloader = &downloader;
@@ -30,7 +31,9 @@ void CustomSceneManager::SetConfig(AddresableSceneDependences config) {
   if (m_addressableLoader != nullptr) m_addressableLoader->SetSceneDependences(&m_config);
 }
 
-std::string CustomSceneManager::Localize(const std::string& key) const { return m_localize ? m_localize(key) : key; }
+std::string CustomSceneManager::Localize(const std::string& key) const {
+  return m_localize ? m_localize(key) : key;
+}
 
 void CustomSceneManager::Awake() {
   GetWorld().DontDestroyOnLoad(GetGameObject());
@@ -48,14 +51,17 @@ void CustomSceneManager::Awake() {
   });
 }
 
-void CustomSceneManager::Start() { m_loadingText = Localize("Loading") + " ..."; }
+void CustomSceneManager::Start() {
+  m_loadingText = Localize("Loading") + " ...";
+}
 
 void CustomSceneManager::OnDestroy() {
   m_sceneLoadedToken.Reset();
   m_sceneUnloadedToken.Reset();
 }
 
-void CustomSceneManager::LoadSceneAsync(const std::string& scene, LoadSceneMode mode, Bindings extraBindings) {
+void CustomSceneManager::LoadSceneAsync(const std::string& scene, LoadSceneMode mode,
+                                        Bindings extraBindings) {
   if (anSceneIsLoading) return;
   const AddresableSceneDependences::Entry* entry = nullptr;
   try {
@@ -88,22 +94,26 @@ void CustomSceneManager::PrepareContainer(Bindings extraBindings) {
 }
 
 void CustomSceneManager::LoadThroughLoadingScene(const std::string& scene) {
-  CustomScene::CreateAsync(*m_downloader, kLoadingScene, *this, [this, scene](std::shared_ptr<CustomScene> loading) {
-    m_loadingScene = loading;
-    Keep(loading->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
-    Keep(loading->OnLoadCompleted().Subscribe([this, scene](CustomScene& loaded) {
-      ReleasePreviousScenes();
-      loaded.Activate();
-      LoadTarget(scene);
-    }));
-    PrepareContainer({});
-    loading->Load();
-  });
+  CustomScene::CreateAsync(
+      *m_downloader, kLoadingScene, *this, [this, scene](std::shared_ptr<CustomScene> loading) {
+        m_loadingScene = loading;
+        Keep(loading->OnProgressChange().Subscribe(
+            [this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
+        Keep(loading->OnLoadCompleted().Subscribe([this, scene](CustomScene& loaded) {
+          ReleasePreviousScenes();
+          loaded.Activate();
+          LoadTarget(scene);
+        }));
+        PrepareContainer({});
+        loading->Load();
+      });
 }
 
 void CustomSceneManager::LoadTarget(const std::string& scene) {
   m_pendingTarget = scene;
-  m_addressableLoader->onSceneDependenciesLoaded = [this](const std::string& name) { OnDependenciesLoaded(name); };
+  m_addressableLoader->onSceneDependenciesLoaded = [this](const std::string& name) {
+    OnDependenciesLoaded(name);
+  };
   m_addressableLoader->LoadSceneAddressables(scene);
 }
 
@@ -120,32 +130,37 @@ Routine CustomSceneManager::Co_WaitForAnalyzerThenCreate(std::string scene) {
   const std::string analyzingText = Localize("AnalyzingSong");
   const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kStartUpWaitLimitSeconds;
   while (true) {
-    IAsyncComponent* analyzer = m_asyncManager ? m_asyncManager->GetAsyncComponent(kAnalyzerComponent) : nullptr;
+    IAsyncComponent* analyzer =
+        m_asyncManager ? m_asyncManager->GetAsyncComponent(kAnalyzerComponent) : nullptr;
     if (analyzer == nullptr || analyzer->IsLoaded()) break;
     if (GetWorld().GetTime().UnscaledTime() >= giveUpAt) {
-      GetWorld().GetLog().Error(fmt::format("LoadScene: {} not opened: still waiting after {} s for {}", scene,
-                                            kStartUpWaitLimitSeconds, m_asyncManager->DescribePending()));
+      GetWorld().GetLog().Error(
+          fmt::format("LoadScene: {} not opened: still waiting after {} s for {}", scene,
+                      kStartUpWaitLimitSeconds, m_asyncManager->DescribePending()));
       OnTargetFailed(scene);
       co_return;
     }
     m_onProgressChange.Raise(analyzingText, analyzer->Progress());
     co_await NextFrame();
   }
-  CustomScene::CreateAsync(*m_downloader, scene, *this, [this](std::shared_ptr<CustomScene> target) {
-    // Held here while it loads; its own handlers must not own it.
-    m_targetScene = target;
-    Keep(target->OnProgressChange().Subscribe([this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
-    Keep(target->OnLoadCompleted().Subscribe([this](CustomScene& loaded) {
-      if (!m_targetScene || m_targetScene.get() != &loaded) return;
-      OnTargetLoaded(std::exchange(m_targetScene, nullptr));
-    }));
-    PrepareContainer(std::move(m_extraBindings));
-    target->Load();
-  });
+  CustomScene::CreateAsync(*m_downloader, scene, *this,
+                           [this](std::shared_ptr<CustomScene> target) {
+                             // Held here while it loads; its own handlers must not own it.
+                             m_targetScene = target;
+                             Keep(target->OnProgressChange().Subscribe(
+                                 [this](float p) { m_onProgressChange.Raise(m_loadingText, p); }));
+                             Keep(target->OnLoadCompleted().Subscribe([this](CustomScene& loaded) {
+                               if (!m_targetScene || m_targetScene.get() != &loaded) return;
+                               OnTargetLoaded(std::exchange(m_targetScene, nullptr));
+                             }));
+                             PrepareContainer(std::move(m_extraBindings));
+                             target->Load();
+                           });
 }
 
 void CustomSceneManager::OnTargetLoaded(const std::shared_ptr<CustomScene>& scene) {
-  if (auto* content = dynamic_cast<AddressableScene*>(scene.get()); content != nullptr && content->IsEmpty()) {
+  if (auto* content = dynamic_cast<AddressableScene*>(scene.get());
+      content != nullptr && content->IsEmpty()) {
     // Still raising its completion: kept until the next failure.
     m_failedScene = scene;
     OnTargetFailed(scene->Name());

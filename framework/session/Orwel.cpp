@@ -14,7 +14,8 @@ std::string FormatSpan(TimeSpan span) {
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(negative ? -span : span).count();
   const auto days = seconds / 86400;
   seconds %= 86400;
-  const std::string clock = fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  const std::string clock =
+      fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
   return (negative ? "-" : "") + (days > 0 ? fmt::format("{}.{}", days, clock) : clock);
 }
 
@@ -22,7 +23,9 @@ std::string FormatSpan(TimeSpan span) {
 
 Orwel::Orwel(UtcClock clock, LogSink log) : m_clock(std::move(clock)), m_log(std::move(log)) {}
 
-TimeSpan Orwel::CurrentSessionTime() const { return m_clock() - m_saveData->PlayerValues().LastRunDate(); }
+TimeSpan Orwel::CurrentSessionTime() const {
+  return m_clock() - m_saveData->PlayerValues().LastRunDate();
+}
 
 void Orwel::LogMetrics() {
   const auto& values = m_saveData->PlayerValues();

@@ -22,10 +22,13 @@ void Session::Construct(IAsyncManager& asyncManager, IRemoteFlags* remoteConfig)
   AddMeToTheManager(asyncManager);
 }
 
-void Session::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
+void Session::Awake() {
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+}
 
 void Session::Initialize() {
-  GetWorld().GetLog().Info("SessionData initialized LastSkinLoaded: " + std::to_string(m_sessionData.lastSkinLoaded));
+  GetWorld().GetLog().Info("SessionData initialized LastSkinLoaded: " +
+                           std::to_string(m_sessionData.lastSkinLoaded));
   m_sessionData.InitValues();
   StartCoroutine("Co_WaitForRemoteConfig", Co_WaitForRemoteConfig());
 }

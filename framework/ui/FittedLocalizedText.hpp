@@ -12,8 +12,12 @@ namespace sqg {
 // its design-time text for that frame.
 class FittedLocalizedText : public LocalizedText {
  public:
-  FittedLocalizedText(std::string textKey, ui::Text* text, float width, float designFontSize, int maxLines = 1)
-      : LocalizedText(std::move(textKey), text), m_width(width), m_designFontSize(designFontSize), m_maxLines(maxLines) {}
+  FittedLocalizedText(std::string textKey, ui::Text* text, float width, float designFontSize,
+                      int maxLines = 1)
+      : LocalizedText(std::move(textKey), text),
+        m_width(width),
+        m_designFontSize(designFontSize),
+        m_maxLines(maxLines) {}
 
  protected:
   void Awake() override { Apply(); }

@@ -12,9 +12,9 @@ namespace sqg {
 namespace {
 
 constexpr float kStringX[3] = {0.22f, 0.5f, 0.78f};  // where the strings leave the bottom edge
-constexpr float kVanishY = -0.35f;                  // the vanishing point, above the top edge
-constexpr float kFretSpacing = 0.16f;               // of the height, at the bottom
-constexpr float kDriftPerSecond = 0.045f;           // of the height
+constexpr float kVanishY = -0.35f;                   // the vanishing point, above the top edge
+constexpr float kFretSpacing = 0.16f;                // of the height, at the bottom
+constexpr float kDriftPerSecond = 0.045f;            // of the height
 
 // A point of string `s` at height fraction `t` (0 top, 1 bottom): the
 // strings close in towards the vanishing point.
@@ -35,9 +35,11 @@ bool IsWholePixels(render::RectF r) {
 void ScreenBackground::QueueStill(ui::UiDrawContext& ctx, render::RectF r) const {
   const Theme& theme = *m_theme;
   const std::string key = "ui.background." + std::to_string(theme.backgroundTop.r) + "." +
-                          std::to_string(theme.backgroundTop.g) + "." + std::to_string(theme.backgroundTop.b);
+                          std::to_string(theme.backgroundTop.g) + "." +
+                          std::to_string(theme.backgroundTop.b);
   const auto gradient = ctx.textures.Get(key, [&theme] {
-    return render::ProceduralTextures::VerticalGradient(8, 256, theme.backgroundTop, theme.backgroundBottom);
+    return render::ProceduralTextures::VerticalGradient(8, 256, theme.backgroundTop,
+                                                        theme.backgroundBottom);
   });
   ctx.queue.AddRect(ctx.sortingOrder, gradient.id, r, render::Color::White().ScaleAlpha(ctx.alpha));
   for (int s = 0; s < 3; ++s) {
@@ -45,8 +47,10 @@ void ScreenBackground::QueueStill(ui::UiDrawContext& ctx, render::RectF r) const
     const render::Vec2 bottom = OnString(r, s, 1.0f);
     const float w = 3.0f * ctx.scale;
     ctx.queue.AddQuad(ctx.sortingOrder, 0,
-                      {render::Vec2{top.x - w * 0.5f, top.y}, {top.x + w * 0.5f, top.y},
-                       {bottom.x + w * 1.5f, bottom.y}, {bottom.x - w * 1.5f, bottom.y}},
+                      {render::Vec2{top.x - w * 0.5f, top.y},
+                       {top.x + w * 0.5f, top.y},
+                       {bottom.x + w * 1.5f, bottom.y},
+                       {bottom.x - w * 1.5f, bottom.y}},
                       theme.glow.WithAlpha(0.16f * ctx.alpha), {0.0f, 0.0f, 1.0f, 1.0f});
   }
 }
@@ -60,15 +64,18 @@ bool ScreenBackground::DrawStillLayer(ui::UiDrawContext& ctx, render::RectF r) {
   const int width = static_cast<int>(std::round(r.w));
   const int height = static_cast<int>(std::round(r.h));
   const render::Color colors[3] = {theme.backgroundTop, theme.backgroundBottom, theme.glow};
-  const bool sameColors = std::equal(std::begin(colors), std::end(colors), std::begin(m_stillColors));
-  if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height || !sameColors) {
+  const bool sameColors =
+      std::equal(std::begin(colors), std::end(colors), std::begin(m_stillColors));
+  if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height ||
+      !sameColors) {
     // Textures live as long as their device: one of the same size is drawn over.
     if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height) {
       m_still = ctx.device.CreateRenderTarget(width, height, true);
     }
     m_stillDevice = &ctx.device;
     std::copy(std::begin(colors), std::end(colors), std::begin(m_stillColors));
-    ui::UiDrawContext local{m_stillQueue, ctx.device, ctx.textures, ctx.scale, ctx.offset, ctx.sortingOrder, 1.0f};
+    ui::UiDrawContext local{m_stillQueue, ctx.device,       ctx.textures, ctx.scale,
+                            ctx.offset,   ctx.sortingOrder, 1.0f};
     m_stillQueue.Begin();
     QueueStill(local, {0.0f, 0.0f, r.w, r.h});
     ctx.device.SetRenderTarget(m_still.id);
@@ -95,14 +102,15 @@ void ScreenBackground::Draw(ui::UiDrawContext& ctx) {
     const render::Vec2 b = OnString(r, 2, y);
     const float thick = std::max(1.0f, 4.0f * ctx.scale * (0.3f + y));
     const float pad = (b.x - a.x) * 0.25f;
-    ctx.queue.AddRect(ctx.sortingOrder, 0, {a.x - pad, a.y - thick * 0.5f, b.x - a.x + 2.0f * pad, thick}, line);
+    ctx.queue.AddRect(ctx.sortingOrder, 0,
+                      {a.x - pad, a.y - thick * 0.5f, b.x - a.x + 2.0f * pad, thick}, line);
   }
   const int disc = ctx.Glow().id;
   for (int s = 0; s < 3; ++s) {
     // Two glows per string, spaced unevenly so the three never line up.
     for (int n = 0; n < 2; ++n) {
-      const float t = std::fmod(time * (0.07f + 0.015f * static_cast<float>(s)) + 0.37f * static_cast<float>(s) +
-                                    0.5f * static_cast<float>(n),
+      const float t = std::fmod(time * (0.07f + 0.015f * static_cast<float>(s)) +
+                                    0.37f * static_cast<float>(s) + 0.5f * static_cast<float>(n),
                                 1.0f);
       const float y = t * t;
       const render::Vec2 c = OnString(r, s, y);

@@ -17,7 +17,8 @@ namespace sqg {
 // lines and the glows are drawn again.
 class ScreenBackground : public ui::Widget {
  public:
-  explicit ScreenBackground(const Theme& theme = Theme::Default()) : ui::Widget("Background"), m_theme(&theme) {}
+  explicit ScreenBackground(const Theme& theme = Theme::Default())
+      : ui::Widget("Background"), m_theme(&theme) {}
   void SetTheme(const Theme& theme) { m_theme = &theme; }
   const Theme& GetTheme() const { return *m_theme; }
 

@@ -19,7 +19,9 @@ RectTransform CentredAt(render::Vec2 anchor, render::Vec2 size) {
   return rect;
 }
 
-void Tag(ui::Widget& widget, ThemeRole role) { widget.themeRole = static_cast<std::uint8_t>(role); }
+void Tag(ui::Widget& widget, ThemeRole role) {
+  widget.themeRole = static_cast<std::uint8_t>(role);
+}
 
 }  // namespace
 
@@ -50,8 +52,9 @@ ui::Text& ScreenLayout::Label(ui::Widget& parent, const std::string& name, const
   return label;
 }
 
-ui::Button& ScreenLayout::Button(ui::Widget& parent, const std::string& name, const std::string& label,
-                                 render::Vec2 anchor, render::Vec2 size, render::Color color) {
+ui::Button& ScreenLayout::Button(ui::Widget& parent, const std::string& name,
+                                 const std::string& label, render::Vec2 anchor, render::Vec2 size,
+                                 render::Color color) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = CentredAt(anchor, {size.x, std::max(size.y, kMinButtonHeight)});
   button.color = color;
@@ -63,7 +66,9 @@ ui::Button& ScreenLayout::Button(ui::Widget& parent, const std::string& name, co
   return button;
 }
 
-ui::Text* ScreenLayout::LabelOf(ui::Button& button) { return dynamic_cast<ui::Text*>(button.Find("Label")); }
+ui::Text* ScreenLayout::LabelOf(ui::Button& button) {
+  return dynamic_cast<ui::Text*>(button.Find("Label"));
+}
 
 ui::Button& ScreenLayout::IconButton(ui::Widget& parent, const std::string& name, render::Icon icon,
                                      render::Vec2 anchor, render::Vec2 size, render::Color color) {
@@ -88,8 +93,9 @@ ui::Image& ScreenLayout::AddIcon(ui::Button& button, render::Icon icon) {
     label->rect = RectTransform::Stretch(16.0f);
     label->rect.sizeDelta.x -= left;
     label->rect.anchoredPosition.x = left * 0.5f;
-    label->fontSize = std::min(label->fontSize, FitFontSize(label->GetText(), button.rect.sizeDelta.x - left - 48.0f,
-                                                            Theme::Type::kButton));
+    label->fontSize = std::min(label->fontSize,
+                               FitFontSize(label->GetText(), button.rect.sizeDelta.x - left - 48.0f,
+                                           Theme::Type::kButton));
   }
   return picture;
 }
@@ -98,7 +104,8 @@ ui::Button& ScreenLayout::BackButton(ui::Widget& parent, render::Vec2 anchor) {
   return IconButton(parent, "Back", render::Icon::Back, anchor, {150.0f, 130.0f});
 }
 
-ui::Text& ScreenLayout::CoinBadge(ui::Widget& parent, render::Vec2 anchor, const std::string& name) {
+ui::Text& ScreenLayout::CoinBadge(ui::Widget& parent, render::Vec2 anchor,
+                                  const std::string& name) {
   auto& pill = parent.AddChild<ui::Image>(name + "Badge");
   pill.rect = CentredAt(anchor, {300.0f, 110.0f});
   pill.color = {0, 0, 0, 110};
@@ -119,8 +126,8 @@ ui::Text& ScreenLayout::CoinBadge(ui::Widget& parent, render::Vec2 anchor, const
   return value;
 }
 
-ui::Image& ScreenLayout::Icon(ui::Widget& parent, const std::string& name, render::Icon icon, render::Vec2 anchor,
-                              float size, render::Color color) {
+ui::Image& ScreenLayout::Icon(ui::Widget& parent, const std::string& name, render::Icon icon,
+                              render::Vec2 anchor, float size, render::Color color) {
   auto& picture = parent.AddChild<ui::Image>(name);
   picture.rect = CentredAt(anchor, {size, size});
   picture.SetIcon(icon);
@@ -193,8 +200,10 @@ std::vector<std::string> BreakLines(const std::string& text, std::size_t perLine
 
 }  // namespace
 
-ScreenLayout::Wrapped ScreenLayout::WrapToFit(const std::string& text, float width, float fontSize, int maxLines) {
-  if (maxLines <= 1 || text.find('\n') != std::string::npos) return {text, FitFontSize(text, width, fontSize)};
+ScreenLayout::Wrapped ScreenLayout::WrapToFit(const std::string& text, float width, float fontSize,
+                                              int maxLines) {
+  if (maxLines <= 1 || text.find('\n') != std::string::npos)
+    return {text, FitFontSize(text, width, fontSize)};
   for (float size = fontSize; size > 8.0f; size *= 0.92f) {
     const auto perLine = static_cast<std::size_t>(std::max(1.0f, width / (size * 0.56f)));
     const auto lines = BreakLines(text, perLine);

@@ -81,8 +81,9 @@ Color Theme::Of(ThemeRole role) const {
 
 ThemeRole Theme::RoleOf(Color color) {
   const Theme& theme = Default();
-  for (ThemeRole role : {ThemeRole::Primary, ThemeRole::Secondary, ThemeRole::Positive, ThemeRole::Info,
-                         ThemeRole::Surface, ThemeRole::Card, ThemeRole::Title, ThemeRole::Accent}) {
+  for (ThemeRole role :
+       {ThemeRole::Primary, ThemeRole::Secondary, ThemeRole::Positive, ThemeRole::Info,
+        ThemeRole::Surface, ThemeRole::Card, ThemeRole::Title, ThemeRole::Accent}) {
     if (theme.Of(role) == color) return role;
   }
   return ThemeRole::None;

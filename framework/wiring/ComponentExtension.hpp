@@ -11,7 +11,8 @@ class ComponentExtension {
  public:
   // Starts on the component a routine that waits `time` seconds of game
   // time, then calls `callback` if set; stop it with the returned handle.
-  static RoutineHandle WaitTimeCoroutine(Component& component, double time, std::function<void()> callback) {
+  static RoutineHandle WaitTimeCoroutine(Component& component, double time,
+                                         std::function<void()> callback) {
     return component.StartCoroutine(Co_WaitTime(time, std::move(callback)));
   }
 

@@ -33,18 +33,24 @@ class Consts {
   };
 
   static constexpr std::array<std::string_view, 7> ScreensToShowBannerBottom = {
-      "ModeSelection", "ClassicMusicSelection", "Settings", "GameOver", "LevelWon", "Menu", "Store"};
+      "ModeSelection", "ClassicMusicSelection", "Settings", "GameOver", "LevelWon", "Menu",
+      "Store"};
   static constexpr std::array<std::string_view, 1> ScreensToShowBannerTop = {"GameScene"};
 
   static constexpr std::string_view kDefaultStoreURL = "https://sqguitar.example/store";
   static constexpr std::string_view kDefaultPrivacyPolicy = "https://sqguitar.example/privacy";
 
   static LayerMask LayerNotesToProcess() {
-    return LayerMask::GetMask({"Notes", "NoteLargeIndicator", "NoteConnector", "EndLargeNoteIndicator"});
+    return LayerMask::GetMask(
+        {"Notes", "NoteLargeIndicator", "NoteConnector", "EndLargeNoteIndicator"});
   }
   static LayerMask LayerNotes() { return LayerMask::GetMask({"Notes", "NoteLargeIndicator"}); }
-  static LayerMask LayerLargesConnectors() { return LayerMask::GetMask({"NoteLargeIndicator", "NoteConnector"}); }
-  static LayerMask LayerEndLargeIndicator() { return LayerMask::GetMask({"EndLargeNoteIndicator"}); }
+  static LayerMask LayerLargesConnectors() {
+    return LayerMask::GetMask({"NoteLargeIndicator", "NoteConnector"});
+  }
+  static LayerMask LayerEndLargeIndicator() {
+    return LayerMask::GetMask({"EndLargeNoteIndicator"});
+  }
   static LayerMask LayerConnector() { return LayerMask::GetMask({"NoteConnector"}); }
   static LayerMask LayerMissTriggerEnter() { return LayerMask::GetMask({"NoteMissTrigger"}); }
   static LayerMask LayerTouch() { return LayerMask::GetMask({"Pressdown"}); }

@@ -28,8 +28,9 @@ class IBaseObject {
   virtual ISoundFxController& SfxController() const = 0;
   virtual sqg::SceneFlowManager* SceneFlowManager() const = 0;
   virtual sqg::TestingController& TestingController() const = 0;
-  virtual void Construct(ISaveData& saveData, Session& session, ILocalizationManager& localizationManager,
-                         INativeBridge& nativeBridge, IGameConfig& configurator, ISoundFxController& sfxManager,
+  virtual void Construct(ISaveData& saveData, Session& session,
+                         ILocalizationManager& localizationManager, INativeBridge& nativeBridge,
+                         IGameConfig& configurator, ISoundFxController& sfxManager,
                          sqg::SceneFlowManager* sceneFlowManager, PopupsManager& popupsManager,
                          sqg::TestingController& testingController) = 0;
   // Written only in testing mode, with the "Dev: " prefix.

@@ -5,9 +5,12 @@
 
 namespace sqg {
 
-void SharedServices::Construct(ISaveData& saveData, Session& session, ILocalizationManager& localizationManager,
-                               INativeBridge& nativeBridge, IGameConfig& configurator, ISoundFxController& sfxManager,
-                               sqg::SceneFlowManager* sceneFlowManager, PopupsManager& popupsManager,
+void SharedServices::Construct(ISaveData& saveData, Session& session,
+                               ILocalizationManager& localizationManager,
+                               INativeBridge& nativeBridge, IGameConfig& configurator,
+                               ISoundFxController& sfxManager,
+                               sqg::SceneFlowManager* sceneFlowManager,
+                               PopupsManager& popupsManager,
                                sqg::TestingController& testingController) {
   m_saveData = &saveData;
   m_sessionData = &session;

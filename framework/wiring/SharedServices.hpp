@@ -18,9 +18,9 @@ class SharedServices : public IBaseObject {
   sqg::SceneFlowManager* SceneFlowManager() const override { return m_sceneFlowManager; }
   sqg::TestingController& TestingController() const override { return *m_testingController; }
   void Construct(ISaveData& saveData, Session& session, ILocalizationManager& localizationManager,
-                 INativeBridge& nativeBridge, IGameConfig& configurator, ISoundFxController& sfxManager,
-                 sqg::SceneFlowManager* sceneFlowManager, PopupsManager& popupsManager,
-                 sqg::TestingController& testingController) override;
+                 INativeBridge& nativeBridge, IGameConfig& configurator,
+                 ISoundFxController& sfxManager, sqg::SceneFlowManager* sceneFlowManager,
+                 PopupsManager& popupsManager, sqg::TestingController& testingController) override;
   void Log(const std::string& message) override;
 
  protected:

@@ -11,9 +11,7 @@ class ShowGameObjectOnTestBuild : public BaseComponent {
   void onClick() { GetGameObject().SetActive(false); }
 
  protected:
-  void Awake() override {
-    GetGameObject().SetActive(m_testingController->IsTestingMode());
-  }
+  void Awake() override { GetGameObject().SetActive(m_testingController->IsTestingMode()); }
 };
 
 }  // namespace sqg

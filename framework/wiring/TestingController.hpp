@@ -41,4 +41,3 @@ class TestingController : public di::IInitializable {
 };
 
 }  // namespace sqg
-

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const sqg::AudioClipPtr clip =
         sqg::AudioDecoder::DecodeMemory(std::as_bytes(std::span(data, size)), "fuzz");
     std::array<float, 4096> mono{};
-    for (std::int64_t frame = 0; frame < clip->Samples(); frame += static_cast<std::int64_t>(mono.size())) {
+    for (std::int64_t frame = 0; frame < clip->Samples();
+         frame += static_cast<std::int64_t>(mono.size())) {
       clip->ReadMonoFrames(frame, mono);
     }
   } catch (const sqg::AudioDecodeError&) {

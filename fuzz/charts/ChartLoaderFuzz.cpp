@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (head->noteParentId != 0) std::abort();
       const sqg::NoteData* previous = head.get();
       for (const auto& next : head->GetChildsInOrder()) {
-        if (next->NoteParent.lock().get() != previous || previous->noteIdTo != next->id) std::abort();
+        if (next->NoteParent.lock().get() != previous || previous->noteIdTo != next->id)
+          std::abort();
         previous = next.get();
       }
     }

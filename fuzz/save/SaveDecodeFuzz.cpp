@@ -17,7 +17,8 @@ constexpr const char* kPassPhrase = "qwPmtRzvBnaXcoeLyuGdWsiTfH";
 
 std::string ToBase64(const std::uint8_t* data, std::size_t size) {
   std::string text(4 * ((size + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data, static_cast<int>(size));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data, static_cast<int>(size));
   text.resize(static_cast<std::size_t>(n));
   return text;
 }

@@ -4,17 +4,17 @@
 #include <cmath>
 
 #include "engine/core/World.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
@@ -40,8 +40,8 @@ void GameEngine::Construct(SessionData& sessionData, SpecialModeController& spec
                            NotesSpawner& notesSpawner, ComboCountContainer& comboCountContainer,
                            ScoreCountContainer& scoreCountContainer, MusicPlayer& musicPlayer,
                            IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
-                           IAdsImplementation* adsImplementation, ILocalChartGenerator* analyzerBridge,
-                           PlaySettings& playSettings) {
+                           IAdsImplementation* adsImplementation,
+                           ILocalChartGenerator* analyzerBridge, PlaySettings& playSettings) {
   m_session = &sessionData;
   m_specialModeController = &specialModeController;
   m_notesSpawner = &notesSpawner;
@@ -55,7 +55,9 @@ void GameEngine::Construct(SessionData& sessionData, SpecialModeController& spec
   m_playSettings = &playSettings;
 }
 
-const IGameConfig& GameEngine::Config() const { return *m_configurator; }
+const IGameConfig& GameEngine::Config() const {
+  return *m_configurator;
+}
 
 void GameEngine::Awake() {
   _unitsPerSecond = Config().CurveSpeed().Evaluate(m_playSettings->speedSlider);
@@ -76,7 +78,9 @@ void GameEngine::OnDestroy() {
   GetWorld().GetTime().SetTimeScale(1.0);
 }
 
-Vector3 GameEngine::CamToMove() const { return camToMove->GetTransform().LocalPosition(); }
+Vector3 GameEngine::CamToMove() const {
+  return camToMove->GetTransform().LocalPosition();
+}
 
 void GameEngine::MoveCamera(float y) {
   Transform& rig = camToMove->GetTransform();
@@ -153,8 +157,10 @@ void GameEngine::Update() {
 }
 
 Vector3 GameEngine::GetNotePositionInWorld(const NoteData& noteData, float posZ) const {
-  const auto index = static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, BaseMastil::kStringCount - 1));
-  return {mastil->Strings[index]->GetTransform().Position().x, noteData.time * _unitsPerSecond, posZ};
+  const auto index =
+      static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, BaseMastil::kStringCount - 1));
+  return {mastil->Strings[index]->GetTransform().Position().x, noteData.time * _unitsPerSecond,
+          posZ};
 }
 
 void GameEngine::AddLife(int amount) {
@@ -218,7 +224,8 @@ void GameEngine::onGameEnd(bool win) {
 int GameEngine::WinCoins(int score) const {
   if (m_session->gameType == GameTypes::Local) {
     const int perCoin = Config().ScoreToEarnOneCoin();
-    return perCoin > 0 ? static_cast<int>(static_cast<double>(score) / static_cast<double>(perCoin)) : 0;
+    return perCoin > 0 ? static_cast<int>(static_cast<double>(score) / static_cast<double>(perCoin))
+                       : 0;
   }
   return m_session->trackSelected ? m_session->trackSelected->GetTrackListInfo().rewardCoins : 0;
 }
@@ -230,7 +237,8 @@ void GameEngine::ComputeWinResults() {
   m_session->songWinCoins = WinCoins(score);
   m_session->MaxCombo = m_comboCountContainer->GetBestCombo();
 
-  const int countable = m_session->trackLevelVersion ? m_session->trackLevelVersion->CountableNotes() : 0;
+  const int countable =
+      m_session->trackLevelVersion ? m_session->trackLevelVersion->CountableNotes() : 0;
   // A chart without countable notes has no rate of its own: it is full when
   // the player made no miss (no empty press) and empty otherwise.
   double rate = 0.0;

@@ -43,9 +43,10 @@ class GameEngine : public BaseComponent {
   // alone has no online services and no chart generator, and the play is the
   // same without them (nothing is logged, a local song counts no star notes).
   // The remote configuration and the ads service are kept but not used.
-  void Construct(SessionData& sessionData, SpecialModeController& specialModeController, NotesSpawner& notesSpawner,
-                 ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
-                 MusicPlayer& musicPlayer, IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
+  void Construct(SessionData& sessionData, SpecialModeController& specialModeController,
+                 NotesSpawner& notesSpawner, ComboCountContainer& comboCountContainer,
+                 ScoreCountContainer& scoreCountContainer, MusicPlayer& musicPlayer,
+                 IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
                  IAdsImplementation* adsImplementation, ILocalChartGenerator* analyzerBridge,
                  PlaySettings& playSettings);
   using Injections = di::Inject<&BaseComponent::Construct, &GameEngine::Construct>;

@@ -8,11 +8,13 @@
 
 namespace sqg {
 
-void GameScene::Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner, FretsSpawner& fretsSpawner,
-                          GameInputChecker& gameInputChecker, GameUIInput& gameUIInput,
-                          std::vector<ButtonControllerScript*> buttons, ComboCountContainer& comboCountContainer,
-                          ScoreCountContainer& scoreCountContainer, SpecialModeController& specialModeController,
-                          PlayFlowController& flow, std::vector<NotePool*> pools, BaseMastil& mastil,
+void GameScene::Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner,
+                          FretsSpawner& fretsSpawner, GameInputChecker& gameInputChecker,
+                          GameUIInput& gameUIInput, std::vector<ButtonControllerScript*> buttons,
+                          ComboCountContainer& comboCountContainer,
+                          ScoreCountContainer& scoreCountContainer,
+                          SpecialModeController& specialModeController, PlayFlowController& flow,
+                          std::vector<NotePool*> pools, BaseMastil& mastil,
                           MusicPlayer& musicPlayer, World& world) {
   m_gameEngine = &gameEngine;
   m_notesSpawner = &notesSpawner;
@@ -34,8 +36,12 @@ void GameScene::Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner, Fr
   m_world = &world;
 }
 
-Time& GameScene::GetTime() { return m_world->GetTime(); }
+Time& GameScene::GetTime() {
+  return m_world->GetTime();
+}
 
-Scene& GameScene::Objects() const { return m_gameEngine->GetGameObject().GetScene(); }
+Scene& GameScene::Objects() const {
+  return m_gameEngine->GetGameObject().GetScene();
+}
 
 }  // namespace sqg

@@ -38,10 +38,11 @@ class GameScene {
 
   void Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner, FretsSpawner& fretsSpawner,
                  GameInputChecker& gameInputChecker, GameUIInput& gameUIInput,
-                 std::vector<ButtonControllerScript*> buttons, ComboCountContainer& comboCountContainer,
-                 ScoreCountContainer& scoreCountContainer, SpecialModeController& specialModeController,
-                 PlayFlowController& flow, std::vector<NotePool*> pools, BaseMastil& mastil,
-                 MusicPlayer& musicPlayer, World& world);
+                 std::vector<ButtonControllerScript*> buttons,
+                 ComboCountContainer& comboCountContainer, ScoreCountContainer& scoreCountContainer,
+                 SpecialModeController& specialModeController, PlayFlowController& flow,
+                 std::vector<NotePool*> pools, BaseMastil& mastil, MusicPlayer& musicPlayer,
+                 World& world);
   using Injections = di::Inject<&GameScene::Construct>;
 
   // The world's clock: the play runs on the world's scaled time.
@@ -57,7 +58,9 @@ class GameScene {
   GameInputChecker& InputChecker() { return *m_gameInputChecker; }
   GameUIInput& UIInput() { return *m_gameUIInput; }
   // By string index.
-  ButtonControllerScript& Button(int index) { return *m_buttons.at(static_cast<std::size_t>(index)); }
+  ButtonControllerScript& Button(int index) {
+    return *m_buttons.at(static_cast<std::size_t>(index));
+  }
   ComboCountContainer& Combo() { return *m_comboCountContainer; }
   ScoreCountContainer& Score() { return *m_scoreCountContainer; }
   SpecialModeController& SpecialMode() { return *m_specialModeController; }

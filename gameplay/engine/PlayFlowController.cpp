@@ -10,7 +10,9 @@ PlayFlowController::PlayFlowController(Timing timing) : m_timing(timing) {}
 
 PlayFlowController::~PlayFlowController() = default;
 
-void PlayFlowController::Construct(GameEngine& gameEngine) { m_gameEngine = &gameEngine; }
+void PlayFlowController::Construct(GameEngine& gameEngine) {
+  m_gameEngine = &gameEngine;
+}
 
 void PlayFlowController::Start() {
   if (m_gameEngine == nullptr) return;
@@ -19,7 +21,9 @@ void PlayFlowController::Start() {
   m_gameEngine->StartGame();
 }
 
-void PlayFlowController::OnGameStart() { m_startDelayLeft = m_timing.startDelaySeconds; }
+void PlayFlowController::OnGameStart() {
+  m_startDelayLeft = m_timing.startDelaySeconds;
+}
 
 void PlayFlowController::Update() {
   if (m_gameEngine == nullptr) return;
@@ -58,7 +62,9 @@ void PlayFlowController::StartCountDown(int seconds) {
   m_numberLeft = NumberSeconds();
 }
 
-void PlayFlowController::StopCountDown() { m_counter = 0; }
+void PlayFlowController::StopCountDown() {
+  m_counter = 0;
+}
 
 void PlayFlowController::Pause() {
   if (m_gameEngine->ActualState() == GameEngine::GameState::WON) return;

@@ -26,7 +26,9 @@ struct PlayPreferences {
     preferences.SetInt(kAudioOffsetMs, std::clamp(milliseconds, -kMaxOffsetMs, kMaxOffsetMs));
     preferences.Save();
   }
-  static bool Flag(const Preferences& preferences, const char* key) { return preferences.GetInt(key, 0) != 0; }
+  static bool Flag(const Preferences& preferences, const char* key) {
+    return preferences.GetInt(key, 0) != 0;
+  }
   static void SetFlag(Preferences& preferences, const char* key, bool on) {
     preferences.SetInt(key, on ? 1 : 0);
     preferences.Save();

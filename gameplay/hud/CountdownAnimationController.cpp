@@ -17,7 +17,8 @@ CountdownAnimationController::CountdownAnimationController() {
   animator.AddClip(std::move(idle));
   render::AnimationClip pop("Count", kCountClipSeconds);
   pop.Animate(AnimatedProperty::Scale, {{0.0F, 1.8F}, {0.2F, 1.0F}, {kCountClipSeconds, 0.9F}});
-  pop.Animate(AnimatedProperty::Alpha, {{0.0F, 0.2F}, {0.12F, 1.0F}, {0.4F, 1.0F}, {kCountClipSeconds, 0.6F}});
+  pop.Animate(AnimatedProperty::Alpha,
+              {{0.0F, 0.2F}, {0.12F, 1.0F}, {0.4F, 1.0F}, {kCountClipSeconds, 0.6F}});
   animator.AddClip(std::move(pop));
   animator.AddTrigger("play_count", "Count");
 }

@@ -11,7 +11,9 @@ void CustomSlider::SetValue(float value) {
   targetValue = std::max(value, 0.0F) / 100.0F;
 }
 
-void CustomSlider::PrepareForStart() { Show(1.0F); }
+void CustomSlider::PrepareForStart() {
+  Show(1.0F);
+}
 
 void CustomSlider::Show(float value) {
   currentValue = value;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/ui/Image.hpp"
-#include "framework/session/SessionData.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "framework/session/SessionData.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 
 namespace sqg {
@@ -63,8 +63,8 @@ EffectsController::EffectsController() {
   BuildFire(animFire);
 }
 
-void EffectsController::Construct(SpecialModeController* specialModeController, const SessionData* session,
-                                  bool effectsEnabled) {
+void EffectsController::Construct(SpecialModeController* specialModeController,
+                                  const SessionData* session, bool effectsEnabled) {
   m_specialModeController = specialModeController;
   m_session = session;
   m_effectsEnabled = effectsEnabled;
@@ -74,7 +74,8 @@ render::Color EffectsController::ColorOf(const NoteData& noteData) const {
   if (m_session == nullptr) return render::Color::White();
   if (m_specialModeController != nullptr && m_specialModeController->InSpecialMode())
     return m_session->colorParticleSpecialNote;
-  return m_session->colorParticlesInButtons[static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, 2))];
+  return m_session
+      ->colorParticlesInButtons[static_cast<std::size_t>(std::clamp(noteData.stringPos, 0, 2))];
 }
 
 void EffectsController::Light(render::Animator& animator, ui::Image* image, render::Color color) {

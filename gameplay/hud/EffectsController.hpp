@@ -20,7 +20,8 @@ class EffectsController {
  public:
   EffectsController();
 
-  void Construct(SpecialModeController* specialModeController, const SessionData* session, bool effectsEnabled);
+  void Construct(SpecialModeController* specialModeController, const SessionData* session,
+                 bool effectsEnabled);
 
   void ExecuteEffect(const NoteData& noteData);
   void StopEffect(const NoteData& noteData);

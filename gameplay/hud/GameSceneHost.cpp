@@ -14,11 +14,11 @@
 #include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/GameUIInput.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
@@ -35,14 +35,16 @@ GameSceneHost::GameSceneHost() = default;
 
 GameSceneHost::~GameSceneHost() = default;
 
-void GameSceneHost::Construct(GameScene& scene, SessionData& session, PlaySettings& settings, Paths* paths) {
+void GameSceneHost::Construct(GameScene& scene, SessionData& session, PlaySettings& settings,
+                              Paths* paths) {
   m_scene = &scene;
   m_session = &session;
   m_settings = settings;
   m_paths = paths;
 }
 
-void GameSceneHost::Attach(render::NeckViewComponent* neck, ui::CanvasComponent* canvas, UIController* hud) {
+void GameSceneHost::Attach(render::NeckViewComponent* neck, ui::CanvasComponent* canvas,
+                           UIController* hud) {
   m_neck = neck;
   m_canvas = canvas;
   m_hud = hud;
@@ -74,12 +76,15 @@ void GameSceneHost::BuildFretAreas() {
         }
       });
     }));
-    Keep(area.PointerUp().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressUp(i); }); }));
-    Keep(area.PointerEnter().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressEnter(i); }); }));
-    Keep(area.PointerExit().Subscribe(
-        [&input, at, i](const ui::PointerEventData& e) { at(e, [&] { input.ButtonPressLeave(i); }); }));
+    Keep(area.PointerUp().Subscribe([&input, at, i](const ui::PointerEventData& e) {
+      at(e, [&] { input.ButtonPressUp(i); });
+    }));
+    Keep(area.PointerEnter().Subscribe([&input, at, i](const ui::PointerEventData& e) {
+      at(e, [&] { input.ButtonPressEnter(i); });
+    }));
+    Keep(area.PointerExit().Subscribe([&input, at, i](const ui::PointerEventData& e) {
+      at(e, [&] { input.ButtonPressLeave(i); });
+    }));
     m_fretAreas[static_cast<std::size_t>(i)] = &area;
     m_keyboard.SetButton(i, &area);
   }
@@ -94,9 +99,11 @@ void GameSceneHost::PlaceFretAreas() {
   for (int i = 0; i < 3; ++i) rects[static_cast<std::size_t>(i)] = view.ButtonScreenRect(i);
   for (std::size_t i = 0; i < 3; ++i) {
     render::RectF r = rects[i];
-    const float leftEdge = i == 0 ? r.x - r.w * 0.5F : (rects[i - 1].x + rects[i - 1].w + r.x) * 0.5F;
+    const float leftEdge =
+        i == 0 ? r.x - r.w * 0.5F : (rects[i - 1].x + rects[i - 1].w + r.x) * 0.5F;
     const float rightEdge = i == 2 ? r.x + r.w * 1.5F : (r.x + r.w + rects[i + 1].x) * 0.5F;
-    r = {leftEdge, r.y - r.h * kTouchReachUp, rightEdge - leftEdge, r.h * (1.0F + kTouchReachUp + kTouchReachDown)};
+    r = {leftEdge, r.y - r.h * kTouchReachUp, rightEdge - leftEdge,
+         r.h * (1.0F + kTouchReachUp + kTouchReachDown)};
     m_fretAreas[i]->rect = ui::RectTransform::Covering(canvas.ScreenToCanvas(r));
   }
 }
@@ -116,10 +123,11 @@ void GameSceneHost::Start() {
     setup.effectsEnabled = m_settings.effectsEnabled;
     setup.hitTimingMarker = m_settings.hitTimingMarker;
     setup.hitSounds = m_settings.hitSounds;
-    const std::filesystem::path content = m_paths != nullptr ? m_paths->ContentPath() : std::filesystem::path("content");
+    const std::filesystem::path content =
+        m_paths != nullptr ? m_paths->ContentPath() : std::filesystem::path("content");
     setup.sounds = GameSounds::Load(GameSounds::DefaultFolders(content),
-                                    {"count_tick", "count_go", "miss_01", "miss_02", "miss_03", "star_hit", "hit_tick",
-                                     "special_mode", "special_mode_end"});
+                                    {"count_tick", "count_go", "miss_01", "miss_02", "miss_03",
+                                     "star_hit", "hit_tick", "special_mode", "special_mode_end"});
     m_hud->Setup(std::move(setup), m_canvas->GetCanvas());
   }
   if (m_neck != nullptr) {
@@ -128,21 +136,26 @@ void GameSceneHost::Start() {
   }
   if (m_paths != nullptr) {
     Log& log = GetWorld().GetLog();
-    m_keyboard.SetBindings(input::KeyBindings::Load(m_paths->PersistentDataPath() / "keys.json",
-                                                    [&log](const std::string& line) { log.Warning(line); }));
+    m_keyboard.SetBindings(
+        input::KeyBindings::Load(m_paths->PersistentDataPath() / "keys.json",
+                                 [&log](const std::string& line) { log.Warning(line); }));
   }
-  m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& event) { m_keyboard.HandleEvent(event); });
+  m_keyToken = GetWorld().GetInput().OnKey().Subscribe(
+      [this](const KeyEvent& event) { m_keyboard.HandleEvent(event); });
 }
 
 // After the input checker's judgement of the frame: what the frame shows.
 void GameSceneHost::LateUpdate() {
   if (m_scene == nullptr) return;
-  if (m_neck != nullptr) m_neckFrames.Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
+  if (m_neck != nullptr)
+    m_neckFrames.Capture(*m_scene, m_scene->Engine().UnitsPerSecond(), m_neck->Frame());
   if (m_hud != nullptr) m_hud->Refresh(static_cast<float>(GetWorld().GetTime().DeltaTime()));
   PlaceFretAreas();
 }
 
-void GameSceneHost::OnDisable() { m_keyboard.ReleaseAll(); }
+void GameSceneHost::OnDisable() {
+  m_keyboard.ReleaseAll();
+}
 
 void GameSceneHost::OnDestroy() {
   m_keyToken.Reset();

@@ -6,8 +6,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "engine/input/KeyboardFretInput.hpp"
-#include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
+#include "gameplay/hud/NeckFrameBuilder.hpp"
 
 namespace sqg {
 
@@ -42,7 +42,9 @@ class GameSceneHost : public Component {
   bool IsBuilt() const { return m_scene != nullptr; }
   GameScene& Scene() const { return *m_scene; }
   const PlaySettings& Settings() const { return m_settings; }
-  ui::Widget* FretArea(int stringIndex) const { return m_fretAreas.at(static_cast<std::size_t>(stringIndex)); }
+  ui::Widget* FretArea(int stringIndex) const {
+    return m_fretAreas.at(static_cast<std::size_t>(stringIndex));
+  }
   input::KeyboardFretInput& Keyboard() { return m_keyboard; }
 
  protected:

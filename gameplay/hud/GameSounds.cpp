@@ -7,7 +7,8 @@ namespace sqg {
 
 namespace fs = std::filesystem;
 
-GameSounds GameSounds::Load(const std::vector<fs::path>& folders, const std::vector<std::string>& names) {
+GameSounds GameSounds::Load(const std::vector<fs::path>& folders,
+                            const std::vector<std::string>& names) {
   GameSounds sounds;
   for (const auto& name : names) {
     for (const auto& folder : folders) {

@@ -15,9 +15,11 @@ namespace sqg {
 class GameSounds {
  public:
   // The first folder of `folders` that holds a file wins for that name.
-  static GameSounds Load(const std::vector<std::filesystem::path>& folders, const std::vector<std::string>& names);
+  static GameSounds Load(const std::vector<std::filesystem::path>& folders,
+                         const std::vector<std::string>& names);
   // The folders searched by default: the build's rendered content, then the content folder.
-  static std::vector<std::filesystem::path> DefaultFolders(const std::filesystem::path& contentFolder);
+  static std::vector<std::filesystem::path> DefaultFolders(
+      const std::filesystem::path& contentFolder);
 
   // Empty when the sound was not found.
   AudioClipPtr Get(const std::string& name) const;

@@ -20,8 +20,9 @@ class HudController {
   static render::Vec2 CalculateAnchoredPos(float referenceHeight, float heighInPercentaje,
                                            render::Vec2 actualAnchoredPos);
   // Returns whether the HUD was moved.
-  static bool Apply(const IAdsImplementation* ads, const IRemoteFlags* remoteConfig, float referenceHeight,
-                    ui::Widget& hud, const std::vector<ui::Widget*>& invisibleWhenBanner);
+  static bool Apply(const IAdsImplementation* ads, const IRemoteFlags* remoteConfig,
+                    float referenceHeight, ui::Widget& hud,
+                    const std::vector<ui::Widget*>& invisibleWhenBanner);
 };
 
 }  // namespace sqg

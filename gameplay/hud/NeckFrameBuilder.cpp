@@ -5,16 +5,16 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/NeckView.hpp"
-#include "gameplay/engine/GameScene.hpp"
 #include "framework/charts/NoteData.hpp"
-#include "songs/audio/MusicPlayer.hpp"
+#include "gameplay/engine/GameScene.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
-#include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/FretsSpawner.hpp"
+#include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
@@ -46,14 +46,17 @@ bool IsHeld(GameScene& scene, const NoteBaseScript& note) {
 
 }  // namespace
 
-NeckFrameBuilder::ChainSpan& NeckFrameBuilder::SpanOf(const NoteBaseScript& head, const NoteData& data, float t) {
-  auto it = std::find_if(m_spans.begin(), m_spans.end(),
-                         [&](const ChainSpan& span) { return span.head == &head && span.headData == &data; });
+NeckFrameBuilder::ChainSpan& NeckFrameBuilder::SpanOf(const NoteBaseScript& head,
+                                                      const NoteData& data, float t) {
+  auto it = std::find_if(m_spans.begin(), m_spans.end(), [&](const ChainSpan& span) {
+    return span.head == &head && span.headData == &data;
+  });
   if (it == m_spans.end()) {
     ChainSpan span{&head, &data, &data, t};
     // Followers in chain order, walked in place (a cycle stops at the head).
     float previous = data.time;
-    for (const NoteData* f = data.NoteChild.get(); f != nullptr && f != &data; f = f->NoteChild.get()) {
+    for (const NoteData* f = data.NoteChild.get(); f != nullptr && f != &data;
+         f = f->NoteChild.get()) {
       if (f->time < previous) span.ascending = false;
       previous = f->time;
     }
@@ -68,8 +71,8 @@ NeckFrameBuilder::ChainSpan& NeckFrameBuilder::SpanOf(const NoteBaseScript& head
   return *it;
 }
 
-void NeckFrameBuilder::AddChainLine(const NoteBaseScript& head, const NoteData& data, float t, float unitsPerSecond,
-                                    std::vector<render::Vec3>& points) {
+void NeckFrameBuilder::AddChainLine(const NoteBaseScript& head, const NoteData& data, float t,
+                                    float unitsPerSecond, std::vector<render::Vec3>& points) {
   ChainSpan& span = SpanOf(head, data, t);
   auto y = [&](const NoteData& n) { return (n.time - t) * unitsPerSecond; };
   auto point = [&](const NoteData& n) {
@@ -85,8 +88,8 @@ void NeckFrameBuilder::AddChainLine(const NoteBaseScript& head, const NoteData& 
     span.first = next;
   }
   points.push_back(point(*span.first));
-  for (const NoteData* follower = span.first->NoteChild.get(); follower != nullptr && follower != &data;
-       follower = follower->NoteChild.get()) {
+  for (const NoteData* follower = span.first->NoteChild.get();
+       follower != nullptr && follower != &data; follower = follower->NoteChild.get()) {
     points.push_back(point(*follower));
     // In time order, nothing after the first member past the far end shows.
     if (span.ascending && points.back().y > render::NeckView::kFarY) break;
@@ -139,7 +142,8 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
       // The trail stays where the hold is in time, whatever its head does.
       note.trailY = timeY;
       note.holdLength = timeY + data.duration * unitsPerSecond - note.y;
-      if (const auto* large = dynamic_cast<const NoteLarge*>(object); large != nullptr && large->TrailActive()) {
+      if (const auto* large = dynamic_cast<const NoteLarge*>(object);
+          large != nullptr && large->TrailActive()) {
         note.trailIndex = static_cast<int>(trailsUsed);
         const auto& line = large->Trail().Line();
         NextLine(frame.trails, trailsUsed).assign(line.begin(), line.end());
@@ -164,7 +168,8 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
   std::erase_if(m_spans, [](const ChainSpan& span) { return !span.seen; });
   ClearUnused(frame.chains, chainsUsed);
   ClearUnused(frame.trails, trailsUsed);
-  std::sort(frame.notes.begin(), frame.notes.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+  std::sort(frame.notes.begin(), frame.notes.end(),
+            [](const auto& a, const auto& b) { return a.y < b.y; });
 }
 
 }  // namespace sqg

@@ -20,7 +20,8 @@ T& Made(di::DiContainer& c, const std::string& name) {
 
 template <class Contract, class StandIn>
 void BindQuiet(di::DiContainer& c) {
-  if (!c.HasBinding<Contract>()) c.Bind<Contract>().FromInstance(std::unique_ptr<Contract>(std::make_unique<StandIn>()));
+  if (!c.HasBinding<Contract>())
+    c.Bind<Contract>().FromInstance(std::unique_ptr<Contract>(std::make_unique<StandIn>()));
 }
 }  // namespace
 
@@ -31,8 +32,10 @@ void PlayAloneServices::BindMissing(di::DiContainer& c) {
   BindQuiet<ISoundFxController, QuietSoundFx>(c);
   // A bare session record: never injected, it does not join the start-up
   // manager that the framework's session waits in.
-  if (!c.HasBinding<Session>()) c.Bind<Session>().FromInstance(Made<Session>(c, Session::COMPONENT_NAME));
-  if (!c.HasBinding<PopupsManager>()) c.Bind<PopupsManager>().FromInstance(Made<PopupsManager>(c, "PopupsManager"));
+  if (!c.HasBinding<Session>())
+    c.Bind<Session>().FromInstance(Made<Session>(c, Session::COMPONENT_NAME));
+  if (!c.HasBinding<PopupsManager>())
+    c.Bind<PopupsManager>().FromInstance(Made<PopupsManager>(c, "PopupsManager"));
   if (!c.HasBinding<TestingController>()) c.Bind<TestingController>().AsSingle();
 }
 

@@ -25,8 +25,12 @@ class QuietSaveData final : public ISaveData {
  public:
   sqg::PlayerValues& PlayerValues() override { return m_values; }
   void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return m_values.AddLocalSong(song); }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override { return nullptr; }
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
+    return m_values.AddLocalSong(song);
+  }
+  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   void Save() override {}
   void AddCoins(int) override {}
   void SpendCoins(int) override {}
@@ -35,12 +39,14 @@ class QuietSaveData final : public ISaveData {
   int GetScore() const override { return 0; }
   void SaveTrackInfo(const SongInfo&) override {}
   SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t, const std::string&) override {}
+  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
+                    const std::string&) override {}
   AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
 
  private:
   sqg::PlayerValues m_values;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&> m_adRevenue;
+  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
+      m_adRevenue;
 };
 
 class QuietLocalization final : public ILocalizationManager {
@@ -63,7 +69,9 @@ class QuietNativeBridge final : public INativeBridge {
   std::string CopyMp3ToPersistentDataPath(const std::string&) override { return {}; }
   std::string GetMusicDirectoryPath() override { return {}; }
   void ShowFileDialog(FileSelectedCallback) override {}
-  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return false; }
+  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override {
+    return false;
+  }
   bool HasReadPermission() override { return false; }
   void ShowToast(const std::string&) override {}
   bool CheckPackageAppIsPresent(const std::string&) override { return false; }

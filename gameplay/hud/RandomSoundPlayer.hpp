@@ -13,7 +13,8 @@ class AudioMixer;
 // sounds of a press that found no note.
 class RandomSoundPlayer {
  public:
-  explicit RandomSoundPlayer(std::vector<AudioClipPtr> clips = {}, unsigned seed = std::random_device{}());
+  explicit RandomSoundPlayer(std::vector<AudioClipPtr> clips = {},
+                             unsigned seed = std::random_device{}());
 
   // Plays one clip once on its own voice at `volume`; nothing without a
   // mixer or clips. Returns the index played, or -1.

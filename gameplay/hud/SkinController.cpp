@@ -10,7 +10,8 @@ namespace sqg {
 namespace {
 
 void CheckIndex(int skin) {
-  if (skin < 0 || skin >= static_cast<int>(SkinController::Names.size())) throw std::out_of_range("Index not valid");
+  if (skin < 0 || skin >= static_cast<int>(SkinController::Names.size()))
+    throw std::out_of_range("Index not valid");
 }
 
 }  // namespace
@@ -19,13 +20,17 @@ SkinController::Colors SkinController::ColorsOf(int skin, const IGameConfig& c) 
   CheckIndex(skin);
   switch (skin) {
     case 0:
-      return {{c.ColorParticleRed(), c.ColorParticleGreen(), c.ColorParticleBlue()}, c.ColorParticlePurple()};
+      return {{c.ColorParticleRed(), c.ColorParticleGreen(), c.ColorParticleBlue()},
+              c.ColorParticlePurple()};
     case 1:
-      return {{c.ColorParticleYellow(), c.ColorParticleGreen(), c.ColorParticleLightBlue()}, c.ColorParticleLightBlue()};
+      return {{c.ColorParticleYellow(), c.ColorParticleGreen(), c.ColorParticleLightBlue()},
+              c.ColorParticleLightBlue()};
     case 2:
-      return {{c.ColorParticleLightBlue(), c.ColorParticleGreen(), c.ColorParticleYellow()}, c.ColorParticleYellow()};
+      return {{c.ColorParticleLightBlue(), c.ColorParticleGreen(), c.ColorParticleYellow()},
+              c.ColorParticleYellow()};
     default:
-      return {{c.ColorParticleRed(), c.ColorParticlePurple(), c.ColorParticleLightBlue()}, c.ColorParticlePurple()};
+      return {{c.ColorParticleRed(), c.ColorParticlePurple(), c.ColorParticleLightBlue()},
+              c.ColorParticlePurple()};
   }
 }
 

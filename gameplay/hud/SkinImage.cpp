@@ -9,7 +9,8 @@ namespace sqg {
 void SkinImage::Draw(ui::UiDrawContext& ctx) {
   if (!m_painted) {
     const std::string path = m_spritePath;
-    SetSprite(ctx.textures.Get("skin." + path, [path] { return render::SkinLibrary::Paint(path); }));
+    SetSprite(
+        ctx.textures.Get("skin." + path, [path] { return render::SkinLibrary::Paint(path); }));
     m_painted = true;
   }
   ui::Image::Draw(ctx);

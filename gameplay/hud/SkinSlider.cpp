@@ -9,7 +9,8 @@ namespace sqg {
 void SkinSlider::Draw(ui::UiDrawContext& ctx) {
   if (fillSprite.id == 0) {
     const std::string path = m_spritePath;
-    fillSprite = ctx.textures.Get("skin." + path, [path] { return render::SkinLibrary::Paint(path); });
+    fillSprite =
+        ctx.textures.Get("skin." + path, [path] { return render::SkinLibrary::Paint(path); });
   }
   ui::Slider::Draw(ctx);
 }

@@ -7,7 +7,8 @@ namespace sqg {
 StarsBgAnimator::StarsBgAnimator() {
   render::AnimationClip drift("Drift", 8.0F, true);
   drift.Animate(render::AnimatedProperty::OffsetY, {{0.0F, -30.0F}, {4.0F, 30.0F}, {8.0F, -30.0F}});
-  drift.Animate(render::AnimatedProperty::Alpha, {{0.0F, 0.7F}, {2.0F, 1.0F}, {4.0F, 0.6F}, {6.0F, 1.0F}, {8.0F, 0.7F}});
+  drift.Animate(render::AnimatedProperty::Alpha,
+                {{0.0F, 0.7F}, {2.0F, 1.0F}, {4.0F, 0.6F}, {6.0F, 1.0F}, {8.0F, 0.7F}});
   m_Animator.AddClip(std::move(drift));
 }
 

@@ -9,8 +9,8 @@
 #include "gameplay/hud/SkinSlider.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioVolumes.hpp"
@@ -45,15 +45,18 @@ constexpr float kTimingMarkerSeconds = 0.45F;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
 // The banner's words: language key and English text.
 constexpr std::array<std::pair<const char*, const char*>, 3> kGradeNames{
-    std::pair{"ComboPerfect", "PERFECT"}, std::pair{"ComboGood", "GOOD"}, std::pair{"ComboBad", "BAD"}};
+    std::pair{"ComboPerfect", "PERFECT"}, std::pair{"ComboGood", "GOOD"},
+    std::pair{"ComboBad", "BAD"}};
 constexpr std::pair<const char*, const char*> kMissName{"ComboMiss", "MISS"};
-constexpr std::array<render::Color, 3> kGradeColors{
-    render::Color{0x7C, 0xFF, 0x6B, 0xFF}, render::Color{0x6B, 0xD5, 0xFF, 0xFF}, render::Color{0xFF, 0xB3, 0x47, 0xFF}};
+constexpr std::array<render::Color, 3> kGradeColors{render::Color{0x7C, 0xFF, 0x6B, 0xFF},
+                                                    render::Color{0x6B, 0xD5, 0xFF, 0xFF},
+                                                    render::Color{0xFF, 0xB3, 0x47, 0xFF}};
 constexpr render::Color kMissColor{0xFF, 0x4A, 0x4A, 0xFF};
 
 // A label whose text changes during play (score, progress, combo): plain
 // text, so that a new value is only copied, never parsed as markup.
-ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, float size, bool bold = false) {
+ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, float size,
+                     bool bold = false) {
   auto& label = parent.AddChild<ui::Text>(name, "");
   label.richText = false;
   label.bold = bold;
@@ -63,7 +66,8 @@ ui::Text& PlainLabel(ui::Widget& parent, const char* name, RectTransform rect, f
   return label;
 }
 
-ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, RectTransform rect, float size) {
+ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, RectTransform rect,
+                float size) {
   auto& label = parent.AddChild<ui::Text>(name, text);
   label.rect = rect;
   label.fontSize = size;
@@ -71,7 +75,8 @@ ui::Text& Label(ui::Widget& parent, const char* name, const std::string& text, R
   return label;
 }
 
-ui::Button& PanelButton(ui::Widget& parent, const char* name, const std::string& text, float y, render::Color color) {
+ui::Button& PanelButton(ui::Widget& parent, const char* name, const std::string& text, float y,
+                        render::Color color) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = RectTransform::At({0.5F, y}, {620.0F, 150.0F});
   button.color = color;
@@ -112,10 +117,13 @@ void UIController::Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
 // The doubling button lives as long as the HUD: it is made with it.
 void UIController::Awake() {
   Instance = this;
-  if (m_coinsX2ActivatorFactory != nullptr) m_coinsX2ActivatorController = &m_coinsX2ActivatorFactory->Create();
+  if (m_coinsX2ActivatorFactory != nullptr)
+    m_coinsX2ActivatorController = &m_coinsX2ActivatorFactory->Create();
 }
 
-void UIController::Start() { MakeContinuePanel(); }
+void UIController::Start() {
+  MakeContinuePanel();
+}
 
 // One offer per play scene, made before the first frame and answered through
 // the play flow.
@@ -156,8 +164,8 @@ void UIController::Setup(HudSetup setup, ui::Canvas& canvas) {
   m_timingMarker = setup.hitTimingMarker;
   m_hitSounds = setup.hitSounds;
   effectsController.Construct(&m_scene->SpecialMode(), m_session, setup.effectsEnabled);
-  m_specialModeBar =
-      std::make_unique<SpecialModeBarController>(m_scene->SpecialMode(), kSpecialBarSegments, kSpecialBarSegmentHeight);
+  m_specialModeBar = std::make_unique<SpecialModeBarController>(
+      m_scene->SpecialMode(), kSpecialBarSegments, kSpecialBarSegmentHeight);
   for (const char* name : {"miss_01", "miss_02", "miss_03"}) {
     if (auto clip = m_sounds.Get(name)) missSounds.audioClips.push_back(std::move(clip));
   }
@@ -169,22 +177,32 @@ void UIController::Subscribe() {
   GameEngine& engine = m_scene->Engine();
   SpecialModeController& special = m_scene->SpecialMode();
   m_subscriptions.push_back(engine.OnNoteMiss().Subscribe([this] { OnNoteMissed(); }));
-  m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }));
-  m_subscriptions.push_back(engine.OnScoreChange().Subscribe([this](int score) { txtScoreCounter->SetText(std::to_string(score)); }));
+  m_subscriptions.push_back(engine.OnManiaChange().Subscribe(
+      [this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }));
+  m_subscriptions.push_back(engine.OnScoreChange().Subscribe(
+      [this](int score) { txtScoreCounter->SetText(std::to_string(score)); }));
   m_subscriptions.push_back(engine.OnGameStart().Subscribe([this] { OnGameStart(); }));
-  m_subscriptions.push_back(engine.OnProgressChange().Subscribe([this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }));
-  m_subscriptions.push_back(engine.OnShowCombo().Subscribe([this](int value, int type) { comboController.Show(value, type); }));
-  m_subscriptions.push_back(engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }));
-  m_subscriptions.push_back(engine.OnEffectRequested().Subscribe([this](const NoteData& note) { effectsController.ExecuteEffect(note); }));
-  m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe([this](const NoteData& note) { effectsController.StopEffect(note); }));
+  m_subscriptions.push_back(engine.OnProgressChange().Subscribe(
+      [this](int value) { txtProgressCounter->SetText(std::to_string(value) + "%"); }));
+  m_subscriptions.push_back(engine.OnShowCombo().Subscribe(
+      [this](int value, int type) { comboController.Show(value, type); }));
+  m_subscriptions.push_back(
+      engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates state) { OnGameEnd(state); }));
+  m_subscriptions.push_back(engine.OnEffectRequested().Subscribe(
+      [this](const NoteData& note) { effectsController.ExecuteEffect(note); }));
+  m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe(
+      [this](const NoteData& note) { effectsController.StopEffect(note); }));
   m_subscriptions.push_back(m_scene->InputChecker().OnPressdownMiss().Subscribe([this] {
     m_pressMissed = true;
     missSounds.PlayRandom(m_audioMixer, SoundVolume());
   }));
-  m_subscriptions.push_back(special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }));
-  m_subscriptions.push_back(special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }));
+  m_subscriptions.push_back(
+      special.OnLastStarNoteTimeReached().Subscribe([this] { m_specialModeBar->Hide(); }));
+  m_subscriptions.push_back(
+      special.OnSpecialModeActivated().Subscribe([this] { OnSpecialModeActivated(); }));
   m_subscriptions.push_back(special.OnSpecialModeEnd().Subscribe([this] { OnSpecialModeEnd(); }));
-  m_subscriptions.push_back(engine.OnHitTiming().Subscribe([this](int grade, float offset) { OnHitTiming(grade, offset); }));
+  m_subscriptions.push_back(engine.OnHitTiming().Subscribe(
+      [this](int grade, float offset) { OnHitTiming(grade, offset); }));
 }
 
 void UIController::BuildWidgets(ui::Canvas& canvas) {
@@ -236,12 +254,14 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   bar.rect = {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 170.0F}};
   bar.color = render::Color::White().WithAlpha(0.9F);
   bar.raycastTarget = false;
-  txtScoreCounter = &PlainLabel(bar, "txtScoreCounter",
-                                {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F,
-                                /*bold=*/true);
+  txtScoreCounter =
+      &PlainLabel(bar, "txtScoreCounter",
+                  {{0.0F, 0.0F}, {0.45F, 1.0F}, {0.0F, 0.5F}, {40.0F, 0.0F}, {-40.0F, 0.0F}}, 64.0F,
+                  /*bold=*/true);
   txtScoreCounter->SetText("0");
   txtScoreCounter->align = render::TextRenderer::Align::Left;
-  txtProgressCounter = &PlainLabel(bar, "txtProgressCounter", RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
+  txtProgressCounter = &PlainLabel(bar, "txtProgressCounter",
+                                   RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
   txtProgressCounter->SetText("0%");
   auto& pause = bar.AddChild<ui::Button>("btnPause");
   pause.rect = RectTransform::At({1.0F, 0.5F}, {130.0F, 130.0F}, {-30.0F, 0.0F});
@@ -250,7 +270,8 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   Keep(pause.OnClick().Subscribe([this] { Pause(); }));
 
   // The life meter under the bar.
-  auto& life = hud.AddChild<SkinSlider>("maniaSlider", SkinController::SpritePath(m_skin, "maniaBarRed"));
+  auto& life =
+      hud.AddChild<SkinSlider>("maniaSlider", SkinController::SpritePath(m_skin, "maniaBarRed"));
   life.rect = {{0.08F, 0.0F}, {0.92F, 0.0F}, {0.5F, 0.0F}, {0.0F, 196.0F}, {0.0F, 34.0F}};
   life.interactable = false;
   life.SetValueWithoutNotify(1.0F);
@@ -269,26 +290,34 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
 
   // The combo banner: the grade's name over the count ("MISS" alone on a miss).
   m_comboText =
-      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}), 52.0F, /*bold=*/true);
-  m_comboCount = &PlainLabel(hud, "ComboCount", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}),
+      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}),
+                  52.0F, /*bold=*/true);
+  m_comboCount = &PlainLabel(hud, "ComboCount",
+                             RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}),
                              110.0F, /*bold=*/true);
   // Early or late, under the combo banner, for a moment after each graded hit.
-  m_timingText = &PlainLabel(hud, "HitTiming", RectTransform::At({0.5F, 0.3F}, {600.0F, 90.0F}, {0.0F, 120.0F}), 46.0F,
-                             /*bold=*/true);
+  m_timingText = &PlainLabel(
+      hud, "HitTiming", RectTransform::At({0.5F, 0.3F}, {600.0F, 90.0F}, {0.0F, 120.0F}), 46.0F,
+      /*bold=*/true);
   m_timingText->SetActive(false);
   m_earlyWord = Localized("HitEarly", "EARLY");
   m_lateWord = Localized("HitLate", "LATE");
-  m_countdownText = &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
+  m_countdownText =
+      &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
   m_countdownText->SetActive(false);
   countdownAnimation.text = m_countdownText;
   countdownAnimation.m_LifeSlider = &maniaSlider;
-  countdownAnimation.m_AudioPerSecond = [this](int number) { PlaySound(number > 1 ? "count_tick" : "count_go"); };
+  countdownAnimation.m_AudioPerSecond = [this](int number) {
+    PlaySound(number > 1 ? "count_tick" : "count_go");
+  };
 
   BuildPausePanel(root);
   // Looked up once: a combo shown during play only copies its word.
-  for (std::size_t g = 0; g < kGradeNames.size(); ++g) m_gradeWords[g] = Localized(kGradeNames[g].first, kGradeNames[g].second);
+  for (std::size_t g = 0; g < kGradeNames.size(); ++g)
+    m_gradeWords[g] = Localized(kGradeNames[g].first, kGradeNames[g].second);
   m_missWord = Localized(kMissName.first, kMissName.second);
-  if (HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud, {&stars})) {
+  if (HudController::Apply(m_adsImplementation, m_remoteConfig, canvas.ReferenceResolution().y, hud,
+                           {&stars})) {
     Log("onBannerCreatedEvent hud controller: " + std::to_string(hud.rect.anchoredPosition.y));
   }
   if (TestingController().IsTestingMode()) BuildWinTestButton(hud);
@@ -310,17 +339,17 @@ void UIController::BuildPausePanel(ui::Widget& root) {
   panel.look = ui::Image::Look::Plain;
   // The panel takes every touch: nothing under it is played while paused.
   panel.raycastTarget = true;
-  Label(panel, "Title", "<b>" + Localized("Pause", "PAUSE") + "</b>", RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}),
-        120.0F);
-  Keep(PanelButton(panel, "btnResume", Localized("Resume"), 0.45F, {60, 170, 90, 255}).OnClick().Subscribe([this] {
-    Pause();
-  }));
-  Keep(PanelButton(panel, "btnRestart", Localized("Restart"), 0.55F, {70, 110, 200, 255}).OnClick().Subscribe([this] {
-    Restart();
-  }));
-  Keep(PanelButton(panel, "btnMenu", Localized("Menu"), 0.65F, {170, 70, 80, 255}).OnClick().Subscribe([this] {
-    GoToMenu();
-  }));
+  Label(panel, "Title", "<b>" + Localized("Pause", "PAUSE") + "</b>",
+        RectTransform::At({0.5F, 0.3F}, {800.0F, 200.0F}), 120.0F);
+  Keep(PanelButton(panel, "btnResume", Localized("Resume"), 0.45F, {60, 170, 90, 255})
+           .OnClick()
+           .Subscribe([this] { Pause(); }));
+  Keep(PanelButton(panel, "btnRestart", Localized("Restart"), 0.55F, {70, 110, 200, 255})
+           .OnClick()
+           .Subscribe([this] { Restart(); }));
+  Keep(PanelButton(panel, "btnMenu", Localized("Menu"), 0.65F, {170, 70, 80, 255})
+           .OnClick()
+           .Subscribe([this] { GoToMenu(); }));
   panel.SetActive(false);
   pausePanel = &panel;
 }
@@ -421,16 +450,20 @@ void UIController::ChangeScene(const std::string& scene) {
 
 void UIController::PlaySound(const std::string& name) {
   if (m_audioMixer == nullptr) return;
-  if (auto clip = m_sounds.Get(name)) AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F}, SoundVolume());
+  if (auto clip = m_sounds.Get(name))
+    AudioSource::PlayClipAtPoint(*m_audioMixer, clip, {0.0F, 0.0F, 0.0F}, SoundVolume());
 }
 
-float UIController::SoundVolume() const { return m_volumes != nullptr ? m_volumes->Sound() : 1.0F; }
+float UIController::SoundVolume() const {
+  return m_volumes != nullptr ? m_volumes->Sound() : 1.0F;
+}
 
 void UIController::OnNoteMissed() {
   comboController.ShowMiss();
   const bool emptyPress = m_pressMissed;
   m_pressMissed = false;
-  if (m_hitSounds && !emptyPress && m_scene->Engine().ActualState() == GameEngine::GameState::PLAYING) {
+  if (m_hitSounds && !emptyPress &&
+      m_scene->Engine().ActualState() == GameEngine::GameState::PLAYING) {
     missSounds.PlayRandom(m_audioMixer, SoundVolume());
   }
 }
@@ -440,7 +473,8 @@ void UIController::OnHitTiming(int grade, float offset) {
   if (!m_timingMarker || grade <= 0) return;
   const bool early = offset < 0.0F;
   m_timingText->SetText(early ? m_earlyWord : m_lateWord);
-  m_timingText->color = early ? render::Color{0x6B, 0xD5, 0xFF, 0xFF} : render::Color{0xFF, 0xB3, 0x47, 0xFF};
+  m_timingText->color =
+      early ? render::Color{0x6B, 0xD5, 0xFF, 0xFF} : render::Color{0xFF, 0xB3, 0x47, 0xFF};
   m_timingLeft = kTimingMarkerSeconds;
 }
 

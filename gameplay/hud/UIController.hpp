@@ -8,6 +8,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/di/Factory.hpp"
 #include "framework/wiring/BaseComponent.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
@@ -17,7 +18,6 @@
 #include "gameplay/hud/RandomSoundPlayer.hpp"
 #include "gameplay/hud/StarsBgAnimator.hpp"
 #include "gameplay/scoring/ComboController.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -77,11 +77,13 @@ class UIController : public BaseComponent {
   // online services and the mixer are optional too: a tool runs the play
   // without them (no banner room, nothing logged, no sounds).
   void Construct(CoinsX2ActivatorFactory* coinsX2ActivatorFactory,
-                 ContinuePopupControllerFactory* continuePopupControllerFactory, IAnalyticsManager* analyticsManager,
-                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
+                 ContinuePopupControllerFactory* continuePopupControllerFactory,
+                 IAnalyticsManager* analyticsManager, IRemoteFlags* remoteConfig,
+                 IAdsImplementation* adsImplementation, AudioMixer* audioMixer);
   // The play's sounds are effects: they play at the player's sound volume.
   void ConstructVolumes(AudioVolumes* volumes) { m_volumes = volumes; }
-  using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct, &UIController::ConstructVolumes>;
+  using Injections = di::Inject<&BaseComponent::Construct, &UIController::Construct,
+                                &UIController::ConstructVolumes>;
 
   // Connects the HUD to its play and builds its widgets on `canvas`.
   void Setup(HudSetup setup, ui::Canvas& canvas);

@@ -11,7 +11,8 @@ constexpr int kStringPoints = 96;
 }  // namespace
 
 // The string's look as the scene sets it: a fine, fast shiver.
-ButtonControllerScript::ButtonControllerScript(int index, float scaleWhenPressed, Vector3 normalScale)
+ButtonControllerScript::ButtonControllerScript(int index, float scaleWhenPressed,
+                                               Vector3 normalScale)
     : sineEffect(kStringStart, kStringFinish, kStringPoints),
       stringIndex(index),
       pressedScale(scaleWhenPressed),
@@ -29,7 +30,8 @@ void ButtonControllerScript::Update() {
 void ButtonControllerScript::PlayEffect(const NoteData& noteData) {
   ++m_effectsPlayed;
   const bool chainSlidesAway = noteData.noteIdTo != 0 && noteData.IsChildInOtherString();
-  if (noteData.isNormalNote() || noteData.isStarNote() || noteData.isFinishConnectedNote() || chainSlidesAway) {
+  if (noteData.isNormalNote() || noteData.isStarNote() || noteData.isFinishConnectedNote() ||
+      chainSlidesAway) {
     ActivateShortParticles(noteData);
   } else {
     ActivateLargeParticles(noteData);

@@ -20,7 +20,8 @@ class ButtonControllerScript : public BaseComponent {
   static constexpr float kStringStart = -1.4F;
   static constexpr float kStringFinish = 22.0F;
 
-  explicit ButtonControllerScript(int index, float scaleWhenPressed = 1.2F, Vector3 normalScale = Vector3::One());
+  explicit ButtonControllerScript(int index, float scaleWhenPressed = 1.2F,
+                                  Vector3 normalScale = Vector3::One());
 
   void Pressed() { m_scale = _normalScale * pressedScale; }
   void Released() { m_scale = _normalScale; }

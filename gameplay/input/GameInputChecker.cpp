@@ -4,20 +4,22 @@
 #include <string>
 
 #include "engine/core/World.hpp"
-#include "framework/config/IGameConfig.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "framework/config/IGameConfig.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
 namespace {
 constexpr std::size_t kQueueCapacity = 64;
 
-bool IsTapKind(const NoteData& n) { return n.isNormalNote() || n.isStarNote(); }
+bool IsTapKind(const NoteData& n) {
+  return n.isNormalNote() || n.isStarNote();
+}
 }  // namespace
 
 GameInputChecker::GameInputChecker() {
@@ -27,7 +29,8 @@ GameInputChecker::GameInputChecker() {
   m_passed.reserve(kQueueCapacity * 2);
 }
 
-void GameInputChecker::Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner, MusicPlayer& musicPlayer) {
+void GameInputChecker::Construct(GameEngine& gameEngine, NotesSpawner& notesSpawner,
+                                 MusicPlayer& musicPlayer) {
   m_gameEngine = &gameEngine;
   m_notesSpawner = &notesSpawner;
   m_musicPlayer = &musicPlayer;
@@ -51,8 +54,8 @@ void GameInputChecker::Start() {
 }
 
 NoteBaseScript* GameInputChecker::FirstCandidate(int index) {
-  m_notesSpawner->GetNoteBetweenTime(m_musicPlayer->InputTime(), index, m_BackOffsetTime, m_ForwardOffsetTime,
-                                     m_candidates);
+  m_notesSpawner->GetNoteBetweenTime(m_musicPlayer->InputTime(), index, m_BackOffsetTime,
+                                     m_ForwardOffsetTime, m_candidates);
   return m_candidates.empty() ? nullptr : m_candidates.front();
 }
 
@@ -64,7 +67,8 @@ std::shared_ptr<NoteData> GameInputChecker::InputPressDown(int index) {
     return nullptr;
   }
   const NoteData& data = note->Note();
-  if (data.isNormalNote() || data.isStarNote() || data.isLargeNote() || data.isStartConnectedNode()) {
+  if (data.isNormalNote() || data.isStarNote() || data.isLargeNote() ||
+      data.isStartConnectedNode()) {
     TouchNote(*note);
     return note->noteDataPtr();
   }
@@ -104,8 +108,8 @@ std::shared_ptr<NoteData> GameInputChecker::InputPressReleased(int index) {
     ++onString;
   }
   if (onString > 1) {
-    GetWorld().GetLog().Error("No deberia haber mas de una nota precionada en el carril " + std::to_string(index) +
-               " al mismo tiempo");
+    GetWorld().GetLog().Error("No deberia haber mas de una nota precionada en el carril " +
+                              std::to_string(index) + " al mismo tiempo");
   }
   if (first == nullptr) return nullptr;
   const NoteData& data = first->Note();
@@ -124,12 +128,14 @@ bool GameInputChecker::ProcessLarge(NoteBaseScript& note) {
     m_onLargeReleased.Raise(note.Note());
     return true;
   }
-  m_gameEngine->AddNoteHit(note.Note().stringPos, note.Note(), static_cast<float>(GetWorld().GetTime().DeltaTime()));
+  m_gameEngine->AddNoteHit(note.Note().stringPos, note.Note(),
+                           static_cast<float>(GetWorld().GetTime().DeltaTime()));
   return false;
 }
 
 bool GameInputChecker::HoldsMayRun() const {
-  return m_gameEngine->ActualState() == GameEngine::GameState::PLAYING && m_musicPlayer->IsPlaying();
+  return m_gameEngine->ActualState() == GameEngine::GameState::PLAYING &&
+         m_musicPlayer->IsPlaying();
 }
 
 void GameInputChecker::LateUpdate() {

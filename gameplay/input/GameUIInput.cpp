@@ -9,19 +9,22 @@ namespace sqg {
 
 GameUIInput::~GameUIInput() = default;
 
-void GameUIInput::OnDisable() { m_largeReleasedToken.Reset(); }
+void GameUIInput::OnDisable() {
+  m_largeReleasedToken.Reset();
+}
 
-void GameUIInput::Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, GameEngine& gameEngine,
-                            std::vector<ButtonControllerScript*> buttons) {
+void GameUIInput::Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer,
+                            GameEngine& gameEngine, std::vector<ButtonControllerScript*> buttons) {
   m_gameInputChecker = &gameInputChecker;
   m_musicPlayer = &musicPlayer;
   m_gameEngine = &gameEngine;
-  m_largeReleasedToken =
-      gameInputChecker.OnLargeReleased().Subscribe([this](const NoteData& n) { OnLargeReleased(n); });
+  m_largeReleasedToken = gameInputChecker.OnLargeReleased().Subscribe(
+      [this](const NoteData& n) { OnLargeReleased(n); });
   for (ButtonControllerScript* button : buttons) {
     if (button == nullptr) continue;
     const int index = button->StringIndex();
-    if (index >= 0 && index < kButtons) m_buttonControllers[static_cast<std::size_t>(index)] = button;
+    if (index >= 0 && index < kButtons)
+      m_buttonControllers[static_cast<std::size_t>(index)] = button;
   }
 }
 
@@ -57,7 +60,9 @@ void GameUIInput::ButtonPressEnter(int index) {
   }
 }
 
-void GameUIInput::ButtonPressLeave(int index) { ButtonPressUp(index); }
+void GameUIInput::ButtonPressLeave(int index) {
+  ButtonPressUp(index);
+}
 
 void GameUIInput::KeyPressDown(int index) {
   ButtonControllerScript* button = Button(index);
@@ -73,7 +78,8 @@ void GameUIInput::KeyPressDown(int index) {
 
 void GameUIInput::OnLargeReleased(const NoteData& noteData) {
   if (!Playing()) return;
-  if (ButtonControllerScript* button = Button(noteData.stringPos)) button->StopEffectsOnString(noteData);
+  if (ButtonControllerScript* button = Button(noteData.stringPos))
+    button->StopEffectsOnString(noteData);
 }
 
 }  // namespace sqg

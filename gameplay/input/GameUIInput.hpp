@@ -25,8 +25,8 @@ class GameUIInput : public BaseComponent {
   ~GameUIInput() override;
 
   // The buttons are placed by their string index, whatever their binding order.
-  void Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, GameEngine& gameEngine,
-                 std::vector<ButtonControllerScript*> buttons);
+  void Construct(GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer,
+                 GameEngine& gameEngine, std::vector<ButtonControllerScript*> buttons);
   using Injections = di::Inject<&BaseComponent::Construct, &GameUIInput::Construct>;
 
   void ButtonPressDown(int index);

@@ -31,7 +31,8 @@ class BlinkScale {
   // Factor applied to the image's own scale.
   float Factor() const {
     if (!m_active) return 1.0F;
-    if (m_elapsed < m_rise) return 1.0F + (m_peak - 1.0F) * (m_rise > 0.0F ? m_elapsed / m_rise : 1.0F);
+    if (m_elapsed < m_rise)
+      return 1.0F + (m_peak - 1.0F) * (m_rise > 0.0F ? m_elapsed / m_rise : 1.0F);
     const float down = m_fall > 0.0F ? (m_elapsed - m_rise) / m_fall : 1.0F;
     return m_peak - (m_peak - 1.0F) * (down > 1.0F ? 1.0F : down);
   }

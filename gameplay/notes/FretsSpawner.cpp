@@ -51,7 +51,8 @@ void FretsSpawner::CreateFret() {
   }
   Transform& transform = fret->GetTransform();
   const float z = transform.LocalPosition().z;
-  transform.SetLocalPosition({0.0F, m_gameEngine->UnitsPerSecond() * static_cast<float>(m_LastSecondCreated), z});
+  transform.SetLocalPosition(
+      {0.0F, m_gameEngine->UnitsPerSecond() * static_cast<float>(m_LastSecondCreated), z});
   m_PoolUsed.push_back(fret);
   ++m_LastSecondCreated;
 }

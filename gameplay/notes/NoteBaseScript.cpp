@@ -1,15 +1,15 @@
 #include "gameplay/notes/NoteBaseScript.hpp"
 
 #include "engine/core/World.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
@@ -22,7 +22,8 @@ NoteBaseScript::~NoteBaseScript() = default;
 
 void NoteBaseScript::Construct(SpecialModeController& specialModeController, GameEngine& gameEngine,
                                NotesSpawner& notesSpawner, GameInputChecker& gameInputChecker,
-                               MusicPlayer& musicPlayer, SessionData& sessionData, PlaySettings& playSettings) {
+                               MusicPlayer& musicPlayer, SessionData& sessionData,
+                               PlaySettings& playSettings) {
   m_specialModeController = &specialModeController;
   m_gameEngine = &gameEngine;
   m_notesSpawner = &notesSpawner;
@@ -60,23 +61,41 @@ void NoteBaseScript::Awake() {
   }));
 }
 
-void NoteBaseScript::SetActive(bool active) { GetGameObject().SetActive(active); }
+void NoteBaseScript::SetActive(bool active) {
+  GetGameObject().SetActive(active);
+}
 
-bool NoteBaseScript::IsActive() const { return GetGameObject().ActiveSelf(); }
+bool NoteBaseScript::IsActive() const {
+  return GetGameObject().ActiveSelf();
+}
 
-const std::string& NoteBaseScript::Name() const { return GetGameObject().Name(); }
+const std::string& NoteBaseScript::Name() const {
+  return GetGameObject().Name();
+}
 
-void NoteBaseScript::SetName(std::string name) { GetGameObject().SetName(std::move(name)); }
+void NoteBaseScript::SetName(std::string name) {
+  GetGameObject().SetName(std::move(name));
+}
 
-Vector3 NoteBaseScript::LocalPosition() const { return GetTransform().LocalPosition(); }
+Vector3 NoteBaseScript::LocalPosition() const {
+  return GetTransform().LocalPosition();
+}
 
-void NoteBaseScript::SetLocalPosition(Vector3 position) { GetTransform().SetLocalPosition(position); }
+void NoteBaseScript::SetLocalPosition(Vector3 position) {
+  GetTransform().SetLocalPosition(position);
+}
 
-bool NoteBaseScript::EffectsEnabled() const { return m_playSettings->effectsEnabled; }
+bool NoteBaseScript::EffectsEnabled() const {
+  return m_playSettings->effectsEnabled;
+}
 
-void NoteBaseScript::LogError(const std::string& message) const { GetWorld().GetLog().Error(message); }
+void NoteBaseScript::LogError(const std::string& message) const {
+  GetWorld().GetLog().Error(message);
+}
 
-void NoteBaseScript::OnSpawned(di::IMemoryPool& pool) { m_pool = &pool; }
+void NoteBaseScript::OnSpawned(di::IMemoryPool& pool) {
+  m_pool = &pool;
+}
 
 void NoteBaseScript::OnDespawned() {
   Reset();
@@ -86,13 +105,15 @@ void NoteBaseScript::OnDespawned() {
   m_pool = nullptr;
 }
 
-void NoteBaseScript::InitNote(std::shared_ptr<NoteData> data, std::function<void(NoteBaseScript&)> onNoteDestroyed) {
+void NoteBaseScript::InitNote(std::shared_ptr<NoteData> data,
+                              std::function<void(NoteBaseScript&)> onNoteDestroyed) {
   noteData = std::move(data);
   m_listensToSpecialMode = true;
   m_restsInChain = NotesSpawner::IsPlainChainMember(*noteData);
   SetEnabled(!m_restsInChain);
   const auto lane = static_cast<std::size_t>(noteData->stringPos < 0 ? 0 : noteData->stringPos % 3);
-  m_color = noteData->isStarNote() ? m_session->colorParticleSpecialNote : m_session->colorParticlesInButtons[lane];
+  m_color = noteData->isStarNote() ? m_session->colorParticleSpecialNote
+                                   : m_session->colorParticlesInButtons[lane];
   UpdateUI();
   if (m_specialModeController->InSpecialMode()) OnSpecialModeActivated();
   OnNoteDestroyed = std::move(onNoteDestroyed);
@@ -109,7 +130,9 @@ float NoteBaseScript::ImageScale() const {
   return _blinkScale.Factor() * _fadeOutScale.Factor();
 }
 
-void NoteBaseScript::Update() { BaseUpdate(); }
+void NoteBaseScript::Update() {
+  BaseUpdate();
+}
 
 void NoteBaseScript::BaseUpdate() {
   const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
@@ -148,9 +171,13 @@ void NoteBaseScript::Vibrate() const {
                           m_configurator->VibrateAmplitudeOnNoteHit());
 }
 
-void NoteBaseScript::OnSpecialModeActivated() { m_look = Look::Special; }
+void NoteBaseScript::OnSpecialModeActivated() {
+  m_look = Look::Special;
+}
 
-void NoteBaseScript::OnSpecialModeEnd() { m_look = _sprNormal; }
+void NoteBaseScript::OnSpecialModeEnd() {
+  m_look = _sprNormal;
+}
 
 float NoteBaseScript::timeFinish() const {
   if (noteData->noteIdTo != 0 && noteData->NoteChild) return noteData->NoteChild->time;
@@ -185,7 +212,9 @@ void NoteBaseScript::DestroyNote() {
   if (handler) handler(*this);
 }
 
-void NoteBaseScript::Dispose() { DestroyNote(); }
+void NoteBaseScript::Dispose() {
+  DestroyNote();
+}
 
 void NoteBaseScript::Reset() {
   isAnimActiveTouchArea = false;

@@ -38,9 +38,9 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
 
   ~NoteBaseScript() override;
 
-  void Construct(SpecialModeController& specialModeController, GameEngine& gameEngine, NotesSpawner& notesSpawner,
-                 GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer, SessionData& sessionData,
-                 PlaySettings& playSettings);
+  void Construct(SpecialModeController& specialModeController, GameEngine& gameEngine,
+                 NotesSpawner& notesSpawner, GameInputChecker& gameInputChecker,
+                 MusicPlayer& musicPlayer, SessionData& sessionData, PlaySettings& playSettings);
   using Injections = di::Inject<&BaseComponent::Construct, &NoteBaseScript::Construct>;
 
   // Pool contract.
@@ -48,7 +48,8 @@ class NoteBaseScript : public BaseComponent, public di::IPoolable {
   void OnDespawned() override;
   virtual void Dispose();
 
-  void InitNote(std::shared_ptr<NoteData> noteData, std::function<void(NoteBaseScript&)> onNoteDestroyed);
+  void InitNote(std::shared_ptr<NoteData> noteData,
+                std::function<void(NoteBaseScript&)> onNoteDestroyed);
 
   virtual void UpdateUI();
   virtual void OnSpecialModeActivated();

@@ -2,15 +2,17 @@
 
 #include <fmt/format.h>
 
-#include "framework/session/SessionData.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 
 namespace sqg {
 
-bool NoteConnected::IsHead() const { return noteData->noteIdTo != 0 && noteData->noteParentId == 0; }
+bool NoteConnected::IsHead() const {
+  return noteData->noteIdTo != 0 && noteData->noteParentId == 0;
+}
 
 void NoteConnected::Update() {
   if (EffectsEnabled()) BaseUpdate();

@@ -1,8 +1,8 @@
 #include "gameplay/notes/NoteLarge.hpp"
 
 #include "engine/core/World.hpp"
-#include "framework/session/SessionData.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "framework/session/SessionData.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 
 namespace sqg {
@@ -19,7 +19,8 @@ void NoteLarge::Update() {
   if (!EffectsEnabled()) return;
   BaseUpdate();
   const Time& time = GetWorld().GetTime();
-  _sineEffect.Update(static_cast<float>(time.DeltaTime()), static_cast<float>(time.TimeSinceLevelLoad()));
+  _sineEffect.Update(static_cast<float>(time.DeltaTime()),
+                     static_cast<float>(time.TimeSinceLevelLoad()));
 }
 
 void NoteLarge::PlayNote() {

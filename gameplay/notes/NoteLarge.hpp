@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/notes/Sinewave.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
+#include "gameplay/notes/Sinewave.hpp"
 
 namespace sqg {
 

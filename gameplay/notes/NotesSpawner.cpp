@@ -6,9 +6,9 @@
 
 #include "engine/core/World.hpp"
 #include "engine/di/MemoryPool.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 
@@ -25,7 +25,8 @@ NotesSpawner::NotesSpawner() {
 }
 
 void NotesSpawner::Construct(SessionData& sessionData, std::vector<NotePool*> pools, World& world) {
-  if (pools.size() < 3) throw std::logic_error("The notes spawner needs the normal, large and connected note pools");
+  if (pools.size() < 3)
+    throw std::logic_error("The notes spawner needs the normal, large and connected note pools");
   m_trackLevelVersion = sessionData.trackLevelVersion.get();
   m_poolNormalNotes = pools[0];
   m_poolLargeNotes = pools[1];
@@ -38,7 +39,8 @@ void NotesSpawner::Update(float trackActualTime) {
   const float horizon = trackActualTime + m_configurator->SecondsInTheFutureToSpawnNotes();
   const auto& notes = m_trackLevelVersion->Notes;
   int index = _lastNotePuted;
-  while (static_cast<std::size_t>(index) < notes.size() && notes[static_cast<std::size_t>(index)]->time <= horizon) {
+  while (static_cast<std::size_t>(index) < notes.size() &&
+         notes[static_cast<std::size_t>(index)]->time <= horizon) {
     PutNote(notes[static_cast<std::size_t>(index)]);
     ++index;
   }
@@ -69,7 +71,8 @@ NoteBaseScript* NotesSpawner::PutNote(const std::shared_ptr<NoteData>& noteData)
 
 NoteConnected* NotesSpawner::PutNode(const std::shared_ptr<NoteData>& noteData) {
   if (noteData->noteParentId != 0) return PutNote(noteData)->AsConnected();
-  m_world->GetLog().Error("A NoteConnected tried to call PutNote with a NoteData that is not a node");
+  m_world->GetLog().Error(
+      "A NoteConnected tried to call PutNote with a NoteData that is not a node");
   return nullptr;
 }
 
@@ -98,11 +101,13 @@ void NotesSpawner::GetNoteBetweenTime(float time, int index, float backOffset, f
   const float to = time + forwardOffset;
   for (NoteBaseScript* note : m_NotesUsed) {
     const NoteData& data = note->Note();
-    if (!note->isTouched && data.stringPos == index && data.time >= from && data.time <= to) out.push_back(note);
+    if (!note->isTouched && data.stringPos == index && data.time >= from && data.time <= to)
+      out.push_back(note);
   }
 }
 
-std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, int index, float backOffset,
+std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, int index,
+                                                              float backOffset,
                                                               float forwardOffset) const {
   std::vector<NoteBaseScript*> out;
   GetNoteBetweenTime(time, index, backOffset, forwardOffset, out);

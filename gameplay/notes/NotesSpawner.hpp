@@ -45,7 +45,8 @@ class NotesSpawner : public BaseObject {
   std::vector<NoteBaseScript*> GetNoteBetweenTime(float time, int index, float backOffset,
                                                   float forwardOffset) const;
   // The same window on every string, touched or not.
-  std::vector<NoteBaseScript*> GetNoteBetweenTime(float time, float backOffset, float forwardOffset) const;
+  std::vector<NoteBaseScript*> GetNoteBetweenTime(float time, float backOffset,
+                                                  float forwardOffset) const;
   // Notes whose time is strictly before `time`, touched or not.
   std::vector<NoteBaseScript*> GetNotesBeforeTime(float time) const;
   // Filling forms of the queries for per-frame callers: `out` is cleared and

@@ -2,8 +2,8 @@
 
 #include <memory>
 #include <stack>
-#include <typeinfo>
 #include <type_traits>
+#include <typeinfo>
 
 #include "gameplay/notes/IPool.hpp"
 #include "gameplay/notes/IPooleable.hpp"

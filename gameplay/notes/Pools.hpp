@@ -29,7 +29,8 @@ class Pools {
   static std::shared_ptr<Pool<T>> get() {
     auto& registry = Registry();
     const std::type_index key(typeid(T));
-    if (auto it = registry.find(key); it != registry.end()) return std::static_pointer_cast<Pool<T>>(it->second);
+    if (auto it = registry.find(key); it != registry.end())
+      return std::static_pointer_cast<Pool<T>>(it->second);
     auto pool = std::make_shared<Pool<T>>();
     registry.emplace(key, pool);
     return pool;

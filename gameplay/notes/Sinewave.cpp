@@ -41,7 +41,8 @@ void Sinewave::Update(float deltaTime, float timeSinceLoad) {
   for (int i = 0; i < points; ++i) {
     const float u = static_cast<float>(i) / static_cast<float>(points - 1);
     const float y = m_yStart + u * (m_yFinish - m_yStart);
-    const float x = fade * amplitudeCurve(u) * std::sin(y * frequency * Tau + timeSinceLoad * movementSpeed);
+    const float x =
+        fade * amplitudeCurve(u) * std::sin(y * frequency * Tau + timeSinceLoad * movementSpeed);
     m_line[static_cast<std::size_t>(i)] = {x, y, 0.0F};
   }
 }
@@ -62,7 +63,8 @@ void SinewaveString::Update(float timeSinceLoad) {
   for (int i = 0; i < points; ++i) {
     const float u = static_cast<float>(i) / static_cast<float>(points - 1);
     const float y = m_yStart + u * (m_yFinish - m_yStart);
-    const float x = amplitude * std::sin(frequency * Sinewave::Tau * y + timeSinceLoad * movementSpeed);
+    const float x =
+        amplitude * std::sin(frequency * Sinewave::Tau * y + timeSinceLoad * movementSpeed);
     m_line[static_cast<std::size_t>(i)] = {x, y, 0.0F};
   }
 }

@@ -31,7 +31,9 @@ class Sinewave {
   float movementSpeed = 1.0F;
   float timeToStop = 0.25F;
   // Amplitude along the trail (0 at its start, 1 at its end); a gentle bulge by default.
-  std::function<float(float)> amplitudeCurve = [](float u) { return 0.15F * u * (1.0F - u) * 4.0F; };
+  std::function<float(float)> amplitudeCurve = [](float u) {
+    return 0.15F * u * (1.0F - u) * 4.0F;
+  };
 
  private:
   void Straighten();
@@ -48,7 +50,10 @@ class Sinewave {
 // A fret button's string vibrating while a hold or chain is played there.
 class SinewaveString {
  public:
-  SinewaveString(float yStart, float yFinish, int pointCount = 24) : m_yStart(yStart), m_yFinish(yFinish), points(pointCount) { Straighten(); }
+  SinewaveString(float yStart, float yFinish, int pointCount = 24)
+      : m_yStart(yStart), m_yFinish(yFinish), points(pointCount) {
+    Straighten();
+  }
 
   bool IsOn() const { return m_isOn; }
   // Switching off straightens the line; setting the same value again does nothing.

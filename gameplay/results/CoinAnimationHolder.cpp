@@ -11,7 +11,8 @@
 namespace sqg {
 
 void CoinAnimationHolder::ConstructSounds(Paths* paths) {
-  const std::filesystem::path content = paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
+  const std::filesystem::path content =
+      paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
   soundCoin = GameSounds::Load(GameSounds::DefaultFolders(content), {"coin"}).Get("coin");
 }
 
@@ -20,7 +21,8 @@ void CoinAnimationHolder::Awake() {
   // (each pass calls CountOff) until the coins parameter falls to 0.
   animator.AddClip(render::AnimationClip("Idle", 1.0F, true));
   render::AnimationClip perCoin("CoinCount", kCoinClipSeconds, true);
-  perCoin.Animate(render::AnimatedProperty::Scale, {{0.0F, 1.0F}, {kCoinClipSeconds * 0.5F, 1.15F}, {kCoinClipSeconds, 1.0F}});
+  perCoin.Animate(render::AnimatedProperty::Scale,
+                  {{0.0F, 1.0F}, {kCoinClipSeconds * 0.5F, 1.15F}, {kCoinClipSeconds, 1.0F}});
   perCoin.AddEvent(kCoinClipSeconds, "CountOff");
   animator.AddClip(perCoin);
   animator.AddTrigger("start", "CoinCount");
@@ -37,7 +39,9 @@ void CoinAnimationHolder::StartAnimation(int coinsToCount, float duration) {
   animator.SetTrigger("start");
 }
 
-void CoinAnimationHolder::Update() { animator.Update(static_cast<float>(GetWorld().GetTime().DeltaTime())); }
+void CoinAnimationHolder::Update() {
+  animator.Update(static_cast<float>(GetWorld().GetTime().DeltaTime()));
+}
 
 void CoinAnimationHolder::CountOff() {
   if (coins <= 0) return;
@@ -48,7 +52,9 @@ void CoinAnimationHolder::CountOff() {
   SetCoinCounterText(CountedText());
 }
 
-void CoinAnimationHolder::ShowX2() { SetCoinCounterText(fmt::format("{0} x2", counted)); }
+void CoinAnimationHolder::ShowX2() {
+  SetCoinCounterText(fmt::format("{0} x2", counted));
+}
 
 std::string CoinAnimationHolder::CountedText() const {
   const bool doubled = m_sessionData->Data().isInterRewardedEarned;

@@ -2,20 +2,21 @@
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/hud/UIController.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 #include "services/rewards/TextFormat.hpp"
 
 namespace sqg {
 
 void CoinsIndicatorController::Construct(GameEngine* gameEngine, UIController* uiController,
-                                         ISoundFxController* menuSoundsController, IGameConfig* gameConfig) {
+                                         ISoundFxController* menuSoundsController,
+                                         IGameConfig* gameConfig) {
   m_gameEngine = gameEngine;
   m_uiController = uiController;
   m_menuSoundsController = menuSoundsController;
@@ -33,14 +34,18 @@ void CoinsIndicatorController::Awake() {
     };
   };
   if (m_videoRewardedPopupController != nullptr) {
-    Keep(m_videoRewardedPopupController->OnHide().Subscribe(whileEnabled(&CoinsIndicatorController::OnPopupHidden)));
-    Keep(m_videoRewardedPopupController->OnVideoWatched().Subscribe(whileEnabled(&CoinsIndicatorController::OnVideoWatched)));
+    Keep(m_videoRewardedPopupController->OnHide().Subscribe(
+        whileEnabled(&CoinsIndicatorController::OnPopupHidden)));
+    Keep(m_videoRewardedPopupController->OnVideoWatched().Subscribe(
+        whileEnabled(&CoinsIndicatorController::OnVideoWatched)));
   }
-  if (button != nullptr) Keep(button->OnClick().Subscribe(whileEnabled(&CoinsIndicatorController::btnCoins_click)));
+  if (button != nullptr)
+    Keep(button->OnClick().Subscribe(whileEnabled(&CoinsIndicatorController::btnCoins_click)));
 }
 
 void CoinsIndicatorController::btnCoins_click() {
-  if (m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
+  if (m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING)
+    return;
   if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_videoRewardedPopupController == nullptr) return;

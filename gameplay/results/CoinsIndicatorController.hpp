@@ -31,8 +31,8 @@ class CoinsIndicatorController : public BaseComponent {
   MoreCoinsPopupController* m_videoRewardedPopupController = nullptr;
   std::vector<ui::Widget*> gosToHide;
 
-  void Construct(GameEngine* gameEngine, UIController* uiController, ISoundFxController* menuSoundsController,
-                 IGameConfig* gameConfig);
+  void Construct(GameEngine* gameEngine, UIController* uiController,
+                 ISoundFxController* menuSoundsController, IGameConfig* gameConfig);
   using Injections = di::Inject<&BaseComponent::Construct, &CoinsIndicatorController::Construct>;
 
   void btnCoins_click();

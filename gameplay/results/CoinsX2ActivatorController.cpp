@@ -2,11 +2,11 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/Session.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/hud/UIController.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 
@@ -36,11 +36,14 @@ void CoinsX2ActivatorController::Awake() {
   };
   // A cancelled offer needs nothing more: its hide resumes the play.
   if (m_DuplicatePopup != nullptr) {
-    Keep(m_DuplicatePopup->OnHide().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnPopupHidden)));
-    Keep(m_DuplicatePopup->OnVideoWatched().Subscribe(whileEnabled(&CoinsX2ActivatorController::OnVideoWatched)));
+    Keep(m_DuplicatePopup->OnHide().Subscribe(
+        whileEnabled(&CoinsX2ActivatorController::OnPopupHidden)));
+    Keep(m_DuplicatePopup->OnVideoWatched().Subscribe(
+        whileEnabled(&CoinsX2ActivatorController::OnVideoWatched)));
   }
   if (btnActivateX2 != nullptr) {
-    Keep(btnActivateX2->OnClick().Subscribe(whileEnabled(&CoinsX2ActivatorController::btnMultiplierCoins_click)));
+    Keep(btnActivateX2->OnClick().Subscribe(
+        whileEnabled(&CoinsX2ActivatorController::btnMultiplierCoins_click)));
   }
 }
 
@@ -50,7 +53,8 @@ void CoinsX2ActivatorController::Start() {
     if (banner != -1.0F) {
       m_containerY = -(banner * kReferenceHeight) - kBannerMargin;
       // The canvas counts y downwards from the top.
-      if (m_recTransformContainerButton != nullptr) m_recTransformContainerButton->rect.anchoredPosition.y = -m_containerY;
+      if (m_recTransformContainerButton != nullptr)
+        m_recTransformContainerButton->rect.anchoredPosition.y = -m_containerY;
     }
   }
   if (m_sessionData->Data().isInterRewardedEarned) ShowAsUsed();
@@ -62,7 +66,9 @@ void CoinsX2ActivatorController::Update() {
 }
 
 void CoinsX2ActivatorController::btnMultiplierCoins_click() {
-  if (m_used || m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
+  if (m_used || m_gameEngine == nullptr ||
+      m_gameEngine->ActualState() != GameEngine::GameState::PLAYING)
+    return;
   m_sfxController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_DuplicatePopup == nullptr) return;

@@ -3,8 +3,8 @@
 #include "engine/di/Factory.hpp"
 #include "engine/render/Animator.hpp"
 #include "framework/wiring/BaseComponent.hpp"
-#include "gameplay/hud/ICoinsX2Activator.hpp"
 #include "framework/wiring/Consts.hpp"
+#include "gameplay/hud/ICoinsX2Activator.hpp"
 
 namespace sqg {
 
@@ -35,7 +35,8 @@ class CoinsX2ActivatorController : public BaseComponent, public ICoinsX2Activato
 
   // The play's engine and HUD are missing only where a test lays the button
   // out alone; the ads service is missing where a tool runs the play.
-  void Construct(GameEngine* gameEngine, UIController* uiController, IAdsImplementation* adsImplementation);
+  void Construct(GameEngine* gameEngine, UIController* uiController,
+                 IAdsImplementation* adsImplementation);
   using Injections = di::Inject<&BaseComponent::Construct, &CoinsX2ActivatorController::Construct>;
 
   void btnMultiplierCoins_click();

@@ -22,14 +22,17 @@ class CollectCoinsLevelWonController : public PopupController {
   ui::Text* m_TxtCoins = nullptr;
 
   void Construct(IAdsImplementation* adsImplementation) { m_adsImplementation = adsImplementation; }
-  using Injections = di::Inject<&BaseComponent::Construct, &CollectCoinsLevelWonController::Construct>;
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &CollectCoinsLevelWonController::Construct>;
 
   void Show(int Coins);
   void btnCollect_Click();
   void btnDoubleCollect_Click();
   void SetCoins(const std::string& text);
   // Called, in order, when the video's reward has been earned.
-  void AddOnRewardedEarned(std::function<void()> callback) { onRewardedEarned.push_back(std::move(callback)); }
+  void AddOnRewardedEarned(std::function<void()> callback) {
+    onRewardedEarned.push_back(std::move(callback));
+  }
   int Coins() const { return m_coins; }
 
  private:

@@ -73,7 +73,9 @@ void ContinuePopupBaseController::Hide() {
   m_animator.SetTrigger("Hide");
 }
 
-void ContinuePopupBaseController::CompletedHidded() { GetGameObject().SetActive(false); }
+void ContinuePopupBaseController::CompletedHidded() {
+  GetGameObject().SetActive(false);
+}
 
 void ContinuePopupBaseController::ContinueDeclined() {
   if (m_onContinueEnded) m_onContinueEnded();

@@ -11,13 +11,17 @@ void ContinuePopupController::Construct(CoinsIndicatorController* coinsIndicator
   m_coinsIndicatorController = coinsIndicatorController;
 }
 
-int ContinuePopupController::Price() const { return m_configurator->CoinsToBuyContinue(); }
+int ContinuePopupController::Price() const {
+  return m_configurator->CoinsToBuyContinue();
+}
 
 void ContinuePopupController::Start() {
   if (m_TxtCoins != nullptr) m_TxtCoins->SetText(std::to_string(Price()));
 }
 
-bool ContinuePopupController::CanAfford() const { return m_saveData->GetCoins() >= Price(); }
+bool ContinuePopupController::CanAfford() const {
+  return m_saveData->GetCoins() >= Price();
+}
 
 void ContinuePopupController::Show() {
   // Without the coins there is nothing to offer: the offer ends at once.

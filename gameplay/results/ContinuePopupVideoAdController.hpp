@@ -13,7 +13,8 @@ class ContinuePopupVideoAdController : public ContinuePopupBaseController {
   static constexpr const char* kPlacement = "continue";
 
   void Construct(IAdsImplementation* adsManager) { m_adsManager = adsManager; }
-  using Injections = di::Inject<&BaseComponent::Construct, &ContinuePopupVideoAdController::Construct>;
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &ContinuePopupVideoAdController::Construct>;
 
   void btnYes_Click() override;
 

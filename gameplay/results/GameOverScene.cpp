@@ -5,9 +5,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "framework/localization/LocalizedText.hpp"
-#include "gameplay/results/GameOverUIController.hpp"
 #include "framework/ui/ScreenLayout.hpp"
 #include "framework/ui/ThemeApplier.hpp"
+#include "gameplay/results/GameOverUIController.hpp"
 
 namespace sqg {
 
@@ -23,8 +23,10 @@ void GameOverScene::Build(Scene& scene) {
   auto& retry = ScreenLayout::Button(root, "Restart", "Retry", {0.5F, 0.55F});
   ScreenLayout::AddIcon(retry, render::Icon::Refresh);
   screen.AddComponent<LocalizedText>("Restart", ScreenLayout::LabelOf(retry));
-  controller.Keep(retry.OnClick().Subscribe([&controller] { controller.OnRestartButtonPressed(); }));
-  auto& menu = ScreenLayout::Button(root, "Menu", "Songs", {0.5F, 0.7F}, {760.0F, 140.0F}, Theme::Default().secondary);
+  controller.Keep(
+      retry.OnClick().Subscribe([&controller] { controller.OnRestartButtonPressed(); }));
+  auto& menu = ScreenLayout::Button(root, "Menu", "Songs", {0.5F, 0.7F}, {760.0F, 140.0F},
+                                    Theme::Default().secondary);
   ScreenLayout::AddIcon(menu, render::Icon::Note);
   screen.AddComponent<LocalizedText>("Menu", ScreenLayout::LabelOf(menu));
   controller.Keep(menu.OnClick().Subscribe([&controller] { controller.OnMenuButtonPressed(); }));

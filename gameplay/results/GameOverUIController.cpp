@@ -1,11 +1,11 @@
 #include "gameplay/results/GameOverUIController.hpp"
 
 #include "engine/core/World.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "framework/wiring/Consts.hpp"
 #include "songs/audio/TrackLevelVersionManager.hpp"
 
@@ -13,7 +13,8 @@ namespace sqg {
 
 void GameOverUIController::OnMenuButtonPressed() {
   m_sfxController->PlaySoundButton();
-  if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(Consts::Scenes::ClassicMusicSelection);
+  if (m_sceneFlowManager != nullptr)
+    m_sceneFlowManager->ChangeScene(Consts::Scenes::ClassicMusicSelection);
 }
 
 void GameOverUIController::OnRestartButtonPressed() {

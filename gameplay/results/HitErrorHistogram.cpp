@@ -14,7 +14,8 @@ constexpr render::Color kPerfect{0x7C, 0xFF, 0x6B, 0xFF};
 constexpr render::Color kGood{0x6B, 0xD5, 0xFF, 0xFF};
 constexpr render::Color kBad{0xFF, 0xB3, 0x47, 0xFF};
 
-ui::Text& Caption(ui::Widget& parent, const char* name, const char* text, ui::RectTransform rect, float size) {
+ui::Text& Caption(ui::Widget& parent, const char* name, const char* text, ui::RectTransform rect,
+                  float size) {
   auto& label = parent.AddChild<ui::Text>(name, text);
   label.rect = rect;
   label.fontSize = size;
@@ -28,10 +29,14 @@ ui::Text& Caption(ui::Widget& parent, const char* name, const char* text, ui::Re
 HitErrorHistogram::HitErrorHistogram(std::string widgetName) : ui::Widget(std::move(widgetName)) {
   raycastTarget = false;
   // One line above the bars: the title on the left half, the mean on the right.
-  title = &Caption(*this, "Title", "Timing", {{0.0F, 0.0F}, {0.6F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 32.0F);
-  meanLabel = &Caption(*this, "Mean", "0 ms", {{0.6F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 30.0F);
-  earlyLabel = &Caption(*this, "Early", "EARLY", {{0.0F, 1.0F}, {0.5F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
-  lateLabel = &Caption(*this, "Late", "LATE", {{0.5F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
+  title = &Caption(*this, "Title", "Timing",
+                   {{0.0F, 0.0F}, {0.6F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 32.0F);
+  meanLabel = &Caption(*this, "Mean", "0 ms",
+                       {{0.6F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {}, {0.0F, 40.0F}}, 30.0F);
+  earlyLabel = &Caption(*this, "Early", "EARLY",
+                        {{0.0F, 1.0F}, {0.5F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
+  lateLabel = &Caption(*this, "Late", "LATE",
+                       {{0.5F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 34.0F}}, 26.0F);
 }
 
 void HitErrorHistogram::SetOffsets(const std::vector<float>& offsets, float perfect, float good) {
@@ -44,7 +49,10 @@ void HitErrorHistogram::SetOffsets(const std::vector<float>& offsets, float perf
     ++m_counts[static_cast<std::size_t>(std::clamp(bin, 0, kBins - 1))];
     sum += hit;
   }
-  m_meanMs = offsets.empty() ? 0 : static_cast<int>(std::lround(sum / static_cast<double>(offsets.size()) * 1000.0));
+  m_meanMs =
+      offsets.empty()
+          ? 0
+          : static_cast<int>(std::lround(sum / static_cast<double>(offsets.size()) * 1000.0));
   meanLabel->SetText((m_meanMs > 0 ? "+" : "") + std::to_string(m_meanMs) + " ms");
 }
 
@@ -59,20 +67,25 @@ void HitErrorHistogram::Draw(ui::UiDrawContext& ctx) {
   ctx.queue.AddRect(ctx.sortingOrder, 0, {box.x, bottom, box.w, std::max(1.0F, ctx.scale * 2.0F)},
                     render::Color{255, 255, 255, 60}.ScaleAlpha(ctx.alpha));
   for (int i = 0; i < kBins; ++i) {
-    const float height = (bottom - top) * static_cast<float>(m_counts[static_cast<std::size_t>(i)]) / static_cast<float>(most);
+    const float height = (bottom - top) *
+                         static_cast<float>(m_counts[static_cast<std::size_t>(i)]) /
+                         static_cast<float>(most);
     if (height <= 0.0F) continue;
     const float at = std::abs(static_cast<float>(i - kCentreBin)) * kBinSeconds;
     const render::Color color = at <= m_perfect ? kPerfect : (at <= m_good ? kGood : kBad);
     const float gap = std::max(1.0F, width * 0.15F);
-    ctx.queue.AddRect(ctx.sortingOrder, 0,
-                      {box.x + width * static_cast<float>(i) + gap * 0.5F, bottom - height, width - gap, height},
-                      color.ScaleAlpha(ctx.alpha));
+    ctx.queue.AddRect(
+        ctx.sortingOrder, 0,
+        {box.x + width * static_cast<float>(i) + gap * 0.5F, bottom - height, width - gap, height},
+        color.ScaleAlpha(ctx.alpha));
   }
   // The note's time.
   const float centre = box.x + box.w * 0.5F;
   const float line = std::max(2.0F, ctx.scale * 3.0F);
-  ctx.queue.AddRect(ctx.sortingOrder, 0, {centre - line * 0.5F, top - 4.0F * ctx.scale, line, bottom - top + 8.0F * ctx.scale},
-                    render::Color{255, 255, 255, 200}.ScaleAlpha(ctx.alpha));
+  ctx.queue.AddRect(
+      ctx.sortingOrder, 0,
+      {centre - line * 0.5F, top - 4.0F * ctx.scale, line, bottom - top + 8.0F * ctx.scale},
+      render::Color{255, 255, 255, 200}.ScaleAlpha(ctx.alpha));
 }
 
 }  // namespace sqg

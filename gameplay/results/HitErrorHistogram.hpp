@@ -16,7 +16,7 @@ namespace sqg {
 // the canvas; it owns its labels and lays itself out inside its rectangle.
 class HitErrorHistogram : public ui::Widget {
  public:
-  static constexpr int kBins = 25;  // 10 ms each: -125 .. +125 ms
+  static constexpr int kBins = 25;              // 10 ms each: -125 .. +125 ms
   static constexpr int kCentreBin = kBins / 2;  // the bin of a hit right on time
 
   explicit HitErrorHistogram(std::string widgetName = "HitErrors");

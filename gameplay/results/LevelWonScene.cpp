@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizedText.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "gameplay/results/BottomButtonsController.hpp"
 #include "gameplay/results/CoinAnimationHolderSQ1.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
@@ -16,8 +18,6 @@
 #include "gameplay/results/ScoreAnimatorSQ1.hpp"
 #include "gameplay/results/StarLevelWonController.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
-#include "framework/ui/ScreenLayout.hpp"
-#include "framework/ui/ThemeApplier.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
 
 namespace sqg {
@@ -54,10 +54,12 @@ void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& control
     // slot shows where each star lands.
     const float size = i == 1 ? 230.0F : 180.0F;
     const render::Vec2 at{0.26F + 0.24F * static_cast<float>(i), i == 1 ? 0.155F : 0.17F};
-    ScreenLayout::Icon(root, fmt::format("StarSlot{}", i), render::Icon::Star, at, size, {255, 255, 255, 40});
+    ScreenLayout::Icon(root, fmt::format("StarSlot{}", i), render::Icon::Star, at, size,
+                       {255, 255, 255, 40});
     auto& image = ScreenLayout::Icon(root, fmt::format("Star{}", i), render::Icon::Star, at, size,
                                      Theme::Default().accent);
-    auto& star = scene.CreateGameObject(fmt::format("Star{}", i)).AddComponent<StarLevelWonController>();
+    auto& star =
+        scene.CreateGameObject(fmt::format("Star{}", i)).AddComponent<StarLevelWonController>();
     star.image = &image;
     holder.stars[static_cast<std::size_t>(i)] = &star;
   }
@@ -66,14 +68,16 @@ void BuildStars(Scene& scene, ui::Widget& root, LevelWonUIControllerSQ1& control
 
 void BuildCounters(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
   ui::Widget& panel = Panel(root, "Counters", 560.0F, 230.0F);
-  auto& scoreLabel = ScreenLayout::Label(panel, "ScoreLabel", "Score", {0.27F, 0.27F}, {400.0F, 70.0F}, 46.0F);
+  auto& scoreLabel =
+      ScreenLayout::Label(panel, "ScoreLabel", "Score", {0.27F, 0.27F}, {400.0F, 70.0F}, 46.0F);
   scoreLabel.color = Theme::Default().muted;
   Localize(screen, "Score", &scoreLabel);
   auto& score = screen.AddComponent<ScoreAnimatorSQ1>();
   score.txtScore = &Value(panel, "Score", {0.27F, 0.66F}, 84.0F);
   score.txtScore->bold = true;
   controller.scoreAnimator = &score;
-  auto& coinsLabel = ScreenLayout::Label(panel, "CoinsLabel", "Coins", {0.73F, 0.27F}, {400.0F, 70.0F}, 46.0F);
+  auto& coinsLabel =
+      ScreenLayout::Label(panel, "CoinsLabel", "Coins", {0.73F, 0.27F}, {400.0F, 70.0F}, 46.0F);
   coinsLabel.color = Theme::Default().muted;
   Localize(screen, "Coins", &coinsLabel);
   ScreenLayout::Icon(panel, "CoinIcon", render::Icon::Coin, {0.58F, 0.66F}, 76.0F);
@@ -89,12 +93,12 @@ void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& c
   // The grades in the colours a player learns on the neck, best to worst.
   static constexpr render::Color kGradeColors[4] = {
       {120, 230, 140, 255}, {110, 190, 255, 255}, {255, 190, 90, 255}, {255, 110, 110, 255}};
-  ui::Text** targets[4] = {&controller.txtComboPerfect, &controller.txtComboGood, &controller.txtComboBad,
-                           &controller.txtComboMiss};
+  ui::Text** targets[4] = {&controller.txtComboPerfect, &controller.txtComboGood,
+                           &controller.txtComboBad, &controller.txtComboMiss};
   for (int i = 0; i < 4; ++i) {
     const float x = 0.125F + 0.25F * static_cast<float>(i);
-    auto& label =
-        ScreenLayout::Label(combo, std::string(kGrades[i]) + "Label", kGrades[i], {x, 0.3F}, {230.0F, 70.0F}, 42.0F);
+    auto& label = ScreenLayout::Label(combo, std::string(kGrades[i]) + "Label", kGrades[i],
+                                      {x, 0.3F}, {230.0F, 70.0F}, 42.0F);
     label.color = kGradeColors[i];
     Localize(screen, kGrades[i], &label);
     *targets[i] = &Value(combo, kGrades[i], {x, 0.68F});
@@ -102,11 +106,13 @@ void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& c
   controller.ComboStatsAnimator = &combo;
 
   ui::Widget& stats = Panel(root, "Stats", 1080.0F, 220.0F);
-  auto& maxLabel = ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.17F, 0.3F}, {320.0F, 70.0F}, 40.0F);
+  auto& maxLabel = ScreenLayout::Label(stats, "MaxComboLabel", "Max combo", {0.17F, 0.3F},
+                                       {320.0F, 70.0F}, 40.0F);
   maxLabel.color = Theme::Default().muted;
   Localize(screen, "MaxCombo", &maxLabel);
   controller.txtMaxCombo = &Value(stats, "MaxCombo", {0.17F, 0.7F});
-  auto& rateLabel = ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.83F, 0.3F}, {320.0F, 70.0F}, 40.0F);
+  auto& rateLabel =
+      ScreenLayout::Label(stats, "HitRateLabel", "Hit rate", {0.83F, 0.3F}, {320.0F, 70.0F}, 40.0F);
   rateLabel.color = Theme::Default().muted;
   Localize(screen, "HitRate", &rateLabel);
   controller.txtHitRate = &Value(stats, "HitRate", {0.83F, 0.7F});
@@ -123,7 +129,8 @@ void BuildStats(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& c
 void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1& controller) {
   auto& buttons = root.AddChild<ui::Widget>("Buttons");
   // Below the stats and above the banner's strip.
-  buttons.rect = RectTransform::At({0.5F, 0.0F}, {1080.0F, ScreenLayout::kSafeBottom - 1200.0F}, {0.0F, 1200.0F});
+  buttons.rect = RectTransform::At({0.5F, 0.0F}, {1080.0F, ScreenLayout::kSafeBottom - 1200.0F},
+                                   {0.0F, 1200.0F});
   buttons.rect.pivot = {0.5F, 0.0F};
   controller.ButtonsAnimator = &buttons;
   screen.AddComponent<BottomButtonsController>();
@@ -135,7 +142,11 @@ void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1&
     void (LevelWonUIController::*handler)();
   };
   const Entry entries[] = {
-      {"Next", "NextSong", {0.5F, 0.15F}, {760.0F, 140.0F}, &LevelWonUIController::PlayNextSongOnClick},
+      {"Next",
+       "NextSong",
+       {0.5F, 0.15F},
+       {760.0F, 140.0F},
+       &LevelWonUIController::PlayNextSongOnClick},
       {"Restart", "Restart", {0.28F, 0.47F}, {440.0F, 130.0F}, &LevelWonUIController::RestartGame},
       {"Menu", "Menu", {0.72F, 0.47F}, {440.0F, 130.0F}, &LevelWonUIController::GoToMenu},
       {"Like", "Like", {0.2F, 0.8F}, {300.0F, 120.0F}, &LevelWonUIController::btnLike_Click},
@@ -148,11 +159,13 @@ void BuildButtons(GameObject& screen, ui::Widget& root, LevelWonUIControllerSQ1&
   for (const Entry& e : entries) {
     const bool social = e.anchor.y > 0.6F;
     auto& parent = social ? facebook : buttons;
-    const render::Color color = social || e.anchor.y > 0.3F ? Theme::Default().secondary : Theme::Default().primary;
+    const render::Color color =
+        social || e.anchor.y > 0.3F ? Theme::Default().secondary : Theme::Default().primary;
     auto& button = ScreenLayout::Button(parent, e.name, e.key, e.anchor, e.size, color);
     if (e.anchor.y < 0.3F) ScreenLayout::AddIcon(button, render::Icon::Play);
     Localize(screen, e.key, ScreenLayout::LabelOf(button));
-    controller.Keep(button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); }));
+    controller.Keep(button.OnClick().Subscribe(
+        [&controller, handler = e.handler] { (controller.*handler)(); }));
   }
 }
 
@@ -163,12 +176,14 @@ CollectCoinsLevelWonController& BuildCollectPopup(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 20;
   auto& popup = object.AddComponent<CollectCoinsLevelWonController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
-  Localize(object, "YouWon", &ScreenLayout::Label(panel, "Title", "You won", {0.5F, 0.14F}, {820.0F, 120.0F}, 64.0F));
+  Localize(object, "YouWon",
+           &ScreenLayout::Label(panel, "Title", "You won", {0.5F, 0.14F}, {820.0F, 120.0F}, 64.0F));
   popup.m_TxtCoins = &Value(panel, "Coins", {0.5F, 0.33F}, 110.0F);
   auto& collect = ScreenLayout::Button(panel, "Collect", "Collect", {0.5F, 0.58F});
   Localize(object, "Collect", ScreenLayout::LabelOf(collect));
   popup.Keep(collect.OnClick().Subscribe([&popup] { popup.btnCollect_Click(); }));
-  auto& twice = ScreenLayout::Button(panel, "DoubleCollect", "x2", {0.5F, 0.82F}, {760.0F, 140.0F}, {50, 130, 210, 255});
+  auto& twice = ScreenLayout::Button(panel, "DoubleCollect", "x2", {0.5F, 0.82F}, {760.0F, 140.0F},
+                                     {50, 130, 210, 255});
   Localize(object, "DoubleCoins", ScreenLayout::LabelOf(twice));
   popup.Keep(twice.OnClick().Subscribe([&popup] { popup.btnDoubleCollect_Click(); }));
   object.SetActive(false);
@@ -182,8 +197,10 @@ PopupInterRewardedController& BuildInterRewarded(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 30;
   auto& popup = object.AddComponent<PopupInterRewardedController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 560.0F});
-  popup.TxtMessage = &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.35F}, {820.0F, 200.0F}, 58.0F);
-  popup.TxtCountDown = &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.75F}, {820.0F, 120.0F}, 64.0F);
+  popup.TxtMessage =
+      &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.35F}, {820.0F, 200.0F}, 58.0F);
+  popup.TxtCountDown =
+      &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.75F}, {820.0F, 120.0F}, 64.0F);
   object.SetActive(false);
   return popup;
 }

@@ -8,21 +8,21 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Widget.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
+#include "framework/social/IFacebookManager.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/results/CoinAnimationHolder.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/ScoreAnimator.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
-#include "framework/audio/ISoundFxController.hpp"
-#include "framework/social/IFacebookManager.hpp"
 #include "services/games_services/GamesServicesManager.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
-#include "songs/catalogue/PlaylistTrackData.hpp"
-#include "framework/wiring/Consts.hpp"
 #include "songs/audio/TrackLevelVersionManager.hpp"
+#include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
 
@@ -44,8 +44,10 @@ render::Animator MakePanelAnimator() {
 
 }  // namespace
 
-void LevelWonUIController::Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
-                                     IAdsImplementation* adsImplementation, TrackLevelVersionManager* charts) {
+void LevelWonUIController::Construct(IFacebookManager* facebookManager,
+                                     GamesServicesManager* socialManager,
+                                     IAdsImplementation* adsImplementation,
+                                     TrackLevelVersionManager* charts) {
   m_charts = charts;
   m_facebookManager = facebookManager;
   m_socialManager = socialManager;
@@ -68,7 +70,9 @@ void LevelWonUIController::WriteResultTexts() {
   const SessionData& data = m_sessionData->Data();
   SetHitRateText(std::to_string(static_cast<int>(data.Hitrate)) + "%");
   SetMaxComboText(std::to_string(data.MaxCombo));
-  auto stat = [&data](std::size_t i) { return std::to_string(i < data.ComboStats.size() ? data.ComboStats[i] : 0); };
+  auto stat = [&data](std::size_t i) {
+    return std::to_string(i < data.ComboStats.size() ? data.ComboStats[i] : 0);
+  };
   SetComboPerfectText(stat(0));
   SetComboGoodText(stat(1));
   SetComboBadText(stat(2));
@@ -76,7 +80,8 @@ void LevelWonUIController::WriteResultTexts() {
   if (data.trackSelected != nullptr) SetSongTitleText(data.trackSelected->Track().TrackName);
   if (hitErrors != nullptr) {
     const auto& limits = m_configurator->ComboHitDistanceValue();
-    hitErrors->SetOffsets(data.hitOffsets, limits.empty() ? 0.05F : limits[0], limits.size() > 1 ? limits[1] : 0.1F);
+    hitErrors->SetOffsets(data.hitOffsets, limits.empty() ? 0.05F : limits[0],
+                          limits.size() > 1 ? limits[1] : 0.1F);
   }
 }
 
@@ -120,7 +125,8 @@ void LevelWonUIController::onAnimationCoinsFinish() {
   const SessionData* data = &m_sessionData->Data();
   const int coins = data != nullptr ? data->songWinCoins : 0;
   if (coinAnimator != nullptr) coinAnimator->StartAnimation(coins, animationDuration);
-  if (scoreAnimator != nullptr) scoreAnimator->StartAnimation(data != nullptr ? data->songWinScore : 0);
+  if (scoreAnimator != nullptr)
+    scoreAnimator->StartAnimation(data != nullptr ? data->songWinScore : 0);
   for (auto& animator : m_panelAnimators) animator.SetTrigger("Show");
   m_panelsShown = true;
   if ((data != nullptr && data->isInterRewardedEarned) || m_CollectCoinsPopup == nullptr) {
@@ -202,6 +208,8 @@ void LevelWonUIController::btnShare_Click() {
   }
 }
 
-void LevelWonUIController::Share() { throw std::logic_error("not implemented"); }
+void LevelWonUIController::Share() {
+  throw std::logic_error("not implemented");
+}
 
 }  // namespace sqg

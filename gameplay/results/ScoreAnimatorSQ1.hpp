@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gameplay/results/ScoreAnimator.hpp"
 #include "engine/ui/Text.hpp"
+#include "gameplay/results/ScoreAnimator.hpp"
 
 namespace sqg {
 

@@ -11,7 +11,8 @@ namespace sqg {
 
 void StarLevelWonController::Construct(ISoundFxController* sfx, Paths* paths) {
   m_sfx = sfx;
-  const std::filesystem::path content = paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
+  const std::filesystem::path content =
+      paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
   sndStar = GameSounds::Load(GameSounds::DefaultFolders(content), {"star_hit"}).Get("star_hit");
 }
 

@@ -13,7 +13,8 @@ void StarsLevelWonController::StartAnimation(int starsWon) {
   Unsubscribe();
   for (std::size_t i = 0; i < stars.size(); ++i) {
     if (stars[i] == nullptr) continue;
-    m_tokens[i] = stars[i]->OnAnimationFinish().Subscribe([this](StarLevelWonController& s) { OnStarFinished(s); });
+    m_tokens[i] = stars[i]->OnAnimationFinish().Subscribe(
+        [this](StarLevelWonController& s) { OnStarFinished(s); });
   }
   if (_cantStars == 0) {
     _active = false;

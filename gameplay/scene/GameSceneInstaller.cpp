@@ -12,20 +12,20 @@
 #include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/FretsSpawner.hpp"
-#include "gameplay/results/CoinsX2ActivatorController.hpp"
-#include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/results/CoinsX2ActivatorController.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
@@ -33,7 +33,8 @@ namespace {
 
 template <class T>
 void BindSceneInstance(di::DiContainer& container, T* instance, const char* field) {
-  if (instance == nullptr) throw std::logic_error(std::string("GameSceneInstaller: ") + field + " is not set");
+  if (instance == nullptr)
+    throw std::logic_error(std::string("GameSceneInstaller: ") + field + " is not set");
   container.BindInstance(*instance);
 }
 
@@ -43,7 +44,8 @@ void BindSceneInstance(di::DiContainer& container, T* instance, const char* fiel
 // on it); the scene's own otherwise (a tool or test runs the scene alone).
 void GameSceneInstaller::BindMusicPlayer(di::DiContainer& container) {
   if (MusicPlayer* shared = container.TryResolve<MusicPlayer>()) {
-    if (musicPlayer != nullptr && musicPlayer != shared) musicPlayer->GetGameObject().SetActive(false);
+    if (musicPlayer != nullptr && musicPlayer != shared)
+      musicPlayer->GetGameObject().SetActive(false);
     return;
   }
   BindSceneInstance(container, musicPlayer, "musicPlayer");
@@ -53,7 +55,8 @@ void GameSceneInstaller::BindOfferFactories(di::DiContainer& container) {
   if (coinsX2ActivatorPrefab.IsValid()) {
     container.Bind<CoinsX2ActivatorController::Factory>()
         .FromMethod([prefab = coinsX2ActivatorPrefab](di::DiContainer& c) {
-          return CoinsX2ActivatorController::Factory::FromPrefab<CoinsX2ActivatorController>(c, prefab);
+          return CoinsX2ActivatorController::Factory::FromPrefab<CoinsX2ActivatorController>(
+              c, prefab);
         })
         .AsSingle();
   }
@@ -61,7 +64,8 @@ void GameSceneInstaller::BindOfferFactories(di::DiContainer& container) {
     Transform* hud = &uiController->GetGameObject().GetTransform();
     container.Bind<ContinuePopupBaseController::Factory>()
         .FromMethod([prefab = continuePopupRewarded, hud](di::DiContainer& c) {
-          return ContinuePopupBaseController::Factory::FromPrefab<ContinuePopupVideoAdController>(c, prefab, hud);
+          return ContinuePopupBaseController::Factory::FromPrefab<ContinuePopupVideoAdController>(
+              c, prefab, hud);
         })
         .AsSingle();
   }
@@ -80,15 +84,16 @@ void GameSceneInstaller::InstallBindings() {
   BindSceneInstance(container, fretsSpawner, "fretsSpawner");
   BindSceneInstance(container, gameUIInput, "gameUIInput");
   BindSceneInstance(container, playFlow, "playFlow");
-  if (notesContainer == nullptr) throw std::logic_error("GameSceneInstaller: notesContainer is not set");
+  if (notesContainer == nullptr)
+    throw std::logic_error("GameSceneInstaller: notesContainer is not set");
 
   // 2. Single plain services, made at once. The spawner and the note objects
   // its pools make refer to each other, so the spawner is made here and
   // injected first of all, before the pools (and their notes) exist.
   container.Bind<SpecialModeController>()
       .FromMethod([](di::DiContainer& c) {
-        return std::make_unique<SpecialModeController>(c.Resolve<IGameConfig>(), c.Resolve<SessionData>(),
-                                                       c.Resolve<World>().GetTime());
+        return std::make_unique<SpecialModeController>(
+            c.Resolve<IGameConfig>(), c.Resolve<SessionData>(), c.Resolve<World>().GetTime());
       })
       .AsSingle()
       .NonLazy();
@@ -97,11 +102,15 @@ void GameSceneInstaller::InstallBindings() {
   container.Bind<NotesSpawner>().FromInstance(std::move(spawner));
   container.QueueForInject(notesSpawner);
   container.Bind<ComboCountContainer>()
-      .FromMethod([](di::DiContainer& c) { return std::make_unique<ComboCountContainer>(c.Resolve<IGameConfig>()); })
+      .FromMethod([](di::DiContainer& c) {
+        return std::make_unique<ComboCountContainer>(c.Resolve<IGameConfig>());
+      })
       .AsSingle()
       .NonLazy();
   container.Bind<ScoreCountContainer>()
-      .FromMethod([](di::DiContainer& c) { return std::make_unique<ScoreCountContainer>(c.Resolve<IGameConfig>()); })
+      .FromMethod([](di::DiContainer& c) {
+        return std::make_unique<ScoreCountContainer>(c.Resolve<IGameConfig>());
+      })
       .AsSingle()
       .NonLazy();
 

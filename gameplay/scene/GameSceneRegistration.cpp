@@ -13,23 +13,20 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/di/DiContainer.hpp"
 #include "engine/di/SceneContext.hpp"
+#include "engine/prefs/Preferences.hpp"
 #include "engine/render/NeckViewComponent.hpp"
 #include "engine/ui/CanvasComponent.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/engine/GameEngine.hpp"
-#include "gameplay/scene/GameSceneInstaller.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "engine/prefs/Preferences.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
 #include "gameplay/engine/PlaySettings.hpp"
-#include "gameplay/scene/PlaySimulator.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "gameplay/hud/SkinController.hpp"
@@ -41,6 +38,9 @@
 #include "gameplay/notes/NoteConnected.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NoteNormal.hpp"
+#include "gameplay/scene/GameSceneInstaller.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
@@ -55,7 +55,8 @@ constexpr float kFretOffsetToDestroy = 1.0F;
 
 const Prefab kNoteNormal{"NoteNormal", [](GameObject& root) { root.AddComponent<NoteNormal>(); }};
 const Prefab kNoteLarge{"NoteLarge", [](GameObject& root) { root.AddComponent<NoteLarge>(); }};
-const Prefab kNoteConnected{"NoteConnected", [](GameObject& root) { root.AddComponent<NoteConnected>(); }};
+const Prefab kNoteConnected{"NoteConnected",
+                            [](GameObject& root) { root.AddComponent<NoteConnected>(); }};
 const Prefab kFret{"Fret", [](GameObject&) {}};
 
 // Music of a chart played without a clip: silence as long as the chart and a
@@ -84,7 +85,8 @@ class PlayContextInstaller : public di::Installer {
       m_settings.speedSlider = values.speedSlider;
       m_settings.effectsEnabled = values.effectsEnabled;
       m_settings.skin = values.skynSelected;
-      if (auto* preferences = container.TryResolve<Preferences>()) PlayPreferences::Read(*preferences, m_settings);
+      if (auto* preferences = container.TryResolve<Preferences>())
+        PlayPreferences::Read(*preferences, m_settings);
     }
     container.BindInstance(m_settings);
 
@@ -96,7 +98,8 @@ class PlayContextInstaller : public di::Installer {
     }
     // A tool's own record wins over the session it binds as a stand-in.
     SessionData* data = container.TryResolve<SessionData>();
-    if (auto* session = container.TryResolve<Session>(); data == nullptr && session != nullptr) data = &session->Data();
+    if (auto* session = container.TryResolve<Session>(); data == nullptr && session != nullptr)
+      data = &session->Data();
     if (data == nullptr) {
       m_ownSession = std::make_unique<SessionData>();
       data = m_ownSession.get();
@@ -187,7 +190,8 @@ PlayParts MakePlay(Scene& scene) {
   play.engine = &child(root, "GameEngine").AddComponent<GameEngine>();
   play.engine->SetSceneObjects(*play.mastil, *play.notesContainer, cameraRig);
 
-  play.frets = &child(root, "Frets").AddComponent<FretsSpawner>(kFretOffsetToCreate, kFretOffsetToDestroy);
+  play.frets =
+      &child(root, "Frets").AddComponent<FretsSpawner>(kFretOffsetToCreate, kFretOffsetToDestroy);
   play.frets->SetScene(*play.notesContainer, kFret);
 
   play.checker = &child(root, "InputChecker").AddComponent<GameInputChecker>();
@@ -236,8 +240,10 @@ void GameSceneRegistration::Build(Scene& scene, const std::vector<GameSceneExten
   for (const auto& extension : extensions) extension(scene, context);
 }
 
-void GameSceneRegistration::Register(SceneManager& scenes, std::vector<GameSceneExtension> extensions) {
-  scenes.RegisterScene(kSceneName, [extensions = std::move(extensions)](Scene& scene) { Build(scene, extensions); });
+void GameSceneRegistration::Register(SceneManager& scenes,
+                                     std::vector<GameSceneExtension> extensions) {
+  scenes.RegisterScene(
+      kSceneName, [extensions = std::move(extensions)](Scene& scene) { Build(scene, extensions); });
 }
 
 }  // namespace sqg

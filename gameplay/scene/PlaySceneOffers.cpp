@@ -8,13 +8,13 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/localization/LocalizedText.hpp"
-#include "gameplay/scene/GameSceneInstaller.hpp"
-#include "gameplay/results/CoinsX2ActivatorController.hpp"
-#include "gameplay/results/ContinuePopupVideoAdController.hpp"
 #include "framework/ui/FittedLocalizedText.hpp"
 #include "framework/ui/ScreenLayout.hpp"
 #include "framework/ui/ThemeApplier.hpp"
 #include "gameplay/results/CoinsIndicatorController.hpp"
+#include "gameplay/results/CoinsX2ActivatorController.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/scene/GameSceneInstaller.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 
 namespace sqg {
@@ -47,7 +47,8 @@ void BuildContinuePopup(GameObject& object) {
   ui::Widget& panel = ScreenLayout::PopupPanel(root, {900.0F, 900.0F});
   popup.panel = &panel;
   ScreenLayout::PopupBadge(panel, render::Icon::Refresh, ThemeRole::Info);
-  auto& title = ScreenLayout::Label(panel, "Title", "Continue?", {0.5F, 0.2F}, {820.0F, 130.0F}, Theme::Type::kHeading);
+  auto& title = ScreenLayout::Label(panel, "Title", "Continue?", {0.5F, 0.2F}, {820.0F, 130.0F},
+                                    Theme::Type::kHeading);
   title.bold = true;
   object.AddComponent<LocalizedText>("Continue", &title);
   // The seconds left, large, on a disc of their own.
@@ -57,17 +58,22 @@ void BuildContinuePopup(GameObject& object) {
   dial.cornerRadius = 120.0F;
   dial.color = Theme::Default().card;
   dial.themeRole = static_cast<std::uint8_t>(ThemeRole::Card);
-  auto& counter = ScreenLayout::Label(dial, "Counter", "10", {0.5F, 0.5F}, {220.0F, 200.0F}, Theme::Type::kDisplay);
+  auto& counter = ScreenLayout::Label(dial, "Counter", "10", {0.5F, 0.5F}, {220.0F, 200.0F},
+                                      Theme::Type::kDisplay);
   counter.color = Theme::Default().accent;
   counter.themeRole = static_cast<std::uint8_t>(ThemeRole::Accent);
   counter.bold = true;
   popup.m_TxtCounter = &counter;
-  auto& yes = ScreenLayout::Button(panel, "Yes", "Watch a video", {0.5F, 0.68F}, {760.0F, 150.0F}, Theme::Default().info);
+  auto& yes = ScreenLayout::Button(panel, "Yes", "Watch a video", {0.5F, 0.68F}, {760.0F, 150.0F},
+                                   Theme::Default().info);
   ScreenLayout::AddIcon(yes, render::Icon::Play);
-  object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(yes), LabelWidth(yes), Theme::Type::kButton);
+  object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(yes),
+                                           LabelWidth(yes), Theme::Type::kButton);
   popup.Keep(yes.OnClick().Subscribe([&popup] { popup.btnYes_Click(); }));
-  auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.87F}, {600.0F, 130.0F}, Theme::Default().secondary);
-  object.AddComponent<FittedLocalizedText>("NoThanks", ScreenLayout::LabelOf(no), 600.0F - 48.0F, Theme::Type::kButton);
+  auto& no = ScreenLayout::Button(panel, "No", "No, thanks", {0.5F, 0.87F}, {600.0F, 130.0F},
+                                  Theme::Default().secondary);
+  object.AddComponent<FittedLocalizedText>("NoThanks", ScreenLayout::LabelOf(no), 600.0F - 48.0F,
+                                           Theme::Type::kButton);
   popup.Keep(no.OnClick().Subscribe([&popup] { popup.btnNo_Click(); }));
   // Hidden until the life meter empties.
   object.SetActive(false);
@@ -86,13 +92,16 @@ MoreCoinsPopupController& BuildMessageBox(GameObject& object) {
   panel.raised = true;
   panel.cornerRadius = 56.0F;
   ScreenLayout::PopupBadge(panel, render::Icon::Coin, ThemeRole::Accent);
-  auto& message = ScreenLayout::Label(panel, "Message", "", {0.5F, 0.36F}, {800.0F, 260.0F}, Theme::Type::kBody);
-  auto& accept = ScreenLayout::Button(panel, "Accept", "OK", {0.5F, 0.7F}, {720.0F, 150.0F}, Theme::Default().info);
+  auto& message = ScreenLayout::Label(panel, "Message", "", {0.5F, 0.36F}, {800.0F, 260.0F},
+                                      Theme::Type::kBody);
+  auto& accept = ScreenLayout::Button(panel, "Accept", "OK", {0.5F, 0.7F}, {720.0F, 150.0F},
+                                      Theme::Default().info);
   ScreenLayout::AddIcon(accept, render::Icon::Play);
   object.AddComponent<FittedLocalizedText>("WatchVideo", ScreenLayout::LabelOf(accept),
                                            LabelWidth(accept), Theme::Type::kButton);
   // Closing it is the corner's cross, as on any dismissable card.
-  auto& cancel = ScreenLayout::IconButton(panel, "Cancel", render::Icon::Close, {1.0F, 0.0F}, {120.0F, 120.0F});
+  auto& cancel = ScreenLayout::IconButton(panel, "Cancel", render::Icon::Close, {1.0F, 0.0F},
+                                          {120.0F, 120.0F});
   cancel.rect.anchoredPosition = {-50.0F, 50.0F};
   popup.SetWidgets(&panel, &message, &accept, &cancel, nullptr);
   return popup;
@@ -105,8 +114,10 @@ void BuildCoinIndicator(GameObject& object) {
   box.rect = RectTransform::At({1.0F, 0.0F}, {300.0F, 120.0F}, {-20.0F, 260.0F});
   box.rect.pivot = {1.0F, 0.0F};
   box.color = {30, 26, 60, 220};
-  indicator.txtCoinsCounter = &ScreenLayout::Label(box, "Coins", "0", {0.35F, 0.5F}, {180.0F, 100.0F}, 56.0F);
-  auto& plus = ScreenLayout::Button(box, "MoreCoins", "+", {0.82F, 0.5F}, {100.0F, 100.0F}, {255, 170, 40, 255});
+  indicator.txtCoinsCounter =
+      &ScreenLayout::Label(box, "Coins", "0", {0.35F, 0.5F}, {180.0F, 100.0F}, 56.0F);
+  auto& plus = ScreenLayout::Button(box, "MoreCoins", "+", {0.82F, 0.5F}, {100.0F, 100.0F},
+                                    {255, 170, 40, 255});
   indicator.button = &plus;
   auto& x2 = ScreenLayout::Label(box, "X2Activated", "x2", {0.5F, 1.3F}, {200.0F, 70.0F}, 48.0F);
   x2.color = {255, 210, 60, 255};
@@ -121,7 +132,8 @@ void BuildDoublingButton(GameObject& object) {
   auto& container = root.AddChild<ui::Widget>("X2Container");
   container.rect = RectTransform::At({1.0F, 0.0F}, {220.0F, 130.0F}, {-20.0F, 400.0F});
   container.rect.pivot = {1.0F, 0.0F};
-  auto& button = ScreenLayout::Button(container, "X2", "x2", {0.5F, 0.5F}, {200.0F, 120.0F}, {255, 140, 40, 255});
+  auto& button = ScreenLayout::Button(container, "X2", "x2", {0.5F, 0.5F}, {200.0F, 120.0F},
+                                      {255, 140, 40, 255});
   activator.btnActivateX2 = &button;
   activator.m_recTransformContainerButton = &container;
   activator.m_DuplicatePopup = &BuildMessageBox(ChildOf(object, "DuplicateCoinsPopup"));
@@ -138,7 +150,8 @@ void PlaySceneOffers::Extend(Scene& scene, di::SceneContext& context) {
   for (const auto& candidate : context.Installers()) {
     if (auto* found = dynamic_cast<GameSceneInstaller*>(candidate.get())) installer = found;
   }
-  if (installer == nullptr) throw std::logic_error("PlaySceneOffers: the scene has no GameSceneInstaller");
+  if (installer == nullptr)
+    throw std::logic_error("PlaySceneOffers: the scene has no GameSceneInstaller");
   installer->coinsIndicatorPrefab = kCoinsIndicator;
   installer->coinsX2ActivatorPrefab = kCoinsX2Activator;
   installer->continuePopupRewarded = kContinuePopupRewarded;

@@ -14,27 +14,33 @@
 #include "engine/render/NeckViewComponent.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
-#include "gameplay/scene/PlaySimulator.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/hud/UIController.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
+#include "gameplay/scene/PlaySimulator.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
 std::shared_ptr<TrackLevelVersion> PlaySceneShot::DemoChart() {
   nlohmann::json notes = nlohmann::json::array();
-  auto add = [&notes](int id, int string, double time, const char* type, double duration = 0.0, int to = 0,
-                      int parent = 0, const char* attribute = "None") {
-    notes.push_back({{"id", id}, {"stringPos", string}, {"time", time}, {"type", type}, {"duration", duration},
-                     {"attribute", attribute}, {"noteIdTo", to}, {"noteParentId", parent}});
+  auto add = [&notes](int id, int string, double time, const char* type, double duration = 0.0,
+                      int to = 0, int parent = 0, const char* attribute = "None") {
+    notes.push_back({{"id", id},
+                     {"stringPos", string},
+                     {"time", time},
+                     {"type", type},
+                     {"duration", duration},
+                     {"attribute", attribute},
+                     {"noteIdTo", to},
+                     {"noteParentId", parent}});
   };
   add(1, 0, 1.5, "NoteNormal");
   add(2, 1, 1.8, "NoteStar");
@@ -54,8 +60,8 @@ std::shared_ptr<TrackLevelVersion> PlaySceneShot::DemoChart() {
   return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(chart.dump()));
 }
 
-int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device, render::RenderQueue& queue,
-                          render::TextureCache& textures) {
+int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
+                          render::RenderQueue& queue, render::TextureCache& textures) {
   Configurator config(ConfigLoader::LoadShipped());
   config.SetInfiniteLife(true);
   SessionData session;
@@ -63,7 +69,8 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
   session.trackLevelVersion = options.chart ? options.chart : DemoChart();
   PlaySettings settings = options.settings;
   const double end = PlaySimulator::ChartEnd(*session.trackLevelVersion) + 2.0;
-  if (options.at > end) throw std::runtime_error("--at is past the end of the song (" + std::to_string(end) + " s)");
+  if (options.at > end)
+    throw std::runtime_error("--at is past the end of the song (" + std::to_string(end) + " s)");
 
   render::DrawRegistry drawables;
   ui::EventSystem events;
@@ -76,7 +83,8 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     project.Container().BindInstance(settings);
     project.Container().BindInstance(drawables);
     project.Container().BindInstance(events);
-    if (options.localization != nullptr) project.Container().Bind<ILocalizationManager>().FromInstance(*options.localization);
+    if (options.localization != nullptr)
+      project.Container().Bind<ILocalizationManager>().FromInstance(*options.localization);
     PlayAloneServices::BindMissing(project.Container());
     project.Install();
     GameSceneRegistration::Register(world.Scenes());
@@ -84,7 +92,8 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     world.Step(2);
     Scene* scene = world.Scenes().GetSceneByName(GameSceneRegistration::kSceneName);
     auto* host = scene != nullptr ? scene->FindObjectOfType<GameSceneHost>() : nullptr;
-    if (host == nullptr || !host->IsBuilt()) throw std::runtime_error("the play scene did not load");
+    if (host == nullptr || !host->IsBuilt())
+      throw std::runtime_error("the play scene did not load");
     GameScene& play = host->Scene();
     if (options.attachPlayer) options.attachPlayer(play);
     // A first draw makes the neck's view, so that the fret buttons' areas fit it.
@@ -97,14 +106,16 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
       if (world.Scenes().GetSceneByName(GameSceneRegistration::kSceneName) == nullptr)
         throw std::runtime_error("the play ended before --at");
     }
-    if (play.GetMusicPlayer().time() < options.at) throw std::runtime_error("the play ended before --at");
+    if (play.GetMusicPlayer().time() < options.at)
+      throw std::runtime_error("the play ended before --at");
     score = play.Score().GetScore();
     if (options.paused && UIController::Instance != nullptr) {
       UIController::Instance->Pause();
       world.Step(1);
     }
     if (options.forceSpecialMode) {
-      if (auto* neck = scene->FindObjectOfType<render::NeckViewComponent>()) neck->Frame().specialMode = true;
+      if (auto* neck = scene->FindObjectOfType<render::NeckViewComponent>())
+        neck->Frame().specialMode = true;
     }
     if (options.beforeDraw) options.beforeDraw(world, events);
     queue.Begin();

@@ -48,8 +48,8 @@ class PlaySceneShot {
   static std::shared_ptr<TrackLevelVersion> DemoChart();
   // Returns the score reached. Throws std::runtime_error when the play ends
   // before `at`.
-  static int Render(const Options& options, render::IRenderDevice& device, render::RenderQueue& queue,
-                    render::TextureCache& textures);
+  static int Render(const Options& options, render::IRenderDevice& device,
+                    render::RenderQueue& queue, render::TextureCache& textures);
 };
 
 }  // namespace sqg

@@ -6,19 +6,19 @@
 #include <string>
 
 #include "engine/audio/AudioClip.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/scene/PlayWorld.hpp"
-#include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/hud/IContinuePopupController.hpp"
+#include "gameplay/input/GameInputChecker.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/scoring/ComboCountContainer.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
@@ -36,19 +36,24 @@ PlaySimulator::InputEvent::Action ParseAction(const std::string& text, std::size
   if (text == "enter") return Action::Enter;
   if (text == "leave") return Action::Leave;
   if (text == "back") return Action::Back;
-  throw std::invalid_argument("Input " + std::to_string(index) + ": unknown action \"" + text + "\"");
+  throw std::invalid_argument("Input " + std::to_string(index) + ": unknown action \"" + text +
+                              "\"");
 }
 
 std::shared_ptr<AudioClip> SilentClip(double seconds) {
   const auto frames = static_cast<std::size_t>(std::max(0.0, std::round(seconds * kSilenceRate)));
-  return std::make_shared<AudioClip>("silence", kSilenceRate, 1, std::vector<std::int16_t>(frames, 0));
+  return std::make_shared<AudioClip>("silence", kSilenceRate, 1,
+                                     std::vector<std::int16_t>(frames, 0));
 }
 
 const char* EndStateName(GameEngine::EndGameStates state) {
   switch (state) {
-    case GameEngine::EndGameStates::WIN: return "WIN";
-    case GameEngine::EndGameStates::LOSE: return "LOSE";
-    case GameEngine::EndGameStates::CONTINUE: return "CONTINUE";
+    case GameEngine::EndGameStates::WIN:
+      return "WIN";
+    case GameEngine::EndGameStates::LOSE:
+      return "LOSE";
+    case GameEngine::EndGameStates::CONTINUE:
+      return "CONTINUE";
   }
   return "";
 }
@@ -59,27 +64,46 @@ class EventTrace {
   EventTrace(GameScene& scene, json& events) : m_events(events), m_music(scene.GetMusicPlayer()) {
     GameEngine& engine = scene.Engine();
     m_subscriptions.push_back(engine.OnNoteMiss().Subscribe([this] { Add("OnNoteMiss"); }));
-    m_subscriptions.push_back(engine.OnProgressChange().Subscribe([this](int v) { Add("OnProgressChange", {{"percent", v}}); }));
-    m_subscriptions.push_back(engine.OnScoreChange().Subscribe([this](int v) { Add("OnScoreChange", {{"score", v}}); }));
-    m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int v) { Add("OnManiaChange", {{"life", v}}); }));
-    m_subscriptions.push_back(engine.OnShowCombo().Subscribe([this](int c, int g) { Add("OnShowCombo", {{"combo", c}, {"grade", g}}); }));
+    m_subscriptions.push_back(engine.OnProgressChange().Subscribe([this](int v) {
+      Add("OnProgressChange", {{"percent", v}});
+    }));
+    m_subscriptions.push_back(engine.OnScoreChange().Subscribe([this](int v) {
+      Add("OnScoreChange", {{"score", v}});
+    }));
+    m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int v) {
+      Add("OnManiaChange", {{"life", v}});
+    }));
+    m_subscriptions.push_back(engine.OnShowCombo().Subscribe([this](int c, int g) {
+      Add("OnShowCombo", {{"combo", c}, {"grade", g}});
+    }));
     m_subscriptions.push_back(engine.OnGameStart().Subscribe([this] { Add("OnGameStart"); }));
     m_subscriptions.push_back(engine.OnGameReset().Subscribe([this] { Add("OnGameReset"); }));
-    m_subscriptions.push_back(engine.OnEffectRequested().Subscribe([this](const NoteData& n) { Add("OnEffectRequested", {{"note", n.id}}); }));
-    m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe(
-        [this](const NoteData& n) { Add("OnEffectEndRequested", {{"note", n.id}}); }));
-    m_subscriptions.push_back(engine.OnGameEnd().Subscribe(
-        [this](GameEngine::EndGameStates s) { Add("OnGameEnd", {{"state", EndStateName(s)}}); }));
+    m_subscriptions.push_back(engine.OnEffectRequested().Subscribe([this](const NoteData& n) {
+      Add("OnEffectRequested", {{"note", n.id}});
+    }));
+    m_subscriptions.push_back(engine.OnEffectEndRequested().Subscribe([this](const NoteData& n) {
+      Add("OnEffectEndRequested", {{"note", n.id}});
+    }));
+    m_subscriptions.push_back(engine.OnGameEnd().Subscribe([this](GameEngine::EndGameStates s) {
+      Add("OnGameEnd", {{"state", EndStateName(s)}});
+    }));
     SpecialModeController& special = scene.SpecialMode();
-    m_subscriptions.push_back(special.OnSpecialModeActivated().Subscribe([this] { Add("OnSpecialModeActivated"); }));
-    m_subscriptions.push_back(special.OnSpecialModeEnd().Subscribe([this] { Add("OnSpecialModeEnd"); }));
-    m_subscriptions.push_back(special.OnLastStarNoteTimeReached().Subscribe([this] { Add("OnLastStarNoteTimeReached"); }));
+    m_subscriptions.push_back(
+        special.OnSpecialModeActivated().Subscribe([this] { Add("OnSpecialModeActivated"); }));
+    m_subscriptions.push_back(
+        special.OnSpecialModeEnd().Subscribe([this] { Add("OnSpecialModeEnd"); }));
+    m_subscriptions.push_back(special.OnLastStarNoteTimeReached().Subscribe(
+        [this] { Add("OnLastStarNoteTimeReached"); }));
     m_subscriptions.push_back(special.OnValueChange().Subscribe([this](float v) {
-      Add("OnValueChange", {{"charge", std::isfinite(v) ? json(v) : json(std::isnan(v) ? "NaN" : "Infinity")}});
+      Add("OnValueChange",
+          {{"charge", std::isfinite(v) ? json(v) : json(std::isnan(v) ? "NaN" : "Infinity")}});
     }));
     GameInputChecker& checker = scene.InputChecker();
-    m_subscriptions.push_back(checker.OnPressdownMiss().Subscribe([this] { Add("OnPressdownMiss"); }));
-    m_subscriptions.push_back(checker.OnLargeReleased().Subscribe([this](const NoteData& n) { Add("OnLargeReleased", {{"note", n.id}}); }));
+    m_subscriptions.push_back(
+        checker.OnPressdownMiss().Subscribe([this] { Add("OnPressdownMiss"); }));
+    m_subscriptions.push_back(checker.OnLargeReleased().Subscribe([this](const NoteData& n) {
+      Add("OnLargeReleased", {{"note", n.id}});
+    }));
   }
 
  private:
@@ -97,11 +121,21 @@ class EventTrace {
 void Deliver(PlayWorld& play, const PlaySimulator::InputEvent& input) {
   using Action = PlaySimulator::InputEvent::Action;
   switch (input.action) {
-    case Action::Down: play.Press(PlayWorld::Pointer::Down, input.string); break;
-    case Action::Up: play.Press(PlayWorld::Pointer::Up, input.string); break;
-    case Action::Enter: play.Press(PlayWorld::Pointer::Enter, input.string); break;
-    case Action::Leave: play.Press(PlayWorld::Pointer::Leave, input.string); break;
-    case Action::Back: play.Back(); break;
+    case Action::Down:
+      play.Press(PlayWorld::Pointer::Down, input.string);
+      break;
+    case Action::Up:
+      play.Press(PlayWorld::Pointer::Up, input.string);
+      break;
+    case Action::Enter:
+      play.Press(PlayWorld::Pointer::Enter, input.string);
+      break;
+    case Action::Leave:
+      play.Press(PlayWorld::Pointer::Leave, input.string);
+      break;
+    case Action::Back:
+      play.Back();
+      break;
   }
 }
 
@@ -137,9 +171,10 @@ std::vector<PlaySimulator::InputEvent> PlaySimulator::ParseInputs(std::string_vi
   std::vector<InputEvent> inputs;
   for (std::size_t i = 0; i < document.size(); ++i) {
     const json& entry = document[i];
-    if (!entry.is_object() || !entry.contains("t") || !entry["t"].is_number() || !entry.contains("action") ||
-        !entry["action"].is_string()) {
-      throw std::invalid_argument("Input " + std::to_string(i) + ": needs a number \"t\" and an \"action\"");
+    if (!entry.is_object() || !entry.contains("t") || !entry["t"].is_number() ||
+        !entry.contains("action") || !entry["action"].is_string()) {
+      throw std::invalid_argument("Input " + std::to_string(i) +
+                                  ": needs a number \"t\" and an \"action\"");
     }
     InputEvent event;
     event.t = entry["t"].get<double>();
@@ -168,7 +203,8 @@ double PlaySimulator::ChartEnd(const TrackLevelVersion& chart) {
   return end;
 }
 
-nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config, std::shared_ptr<TrackLevelVersion> chart,
+nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config,
+                                          std::shared_ptr<TrackLevelVersion> chart,
                                           const Options& options) {
   if (!chart) throw std::invalid_argument("No chart to play");
   if (!(options.fps > 0.0)) throw std::invalid_argument("The frame rate must be above 0");
@@ -193,13 +229,15 @@ nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config, std::shared_ptr<T
   if (options.trace) trace.emplace(*scene, events);
   if (options.attachPlayer) options.attachPlayer(*scene);
 
-  const auto maxFrames = static_cast<std::int64_t>(std::ceil((length + kGraceSeconds) * options.fps));
+  const auto maxFrames =
+      static_cast<std::int64_t>(std::ceil((length + kGraceSeconds) * options.fps));
   std::size_t nextInput = 0;
   std::int64_t frames = 0;
   PlayFlowController& flow = scene->Flow();
   while (flow.GetOutcome() == PlayFlowController::Outcome::None) {
     if (frames >= maxFrames) {
-      throw std::runtime_error("The play did not end within " + std::to_string(maxFrames) + " frames");
+      throw std::runtime_error("The play did not end within " + std::to_string(maxFrames) +
+                               " frames");
     }
     // Inputs due by the track time the frame starts with.
     const double trackTime = scene->GetMusicPlayer().time();
@@ -231,9 +269,9 @@ nlohmann::ordered_json PlaySimulator::Run(IGameConfig& config, std::shared_ptr<T
   } else {
     const int countable = chart->CountableNotes();
     // The same rate a won song gets, a chart without countable notes included.
-    const double rate = countable > 0
-                            ? static_cast<double>(countable - engine.NotesMisses()) / countable * 100.0
-                            : (engine.NotesMisses() == 0 ? 100.0 : 0.0);
+    const double rate =
+        countable > 0 ? static_cast<double>(countable - engine.NotesMisses()) / countable * 100.0
+                      : (engine.NotesMisses() == 0 ? 100.0 : 0.0);
     std::vector<int> stats = scene->Combo().GetNoteHits();
     stats.push_back(engine.NotesMisses());
     out["score"] = scene->Score().GetScore();

@@ -9,9 +9,9 @@
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/results/ContinuePopupBaseController.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 
 namespace sqg {
 
@@ -41,23 +41,36 @@ PlayWorld::PlayWorld(IGameConfig& config, SessionData& session, Options options)
   m_world.RunFrame(m_step);
   Scene* scene = m_world.Scenes().GetSceneByName(GameSceneRegistration::kSceneName);
   m_host = scene != nullptr ? scene->FindObjectOfType<GameSceneHost>() : nullptr;
-  if (m_host == nullptr || !m_host->IsBuilt()) throw std::runtime_error("The play scene did not load");
+  if (m_host == nullptr || !m_host->IsBuilt())
+    throw std::runtime_error("The play scene did not load");
   m_play = &m_host->Scene();
 }
 
-PlayWorld::~PlayWorld() { m_world.Shutdown(); }
+PlayWorld::~PlayWorld() {
+  m_world.Shutdown();
+}
 
-void PlayWorld::Frame() { m_world.RunFrame(m_step); }
+void PlayWorld::Frame() {
+  m_world.RunFrame(m_step);
+}
 
 void PlayWorld::Press(Pointer pointer, int string) {
   ui::Widget* area = m_host->FretArea(string);
   if (area == nullptr) throw std::logic_error("The fret buttons are made when the play starts");
   const ui::PointerEventData event;
   switch (pointer) {
-    case Pointer::Down: area->OnPointerDown(event); break;
-    case Pointer::Up: area->OnPointerUp(event); break;
-    case Pointer::Enter: area->OnPointerEnter(event); break;
-    case Pointer::Leave: area->OnPointerExit(event); break;
+    case Pointer::Down:
+      area->OnPointerDown(event);
+      break;
+    case Pointer::Up:
+      area->OnPointerUp(event);
+      break;
+    case Pointer::Enter:
+      area->OnPointerEnter(event);
+      break;
+    case Pointer::Leave:
+      area->OnPointerExit(event);
+      break;
   }
 }
 

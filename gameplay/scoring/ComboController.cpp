@@ -16,6 +16,8 @@ void ComboController::ShowMiss() {
   ++m_showCount;
 }
 
-void ComboController::_Reset() { m_visible = false; }
+void ComboController::_Reset() {
+  m_visible = false;
+}
 
 }  // namespace sqg

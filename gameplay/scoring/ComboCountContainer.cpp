@@ -6,9 +6,13 @@
 
 namespace sqg {
 
-ComboCountContainer::ComboCountContainer(const IGameConfig& config) : m_config(config) { Construct(); }
+ComboCountContainer::ComboCountContainer(const IGameConfig& config) : m_config(config) {
+  Construct();
+}
 
-void ComboCountContainer::Construct() { hitTypes.assign(m_config.ScoresNormalNote().size(), 0); }
+void ComboCountContainer::Construct() {
+  hitTypes.assign(m_config.ScoresNormalNote().size(), 0);
+}
 
 int ComboCountContainer::registerHit(float distance) {
   const auto& thresholds = m_config.ComboHitDistanceValue();

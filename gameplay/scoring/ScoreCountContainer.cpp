@@ -6,9 +6,13 @@
 
 namespace sqg {
 
-ScoreCountContainer::ScoreCountContainer(const IGameConfig& config) : m_config(config) { Construct(); }
+ScoreCountContainer::ScoreCountContainer(const IGameConfig& config) : m_config(config) {
+  Construct();
+}
 
-void ScoreCountContainer::Construct() { hitTypes.assign(m_config.ScoresNormalNote().size(), 0); }
+void ScoreCountContainer::Construct() {
+  hitTypes.assign(m_config.ScoresNormalNote().size(), 0);
+}
 
 int ScoreCountContainer::PointsFor(int hitType, const TextRecord& type) const {
   // Types are told apart by their records' object names; a star record earns

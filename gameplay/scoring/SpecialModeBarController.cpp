@@ -4,14 +4,15 @@
 
 namespace sqg {
 
-SpecialModeBarController::SpecialModeBarController(SpecialModeController& specialModeController, int segments,
-                                                   float segmentHeight)
+SpecialModeBarController::SpecialModeBarController(SpecialModeController& specialModeController,
+                                                   int segments, float segmentHeight)
     : m_specialModeController(specialModeController),
       _originalHeight(segmentHeight),
       _totalEach(segments > 0 ? 1.0F / static_cast<float>(segments) : 1.0F) {
   _fromTo.resize(segments > 0 ? static_cast<std::size_t>(segments) : 0U);
   m_heights.resize(_fromTo.size());
-  m_valueToken = m_specialModeController.OnValueChange().Subscribe([this](float v) { ProcessValueChange(v); });
+  m_valueToken =
+      m_specialModeController.OnValueChange().Subscribe([this](float v) { ProcessValueChange(v); });
   ResetValues();
 }
 

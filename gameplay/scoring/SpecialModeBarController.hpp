@@ -13,7 +13,8 @@ class SpecialModeController;
 // the other. Holds the segment heights and visibility; drawing is separate.
 class SpecialModeBarController {
  public:
-  SpecialModeBarController(SpecialModeController& specialModeController, int segments, float segmentHeight);
+  SpecialModeBarController(SpecialModeController& specialModeController, int segments,
+                           float segmentHeight);
   ~SpecialModeBarController();
   SpecialModeBarController(const SpecialModeBarController&) = delete;
   SpecialModeBarController& operator=(const SpecialModeBarController&) = delete;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Time.hpp"
+#include "framework/charts/TrackLevelVersion.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/TrackLevelVersion.hpp"
 
 namespace sqg {
 
@@ -24,14 +24,15 @@ void SpecialModeController::Init() {
       any = true;
     }
   }
-  _cantStarNotes = static_cast<int>(m_config.PercentOfHitsToReachSpecialMode() * static_cast<float>(stars));
+  _cantStarNotes =
+      static_cast<int>(m_config.PercentOfHitsToReachSpecialMode() * static_cast<float>(stars));
   if (_cantStarNotes > 0) _timeLastStarNote = lastTime;
 }
 
 void SpecialModeController::InitLocalSong(float totalTime, int cantStarNotes) {
   _timeLastStarNote = totalTime;
-  _cantStarNotes =
-      static_cast<int>(m_config.PercentOfHitsToReachSpecialMode() * static_cast<float>(cantStarNotes));
+  _cantStarNotes = static_cast<int>(m_config.PercentOfHitsToReachSpecialMode() *
+                                    static_cast<float>(cantStarNotes));
 }
 
 float SpecialModeController::Charge() const {
@@ -40,7 +41,9 @@ float SpecialModeController::Charge() const {
   return static_cast<float>(_cantStarNotesHitted) / static_cast<float>(_cantStarNotes);
 }
 
-float SpecialModeController::Progress() const { return Charge(); }
+float SpecialModeController::Progress() const {
+  return Charge();
+}
 
 void SpecialModeController::NoteStarHitted() {
   if (_done) return;

@@ -3,14 +3,16 @@
 #include "engine/core/Scene.hpp"
 #include "framework/charts/NoteData.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/notes/NoteBaseScript.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg {
 
-AutoPlayController::AutoPlayController() { m_due.reserve(64); }
+AutoPlayController::AutoPlayController() {
+  m_due.reserve(64);
+}
 
 AutoPlayController& AutoPlayController::AttachTo(GameScene& play) {
   auto& player = play.Objects().CreateGameObject("AutoPlay").AddComponent<AutoPlayController>();

@@ -33,8 +33,8 @@ class AutoPlayController : public Component {
   // input checker's after-frame judgement.
   static AutoPlayController& AttachTo(GameScene& play);
 
-  void Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine, GameInputChecker& gameInputChecker,
-                 MusicPlayer& musicPlayer);
+  void Construct(NotesSpawner& notesSpawner, GameEngine& gameEngine,
+                 GameInputChecker& gameInputChecker, MusicPlayer& musicPlayer);
   // Forgets the play scene's services before they go with their scene.
   void Detach();
   bool IsAttached() const { return m_notesSpawner != nullptr; }

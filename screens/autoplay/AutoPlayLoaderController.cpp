@@ -10,13 +10,13 @@
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/CustomSceneManager.hpp"
 #include "framework/session/Session.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
@@ -26,13 +26,16 @@ constexpr const char* kMenuScene = Consts::Scenes::MainMenu;
 constexpr const char* kGameScene = Consts::Scenes::GameScene;
 constexpr const char* kLevelWonScene = Consts::Scenes::LevelWon;
 
-std::string NameOf(const Scene* scene) { return scene != nullptr ? scene->Name() : std::string("(none)"); }
+std::string NameOf(const Scene* scene) {
+  return scene != nullptr ? scene->Name() : std::string("(none)");
+}
 
 }  // namespace
 
 AutoPlayLoaderController* AutoPlayLoaderController::Instance = nullptr;
 
-void AutoPlayLoaderController::Construct(PlaylistManager* playlistManager, CustomSceneManager* sceneManager) {
+void AutoPlayLoaderController::Construct(PlaylistManager* playlistManager,
+                                         CustomSceneManager* sceneManager) {
   m_playlistManager = playlistManager;
   m_sceneManager = sceneManager;
 }
@@ -46,10 +49,12 @@ void AutoPlayLoaderController::Awake() {
   GetWorld().DontDestroyOnLoad(GetGameObject());
   m_autoPlayController = GetComponent<AutoPlayController>();
   auto& scenes = GetWorld().Scenes();
-  m_loadedToken = scenes.SceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) { OnSceneLoaded(scene); });
+  m_loadedToken =
+      scenes.SceneLoaded().Subscribe([this](Scene& scene, LoadSceneMode) { OnSceneLoaded(scene); });
   m_activeToken = scenes.ActiveSceneChanged().Subscribe(
       [this](Scene* previous, Scene* next) { OnActiveSceneChanged(previous, next); });
-  m_unloadedToken = scenes.SceneUnloaded().Subscribe([this](Scene& scene) { OnSceneUnloaded(scene); });
+  m_unloadedToken =
+      scenes.SceneUnloaded().Subscribe([this](Scene& scene) { OnSceneUnloaded(scene); });
   m_diffIndex = FirstWantedFrom(0);
   m_songIndex = 0;
 }
@@ -61,7 +66,8 @@ void AutoPlayLoaderController::SetDifficulties(std::vector<int> difficulties) {
 }
 
 bool AutoPlayLoaderController::Wanted(int difficulty) const {
-  return std::find(m_difficulties.begin(), m_difficulties.end(), difficulty) != m_difficulties.end();
+  return std::find(m_difficulties.begin(), m_difficulties.end(), difficulty) !=
+         m_difficulties.end();
 }
 
 int AutoPlayLoaderController::FirstWantedFrom(int difficulty) const {
@@ -78,7 +84,9 @@ void AutoPlayLoaderController::OnDestroy() {
 }
 
 PlaylistTrackData* AutoPlayLoaderController::CurrentTrack() const {
-  if (IsFinished() || m_songIndex < 0 || m_songIndex >= static_cast<int>(m_classicTracksList.size())) return nullptr;
+  if (IsFinished() || m_songIndex < 0 ||
+      m_songIndex >= static_cast<int>(m_classicTracksList.size()))
+    return nullptr;
   return m_classicTracksList[static_cast<std::size_t>(m_songIndex)];
 }
 
@@ -86,7 +94,8 @@ void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
   if (scene.Name() == kMenuScene) {
     if (IsFinished()) return;
     if (m_playlistManager != nullptr) {
-      m_classicTracksList = m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
+      m_classicTracksList =
+          m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
     }
     if (m_classicTracksList.empty()) {
       GetWorld().GetLog().Warning("AutoPlay: there are no built-in songs to play");
@@ -116,7 +125,8 @@ void AutoPlayLoaderController::HarcodeValues() {
   PlaylistTrackData* track = CurrentTrack();
   // Playlist entries live for the whole run; the session only refers to them.
   if (track != nullptr) {
-    m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+    m_sessionData->Data().trackSelected =
+        std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
   }
 }
 
@@ -172,7 +182,8 @@ void AutoPlayLoaderController::OnGameSceneActive() {
     return;
   }
   GameScene& play = host->Scene();
-  m_autoPlayController->Construct(play.Spawner(), play.Engine(), play.InputChecker(), play.GetMusicPlayer());
+  m_autoPlayController->Construct(play.Spawner(), play.Engine(), play.InputChecker(),
+                                  play.GetMusicPlayer());
   m_autoPlayController->SetActive(true);
 }
 

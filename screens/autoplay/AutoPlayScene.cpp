@@ -4,10 +4,10 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/SceneContext.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlaySongStarter.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 

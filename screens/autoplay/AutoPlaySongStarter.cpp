@@ -22,19 +22,23 @@ using Clock = std::chrono::steady_clock;
 // Waits frames until `done` holds or the real-time limit passes; the result
 // tells which.
 struct Deadline {
-  Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(AutoPlaySongStarter::kStepTimeoutSeconds));
+  Clock::time_point end =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(AutoPlaySongStarter::kStepTimeoutSeconds));
   bool Passed() const { return Clock::now() > end; }
 };
 
 }  // namespace
 
-void AutoPlaySongStarter::Construct(Preferences* preferences) { m_preferences = preferences; }
+void AutoPlaySongStarter::Construct(Preferences* preferences) {
+  m_preferences = preferences;
+}
 
 void AutoPlaySongStarter::Awake() {
   m_loader = GetComponent<AutoPlayLoaderController>();
   if (m_loader == nullptr) return;
-  m_playToken = m_loader->OnPlaySong().Subscribe([this] { StartCoroutine("Co_StartSong", Co_StartSong()); });
+  m_playToken =
+      m_loader->OnPlaySong().Subscribe([this] { StartCoroutine("Co_StartSong", Co_StartSong()); });
 }
 
 void AutoPlaySongStarter::OnDestroy() {
@@ -67,19 +71,22 @@ Routine AutoPlaySongStarter::Co_StartSong() {
       const int missing = price - m_saveData->GetCoins();
       m_saveData->AddCoins(missing);
       m_coinsGranted += missing;
-      world.GetLog().Info("AutoPlay: added " + std::to_string(missing) + " coins to unlock " + code);
+      world.GetLog().Info("AutoPlay: added " + std::to_string(missing) + " coins to unlock " +
+                          code);
     }
     entry->ConfirmBuySong(track);
   }
 
-  const bool needsDownload = m_preferences != nullptr && !track->Track().DataDownloaded(*m_preferences) &&
+  const bool needsDownload = m_preferences != nullptr &&
+                             !track->Track().DataDownloaded(*m_preferences) &&
                              track->Track().toDownload;
   if (needsDownload) {
     entry->btnDownload_click();
     for (Deadline deadline; entry->IsDownloading(); co_await NextFrame()) {
       if (deadline.Passed()) co_return Fail("download of " + code + " did not finish");
     }
-    if (!track->Track().DataDownloaded(*m_preferences)) co_return Fail("download of " + code + " failed");
+    if (!track->Track().DataDownloaded(*m_preferences))
+      co_return Fail("download of " + code + " failed");
   }
 
   if (entry->m_Toggle != nullptr && !entry->m_Toggle->IsOn()) entry->m_Toggle->SetIsOn(true);

@@ -15,10 +15,14 @@
 namespace sqg {
 
 LoadingFirstTimeController::LoadingFirstTimeController() = default;
-LoadingFirstTimeController::~LoadingFirstTimeController() { *m_alive = false; }
+LoadingFirstTimeController::~LoadingFirstTimeController() {
+  *m_alive = false;
+}
 
-void LoadingFirstTimeController::Construct(ILocalizationManager* localization, AsyncManager* asyncManager,
-                                           CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation,
+void LoadingFirstTimeController::Construct(ILocalizationManager* localization,
+                                           AsyncManager* asyncManager,
+                                           CustomSceneManager* sceneManager,
+                                           IAdsImplementation* adsImplementation,
                                            IRemoteFlags* remoteConfig, ISaveData* saveData) {
   m_localizationManager = localization;
   m_asyncManager = asyncManager;
@@ -32,15 +36,18 @@ void LoadingFirstTimeController::Awake() {
   m_loadingComponent = GetGameObject().GetScene().FindObjectOfType<LoadingPrefabController>();
   if (m_sceneManager != nullptr) {
     // Only the fraction is shown here; the message stays ours.
-    m_progressToken = m_sceneManager->AddProgressListener([this](const std::string&, float progress) {
-      if (m_loadingComponent) m_loadingComponent->SetProgressValue(progress);
-    });
+    m_progressToken =
+        m_sceneManager->AddProgressListener([this](const std::string&, float progress) {
+          if (m_loadingComponent) m_loadingComponent->SetProgressValue(progress);
+        });
   }
 }
 
 void LoadingFirstTimeController::Start() {
   Info("LoadingFirstTimeController Start");
-  SetMessage((m_localizationManager ? m_localizationManager->GetLocalizedValue("Loading") : "Loading") + " ...");
+  SetMessage(
+      (m_localizationManager ? m_localizationManager->GetLocalizedValue("Loading") : "Loading") +
+      " ...");
   StartCoroutine("Co_ShowAd", Co_ShowAd());
 }
 
@@ -53,7 +60,8 @@ void LoadingFirstTimeController::OnDestroy() {
 bool LoadingFirstTimeController::ServicesReady() const {
   // Either service answering is enough; with neither bound there is nothing to wait for.
   if (m_adsImplementation == nullptr && m_remoteConfig == nullptr) return true;
-  return (m_adsImplementation && m_adsImplementation->IsLoaded()) || (m_remoteConfig && m_remoteConfig->IsLoaded());
+  return (m_adsImplementation && m_adsImplementation->IsLoaded()) ||
+         (m_remoteConfig && m_remoteConfig->IsLoaded());
 }
 
 Routine LoadingFirstTimeController::Co_ShowAd() {
@@ -64,9 +72,12 @@ Routine LoadingFirstTimeController::Co_ShowAd() {
 bool LoadingFirstTimeController::TryShowStartupAd() {
   const bool firstRun = m_saveData != nullptr && m_saveData->PlayerValues().firstRun;
   const bool adsDisabled = m_saveData != nullptr && m_saveData->PlayerValues().adsDisabled;
-  const auto remote = [this](const char* key) { return m_remoteConfig != nullptr && m_remoteConfig->GetBool(key); };
+  const auto remote = [this](const char* key) {
+    return m_remoteConfig != nullptr && m_remoteConfig->GetBool(key);
+  };
   Info(std::string("m_saveData.PlayerValues.firstRun: ") + (firstRun ? "True" : "False"));
-  if (adsDisabled || (firstRun && remote(kHideOnFirstRunKey)) || m_adsImplementation == nullptr) return false;
+  if (adsDisabled || (firstRun && remote(kHideOnFirstRunKey)) || m_adsImplementation == nullptr)
+    return false;
 
   Info("Coroutine created");
   m_timeOutRoutine = StartCoroutine(Co_StartTimeoutAd());
@@ -83,7 +94,9 @@ bool LoadingFirstTimeController::TryShowStartupAd() {
       }
     });
   } else {
-    SetMessage(m_localizationManager ? m_localizationManager->GetLocalizedValue("GameStartsAfterTheAd") : "");
+    SetMessage(m_localizationManager
+                   ? m_localizationManager->GetLocalizedValue("GameStartsAfterTheAd")
+                   : "");
     m_adsImplementation->LoadInterstitialFirstLoading([this, alive](bool loaded) {
       if (alive.expired() || !*alive.lock()) return;
       Info(std::string("LoadInterstitialFirstLoading isLoaded: ") + (loaded ? "True" : "False"));
@@ -142,6 +155,8 @@ void LoadingFirstTimeController::SetMessage(const std::string& text) {
   if (m_loadingComponent) m_loadingComponent->SetMessageText(text);
 }
 
-void LoadingFirstTimeController::Info(const std::string& line) { GetWorld().GetLog().Info(line); }
+void LoadingFirstTimeController::Info(const std::string& line) {
+  GetWorld().GetLog().Info(line);
+}
 
 }  // namespace sqg

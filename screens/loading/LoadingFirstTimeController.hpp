@@ -35,8 +35,9 @@ class LoadingFirstTimeController : public Component {
   LoadingFirstTimeController();
   ~LoadingFirstTimeController() override;
 
-  void Construct(ILocalizationManager* localization, AsyncManager* asyncManager, CustomSceneManager* sceneManager,
-                 IAdsImplementation* adsImplementation, IRemoteFlags* remoteConfig, ISaveData* saveData);
+  void Construct(ILocalizationManager* localization, AsyncManager* asyncManager,
+                 CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation,
+                 IRemoteFlags* remoteConfig, ISaveData* saveData);
   using Injections = di::Inject<&LoadingFirstTimeController::Construct>;
 
   bool TimeOutFired() const { return m_timeOutFired; }

@@ -6,13 +6,14 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
-#include "services/ads/FlowInterstitials.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "services/ads/FlowInterstitials.hpp"
 
 namespace sqg {
 
-void LoadingITTController::Construct(ILocalizationManager* localization, SceneFlowManager* sceneFlowManager,
+void LoadingITTController::Construct(ILocalizationManager* localization,
+                                     SceneFlowManager* sceneFlowManager,
                                      LoadingITTRequest* request) {
   m_localizationManager = localization;
   m_sceneFlowManager = sceneFlowManager;
@@ -29,7 +30,8 @@ void LoadingITTController::Awake() {
 void LoadingITTController::Start() {
   try {
     if (m_loadingComponent && m_localizationManager) {
-      m_loadingComponent->SetMessageText(m_localizationManager->GetLocalizedValue("GameContinuesAfterTheAd"));
+      m_loadingComponent->SetMessageText(
+          m_localizationManager->GetLocalizedValue("GameContinuesAfterTheAd"));
     }
   } catch (const std::exception& e) {
     GetWorld().GetLog().Error(e.what());
@@ -42,7 +44,8 @@ Routine LoadingITTController::Co_Bar() {
   double t = 0.0;
   while (true) {
     t += GetWorld().GetTime().UnscaledDeltaTime();
-    if (m_loadingComponent) m_loadingComponent->SetProgressValue(static_cast<float>(std::fmod(t, kBarPeriodSeconds)));
+    if (m_loadingComponent)
+      m_loadingComponent->SetProgressValue(static_cast<float>(std::fmod(t, kBarPeriodSeconds)));
     co_await NextFrame();
   }
 }

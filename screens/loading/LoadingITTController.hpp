@@ -28,7 +28,8 @@ class LoadingITTController : public Component {
   static constexpr double kAdDelaySeconds = 2.0;
   static constexpr double kBarPeriodSeconds = 3.0;
 
-  void Construct(ILocalizationManager* localization, SceneFlowManager* sceneFlowManager, LoadingITTRequest* request);
+  void Construct(ILocalizationManager* localization, SceneFlowManager* sceneFlowManager,
+                 LoadingITTRequest* request);
   using Injections = di::Inject<&LoadingITTController::Construct>;
 
  protected:

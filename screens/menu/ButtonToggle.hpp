@@ -18,8 +18,8 @@ class Image;
 }  // namespace ui
 
 // A switch: a click turns it on (or, when Unselectable, off again); its
-// image shows the state, and its knob (if any) slides to the right when on. In a group that is full a click is refused unless
-// the group replaces its oldest selection. The button may live on another
+// image shows the state, and its knob (if any) slides to the right when on. In a group that is full
+// a click is refused unless the group replaces its oldest selection. The button may live on another
 // object (its canvas) and go first or last: the switch never touches it once
 // made, and the click it subscribed does nothing after the switch is gone.
 class ButtonToggle : public Component {

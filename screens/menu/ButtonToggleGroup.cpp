@@ -17,7 +17,8 @@ void ButtonToggleGroup::Start() {
 
 std::size_t ButtonToggleGroup::IndexOf(const ButtonToggle& button) const {
   const auto found = std::find(buttons.begin(), buttons.end(), &button);
-  if (found == buttons.end()) throw std::invalid_argument("Passed ButtonToggle is not part of this ButtonToggleGroup.");
+  if (found == buttons.end())
+    throw std::invalid_argument("Passed ButtonToggle is not part of this ButtonToggleGroup.");
   return static_cast<std::size_t>(found - buttons.begin());
 }
 
@@ -53,7 +54,8 @@ std::vector<ButtonToggle*> ButtonToggleGroup::GetSelected() const {
   std::vector<ButtonToggle*> selected(static_cast<std::size_t>(currentToggled), nullptr);
   for (std::size_t i = 0; i < selections.size(); ++i) {
     const int rank = selections[i];
-    if (rank > 0 && rank <= currentToggled) selected[static_cast<std::size_t>(rank - 1)] = buttons[i];
+    if (rank > 0 && rank <= currentToggled)
+      selected[static_cast<std::size_t>(rank - 1)] = buttons[i];
   }
   return selected;
 }

@@ -22,7 +22,8 @@ void GraphicsSettingsController::SetGraphicsSettings(bool high, Log* log) {
     settings.vSyncCount = 0;
     settings.targetFrameRate = 45;
   }
-  if (log != nullptr) log->Info(std::string("SetGraphicsSettings to high = ") + (high ? "True" : "False"));
+  if (log != nullptr)
+    log->Info(std::string("SetGraphicsSettings to high = ") + (high ? "True" : "False"));
   if (ApplierStorage()) ApplierStorage()(settings);
 }
 

@@ -11,16 +11,20 @@
 
 namespace sqg {
 
-void KeyBindingsPopup::Construct(Paths* paths) { m_paths = paths; }
+void KeyBindingsPopup::Construct(Paths* paths) {
+  m_paths = paths;
+}
 
 std::filesystem::path KeyBindingsPopup::File() const {
-  return (m_paths != nullptr ? m_paths->PersistentDataPath() : std::filesystem::path(".")) / kFileName;
+  return (m_paths != nullptr ? m_paths->PersistentDataPath() : std::filesystem::path(".")) /
+         kFileName;
 }
 
 void KeyBindingsPopup::Start() {
   for (int s = 0; s < input::KeyBindings::kStrings; ++s) {
     for (int k = 0; k < input::KeyBindings::kKeysPerString; ++k) {
-      if (ui::Button* button = m_widgets.keys[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]) {
+      if (ui::Button* button =
+              m_widgets.keys[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]) {
         Keep(button->OnClick().Subscribe([this, s, k] { Listen(s, k); }));
       }
     }
@@ -34,7 +38,8 @@ void KeyBindingsPopup::Start() {
   }
   // The keys the game can play are those it has codes for; their names are what keys.json holds.
   m_keyToken = GetWorld().GetInput().OnKey().Subscribe([this](const KeyEvent& e) {
-    if (e.down) OnKey(e.code == KeyCode::Escape ? "Escape" : input::KeyboardFretInput::NameOf(e.code));
+    if (e.down)
+      OnKey(e.code == KeyCode::Escape ? "Escape" : input::KeyboardFretInput::NameOf(e.code));
   });
 }
 

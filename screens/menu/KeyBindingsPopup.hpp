@@ -29,7 +29,9 @@ class KeyBindingsPopup : public BaseComponent {
 
   struct Widgets {
     PopupController* popup = nullptr;
-    std::array<std::array<ui::Button*, input::KeyBindings::kKeysPerString>, input::KeyBindings::kStrings> keys{};
+    std::array<std::array<ui::Button*, input::KeyBindings::kKeysPerString>,
+               input::KeyBindings::kStrings>
+        keys{};
     ui::Button* defaults = nullptr;
   };
 

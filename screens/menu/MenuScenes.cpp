@@ -12,13 +12,13 @@
 #include "screens/menu/SettingsController.hpp"
 #include "screens/menu/SkinChooser.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
+#include "screens/rewards/CoinsPanelControllerRichText.hpp"
+#include "screens/rewards/ScorePanelControllerText.hpp"
 #include "screens/social/CloseAppAction.hpp"
 #include "screens/social/OpenMediationTestSuite.hpp"
 #include "screens/social/OpenPopupSceneComponent.hpp"
 #include "services/ads/MediationController.hpp"
 #include "services/consent/RevokeConsentPopupController.hpp"
-#include "screens/rewards/CoinsPanelControllerRichText.hpp"
-#include "screens/rewards/ScorePanelControllerText.hpp"
 
 namespace sqg {
 
@@ -31,12 +31,16 @@ constexpr render::Vec2 kSmallButton{480.0f, 140.0f};
 PopupController& BuildExitPopup(GameObject& owner) {
   ScreenCanvas popup(owner, "ExitPopup", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {900.0f, 640.0f});
-  popup.Label(panel, "Title", "ExitTitle", "Leave the game?", {0.5f, 0.2f}, {820.0f, 120.0f}, 72.0f);
-  popup.Label(panel, "Message", "ExitMessage", "Do you really want to quit?", {0.5f, 0.45f}, {820.0f, 160.0f}, 52.0f, 2);
-  ui::Button& yes = popup.Button(panel, "Yes", "Yes", "Yes", {0.27f, 0.78f}, {340.0f, 140.0f}, kSecondary);
+  popup.Label(panel, "Title", "ExitTitle", "Leave the game?", {0.5f, 0.2f}, {820.0f, 120.0f},
+              72.0f);
+  popup.Label(panel, "Message", "ExitMessage", "Do you really want to quit?", {0.5f, 0.45f},
+              {820.0f, 160.0f}, 52.0f, 2);
+  ui::Button& yes =
+      popup.Button(panel, "Yes", "Yes", "Yes", {0.27f, 0.78f}, {340.0f, 140.0f}, kSecondary);
   ui::Button& no = popup.Button(panel, "No", "No", "No", {0.73f, 0.78f}, {340.0f, 140.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
-  controller.Keep(yes.OnClick().Subscribe([&controller] { Actions::Buttons::CloseAppAction().Execute(controller); }));
+  controller.Keep(yes.OnClick().Subscribe(
+      [&controller] { Actions::Buttons::CloseAppAction().Execute(controller); }));
   controller.Keep(no.OnClick().Subscribe([&controller] {
     controller.playSoundClick();
     controller.Hide();
@@ -50,11 +54,12 @@ PopupController& BuildExitPopup(GameObject& owner) {
 PopupController& BuildRevokePopup(GameObject& owner) {
   ScreenCanvas popup(owner, "RevokePopup", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(popup.Root(), {940.0f, 760.0f});
-  popup.Label(panel, "Title", "ReviewConsent", "Review consent", {0.5f, 0.16f}, {860.0f, 120.0f}, 68.0f);
-  popup.Label(panel, "Message", "RevokeMessage", "Withdraw consent and close the game?", {0.5f, 0.40f},
-              {860.0f, 180.0f}, 52.0f, 2);
-  ui::Button& revoke =
-      popup.Button(panel, "Revoke", "RevokeConsent", "Withdraw consent", {0.5f, 0.62f}, {760.0f, 130.0f}, kSecondary);
+  popup.Label(panel, "Title", "ReviewConsent", "Review consent", {0.5f, 0.16f}, {860.0f, 120.0f},
+              68.0f);
+  popup.Label(panel, "Message", "RevokeMessage", "Withdraw consent and close the game?",
+              {0.5f, 0.40f}, {860.0f, 180.0f}, 52.0f, 2);
+  ui::Button& revoke = popup.Button(panel, "Revoke", "RevokeConsent", "Withdraw consent",
+                                    {0.5f, 0.62f}, {760.0f, 130.0f}, kSecondary);
   ui::Button& back = popup.Button(panel, "Back", "Back", "Back", {0.5f, 0.84f}, {760.0f, 130.0f});
   auto& controller = popup.Object().AddComponent<PopupController>();
   auto& revoker = popup.Object().AddComponent<RevokeConsentPopupController>();
@@ -69,7 +74,9 @@ PopupController& BuildRevokePopup(GameObject& owner) {
 }  // namespace
 
 void MenuScenes::BuildMenu(Scene& scene) {
-  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>().AddInstaller<MenuInstaller>();
+  scene.CreateGameObject("SceneContext")
+      .AddComponent<di::SceneContext>()
+      .AddInstaller<MenuInstaller>();
   ScreenCanvas screen(scene, "MenuCanvas");
   ui::Widget& root = screen.Root();
   ScreenLayout::Background(root);
@@ -77,17 +84,21 @@ void MenuScenes::BuildMenu(Scene& scene) {
 
   MenuUIController::Widgets widgets;
   widgets.btnPlay = &screen.Button(root, "Play", "Play", "Play", {0.5f, 0.40f}, {820.0f, 200.0f});
-  widgets.btnSettings = &screen.Button(root, "Settings", "Settings", "Settings", {0.5f, 0.52f}, {820.0f, 150.0f}, kSecondary);
-  widgets.btnFreeCoins = &screen.Button(root, "FreeCoins", "FreeCoins", "Free coins", {0.5f, 0.62f}, {820.0f, 140.0f},
-                                        {60, 170, 90, 255});
-  widgets.btnLike = &screen.Button(root, "Like", "Like", "Like", {0.27f, 0.74f}, kSmallButton, kSecondary);
-  widgets.btnInstagram = &screen.Button(root, "Follow", "Follow", "Follow", {0.73f, 0.74f}, kSmallButton, kSecondary);
-  widgets.btnRate = &screen.Button(root, "Rate", "Rate", "Rate", {0.27f, 0.84f}, kSmallButton, kSecondary);
-  widgets.btnMoreGames = &screen.Button(root, "MoreGames", "MoreGames", "More games", {0.73f, 0.84f}, kSmallButton,
-                                        kSecondary);
+  widgets.btnSettings = &screen.Button(root, "Settings", "Settings", "Settings", {0.5f, 0.52f},
+                                       {820.0f, 150.0f}, kSecondary);
+  widgets.btnFreeCoins = &screen.Button(root, "FreeCoins", "FreeCoins", "Free coins", {0.5f, 0.62f},
+                                        {820.0f, 140.0f}, {60, 170, 90, 255});
+  widgets.btnLike =
+      &screen.Button(root, "Like", "Like", "Like", {0.27f, 0.74f}, kSmallButton, kSecondary);
+  widgets.btnInstagram =
+      &screen.Button(root, "Follow", "Follow", "Follow", {0.73f, 0.74f}, kSmallButton, kSecondary);
+  widgets.btnRate =
+      &screen.Button(root, "Rate", "Rate", "Rate", {0.27f, 0.84f}, kSmallButton, kSecondary);
+  widgets.btnMoreGames = &screen.Button(root, "MoreGames", "MoreGames", "More games",
+                                        {0.73f, 0.84f}, kSmallButton, kSecondary);
   // The leaderboard and the achievements, in a popup scene loaded beside the menu.
-  ui::Button& scores =
-      screen.Button(root, "Scores", "GlobalScores", "Global scores", {0.74f, 0.05f}, {480.0f, 110.0f}, kSecondary);
+  ui::Button& scores = screen.Button(root, "Scores", "GlobalScores", "Global scores",
+                                     {0.74f, 0.05f}, {480.0f, 110.0f}, kSecondary);
   screen.Object()
       .AddComponent<Actions::Buttons::OpenPopupSceneComponent>(
           std::make_unique<Actions::Buttons::OpenGlobalScoresPopupScene>())
@@ -104,19 +115,24 @@ void MenuScenes::BuildMenu(Scene& scene) {
   wallet.rect = ui::RectTransform::At({0.0f, 0.0f}, {520.0f, 170.0f}, {24.0f, 20.0f});
   wallet.rect.pivot = {0.0f, 0.0f};
   wallet.color = {0, 0, 0, 110};
-  auto& coinsCaption = screen.Label(root, "CoinsCaption", "Coins", "Coins", {0.2f, 0.035f}, {220.0f, 70.0f}, 44.0f);
+  auto& coinsCaption =
+      screen.Label(root, "CoinsCaption", "Coins", "Coins", {0.2f, 0.035f}, {220.0f, 70.0f}, 44.0f);
   coinsCaption.align = render::TextRenderer::Align::Left;
   auto& coins = screen.Object().AddComponent<CoinsPanelControllerRichText>();
-  coins.txtCoins = &ScreenLayout::Label(root, "CoinsBalance", "", {0.4f, 0.035f}, {200.0f, 70.0f}, 44.0f);
+  coins.txtCoins =
+      &ScreenLayout::Label(root, "CoinsBalance", "", {0.4f, 0.035f}, {200.0f, 70.0f}, 44.0f);
   coins.txtCoins->align = render::TextRenderer::Align::Left;
   coins.txtCoins->color = Theme::Default().accent;
   ScreenLayout::Icon(root, "CoinIcon", render::Icon::Coin, {0.06f, 0.035f}, 60.0f);
-  auto& scoreCaption = screen.Label(root, "ScoreCaption", "Score", "Score", {0.2f, 0.075f}, {220.0f, 70.0f}, 44.0f);
+  auto& scoreCaption =
+      screen.Label(root, "ScoreCaption", "Score", "Score", {0.2f, 0.075f}, {220.0f, 70.0f}, 44.0f);
   scoreCaption.align = render::TextRenderer::Align::Left;
   auto& score = screen.Object().AddComponent<ScorePanelControllerText>();
-  score.txtScore = &ScreenLayout::Label(root, "TotalScore", "", {0.4f, 0.075f}, {200.0f, 70.0f}, 44.0f);
+  score.txtScore =
+      &ScreenLayout::Label(root, "TotalScore", "", {0.4f, 0.075f}, {200.0f, 70.0f}, 44.0f);
   score.txtScore->align = render::TextRenderer::Align::Left;
-  ScreenLayout::Icon(root, "ScoreIcon", render::Icon::Trophy, {0.06f, 0.075f}, 56.0f, Theme::Default().title);
+  ScreenLayout::Icon(root, "ScoreIcon", render::Icon::Trophy, {0.06f, 0.075f}, 56.0f,
+                     Theme::Default().title);
 
   screen.Object().AddComponent<MenuUIControllerSQ2>(widgets);
   // The song list's promotion entry: made here, before the first song list,
@@ -125,20 +141,25 @@ void MenuScenes::BuildMenu(Scene& scene) {
 }
 
 void MenuScenes::BuildSettings(Scene& scene) {
-  scene.CreateGameObject("SceneContext").AddComponent<di::SceneContext>().AddInstaller<SettingsInstaller>();
+  scene.CreateGameObject("SceneContext")
+      .AddComponent<di::SceneContext>()
+      .AddInstaller<SettingsInstaller>();
   ScreenCanvas screen(scene, "SettingsCanvas");
   ui::Widget& root = screen.Root();
   ScreenLayout::Background(root);
-  ui::Text& title = screen.Label(root, "Title", "Settings", "Settings", {0.5f, 0.09f}, {640.0f, 180.0f}, 100.0f);
+  ui::Text& title =
+      screen.Label(root, "Title", "Settings", "Settings", {0.5f, 0.09f}, {640.0f, 180.0f}, 100.0f);
   title.color = Theme::Default().title;
   title.themeRole = static_cast<std::uint8_t>(ThemeRole::Title);
 
   // Two switches: a label on the left, the switch on the right.
-  const auto addSwitch = [&](const std::string& name, const std::string& key, const std::string& english, float y) {
+  const auto addSwitch = [&](const std::string& name, const std::string& key,
+                             const std::string& english, float y) {
     screen.Label(root, name + "Label", key, english, {0.36f, y}, {600.0f, 140.0f}, 64.0f).align =
         render::TextRenderer::Align::Left;
     // A pill-shaped track with a round knob that slides to the side of the state.
-    ui::Button& button = ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 120.0f});
+    ui::Button& button =
+        ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 120.0f});
     button.cornerRadius = 60.0f;
     button.raised = false;
     auto& knob = button.AddChild<ui::Image>("Knob");
@@ -153,7 +174,8 @@ void MenuScenes::BuildSettings(Scene& scene) {
   widgets.vibrationSwitch = addSwitch("Vibration", "Vibration", "Vibration", 0.24f);
 
   // The two volumes: a label on the left, a bar from silent to full on the right.
-  const auto addVolume = [&](const std::string& name, const std::string& key, const std::string& english, float y) {
+  const auto addVolume = [&](const std::string& name, const std::string& key,
+                             const std::string& english, float y) {
     screen.Label(root, name + "Label", key, english, {0.245f, y}, {350.0f, 120.0f}, 60.0f).align =
         render::TextRenderer::Align::Left;
     auto& slider = root.AddChild<ui::Slider>(name + "Volume");
@@ -171,36 +193,46 @@ void MenuScenes::BuildSettings(Scene& scene) {
   preview.rect = ui::RectTransform::At({0.5f, 0.555f}, {280.0f, 280.0f});
   preview.rect.pivot = {0.5f, 0.5f};
   auto& skinName = ScreenLayout::Label(root, "SkinName", "", {0.5f, 0.66f}, {600.0f, 90.0f}, 56.0f);
-  ui::Button& left = ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.555f}, {160.0f, 160.0f}, kSecondary);
-  ui::Button& right = ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.555f}, {160.0f, 160.0f}, kSecondary);
-  screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName, SkinChooser::DefaultPreviews());
+  ui::Button& left =
+      ScreenLayout::Button(root, "SkinLeft", "<", {0.18f, 0.555f}, {160.0f, 160.0f}, kSecondary);
+  ui::Button& right =
+      ScreenLayout::Button(root, "SkinRight", ">", {0.82f, 0.555f}, {160.0f, 160.0f}, kSecondary);
+  screen.Object().AddComponent<SkinChooser>(&left, &right, &preview, &skinName,
+                                            SkinChooser::DefaultPreviews());
 
   // The language, in its own name; a press moves to the next one.
-  widgets.btnLanguage = &ScreenLayout::Button(root, "Language", "", {0.5f, 0.725f}, {760.0f, 120.0f}, kSecondary);
+  widgets.btnLanguage =
+      &ScreenLayout::Button(root, "Language", "", {0.5f, 0.725f}, {760.0f, 120.0f}, kSecondary);
 
   // Pages about playing, each over the screen, then the links, two to a row.
   TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
-  timing.Keep(screen.Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f}, {440.0f, 120.0f}, kSecondary)
-      .OnClick()
-      .Subscribe([&timing] { timing.Open(); }));
+  timing.Keep(screen
+                  .Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f},
+                          {440.0f, 120.0f}, kSecondary)
+                  .OnClick()
+                  .Subscribe([&timing] { timing.Open(); }));
   widgets.pages.push_back(timing.Popup());
   KeyBindingsPopup& keys = PlayOptionsPages::BuildKeys(scene, screen.Object());
-  keys.Keep(screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f}, kSecondary)
-      .OnClick()
-      .Subscribe([&keys] { keys.Open(); }));
+  keys.Keep(screen
+                .Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f},
+                        kSecondary)
+                .OnClick()
+                .Subscribe([&keys] { keys.Open(); }));
   widgets.pages.push_back(keys.Popup());
-  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy", {0.28f, 0.87f}, {440.0f, 120.0f},
-                                      kSecondary);
-  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent", {0.72f, 0.87f}, {440.0f, 120.0f},
-                                   kSecondary);
+  widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy",
+                                      {0.28f, 0.87f}, {440.0f, 120.0f}, kSecondary);
+  widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent",
+                                   {0.72f, 0.87f}, {440.0f, 120.0f}, kSecondary);
   // Back at the top left, as on every screen the back key leaves.
   widgets.btnBack = &ScreenLayout::BackButton(root);
   widgets.popupRevoke = &BuildRevokePopup(screen.Object());
   screen.Object().AddComponent<SettingsController>(widgets);
 
   // Developers only (testing mode): the ads network's test tool.
-  auto& testSuite = screen.Object().AddComponent<Actions::Buttons::OpenMediationTestSuiteComponent>();
-  testSuite.button = &ScreenLayout::Button(root, "AdTestSuite", "Ads test", {0.86f, 0.035f}, {260.0f, 90.0f}, kSecondary);
+  auto& testSuite =
+      screen.Object().AddComponent<Actions::Buttons::OpenMediationTestSuiteComponent>();
+  testSuite.button = &ScreenLayout::Button(root, "AdTestSuite", "Ads test", {0.86f, 0.035f},
+                                           {260.0f, 90.0f}, kSecondary);
 }
 
 }  // namespace sqg

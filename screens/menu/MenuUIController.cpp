@@ -4,31 +4,34 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "framework/social/IFacebookManager.hpp"
-#include "screens/social/InstagramLikePopupController.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "screens/rewards/OfflineEarningsPopupController.hpp"
+#include "screens/social/InstagramLikePopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/games_services/GamesServicesManager.hpp"
 #include "songs/native/INativeBridge.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
-void MenuUIController::Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
-                                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation) {
+void MenuUIController::Construct(IFacebookManager* facebookManager,
+                                 GamesServicesManager* socialManager, IRemoteFlags* remoteConfig,
+                                 IAdsImplementation* adsImplementation) {
   m_facebookManager = facebookManager;
   m_socialManager = socialManager;
   m_remoteConfig = remoteConfig;
   m_adsImplementation = adsImplementation;
 }
 
-void MenuUIController::Awake() { OnCreated(); }
+void MenuUIController::Awake() {
+  OnCreated();
+}
 
 void MenuUIController::OnCreated() {
   const auto connect = [this](ui::Button* button, auto handler) {
@@ -111,11 +114,14 @@ void MenuUIControllerSQ2::btnFreeCoins_Click() {
   // through the bridge, which lives for the whole run.
   ISaveData* save = m_saveData;
   INativeBridge* bridge = m_nativeBridge;
-  const std::string confirmation = fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins);
-  m_adsImplementation->ShowRewardedVideo([] {}, [save, bridge, coins, confirmation] {
-    if (save) save->AddCoins(coins);
-    if (bridge) bridge->ShowToast(confirmation);
-  }, "menu");
+  const std::string confirmation =
+      fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins);
+  m_adsImplementation->ShowRewardedVideo([] {},
+                                         [save, bridge, coins, confirmation] {
+                                           if (save) save->AddCoins(coins);
+                                           if (bridge) bridge->ShowToast(confirmation);
+                                         },
+                                         "menu");
 }
 
 }  // namespace sqg

@@ -38,8 +38,8 @@ class MenuUIController : public BaseComponent {
 
   explicit MenuUIController(Widgets widgets) : m_widgets(widgets) {}
 
-  void Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager, IRemoteFlags* remoteConfig,
-                 IAdsImplementation* adsImplementation);
+  void Construct(IFacebookManager* facebookManager, GamesServicesManager* socialManager,
+                 IRemoteFlags* remoteConfig, IAdsImplementation* adsImplementation);
   using Injections = di::Inject<&BaseComponent::Construct, &MenuUIController::Construct>;
 
   void btnSettings_Click();

@@ -3,8 +3,8 @@
 #include "engine/core/Scene.hpp"
 #include "engine/ui/Slider.hpp"
 #include "framework/popups/PopupController.hpp"
-#include "gameplay/engine/PlayPreferences.hpp"
 #include "framework/ui/ScreenCanvas.hpp"
+#include "gameplay/engine/PlayPreferences.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 
 namespace sqg {
@@ -14,12 +14,14 @@ namespace {
 constexpr render::Color kSecondary{92, 80, 170, 255};
 
 // A switch row inside a page: its label on the left, the switch on the right.
-ButtonToggle& Switch(Scene& scene, ScreenCanvas& page, ui::Widget& panel, const char* name, const char* key,
-                     const char* english, float y) {
-  page.Label(panel, std::string(name) + "Label", key, english, {0.4f, y}, {640.0f, 110.0f}, 50.0f).align =
-      render::TextRenderer::Align::Left;
-  ui::Button& button = ScreenLayout::Button(panel, std::string(name) + "Switch", "", {0.83f, y}, {200.0f, 110.0f});
-  return scene.CreateGameObject(std::string(name) + "Switch").AddComponent<ButtonToggle>(&button, &button);
+ButtonToggle& Switch(Scene& scene, ScreenCanvas& page, ui::Widget& panel, const char* name,
+                     const char* key, const char* english, float y) {
+  page.Label(panel, std::string(name) + "Label", key, english, {0.4f, y}, {640.0f, 110.0f}, 50.0f)
+      .align = render::TextRenderer::Align::Left;
+  ui::Button& button =
+      ScreenLayout::Button(panel, std::string(name) + "Switch", "", {0.83f, y}, {200.0f, 110.0f});
+  return scene.CreateGameObject(std::string(name) + "Switch")
+      .AddComponent<ButtonToggle>(&button, &button);
 }
 
 }  // namespace
@@ -28,13 +30,16 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
   ScreenCanvas page(owner, "TimingPage", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(page.Root(), {980.0f, 1560.0f});
   TimingSettingsPopup::Widgets widgets;
-  page.Label(panel, "Title", "CalibrationTitle", "Audio offset", {0.5f, 0.07f}, {900.0f, 120.0f}, 72.0f);
-  page.Label(panel, "Hint", "CalibrationHint", "Tap any key or click on each beat", {0.5f, 0.16f}, {880.0f, 150.0f},
-             48.0f, 2);
+  page.Label(panel, "Title", "CalibrationTitle", "Audio offset", {0.5f, 0.07f}, {900.0f, 120.0f},
+             72.0f);
+  page.Label(panel, "Hint", "CalibrationHint", "Tap any key or click on each beat", {0.5f, 0.16f},
+             {880.0f, 150.0f}, 48.0f, 2);
   // The pad shows how many taps were counted and, once they agree, the offset.
-  widgets.tapPad = &ScreenLayout::Button(panel, "TapPad", "", {0.5f, 0.32f}, {820.0f, 280.0f}, kSecondary);
+  widgets.tapPad =
+      &ScreenLayout::Button(panel, "TapPad", "", {0.5f, 0.32f}, {820.0f, 280.0f}, kSecondary);
   widgets.measured = ScreenLayout::LabelOf(*widgets.tapPad);
-  widgets.offsetValue = &ScreenLayout::Label(panel, "OffsetValue", "0 ms", {0.5f, 0.48f}, {600.0f, 100.0f}, 60.0f);
+  widgets.offsetValue =
+      &ScreenLayout::Label(panel, "OffsetValue", "0 ms", {0.5f, 0.48f}, {600.0f, 100.0f}, 60.0f);
   auto& slider = panel.AddChild<ui::Slider>("Offset");
   slider.rect = ui::RectTransform::At({0.5f, 0.55f}, {820.0f, 60.0f});
   slider.minValue = static_cast<float>(-PlayPreferences::kMaxOffsetMs);
@@ -42,10 +47,14 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
   slider.wholeNumbers = true;
   slider.interactable = true;
   widgets.offset = &slider;
-  widgets.markerSwitch = &Switch(scene, page, panel, "TimingMarker", "SettingsTimingMarker", "Early/late marker", 0.65f);
-  widgets.soundsSwitch = &Switch(scene, page, panel, "HitSounds", "SettingsHitSounds", "Hit sounds", 0.74f);
-  widgets.save = &page.Button(panel, "Save", "CalibrationSave", "Save", {0.27f, 0.88f}, {420.0f, 140.0f});
-  ui::Button& back = page.Button(panel, "Back", "Back", "Back", {0.73f, 0.88f}, {420.0f, 140.0f}, kSecondary);
+  widgets.markerSwitch = &Switch(scene, page, panel, "TimingMarker", "SettingsTimingMarker",
+                                 "Early/late marker", 0.65f);
+  widgets.soundsSwitch =
+      &Switch(scene, page, panel, "HitSounds", "SettingsHitSounds", "Hit sounds", 0.74f);
+  widgets.save =
+      &page.Button(panel, "Save", "CalibrationSave", "Save", {0.27f, 0.88f}, {420.0f, 140.0f});
+  ui::Button& back =
+      page.Button(panel, "Back", "Back", "Back", {0.73f, 0.88f}, {420.0f, 140.0f}, kSecondary);
   auto& popup = page.Object().AddComponent<PopupController>();
   widgets.popup = &popup;
   page.Object().SetActive(false);
@@ -58,11 +67,12 @@ KeyBindingsPopup& PlayOptionsPages::BuildKeys(Scene&, GameObject& owner) {
   ScreenCanvas page(owner, "KeysPage", 20);
   ui::Image& panel = ScreenLayout::PopupPanel(page.Root(), {980.0f, 1300.0f});
   page.Label(panel, "Title", "SettingsKeys", "Keys", {0.5f, 0.08f}, {900.0f, 120.0f}, 72.0f);
-  page.Label(panel, "Hint", "KeysHint", "Click a key, then press the new one", {0.5f, 0.19f}, {880.0f, 150.0f}, 48.0f,
-             2);
+  page.Label(panel, "Hint", "KeysHint", "Click a key, then press the new one", {0.5f, 0.19f},
+             {880.0f, 150.0f}, 48.0f, 2);
   KeyBindingsPopup::Widgets widgets;
   // One row per string, marked with the string's colour as the neck shows it.
-  constexpr render::Color kStringColors[3] = {{230, 70, 70, 255}, {80, 200, 100, 255}, {70, 130, 230, 255}};
+  constexpr render::Color kStringColors[3] = {
+      {230, 70, 70, 255}, {80, 200, 100, 255}, {70, 130, 230, 255}};
   for (std::size_t s = 0; s < 3; ++s) {
     const float y = 0.34f + 0.15f * static_cast<float>(s);
     auto& mark = panel.AddChild<ui::Image>("String" + std::to_string(s));
@@ -70,13 +80,13 @@ KeyBindingsPopup& PlayOptionsPages::BuildKeys(Scene&, GameObject& owner) {
     mark.color = kStringColors[s];
     mark.raycastTarget = false;
     for (std::size_t k = 0; k < 3; ++k) {
-      widgets.keys[s][k] = &ScreenLayout::Button(panel, "Key" + std::to_string(s) + std::to_string(k), "",
-                                                 {0.32f + 0.25f * static_cast<float>(k), y}, {220.0f, 130.0f},
-                                                 kSecondary);
+      widgets.keys[s][k] = &ScreenLayout::Button(
+          panel, "Key" + std::to_string(s) + std::to_string(k), "",
+          {0.32f + 0.25f * static_cast<float>(k), y}, {220.0f, 130.0f}, kSecondary);
     }
   }
-  widgets.defaults = &page.Button(panel, "Defaults", "KeysReset", "Defaults", {0.27f, 0.86f}, {420.0f, 140.0f},
-                                  kSecondary);
+  widgets.defaults = &page.Button(panel, "Defaults", "KeysReset", "Defaults", {0.27f, 0.86f},
+                                  {420.0f, 140.0f}, kSecondary);
   ui::Button& back = page.Button(panel, "Back", "Back", "Back", {0.73f, 0.86f}, {420.0f, 140.0f});
   auto& popup = page.Object().AddComponent<PopupController>();
   widgets.popup = &popup;

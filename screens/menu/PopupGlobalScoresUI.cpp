@@ -7,11 +7,14 @@ namespace sqg {
 
 void PopupGlobalScoresUI::Awake() {
   Popup::Awake();
-  if (m_buttons.viewGlobalScores) Keep(m_buttons.viewGlobalScores->OnClick().Subscribe([this] { btnViewGlobalScores_click(); }));
+  if (m_buttons.viewGlobalScores)
+    Keep(m_buttons.viewGlobalScores->OnClick().Subscribe([this] { btnViewGlobalScores_click(); }));
   if (m_buttons.submitGlobalScores) {
-    Keep(m_buttons.submitGlobalScores->OnClick().Subscribe([this] { btnSubmitGlobalScores_click(); }));
+    Keep(m_buttons.submitGlobalScores->OnClick().Subscribe(
+        [this] { btnSubmitGlobalScores_click(); }));
   }
-  if (m_buttons.showAchievements) Keep(m_buttons.showAchievements->OnClick().Subscribe([this] { btnShowAchievements_click(); }));
+  if (m_buttons.showAchievements)
+    Keep(m_buttons.showAchievements->OnClick().Subscribe([this] { btnShowAchievements_click(); }));
 }
 
 void PopupGlobalScoresUI::btnViewGlobalScores_click() {

@@ -24,8 +24,8 @@ class PopupGlobalScoresUI : public Popup {
   explicit PopupGlobalScoresUI(Buttons buttons) : m_buttons(buttons) {}
 
   void ConstructServices(GamesServicesManager* gamesServices) { m_gamesServices = gamesServices; }
-  using Injections =
-      di::Inject<&BaseComponent::Construct, &Popup::Construct, &PopupGlobalScoresUI::ConstructServices>;
+  using Injections = di::Inject<&BaseComponent::Construct, &Popup::Construct,
+                                &PopupGlobalScoresUI::ConstructServices>;
 
   void btnViewGlobalScores_click();
   void btnSubmitGlobalScores_click();

@@ -7,18 +7,18 @@
 
 #include "engine/core/World.hpp"
 #include "engine/prefs/Preferences.hpp"
-#include "framework/localization/LocalizationManager.hpp"
-#include "framework/ui/ScreenLayout.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
+#include "framework/audio/ISoundFxController.hpp"
+#include "framework/localization/LocalizationManager.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 #include "framework/wiring/Consts.hpp"
 #include "screens/menu/ButtonToggle.hpp"
 #include "screens/menu/GraphicsSettingsController.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/consent/GdprController.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -42,7 +42,8 @@ void SettingsController::Start() {
     m_widgets.btnGDPR->SetActive(GdprController::UnderGDPR());
     Keep(m_widgets.btnGDPR->OnClick().Subscribe([this] { btnReviewConsent_click(); }));
   }
-  if (m_widgets.btnPrivacy) Keep(m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); }));
+  if (m_widgets.btnPrivacy)
+    Keep(m_widgets.btnPrivacy->OnClick().Subscribe([this] { btnPrivacyPolicy_click(); }));
   if (m_widgets.btnLanguage) {
     ShowLanguage();
     Keep(m_widgets.btnLanguage->OnClick().Subscribe([this] { btnLanguage_click(); }));
@@ -56,11 +57,13 @@ void SettingsController::ShowVolumes() {
   const auto percent = [](float volume) { return std::round(volume * 100.0F); };
   if (m_widgets.musicVolume) {
     m_widgets.musicVolume->SetValueWithoutNotify(percent(m_volumes->Music()));
-    Keep(m_widgets.musicVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetMusic(v / 100.0F); }));
+    Keep(m_widgets.musicVolume->OnValueChanged().Subscribe(
+        [this](float v) { m_volumes->SetMusic(v / 100.0F); }));
   }
   if (m_widgets.soundVolume) {
     m_widgets.soundVolume->SetValueWithoutNotify(percent(m_volumes->Sound()));
-    Keep(m_widgets.soundVolume->OnValueChanged().Subscribe([this](float v) { m_volumes->SetSound(v / 100.0F); }));
+    Keep(m_widgets.soundVolume->OnValueChanged().Subscribe(
+        [this](float v) { m_volumes->SetSound(v / 100.0F); }));
   }
 }
 
@@ -112,11 +115,13 @@ void SettingsController::Update() {
   // A volume drag writes the store once, when it ends, not at every step.
   if (m_volumes != nullptr && GetWorld().GetInput().ActivePointers().empty()) m_volumes->Save();
   bool popupVisible = m_widgets.popupRevoke && m_widgets.popupRevoke->IsVisible();
-  for (const PopupController* page : m_widgets.pages) popupVisible = popupVisible || (page && page->IsVisible());
+  for (const PopupController* page : m_widgets.pages)
+    popupVisible = popupVisible || (page && page->IsVisible());
   // A page that the same back key has just closed counts as open.
   const bool closedNow = m_popupWasVisible && !popupVisible;
   m_popupWasVisible = popupVisible;
-  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupVisible && !closedNow) GoToMainMenu();
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && !popupVisible && !closedNow)
+    GoToMainMenu();
 }
 
 void SettingsController::ShowLanguage() {
@@ -130,7 +135,8 @@ void SettingsController::btnLanguage_click() {
   PlaySound();
   const auto& shipped = LocalizationManager::ShippedLanguages();
   auto at = std::find(shipped.begin(), shipped.end(), LocalizationManager::CurrentLanguage());
-  const std::string next = (at == shipped.end() || std::next(at) == shipped.end()) ? shipped.front() : *std::next(at);
+  const std::string next =
+      (at == shipped.end() || std::next(at) == shipped.end()) ? shipped.front() : *std::next(at);
   if (m_preferences != nullptr) {
     m_preferences->SetString(LocalizationManager::kLanguagePreference, next);
     m_preferences->Save();

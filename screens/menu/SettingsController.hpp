@@ -16,7 +16,7 @@ struct DeploymentLinks;
 namespace ui {
 class Button;
 class Slider;
-}
+}  // namespace ui
 
 // The settings screen: effects and vibration switches, the music and sound
 // volumes, the skin chooser, the privacy link and the consent review. Every

@@ -3,9 +3,9 @@
 #include "engine/render/SkinLibrary.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "screens/menu/SkinPreviewImage.hpp"
 
 namespace sqg {
@@ -16,7 +16,9 @@ std::vector<std::string> SkinChooser::DefaultPreviews() {
   return previews;
 }
 
-int SkinChooser::Selected() const { return m_saveData->PlayerValues().skynSelected; }
+int SkinChooser::Selected() const {
+  return m_saveData->PlayerValues().skynSelected;
+}
 
 void SkinChooser::Start() {
   ShowPreview();
@@ -30,7 +32,9 @@ void SkinChooser::Left() {
   Select(previous < 0 ? count - 1 : previous % count);
 }
 
-void SkinChooser::Right() { Select((Selected() + 1) % static_cast<int>(skinPreviews.size())); }
+void SkinChooser::Right() {
+  Select((Selected() + 1) % static_cast<int>(skinPreviews.size()));
+}
 
 void SkinChooser::Select(int skin) {
   m_sfxController->PlaySoundToggle();
@@ -45,7 +49,8 @@ void SkinChooser::ShowPreview() {
   if (skinView) skinView->SetSkinPath(skinPreviews[static_cast<std::size_t>(skin)]);
   if (m_skinName && skin < static_cast<int>(render::SkinLibrary::kNames.size())) {
     std::string name(render::SkinLibrary::kNames[static_cast<std::size_t>(skin)]);
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (!name.empty())
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     // Skin names are words of the language files ("Classic", "Gold", ...).
     m_skinName->SetText(Localized(name));
   }

@@ -20,7 +20,10 @@ class SkinChooser : public BaseComponent {
  public:
   SkinChooser(ui::Button* left, ui::Button* right, SkinPreviewImage* view, ui::Text* skinName,
               std::vector<std::string> previews)
-      : leftButton(left), rightButton(right), skinView(view), m_skinName(skinName),
+      : leftButton(left),
+        rightButton(right),
+        skinView(view),
+        m_skinName(skinName),
         skinPreviews(std::move(previews)) {}
 
   // "<skin>/<picture>" of each skin, in skin order.

@@ -10,7 +10,9 @@ namespace sqg {
 // the shared texture cache; the skin chooser shows one per skin.
 class SkinPreviewImage : public ui::Image {
  public:
-  explicit SkinPreviewImage(std::string widgetName = {}) : ui::Image(std::move(widgetName)) { look = Look::Sprite; }
+  explicit SkinPreviewImage(std::string widgetName = {}) : ui::Image(std::move(widgetName)) {
+    look = Look::Sprite;
+  }
 
   void SetSkinPath(std::string path) { m_path = std::move(path); }
   const std::string& SkinPath() const { return m_path; }

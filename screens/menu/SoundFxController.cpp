@@ -19,11 +19,13 @@ void SoundFxController::Construct(AudioMixer* mixer, Paths* paths) {
   m_paths = paths;
 }
 
-std::vector<std::filesystem::path> SoundFxController::SoundFolders(const Paths* paths, bool lookInBuildTree) {
+std::vector<std::filesystem::path> SoundFxController::SoundFolders(const Paths* paths,
+                                                                   bool lookInBuildTree) {
   std::vector<std::filesystem::path> folders;
   if (paths != nullptr) folders.push_back(paths->ContentPath() / "sounds");
   // A development run finds the sounds its own build rendered.
-  if (lookInBuildTree) folders.push_back(std::filesystem::path(build::kBinaryDir) / "content" / "sounds");
+  if (lookInBuildTree)
+    folders.push_back(std::filesystem::path(build::kBinaryDir) / "content" / "sounds");
   return folders;
 }
 
@@ -72,10 +74,18 @@ void SoundFxController::OneShot(const AudioClipPtr& clip) {
   if (audioSourceSFX && clip) audioSourceSFX->PlayOneShot(clip);
 }
 
-void SoundFxController::PlaySoundButtonPlay() { OneShot(sndPlayClick); }
-void SoundFxController::PlaySoundButton() { OneShot(sndBtnClick); }
-void SoundFxController::PlaySoundToggle() { OneShot(sndToggleClick); }
-void SoundFxController::PlaySoundChangeTrack() { OneShot(sndChangeTrack); }
+void SoundFxController::PlaySoundButtonPlay() {
+  OneShot(sndPlayClick);
+}
+void SoundFxController::PlaySoundButton() {
+  OneShot(sndBtnClick);
+}
+void SoundFxController::PlaySoundToggle() {
+  OneShot(sndToggleClick);
+}
+void SoundFxController::PlaySoundChangeTrack() {
+  OneShot(sndChangeTrack);
+}
 
 void SoundFxController::PlaySoundChangeDifficulty() {
   if (!audioSourceSFX || !sndChangeDifficulty) return;
@@ -100,8 +110,14 @@ void SoundFxController::PlayGameSfxOneShot(AudioClipPtr clip) {
   if (audioSourceSFX && clip) audioSourceSFX->PlayOneShot(std::move(clip));
 }
 
-bool SoundFxController::IsMusicMenuPlaying() const { return audioSourceMusicMenu && audioSourceMusicMenu->IsPlaying(); }
-float SoundFxController::MusicMenuVolume() const { return audioSourceMusicMenu ? audioSourceMusicMenu->Volume() : 0.0F; }
-float SoundFxController::EffectsVolume() const { return audioSourceSFX ? audioSourceSFX->Volume() : 0.0F; }
+bool SoundFxController::IsMusicMenuPlaying() const {
+  return audioSourceMusicMenu && audioSourceMusicMenu->IsPlaying();
+}
+float SoundFxController::MusicMenuVolume() const {
+  return audioSourceMusicMenu ? audioSourceMusicMenu->Volume() : 0.0F;
+}
+float SoundFxController::EffectsVolume() const {
+  return audioSourceSFX ? audioSourceSFX->Volume() : 0.0F;
+}
 
 }  // namespace sqg

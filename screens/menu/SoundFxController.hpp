@@ -31,11 +31,13 @@ class SoundFxController : public Component, public ISoundFxController {
   // The player's volumes: the menu music follows the music volume, every
   // effect the sound volume. Without them both play at full level.
   void ConstructVolumes(AudioVolumes* volumes) { m_volumes = volumes; }
-  using Injections = di::Inject<&SoundFxController::Construct, &SoundFxController::ConstructVolumes>;
+  using Injections =
+      di::Inject<&SoundFxController::Construct, &SoundFxController::ConstructVolumes>;
   using Interfaces = di::InterfaceList<ISoundFxController>;
 
   // Where the rendered sounds are looked for, first found wins.
-  static std::vector<std::filesystem::path> SoundFolders(const Paths* paths, bool lookInBuildTree = true);
+  static std::vector<std::filesystem::path> SoundFolders(const Paths* paths,
+                                                         bool lookInBuildTree = true);
 
   void PlaySoundButtonPlay() override;
   void PlaySoundButton() override;

@@ -11,21 +11,24 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
 #include "screens/menu/ButtonToggle.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "screens/menu/SoundFxController.hpp"
 
 namespace sqg {
 
 namespace {
 
-std::string Milliseconds(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+std::string Milliseconds(int ms) {
+  return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
 
 }  // namespace
 
-void TimingSettingsPopup::Construct(Preferences* preferences, ISoundFxController* soundFx, Paths* paths) {
+void TimingSettingsPopup::Construct(Preferences* preferences, ISoundFxController* soundFx,
+                                    Paths* paths) {
   m_preferences = preferences;
   m_soundFx = soundFx;
   m_paths = paths;
@@ -44,10 +47,12 @@ void TimingSettingsPopup::Start() {
     break;
   }
   if (m_widgets.tapPad != nullptr) {
-    Keep(m_widgets.tapPad->PointerDown().Subscribe([this](const ui::PointerEventData& e) { Tap(e.age); }));
+    Keep(m_widgets.tapPad->PointerDown().Subscribe(
+        [this](const ui::PointerEventData& e) { Tap(e.age); }));
   }
   if (m_widgets.offset != nullptr) {
-    Keep(m_widgets.offset->OnValueChanged().Subscribe([this](float value) { ShowOffset(static_cast<int>(value)); }));
+    Keep(m_widgets.offset->OnValueChanged().Subscribe(
+        [this](float value) { ShowOffset(static_cast<int>(value)); }));
   }
   if (m_widgets.save != nullptr) {
     Keep(m_widgets.save->OnClick().Subscribe([this] {
@@ -77,7 +82,8 @@ void TimingSettingsPopup::OnDestroy() {
 void TimingSettingsPopup::Open() {
   m_calibration.Reset();
   ShowOffset(m_preferences != nullptr ? PlayPreferences::OffsetMs(*m_preferences) : 0);
-  if (m_widgets.offset != nullptr) m_widgets.offset->SetValueWithoutNotify(static_cast<float>(OffsetMs()));
+  if (m_widgets.offset != nullptr)
+    m_widgets.offset->SetValueWithoutNotify(static_cast<float>(OffsetMs()));
   if (m_widgets.measured != nullptr) m_widgets.measured->SetText("");
   if (m_soundFx != nullptr) m_soundFx->StopMusicMenu();
   m_nextBeat = GetWorld().GetTime().RealtimeSinceStartup() + kBeatSeconds;
@@ -105,11 +111,13 @@ void TimingSettingsPopup::Tap(double age) {
   m_calibration.AddTap(GetWorld().GetTime().RealtimeSinceStartup() - std::max(0.0, age));
   const auto measured = m_calibration.OffsetMs();
   if (m_widgets.measured != nullptr) {
-    m_widgets.measured->SetText(measured ? Milliseconds(*measured) + "  (" + std::to_string(m_calibration.Taps()) + ")"
+    m_widgets.measured->SetText(measured ? Milliseconds(*measured) + "  (" +
+                                               std::to_string(m_calibration.Taps()) + ")"
                                          : std::to_string(m_calibration.Taps()));
   }
   // The slider follows the measurement; the player may still move it.
-  if (measured && m_widgets.offset != nullptr) m_widgets.offset->SetValue(static_cast<float>(*measured));
+  if (measured && m_widgets.offset != nullptr)
+    m_widgets.offset->SetValue(static_cast<float>(*measured));
 }
 
 void TimingSettingsPopup::Update() {

@@ -4,26 +4,27 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
+#include "framework/scenes/AsyncProcessor.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/audio/ISoundFxController.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/local/MP3FileSearch.hpp"
 #include "songs/native/INativeBridge.hpp"
-#include "framework/scenes/AsyncProcessor.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
 ModeSelectionUIController::ModeSelectionUIController(Widgets widgets) : m_widgets(widgets) {}
 ModeSelectionUIController::~ModeSelectionUIController() = default;
 
-void ModeSelectionUIController::Construct(AsyncProcessor* asyncProcessor, LocalSongDataBase* localSongsDataBase,
+void ModeSelectionUIController::Construct(AsyncProcessor* asyncProcessor,
+                                          LocalSongDataBase* localSongsDataBase,
                                           PlaylistManager* playlistManager) {
   m_asyncProcessor = asyncProcessor;
   m_localSongsDataBase = localSongsDataBase;
@@ -36,7 +37,8 @@ void ModeSelectionUIController::Awake() {
 
 void ModeSelectionUIController::OnEnable() {
   if (m_widgets.m_ButtonClassic) {
-    m_classicToken = m_widgets.m_ButtonClassic->OnClick().Subscribe([this] { btnClassic_clicked(); });
+    m_classicToken =
+        m_widgets.m_ButtonClassic->OnClick().Subscribe([this] { btnClassic_clicked(); });
   }
   if (m_widgets.m_ButtonLocal) {
     m_localToken = m_widgets.m_ButtonLocal->OnClick().Subscribe([this] { btn_Local_clicked(); });
@@ -71,12 +73,17 @@ void ModeSelectionUIController::btn_Local_clicked() {
   m_sfxController->PlaySoundButton();
   // The answers may come from another thread: they only set flags.
   _moveToLocalMusicSelection = m_nativeBridge->RequestReadPermission(
-      [this](const std::string& p) { OnPermissionGranted(p); }, [this](const std::string& p) { OnPermisionRejected(p); },
+      [this](const std::string& p) { OnPermissionGranted(p); },
+      [this](const std::string& p) { OnPermisionRejected(p); },
       [this](const std::string& p) { OnPermisionRejectedDontAskAgain(p); });
 }
 
-void ModeSelectionUIController::OnPermissionGranted(const std::string&) { _moveToLocalMusicSelection = true; }
-void ModeSelectionUIController::OnPermisionRejected(const std::string&) { _showPopupRejected = true; }
+void ModeSelectionUIController::OnPermissionGranted(const std::string&) {
+  _moveToLocalMusicSelection = true;
+}
+void ModeSelectionUIController::OnPermisionRejected(const std::string&) {
+  _showPopupRejected = true;
+}
 void ModeSelectionUIController::OnPermisionRejectedDontAskAgain(const std::string&) {
   _moveToLocalMusicSelection = true;
 }
@@ -93,7 +100,8 @@ void ModeSelectionUIController::Update() {
   const bool explanationShown =
       m_widgets.popupPermissionExplanation && m_widgets.popupPermissionExplanation->IsVisible();
   const bool popupShown = m_popupsManager->IsPopupShown();
-  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && m_IsEnableCancelButton && !explanationShown && !popupShown) {
+  if (GetWorld().GetInput().GetKeyDown(KeyCode::Escape) && m_IsEnableCancelButton &&
+      !explanationShown && !popupShown) {
     GoToMenu();
   }
   if (_moveToLocalMusicSelection) {
@@ -110,7 +118,8 @@ void ModeSelectionUIController::Update() {
 Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
   co_await NextFrame();
   const bool innited = m_saveData->PlayerValues().localListInnited;
-  GetWorld().GetLog().Info(std::string("m_saveData.PlayerValues.localListInnited: ") + (innited ? "True" : "False"));
+  GetWorld().GetLog().Info(std::string("m_saveData.PlayerValues.localListInnited: ") +
+                           (innited ? "True" : "False"));
   if (innited) {
     OpenSongList();
     co_return;
@@ -132,7 +141,8 @@ void ModeSelectionUIController::ShowSearchProgress() {
   m_shownProgress = m_search->Progress();
   if (m_widgets.searchProgressBar) m_widgets.searchProgressBar->fillAmount = m_shownProgress;
   if (m_widgets.txtSearchProgress) {
-    m_widgets.txtSearchProgress->SetText(std::to_string(static_cast<int>(m_shownProgress * 100.0F)) + "%");
+    m_widgets.txtSearchProgress->SetText(
+        std::to_string(static_cast<int>(m_shownProgress * 100.0F)) + "%");
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace sqg {
 
-// The player's coins in a rich text label, refreshed when it starts and at every engine step. Shows nothing
-// without a label or before the save data holds a player record.
+// The player's coins in a rich text label, refreshed when it starts and at every engine step. Shows
+// nothing without a label or before the save data holds a player record.
 class CoinsPanelControllerRichText : public BaseComponent {
  public:
   ui::Text* txtCoins = nullptr;

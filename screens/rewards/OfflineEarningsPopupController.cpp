@@ -1,31 +1,35 @@
 #include "screens/rewards/OfflineEarningsPopupController.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include <fmt/format.h>
 
 #include "engine/prefs/Preferences.hpp"
+#include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
-#include "engine/ui/Text.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {
 
 namespace {
 
-std::optional<DateTime> MakeDate(int year, int month, int day, int hour, int minute, int second, std::int64_t fraction) {
+std::optional<DateTime> MakeDate(int year, int month, int day, int hour, int minute, int second,
+                                 std::int64_t fraction) {
   using namespace std::chrono;
-  const year_month_day ymd{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+  const year_month_day ymd{std::chrono::year{year},
+                           std::chrono::month{static_cast<unsigned>(month)},
                            std::chrono::day{static_cast<unsigned>(day)}};
-  if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
+  if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    return std::nullopt;
   const auto days = sys_days{ymd};
-  return DateTime{time_point_cast<Ticks>(days) + hours{hour} + minutes{minute} + seconds{second} + Ticks{fraction}};
+  return DateTime{time_point_cast<Ticks>(days) + hours{hour} + minutes{minute} + seconds{second} +
+                  Ticks{fraction}};
 }
 
 // Seven digits of 100-ns ticks from a fraction of any length.
@@ -37,7 +41,8 @@ std::int64_t FractionTicks(const std::string& digits) {
 
 }  // namespace
 
-void OfflineEarningsPopupController::Construct(IAdsImplementation* adsImplementation, Preferences* preferences) {
+void OfflineEarningsPopupController::Construct(IAdsImplementation* adsImplementation,
+                                               Preferences* preferences) {
   m_adsImplementation = adsImplementation;
   m_preferences = preferences;
 }
@@ -60,8 +65,9 @@ std::string OfflineEarningsPopupController::FormatStamp(DateTime utc) {
   const year_month_day ymd{sys_days{days}};
   const hh_mm_ss<Ticks> time{utc - days};
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:07}Z", static_cast<int>(ymd.year()),
-                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), time.hours().count(),
-                     time.minutes().count(), time.seconds().count(), time.subseconds().count());
+                     static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                     time.hours().count(), time.minutes().count(), time.seconds().count(),
+                     time.subseconds().count());
 }
 
 std::optional<DateTime> OfflineEarningsPopupController::ParseStamp(const std::string& text) {
@@ -82,7 +88,8 @@ std::optional<DateTime> OfflineEarningsPopupController::ParseStamp(const std::st
     std::int64_t fraction = 0;
     if (!tail.empty() && tail[0] == '.') {
       const auto digits = tail.find_first_not_of("0123456789", 1);
-      const std::string part = tail.substr(1, digits == std::string::npos ? std::string::npos : digits - 1);
+      const std::string part =
+          tail.substr(1, digits == std::string::npos ? std::string::npos : digits - 1);
       if (part.empty()) return std::nullopt;
       fraction = FractionTicks(part);
       tail = digits == std::string::npos ? std::string{} : tail.substr(digits);
@@ -94,7 +101,8 @@ std::optional<DateTime> OfflineEarningsPopupController::ParseStamp(const std::st
   // General date-and-time forms: month/day/year (day first when the first
   // part cannot be a month), or day.month.year; seconds and AM/PM optional.
   const bool slashes = std::sscanf(c, "%2d/%2d/%4d %2d:%2d%n", &a, &b, &y, &h, &mi, &used) == 5;
-  const bool dots = !slashes && std::sscanf(c, "%2d.%2d.%4d %2d:%2d%n", &a, &b, &y, &h, &mi, &used) == 5;
+  const bool dots =
+      !slashes && std::sscanf(c, "%2d.%2d.%4d %2d:%2d%n", &a, &b, &y, &h, &mi, &used) == 5;
   if (!slashes && !dots) return std::nullopt;
   std::string tail = rest(used);
   se = 0;
@@ -174,9 +182,7 @@ void OfflineEarningsPopupController::btnDoubleCollect_Click() {
   }
   const int coins = m_coins;
   m_adsImplementation->ShowRewardedVideo([this] { ShowPopup(false); },
-                                         [this, coins] {
-                                           m_saveData->AddCoins(2 * coins);
-                                         },
+                                         [this, coins] { m_saveData->AddCoins(2 * coins); },
                                          "offline_earnings");
 }
 

@@ -32,7 +32,8 @@ class OfflineEarningsPopupController : public BaseComponent {
   bool evaluateOnStart = false;
 
   void Construct(IAdsImplementation* adsImplementation, Preferences* preferences);
-  using Injections = di::Inject<&BaseComponent::Construct, &OfflineEarningsPopupController::Construct>;
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &OfflineEarningsPopupController::Construct>;
 
   void EvaluateAndShow();
   void btnCollect_Click();

@@ -1,11 +1,11 @@
 #include "screens/rewards/StoreController.hpp"
 
 #include "engine/core/World.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {
@@ -22,11 +22,9 @@ void StoreController::Update() {
 void StoreController::ShowReward() {
   PlaySoundButton();
   if (m_adsImplementation == nullptr) return;
-  m_adsImplementation->ShowRewardedVideo([] {},
-                                         [this] {
-                                           m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched());
-                                         },
-                                         kPlacement);
+  m_adsImplementation->ShowRewardedVideo(
+      [] {}, [this] { m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched()); },
+      kPlacement);
 }
 
 void StoreController::PlaySoundButton() {

@@ -18,7 +18,8 @@ namespace sqg::Actions::Buttons {
 class ActionButtonComponent : public BaseComponent {
  public:
   ActionButtonComponent() = default;
-  explicit ActionButtonComponent(std::unique_ptr<IActionButton> action) : m_action(std::move(action)) {}
+  explicit ActionButtonComponent(std::unique_ptr<IActionButton> action)
+      : m_action(std::move(action)) {}
 
   ui::Button* button = nullptr;
 

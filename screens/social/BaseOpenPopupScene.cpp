@@ -12,7 +12,8 @@ void BaseOpenPopupScene::Execute(ContainerSceneLoader& sceneLoader) {
   m_events->OnClose = [this] { OnClosePopup(); };
   auto events = m_events;
   sceneLoader.LoadSceneAsync(
-      m_sceneName, [this](std::shared_ptr<CustomScene> scene) { m_scene = std::move(scene); }, LoadSceneMode::Additive,
+      m_sceneName, [this](std::shared_ptr<CustomScene> scene) { m_scene = std::move(scene); },
+      LoadSceneMode::Additive,
       [events](di::DiContainer& container) { container.BindInstance(*events); });
 }
 

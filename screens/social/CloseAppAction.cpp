@@ -1,7 +1,7 @@
 #include "screens/social/CloseAppAction.hpp"
 
-#include "framework/wiring/IBaseObject.hpp"
 #include "framework/audio/ISoundFxController.hpp"
+#include "framework/wiring/IBaseObject.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg::Actions::Buttons {

@@ -2,9 +2,9 @@
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Paths.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "services/analytics/AnalyticsEvents.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 

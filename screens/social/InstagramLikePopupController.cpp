@@ -4,15 +4,17 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "framework/social/IFacebookManager.hpp"
 
 namespace sqg {
 
-void InstagramLikePopupController::Construct(IFacebookManager* facebookManager) { m_facebookManager = facebookManager; }
+void InstagramLikePopupController::Construct(IFacebookManager* facebookManager) {
+  m_facebookManager = facebookManager;
+}
 
 void InstagramLikePopupController::Awake() {
   if (popup == nullptr) popup = GetComponent<PopupController>();
@@ -24,14 +26,17 @@ void InstagramLikePopupController::Start() {
 
 bool InstagramLikePopupController::ShouldShow() const {
   const PlayerValues& values = m_saveData->PlayerValues();
-  if (m_sessionData->Data().instagramFollowShowed || values.firstRun || values.userAlreadyFollowInInstagram) {
+  if (m_sessionData->Data().instagramFollowShowed || values.firstRun ||
+      values.userAlreadyFollowInInstagram) {
     return false;
   }
   const DateTime lastShown = values.popupInstagramLastDateShowed();
   const bool never = DateTicks::ToTicks(lastShown) == 0;
-  GetWorld().GetLog().Info(fmt::format("date showed: {0}", never ? std::string("never") : DateTicks::Format(lastShown)));
+  GetWorld().GetLog().Info(
+      fmt::format("date showed: {0}", never ? std::string("never") : DateTicks::Format(lastShown)));
   if (never) return true;
-  const auto days = DateTicks::WholeDays(DateTicks::DatePart(clock()) - DateTicks::DatePart(lastShown));
+  const auto days =
+      DateTicks::WholeDays(DateTicks::DatePart(clock()) - DateTicks::DatePart(lastShown));
   return days >= kDaysBetweenOffers;
 }
 
@@ -53,7 +58,8 @@ void InstagramLikePopupController::btnFollowAndLike() {
   m_saveData->AddCoins(m_coins);
   m_saveData->PlayerValues().userAlreadyFollowInInstagram = true;
   m_saveData->Save();
-  if (m_facebookManager != nullptr) m_facebookManager->FollowInstagram("InstagramLikePopupController");
+  if (m_facebookManager != nullptr)
+    m_facebookManager->FollowInstagram("InstagramLikePopupController");
   ShowPopup(false);
 }
 

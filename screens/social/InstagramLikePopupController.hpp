@@ -27,7 +27,8 @@ class InstagramLikePopupController : public BaseComponent {
   bool evaluateOnStart = false;
 
   void Construct(IFacebookManager* facebookManager);
-  using Injections = di::Inject<&BaseComponent::Construct, &InstagramLikePopupController::Construct>;
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &InstagramLikePopupController::Construct>;
 
   void EvaluateAndShow();
   void btnFollowAndLike();

@@ -24,7 +24,8 @@ class OpenMediationTestSuite final : public IActionButton {
 class OpenMediationTestSuiteComponent final : public ActionButtonComponent {
  public:
   void ConstructAds(IAdsImplementation* ads);
-  using Injections = di::Inject<&BaseComponent::Construct, &OpenMediationTestSuiteComponent::ConstructAds>;
+  using Injections =
+      di::Inject<&BaseComponent::Construct, &OpenMediationTestSuiteComponent::ConstructAds>;
 
  protected:
   void Start() override;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "framework/wiring/BaseComponent.hpp"
 #include "engine/di/DiContainer.hpp"
+#include "framework/wiring/BaseComponent.hpp"
 #include "screens/social/BaseOpenPopupScene.hpp"
 
 namespace sqg {
@@ -18,7 +18,8 @@ namespace sqg::Actions::Buttons {
 // A button that opens a popup scene through the popup-scene loader.
 class OpenPopupSceneComponent final : public BaseComponent {
  public:
-  explicit OpenPopupSceneComponent(std::unique_ptr<BaseOpenPopupScene> action) : m_action(std::move(action)) {}
+  explicit OpenPopupSceneComponent(std::unique_ptr<BaseOpenPopupScene> action)
+      : m_action(std::move(action)) {}
 
   ui::Button* button = nullptr;
 

@@ -10,7 +10,8 @@ namespace sqg::Actions::Buttons {
 // A button that opens a screen.
 class OpenSceneComponent final : public ActionButtonComponent {
  public:
-  explicit OpenSceneComponent(std::unique_ptr<BaseOpenScene> action) : ActionButtonComponent(std::move(action)) {}
+  explicit OpenSceneComponent(std::unique_ptr<BaseOpenScene> action)
+      : ActionButtonComponent(std::move(action)) {}
 };
 
 }  // namespace sqg::Actions::Buttons

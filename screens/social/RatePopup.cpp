@@ -45,7 +45,8 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 25;
   auto& popup = object.AddComponent<RatePopupController>();
   ui::Widget& frame = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {960.0F, 900.0F});
-  auto button = [&object, &popup](ui::Widget& parent, const char* name, const char* key, float y, auto onClick) {
+  auto button = [&object, &popup](ui::Widget& parent, const char* name, const char* key, float y,
+                                  auto onClick) {
     auto& b = ScreenLayout::Button(parent, name, key, {0.5F, y});
     Localize(object, key, ScreenLayout::LabelOf(b));
     popup.Keep(b.OnClick().Subscribe(onClick));
@@ -54,7 +55,8 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
 
   ui::Widget& stars = RatePanel(frame, "PutStars");
   Localize(object, "RateQuestion",
-           &ScreenLayout::Label(stars, "Question", "Do you like the game?", {0.5F, 0.15F}, {880.0F, 160.0F}, 60.0F));
+           &ScreenLayout::Label(stars, "Question", "Do you like the game?", {0.5F, 0.15F},
+                                {880.0F, 160.0F}, 60.0F));
   auto& starsComponent = object.AddComponent<RatePopupStars>();
   for (int i = 0; i < 5; ++i) {
     auto& image = ScreenLayout::Icon(stars, fmt::format("Star{}", i), render::Icon::Star,
@@ -73,7 +75,8 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
 
   ui::Widget& store = RatePanel(frame, "RateOnStore");
   Localize(object, "RateOnStore",
-           &ScreenLayout::Label(store, "Message", "Rate us in the store", {0.5F, 0.25F}, {880.0F, 200.0F}, 60.0F));
+           &ScreenLayout::Label(store, "Message", "Rate us in the store", {0.5F, 0.25F},
+                                {880.0F, 200.0F}, 60.0F));
   button(store, "RateNow", "RateNow", 0.6F, [&popup] {
     popup.PlayButtonSound();
     popup.OnRateNow();
@@ -85,8 +88,9 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
   popup.RateOnStorePopup = &store;
 
   ui::Widget& comment = RatePanel(frame, "SendComment");
-  Localize(object, "TellUs", &ScreenLayout::Label(comment, "Message", "Tell us how to do better", {0.5F, 0.12F},
-                                                  {880.0F, 140.0F}, 56.0F));
+  Localize(object, "TellUs",
+           &ScreenLayout::Label(comment, "Message", "Tell us how to do better", {0.5F, 0.12F},
+                                {880.0F, 140.0F}, 56.0F));
   auto& input = comment.AddChild<ui::InputField>("Comment");
   input.rect = RectTransform::At({0.5F, 0.42F}, {860.0F, 300.0F});
   input.characterLimit = 500;
@@ -98,7 +102,9 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
   popup.SendCommentPopup = &comment;
 
   ui::Widget& thanks = RatePanel(frame, "Thanks");
-  Localize(object, "Thanks", &ScreenLayout::Label(thanks, "Message", "Thank you!", {0.5F, 0.35F}, {880.0F, 200.0F}, 72.0F));
+  Localize(object, "Thanks",
+           &ScreenLayout::Label(thanks, "Message", "Thank you!", {0.5F, 0.35F}, {880.0F, 200.0F},
+                                72.0F));
   button(thanks, "Close", "Close", 0.75F, [&popup] {
     popup.PlayButtonSound();
     popup.Hide();
@@ -106,6 +112,5 @@ IRatePopupController& RatePopup::Build(Scene& scene) {
   popup.ThanksPopup = &thanks;
   return popup;
 }
-
 
 }  // namespace sqg

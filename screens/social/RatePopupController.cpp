@@ -2,9 +2,9 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/InputField.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/config/IGameConfig.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "screens/social/RatePopupStars.hpp"
 #include "services/analytics/AnalyticsEvents.hpp"
 #include "services/analytics/IAnalyticsManager.hpp"
@@ -12,13 +12,16 @@
 
 namespace sqg {
 
-void RatePopupController::Construct(IAnalyticsManager* analyticsManager) { m_analyticsManager = analyticsManager; }
+void RatePopupController::Construct(IAnalyticsManager* analyticsManager) {
+  m_analyticsManager = analyticsManager;
+}
 
 void RatePopupController::Show() {
   PlayerValues& values = m_saveData->PlayerValues();
   const bool allowed = m_nativeBridge->IsPopupRateEnable();
   const float times = m_configurator->TimesToShowRatePopup();
-  if (!values.userAlreadyRated && allowed && times - 1.0F <= static_cast<float>(values.countToShowRatePopup)) {
+  if (!values.userAlreadyRated && allowed &&
+      times - 1.0F <= static_cast<float>(values.countToShowRatePopup)) {
     values.countToShowRatePopup = 0;
     m_saveData->Save();
     ShowOnly(PutStarsPopup);
@@ -33,7 +36,8 @@ void RatePopupController::EvaluateRate() {
   if (PutStarsPopup != nullptr) PutStarsPopup->SetActive(false);
   _starsRated = stars != nullptr ? stars->GetSelectedStars() : 0;
   const bool good = _starsRated > 3;
-  if (m_analyticsManager != nullptr) m_analyticsManager->LogCustomEvent(good ? AnalyticsEvents::Rate45 : AnalyticsEvents::Rate123);
+  if (m_analyticsManager != nullptr)
+    m_analyticsManager->LogCustomEvent(good ? AnalyticsEvents::Rate45 : AnalyticsEvents::Rate123);
   ShowOnly(good ? RateOnStorePopup : SendCommentPopup);
 }
 
@@ -50,13 +54,17 @@ void RatePopupController::OnCommentSend() {
   ShowOnly(ThanksPopup);
 }
 
-void RatePopupController::Hide() { GetGameObject().SetActive(false); }
+void RatePopupController::Hide() {
+  GetGameObject().SetActive(false);
+}
 
 void RatePopupController::PlayButtonSound() {
   m_sfxController->PlaySoundButton();
 }
 
-bool RatePopupController::IsShowing() const { return GetGameObject().ActiveInHierarchy(); }
+bool RatePopupController::IsShowing() const {
+  return GetGameObject().ActiveInHierarchy();
+}
 
 void RatePopupController::LateUpdate() {
   // The back key closes the popup at any step.

@@ -10,7 +10,7 @@ class RatePopupStars;
 namespace ui {
 class InputField;
 class Widget;
-}
+}  // namespace ui
 
 // Asks for a star rating every few won songs until the player has rated:
 // four or five stars invite a rating in the store, fewer open a comment that

@@ -1,7 +1,7 @@
 #include "screens/social/SocialPopupController.hpp"
 
-#include "framework/popups/Popup.hpp"
 #include "framework/audio/ISoundFxController.hpp"
+#include "framework/popups/Popup.hpp"
 #include "framework/social/IFacebookManager.hpp"
 
 namespace sqg {

@@ -22,7 +22,8 @@ void SocialPopupScene::Build(Scene& scene) {
   object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 860.0F});
   ScreenLayout::PopupBadge(panel, render::Icon::Star, ThemeRole::Accent);
-  auto& title = ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.2F}, {820.0F, 130.0F}, Theme::Type::kHeading);
+  auto& title = ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.2F}, {820.0F, 130.0F},
+                                    Theme::Type::kHeading);
   title.bold = true;
   object.AddComponent<LocalizedText>("FollowUs", &title);
   struct Entry {
@@ -33,12 +34,15 @@ void SocialPopupScene::Build(Scene& scene) {
     void (SocialPopupController::*handler)();
   };
   const Theme& theme = Theme::Default();
-  for (const Entry& e : {Entry{"Like", "Like", 0.42F, theme.primary, &SocialPopupController::btnLike_Click},
-                         Entry{"Follow", "Follow", 0.62F, theme.info, &SocialPopupController::btnFollow_Click},
-                         Entry{"Close", "Close", 0.85F, theme.secondary, &SocialPopupController::btnClose_Click}}) {
-    auto& button = ScreenLayout::Button(panel, e.name, e.key, {0.5F, e.y}, {ScreenLayout::kButtonWidth, 140.0F}, e.color);
+  for (const Entry& e :
+       {Entry{"Like", "Like", 0.42F, theme.primary, &SocialPopupController::btnLike_Click},
+        Entry{"Follow", "Follow", 0.62F, theme.info, &SocialPopupController::btnFollow_Click},
+        Entry{"Close", "Close", 0.85F, theme.secondary, &SocialPopupController::btnClose_Click}}) {
+    auto& button = ScreenLayout::Button(panel, e.name, e.key, {0.5F, e.y},
+                                        {ScreenLayout::kButtonWidth, 140.0F}, e.color);
     object.AddComponent<LocalizedText>(e.key, ScreenLayout::LabelOf(button));
-    controller.Keep(button.OnClick().Subscribe([&controller, handler = e.handler] { (controller.*handler)(); }));
+    controller.Keep(button.OnClick().Subscribe(
+        [&controller, handler = e.handler] { (controller.*handler)(); }));
   }
 }
 

@@ -15,7 +15,8 @@ namespace sqg::Actions::Buttons {
 class UnlockAchievement {
  public:
   UnlockAchievement() = default;
-  explicit UnlockAchievement(std::string achievementName) : _achievementName(std::move(achievementName)) {}
+  explicit UnlockAchievement(std::string achievementName)
+      : _achievementName(std::move(achievementName)) {}
 
   void Execute(IBaseObject& context, GamesServicesManager& socialManager);
   // The identifier of the named field of the achievement identifiers; none

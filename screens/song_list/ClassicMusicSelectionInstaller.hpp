@@ -13,7 +13,8 @@ class UnlockSongPopupController;
 // the scene's list view and unlock popup for the components that need them.
 class ClassicMusicSelectionInstaller final : public di::Installer {
  public:
-  ClassicMusicSelectionInstaller(Prefab entryTemplate, Transform* entriesParent, SongListControllerTemp& listController,
+  ClassicMusicSelectionInstaller(Prefab entryTemplate, Transform* entriesParent,
+                                 SongListControllerTemp& listController,
                                  UnlockSongPopupController& unlockSongPopupController)
       : m_entryTemplate(std::move(entryTemplate)),
         m_entriesParent(entriesParent),

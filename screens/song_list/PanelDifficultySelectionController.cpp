@@ -1,12 +1,13 @@
 #include "screens/song_list/PanelDifficultySelectionController.hpp"
 
 #include "engine/ui/Toggle.hpp"
-#include "framework/save/ISaveData.hpp"
 #include "framework/audio/ISoundFxController.hpp"
+#include "framework/save/ISaveData.hpp"
 
 namespace sqg {
 
-void PanelDifficultySelectionController::Construct(ISaveData* saveData, ISoundFxController* soundFxController) {
+void PanelDifficultySelectionController::Construct(ISaveData* saveData,
+                                                   ISoundFxController* soundFxController) {
   m_saveData = saveData;
   m_soundFxController = soundFxController;
 }

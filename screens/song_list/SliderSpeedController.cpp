@@ -24,12 +24,14 @@ void SliderSpeedController::ShowValue(float value) {
   }
   const float normal = m_config->CurveSpeed().Evaluate(m_config->SpeedDefault());
   const float speed = m_config->CurveSpeed().Evaluate(value);
-  m_valueLabel->SetText(normal > 0.0F ? fmt::format("{:.1f}x", speed / normal) : fmt::format("{:.1f}", speed));
+  m_valueLabel->SetText(normal > 0.0F ? fmt::format("{:.1f}x", speed / normal)
+                                      : fmt::format("{:.1f}", speed));
 }
 
 void SliderSpeedController::OnEnable() {
   if (m_slider != nullptr) {
-    m_token = m_slider->OnValueChanged().Subscribe([this](float value) { OnSliderSpeedValueChange(value); });
+    m_token = m_slider->OnValueChanged().Subscribe(
+        [this](float value) { OnSliderSpeedValueChange(value); });
   }
 }
 

@@ -10,7 +10,7 @@ class ISaveData;
 namespace ui {
 class Slider;
 class Text;
-}
+}  // namespace ui
 
 // The note-speed slider (0..1): every change is saved; the play scene turns
 // it into the note speed. Its value label shows that speed as a multiple of

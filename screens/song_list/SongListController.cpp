@@ -7,21 +7,21 @@
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "songs/audio/MusicPlayer.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/audio/AudioClipManager.hpp"
+#include "songs/audio/MusicPlayer.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/local/MP3FileHandlerComponent.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -33,7 +33,8 @@ SongListController::~SongListController() = default;
 void SongListController::Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
                                    SongListControllerTemp* listController,
                                    TrackLevelVersionManager* trackLevelVersionManager,
-                                   PlaylistManager* playlistManager, AudioClipManager* audioClipManager) {
+                                   PlaylistManager* playlistManager,
+                                   AudioClipManager* audioClipManager) {
   m_musicPlayer = musicPlayer;
   m_adsImplementation = adsImplementation;
   m_listController = listController;
@@ -72,12 +73,12 @@ void SongListController::Awake() {
   connect(btnAdd, &SongListController::BtnAdd_click);
   connect(btnPlay, &SongListController::BtnPlay_click);
   if (m_refreshAction != nullptr) {
-    m_refreshToken = m_refreshAction->AddOnCompleteListener([this](const MP3HandlerOutcome&) { refreshAction_onComplete(); });
+    m_refreshToken = m_refreshAction->AddOnCompleteListener(
+        [this](const MP3HandlerOutcome&) { refreshAction_onComplete(); });
   }
   if (m_addAction != nullptr) {
-    m_addToken = m_addAction->AddOnCompleteListener([this](const MP3HandlerOutcome& outcome) {
-      addAction_onComplete(outcome.track);
-    });
+    m_addToken = m_addAction->AddOnCompleteListener(
+        [this](const MP3HandlerOutcome& outcome) { addAction_onComplete(outcome.track); });
   }
   // Entries follow the difficulty themselves; the screen only listens.
   m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([](int) {});
@@ -110,12 +111,15 @@ void SongListController::LocalStart() {
   }
 }
 
-void SongListController::LoadListAsync() { StartCoroutine("Co_LoadList", Co_LoadList()); }
+void SongListController::LoadListAsync() {
+  StartCoroutine("Co_LoadList", Co_LoadList());
+}
 
 Routine SongListController::Co_LoadList() {
   co_await NextFrame();
   if (m_playlistManager != nullptr && m_listController != nullptr) {
-    const auto filter = IsClassic() ? PlaylistManager::PlaylistFilter::BuiltIn : PlaylistManager::PlaylistFilter::Local;
+    const auto filter = IsClassic() ? PlaylistManager::PlaylistFilter::BuiltIn
+                                    : PlaylistManager::PlaylistFilter::Local;
     m_listController->LoadList(m_playlistManager->GetPlaylist(filter));
   }
   if (pnlBlockUI != nullptr) pnlBlockUI->SetActive(false);
@@ -126,12 +130,14 @@ Routine SongListController::Co_LoadList() {
 void SongListController::FollowBuiltInSongs() {
   if (m_playlistManager == nullptr) return;
   ShowBuiltInAvailability();
-  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading || m_builtInToken.Active()) {
+  if (m_playlistManager->BuiltInAvailability() != SongDataBase::Availability::Loading ||
+      m_builtInToken.Active()) {
     return;
   }
   m_builtInToken = m_playlistManager->OnBuiltInChanged().Subscribe([this] {
     if (m_listController != nullptr) {
-      m_listController->LoadList(m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn));
+      m_listController->LoadList(
+          m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn));
     }
     ShowBuiltInAvailability();
   });
@@ -167,7 +173,8 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
   std::weak_ptr<int> alive = m_alive;
   m_audioClipManager->LoadAudioClip(
       *track, difficulty, {},
-      [this, alive](bool success, AudioClipPtr clip, PlaylistTrackData* arrived, const std::string&) {
+      [this, alive](bool success, AudioClipPtr clip, PlaylistTrackData* arrived,
+                    const std::string&) {
         if (alive.expired()) return;
         if (!success || clip == nullptr || arrived == nullptr) {
           Unselect();
@@ -175,8 +182,11 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
           return;
         }
         // Music loads can overtake each other: only the selected song's counts.
-        const PlaylistTrackData* selected = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
-        if (!arrived->Track().isFromPhone && (selected == nullptr || selected->Code() != arrived->Code())) return;
+        const PlaylistTrackData* selected =
+            m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
+        if (!arrived->Track().isFromPhone &&
+            (selected == nullptr || selected->Code() != arrived->Code()))
+          return;
         m_sessionData->Data().clipSongSelected = clip;
         if (m_musicPlayer != nullptr) {
           m_musicPlayer->Stop();
@@ -187,7 +197,9 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
       });
 }
 
-void SongListController::OnTrackUnselected(SongTrackScript&) { Unselect(); }
+void SongListController::OnTrackUnselected(SongTrackScript&) {
+  Unselect();
+}
 
 void SongListController::Unselect() {
   StopMusic();
@@ -203,17 +215,18 @@ void SongListController::BtnPlay_click() {
   m_chartRequested = true;
   const int difficulty = m_saveData->PlayerValues().difficultySelected;
   std::weak_ptr<int> alive = m_alive;
-  m_trackLevelVersionManager->GetTrackLevelVersionAsync(*track, difficulty, {},
-                                                        [this, alive](std::shared_ptr<TrackLevelVersion> chart) {
-                                                          if (alive.expired()) return;
-                                                          OnChartLoaded(chart);
-                                                        });
+  m_trackLevelVersionManager->GetTrackLevelVersionAsync(
+      *track, difficulty, {}, [this, alive](std::shared_ptr<TrackLevelVersion> chart) {
+        if (alive.expired()) return;
+        OnChartLoaded(chart);
+      });
 }
 
 void SongListController::OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart) {
   m_chartRequested = false;
   m_sessionData->Data().trackLevelVersion = chart;
-  GetWorld().GetLog().Info(fmt::format("m_sessionData.Data.trackLevelVersion {0}", chart != nullptr ? "loaded" : "null"));
+  GetWorld().GetLog().Info(fmt::format("m_sessionData.Data.trackLevelVersion {0}",
+                                       chart != nullptr ? "loaded" : "null"));
   if (chart == nullptr) {
     GetWorld().GetLog().Error("There was an error loading the LevelVersion from the addressabes");
     Toast(Localized("Retry"));
@@ -264,9 +277,11 @@ void SongListController::OnInterRewardedHidden() {
 
 void SongListController::GoToGameSceneAndPlay() {
   m_sfxController->PlaySoundButtonPlay();
-  PlaylistTrackData* track = m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
+  PlaylistTrackData* track =
+      m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
   // Playlist entries live for the whole run; the session only refers to them.
-  m_sessionData->Data().trackSelected = std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
+  m_sessionData->Data().trackSelected =
+      std::shared_ptr<PlaylistTrackData>(std::shared_ptr<void>{}, track);
   if (m_musicPlayer != nullptr) {
     m_musicPlayer->SetTime(0.0F);
     m_musicPlayer->Stop();
@@ -288,7 +303,9 @@ void SongListController::BtnRefresh_click() {
   if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(true);
 }
 
-void SongListController::refreshAction_onComplete() { LoadListAsync(); }
+void SongListController::refreshAction_onComplete() {
+  LoadListAsync();
+}
 
 void SongListController::addAction_onComplete(PlaylistTrackData* track) {
   if (track == nullptr) return;
@@ -311,7 +328,8 @@ void SongListController::MakeAddButtonAnimator() {
 }
 
 void SongListController::Update() {
-  if (m_addButtonAnimator != nullptr && m_AddButton != nullptr && m_AddButton->IsActiveInHierarchy()) {
+  if (m_addButtonAnimator != nullptr && m_AddButton != nullptr &&
+      m_AddButton->IsActiveInHierarchy()) {
     m_addButtonAnimator->Update(static_cast<float>(GetWorld().GetTime().UnscaledDeltaTime()));
     m_AddButton->Apply(m_addButtonAnimator->Values());
   }
@@ -359,6 +377,5 @@ void SongListController::StopMusic() {
 void SongListController::Toast(const std::string& text) {
   m_nativeBridge->ShowToast(text);
 }
-
 
 }  // namespace sqg

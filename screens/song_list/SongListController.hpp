@@ -71,13 +71,14 @@ class SongListController : public BaseComponent {
   MP3FileHandlerComponent* m_addAction = nullptr;
 
   void Construct(MusicPlayer* musicPlayer, IAdsImplementation* adsImplementation,
-                 SongListControllerTemp* listController, TrackLevelVersionManager* trackLevelVersionManager,
+                 SongListControllerTemp* listController,
+                 TrackLevelVersionManager* trackLevelVersionManager,
                  PlaylistManager* playlistManager, AudioClipManager* audioClipManager);
   // Without a shared music player the list previews on a player of its own,
   // on the game's mixer.
   void ConstructAudio(AudioMixer* audioMixer) { m_audioMixer = audioMixer; }
-  using Injections =
-      di::Inject<&BaseComponent::Construct, &SongListController::Construct, &SongListController::ConstructAudio>;
+  using Injections = di::Inject<&BaseComponent::Construct, &SongListController::Construct,
+                                &SongListController::ConstructAudio>;
 
   bool IsClassic() const;
   bool IsPlayEnabled() const { return m_playEnabled; }

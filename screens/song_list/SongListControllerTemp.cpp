@@ -71,18 +71,21 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
       mediation != nullptr && SongListTracksParent != nullptr) {
     // The promotion entry lands after the songs, laid out as one more row.
     if (BannerBehavior* promotion = mediation->CreateBanner(1, *SongListTracksParent, false)) {
-      promotion->rect = ui::RectTransform::At({0.5F, 0.0F}, {promotion->rect.sizeDelta.x, kEntryHeight},
-                                              {0.0F, kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing)});
+      promotion->rect = ui::RectTransform::At(
+          {0.5F, 0.0F}, {promotion->rect.sizeDelta.x, kEntryHeight},
+          {0.0F, kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing)});
       promotion->rect.pivot = {0.5F, 0.0F};
       m_promotion = promotion;
       ++rows;
     }
   }
   if (SongListTracksParent != nullptr) {
-    SongListTracksParent->rect.sizeDelta.y = kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing);
+    SongListTracksParent->rect.sizeDelta.y =
+        kEntrySpacing + static_cast<float>(rows) * (kEntryHeight + kEntrySpacing);
   }
   if (selectedEntry != nullptr && !trackList.empty()) {
-    const float position = 1.0F - static_cast<float>(entriesBefore) / static_cast<float>(trackList.size());
+    const float position =
+        1.0F - static_cast<float>(entriesBefore) / static_cast<float>(trackList.size());
     StartCoroutine(Co_SelectAfterFrame(selectedEntry, position));
   }
   CullToViewport();
@@ -106,14 +109,17 @@ SongTrackScript* SongListControllerTemp::FindEntry(const PlaylistTrackData& trac
   return found != m_entries.end() ? *found : nullptr;
 }
 
-void SongListControllerTemp::LateUpdate() { CullToViewport(); }
+void SongListControllerTemp::LateUpdate() {
+  CullToViewport();
+}
 
 void SongListControllerTemp::CullToViewport() {
   if (scrollTracks == nullptr || SongListTracksParent == nullptr) return;
   const float laidOut = scrollTracks->WorldRect().h;
   const float viewHeight = laidOut > 0.0F ? laidOut : scrollTracks->rect.sizeDelta.y;
   const float contentHeight = SongListTracksParent->rect.sizeDelta.y;
-  const float scrolled = (1.0F - scrollTracks->VerticalNormalizedPosition()) * std::max(0.0F, contentHeight - viewHeight);
+  const float scrolled = (1.0F - scrollTracks->VerticalNormalizedPosition()) *
+                         std::max(0.0F, contentHeight - viewHeight);
   const float step = kEntryHeight + kEntrySpacing;
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     ui::Widget* root = m_entries[i]->Root();

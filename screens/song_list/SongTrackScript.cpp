@@ -23,7 +23,8 @@ namespace sqg {
 SongTrackScript& SongTrackScript::Factory::Create() {
   GameObject& root = m_container.InstantiatePrefab(m_template, m_parent);
   auto* entry = root.GetComponentInChildren<SongTrackScript>(true);
-  if (entry == nullptr) throw di::ResolveError("Template " + m_template.Name() + " has no SongTrackScript");
+  if (entry == nullptr)
+    throw di::ResolveError("Template " + m_template.Name() + " has no SongTrackScript");
   return *entry;
 }
 
@@ -51,16 +52,20 @@ void SongTrackScript::ConnectWidgets() {
     }));
   }
   if (m_btnUnlock != nullptr) Keep(m_btnUnlock->OnClick().Subscribe([this] { btnUnlock_click(); }));
-  if (m_btnDownload != nullptr) Keep(m_btnDownload->OnClick().Subscribe([this] { btnDownload_click(); }));
+  if (m_btnDownload != nullptr)
+    Keep(m_btnDownload->OnClick().Subscribe([this] { btnDownload_click(); }));
 }
 
 void SongTrackScript::OnEnable() {
-  m_difficultyToken = m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([this](int difficulty) {
-    if (m_track != nullptr) SetScoreAndStars(difficulty);
-  });
+  m_difficultyToken =
+      m_saveData->PlayerValues().OnDifficultyChanged().Subscribe([this](int difficulty) {
+        if (m_track != nullptr) SetScoreAndStars(difficulty);
+      });
 }
 
-void SongTrackScript::OnDisable() { m_difficultyToken.Reset(); }
+void SongTrackScript::OnDisable() {
+  m_difficultyToken.Reset();
+}
 
 void SongTrackScript::SetData(PlaylistTrackData& track, int difficulty) {
   m_track = &track;
@@ -95,7 +100,9 @@ void SongTrackScript::SetPrice(const std::string& text) {
   if (m_txtPrice != nullptr) m_txtPrice->SetText(text);
 }
 
-bool SongTrackScript::IsLocked() const { return m_track != nullptr && !m_track->IsUnlocked(); }
+bool SongTrackScript::IsLocked() const {
+  return m_track != nullptr && !m_track->IsUnlocked();
+}
 
 bool SongTrackScript::DataDownloaded() const {
   if (m_track == nullptr) return false;
@@ -119,8 +126,9 @@ void SongTrackScript::btnUnlock_click() {
     return;
   }
   if (m_unlockSongPopupController == nullptr) return;
-  m_unlockSongPopupController->SetCallBacks([this](PlaylistTrackData* t) { ConfirmBuySong(t); },
-                                            [this](PlaylistTrackData* t) { ConfirmTryFreeSong(t); });
+  m_unlockSongPopupController->SetCallBacks(
+      [this](PlaylistTrackData* t) { ConfirmBuySong(t); },
+      [this](PlaylistTrackData* t) { ConfirmTryFreeSong(t); });
   m_unlockSongPopupController->Show(*m_track);
 }
 
@@ -133,7 +141,8 @@ void SongTrackScript::ConfirmBuySong(PlaylistTrackData* track) {
 
 void SongTrackScript::ConfirmTryFreeSong(PlaylistTrackData* track) {
   if (track == nullptr || m_adsImplementation == nullptr) return;
-  m_adsImplementation->ShowRewardedVideo([] {}, [this, track] { UnlockSong(*track); }, kUnlockPlacement);
+  m_adsImplementation->ShowRewardedVideo([] {}, [this, track] { UnlockSong(*track); },
+                                         kUnlockPlacement);
 }
 
 void SongTrackScript::UnlockSong(PlaylistTrackData& track) {
@@ -155,7 +164,8 @@ void SongTrackScript::btnDownload_click() {
   AddressableAudioClipDownloader::GetAudioClip(
       *m_addressables, m_preferences, *this, *m_track,
       [this](float fraction) {
-        if (m_txtDownload != nullptr) m_txtDownload->SetText(fmt::format("{0}%", static_cast<int>(fraction * 100.0F)));
+        if (m_txtDownload != nullptr)
+          m_txtDownload->SetText(fmt::format("{0}%", static_cast<int>(fraction * 100.0F)));
         if (m_downloadBar != nullptr) m_downloadBar->fillAmount = fraction;
       },
       [this](bool success, AudioClipPtr, PlaylistTrackData*, const std::string& error) {
@@ -203,7 +213,6 @@ void SongTrackScript::OnDownloadFinished(bool success, const std::string& error)
 void SongTrackScript::Toast(const std::string& text) {
   m_nativeBridge->ShowToast(text);
 }
-
 
 void SongTrackScript::LogEvent(const char* name) {
   if (m_analyticsManager != nullptr) m_analyticsManager->LogCustomEvent(name);

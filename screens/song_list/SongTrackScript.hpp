@@ -58,7 +58,8 @@ class SongTrackScript : public BaseComponent {
   ui::Button* m_btnDownload = nullptr;
   ui::Button* m_btnUnlock = nullptr;
 
-  void Construct(IAnalyticsManager* analyticsManager, UnlockSongPopupController* unlockSongPopupController,
+  void Construct(IAnalyticsManager* analyticsManager,
+                 UnlockSongPopupController* unlockSongPopupController,
                  IAdsImplementation* adsImplementation);
   // Where music downloads come from and where the downloaded marks live.
   void ConstructContent(AddressableSystem* addressables, Preferences* preferences);

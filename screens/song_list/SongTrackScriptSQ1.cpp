@@ -16,8 +16,9 @@ namespace {
 
 using render::TextRenderer;
 
-ui::Text& AddLabel(ui::Widget& parent, const char* name, render::Vec2 anchor, render::Vec2 size, render::Vec2 offset,
-                   float fontSize, TextRenderer::Align align, render::Color color = render::Color::White()) {
+ui::Text& AddLabel(ui::Widget& parent, const char* name, render::Vec2 anchor, render::Vec2 size,
+                   render::Vec2 offset, float fontSize, TextRenderer::Align align,
+                   render::Color color = render::Color::White()) {
   auto& text = parent.AddChild<ui::Text>(name);
   text.rect = ui::RectTransform::At(anchor, size, offset);
   text.fontSize = fontSize;
@@ -27,15 +28,16 @@ ui::Text& AddLabel(ui::Widget& parent, const char* name, render::Vec2 anchor, re
   return text;
 }
 
-ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label, render::Color color) {
+ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label,
+                      render::Color color) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = ui::RectTransform::At({1.0F, 1.0F}, {250.0F, 100.0F}, {-30.0F, -24.0F});
   button.rect.pivot = {1.0F, 1.0F};
   button.cornerRadius = 32.0F;
   button.color = color;
   // Long translations shrink to fit; the download label is rewritten with the progress.
-  AddLabel(button, "Label", {0.5F, 0.5F}, {240.0F, 100.0F}, {}, ScreenLayout::FitFontSize(label, 230.0F, 44.0F),
-           TextRenderer::Align::Center)
+  AddLabel(button, "Label", {0.5F, 0.5F}, {240.0F, 100.0F}, {},
+           ScreenLayout::FitFontSize(label, 230.0F, 44.0F), TextRenderer::Align::Center)
       .SetText(label);
   return button;
 }
@@ -50,7 +52,8 @@ void SongTrackScriptSQ1::SetSongName(const std::string& text) {
   if (m_TxtSongName == nullptr) return;
   // A long title shrinks a little, then is cut with an ellipsis: it never
   // leaves its card.
-  const auto fitted = ScreenLayout::Ellipsize(text, kNameWidth, kNameFontSize, kNameFontSize * 0.8F);
+  const auto fitted =
+      ScreenLayout::Ellipsize(text, kNameWidth, kNameFontSize, kNameFontSize * 0.8F);
   m_TxtSongName->fontSize = fitted.fontSize;
   m_TxtSongName->SetText(fitted.text);
   if (m_cover != nullptr) m_cover->color = CoverColor(text);
@@ -60,9 +63,9 @@ render::Color SongTrackScriptSQ1::CoverColor(const std::string& name) {
   // A hue of its own per song, from its name, kept bright enough for the note on it.
   std::uint32_t hash = 2166136261U;
   for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
-  static constexpr render::Color kHues[8] = {{214, 76, 76, 255},  {222, 140, 50, 255}, {200, 180, 50, 255},
-                                             {70, 170, 90, 255},  {50, 160, 170, 255}, {60, 120, 210, 255},
-                                             {130, 90, 210, 255}, {200, 80, 160, 255}};
+  static constexpr render::Color kHues[8] = {
+      {214, 76, 76, 255},  {222, 140, 50, 255}, {200, 180, 50, 255}, {70, 170, 90, 255},
+      {50, 160, 170, 255}, {60, 120, 210, 255}, {130, 90, 210, 255}, {200, 80, 160, 255}};
   return kHues[hash % 8];
 }
 
@@ -89,19 +92,20 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   m_cover = &cover;
 
   constexpr float left = 24.0F + kCoverSize + 24.0F;
-  m_TxtSongName = &AddLabel(toggle, "SongName", {0.0F, 0.0F}, {kNameWidth, 70.0F}, {left, 18.0F}, kNameFontSize,
-                            TextRenderer::Align::Left);
+  m_TxtSongName = &AddLabel(toggle, "SongName", {0.0F, 0.0F}, {kNameWidth, 70.0F}, {left, 18.0F},
+                            kNameFontSize, TextRenderer::Align::Left);
   m_TxtSongName->rect.pivot = {0.0F, 0.0F};
   m_TxtSongName->wrap = false;
   m_SongGenre = &AddLabel(toggle, "Genre", {0.0F, 0.0F}, {260.0F, 50.0F}, {left, 92.0F}, 36.0F,
                           TextRenderer::Align::Left, Theme::Default().muted);
   m_SongGenre->rect.pivot = {0.0F, 0.0F};
   m_SongGenre->wrap = false;
-  m_SongDuration = &AddLabel(toggle, "Duration", {0.0F, 0.0F}, {130.0F, 50.0F}, {left + 270.0F, 92.0F}, 36.0F,
-                             TextRenderer::Align::Left, Theme::Default().muted);
+  m_SongDuration =
+      &AddLabel(toggle, "Duration", {0.0F, 0.0F}, {130.0F, 50.0F}, {left + 270.0F, 92.0F}, 36.0F,
+                TextRenderer::Align::Left, Theme::Default().muted);
   m_SongDuration->rect.pivot = {0.0F, 0.0F};
-  m_SongScore = &AddLabel(toggle, "Score", {0.0F, 1.0F}, {220.0F, 50.0F}, {left + 200.0F, -22.0F}, 38.0F,
-                          TextRenderer::Align::Left, Theme::Default().accent);
+  m_SongScore = &AddLabel(toggle, "Score", {0.0F, 1.0F}, {220.0F, 50.0F}, {left + 200.0F, -22.0F},
+                          38.0F, TextRenderer::Align::Left, Theme::Default().accent);
   m_SongScore->rect.pivot = {0.0F, 1.0F};
 
   // The stars won at the chosen difficulty, over three empty slots.

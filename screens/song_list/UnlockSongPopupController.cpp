@@ -9,13 +9,15 @@
 
 namespace sqg {
 
-void UnlockSongPopupController::SetCallBacks(TrackCallback onBuyedClick, TrackCallback onTryFreeClick) {
+void UnlockSongPopupController::SetCallBacks(TrackCallback onBuyedClick,
+                                             TrackCallback onTryFreeClick) {
   m_onWantsToBuyClick = std::move(onBuyedClick);
   m_onTryFreeClick = std::move(onTryFreeClick);
 }
 
 void UnlockSongPopupController::Show(PlaylistTrackData& track) {
-  if (txtSongPrice != nullptr) txtSongPrice->SetText(fmt::format("Buy {0}", track.GetTrackListInfo().price));
+  if (txtSongPrice != nullptr)
+    txtSongPrice->SetText(fmt::format("Buy {0}", track.GetTrackListInfo().price));
   SetTrack(&track);
   PopupController::Show();
 }

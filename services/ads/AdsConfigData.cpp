@@ -69,11 +69,13 @@ AdsConfigData AdsConfigData::FromJsonText(const std::string& text) {
     data.Enable = json.value("enable", true);
     for (const auto& entry : json.at("wallPlacements")) {
       data.WallPlacements.emplace_back(ParseType(entry.at("type").get<std::string>()),
-                                       entry.at("id").get<std::string>(), entry.at("name").get<std::string>());
+                                       entry.at("id").get<std::string>(),
+                                       entry.at("name").get<std::string>());
     }
     for (const auto& entry : json.at("bannerPlacements")) {
-      data.BannerPlacements.emplace_back(entry.at("id").get<std::string>(), entry.at("name").get<std::string>(),
-                                         ParsePosition(entry.value("position", std::string("Bottom"))));
+      data.BannerPlacements.emplace_back(
+          entry.at("id").get<std::string>(), entry.at("name").get<std::string>(),
+          ParsePosition(entry.value("position", std::string("Bottom"))));
     }
   } catch (const nlohmann::json::exception& error) {
     throw std::runtime_error(std::string("Ads configuration not valid: ") + error.what());

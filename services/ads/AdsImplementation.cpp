@@ -56,7 +56,9 @@ void AdsImplementation::Construct(RemoteConfigManager& remoteConfig, AsyncManage
     m_sceneEvents.OnSceneLoaded = &customSceneManager->OnSceneLoaded();
     m_sceneEvents.OnSceneUnloaded = &customSceneManager->OnSceneUnloaded();
     m_sceneEvents.OnSceneDependenciesLoaded = &customSceneManager->OnSceneDependenciesLoaded();
-    m_sceneEvents.CurrentScreen = [customSceneManager] { return customSceneManager->CurrentScreen(); };
+    m_sceneEvents.CurrentScreen = [customSceneManager] {
+      return customSceneManager->CurrentScreen();
+    };
   }
 }
 
@@ -69,17 +71,24 @@ void AdsImplementation::ConstructSdk(Preferences& preferences, Paths* paths, ads
   m_events = events;
 }
 
-void AdsImplementation::UseRemoteConfig(const IRemoteConfig& values, std::function<bool()> isLoaded) {
+void AdsImplementation::UseRemoteConfig(const IRemoteConfig& values,
+                                        std::function<bool()> isLoaded) {
   m_remoteConfig = &values;
   m_remoteLoaded = std::move(isLoaded);
 }
 
-void AdsImplementation::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
+void AdsImplementation::Awake() {
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+}
 
 // The start-up screens show no progress for this component.
-float AdsImplementation::Progress() const { return 0.0f; }
+float AdsImplementation::Progress() const {
+  return 0.0f;
+}
 
-void AdsImplementation::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }
+void AdsImplementation::AddMeToTheManager(IAsyncManager& asyncManager) {
+  asyncManager.AddAsyncComponent(*this);
+}
 
 AdsLog AdsImplementation::MakeLog() {
   World* world = &GetWorld();
@@ -94,7 +103,8 @@ void AdsImplementation::EnsureSdk() {
     try {
       // One file holds both the placements and the house network's settings.
       std::ifstream in(file);
-      if (!in) throw std::runtime_error("Ads configuration not valid: cannot read " + file.string());
+      if (!in)
+        throw std::runtime_error("Ads configuration not valid: cannot read " + file.string());
       std::stringstream text;
       text << in.rdbuf();
       if (!m_hasConfigData) SetAdsConfigData(AdsConfigData::FromJsonText(text.str()));
@@ -119,15 +129,19 @@ void AdsImplementation::EnsureSdk() {
   } catch (const std::exception& error) {
     GetWorld().GetLog().Error(error.what());
   }
-  auto& network = GetGameObject().AddComponent<ads::HouseAdsNetwork>(settings, m_drawables, m_events);
-  network.SetLocalize([this](const std::string& key, const std::string& fallback) { return Localized(key, fallback); });
+  auto& network =
+      GetGameObject().AddComponent<ads::HouseAdsNetwork>(settings, m_drawables, m_events);
+  network.SetLocalize([this](const std::string& key, const std::string& fallback) {
+    return Localized(key, fallback);
+  });
   m_sdk = &network;
 }
 
 void AdsImplementation::SetConsentMetadata() {
   // The player's own answer, as stored by the consent flow; no answer is no
   // consent.
-  const bool consent = m_preferences != nullptr && consent::ConsentInformation::HasConsent(*m_preferences);
+  const bool consent =
+      m_preferences != nullptr && consent::ConsentInformation::HasConsent(*m_preferences);
   m_sdk->SetMetadata(kGdprConsentKey, consent);
   m_sdk->SetMetadata(kPrivacyConsentKey, consent);
 }
@@ -135,7 +149,8 @@ void AdsImplementation::SetConsentMetadata() {
 void AdsImplementation::Initialize() {
   EnsureSdk();
   SetConsentMetadata();
-  m_sdk->Initialize([this](const ads::InitializationStatus& status) { OnInitializationComplete(status); });
+  m_sdk->Initialize(
+      [this](const ads::InitializationStatus& status) { OnInitializationComplete(status); });
   if (m_asyncManager != nullptr) AddMeToTheManager(*m_asyncManager);
 }
 
@@ -150,7 +165,8 @@ Routine AdsImplementation::Co_FinishStart(ads::InitializationStatus status) {
   }
   SetConsentMetadata();
   if (m_preferences != nullptr) {
-    m_adsIntervalController = std::make_unique<AdsIntervalController>(*m_remoteConfig, *m_preferences, MakeLog());
+    m_adsIntervalController =
+        std::make_unique<AdsIntervalController>(*m_remoteConfig, *m_preferences, MakeLog());
   }
   CreateControllers();
   m_isLoaded = true;
@@ -176,7 +192,8 @@ void AdsImplementation::CreateControllers() {
     m_interstitialsController = std::make_unique<InterstitialsController>(MakeContext());
   }
   m_rewardedVideosController = std::make_unique<RewardedVideosController>(MakeContext());
-  m_rewardedInterstitialController = std::make_unique<RewardedInterstitialController>(MakeContext());
+  m_rewardedInterstitialController =
+      std::make_unique<RewardedInterstitialController>(MakeContext());
 }
 
 bool AdsImplementation::AdsDisabled() const {
@@ -186,7 +203,8 @@ bool AdsImplementation::AdsDisabled() const {
 float AdsImplementation::GetBannerHeightPercent(const std::string& scene) const {
   if (!m_bannersController) return -1.0f;
   float height = -1.0f;
-  if (BannersController::WantsBottomBanner(scene) && m_bannersController->BannerBottom() != nullptr) {
+  if (BannersController::WantsBottomBanner(scene) &&
+      m_bannersController->BannerBottom() != nullptr) {
     height = m_bannersController->BannerBottom()->BannerHeightScreenPercentage();
   }
   if (scene == BannersController::kGameScene && m_bannersController->BannerTop() != nullptr) {
@@ -242,7 +260,8 @@ void AdsImplementation::ShowAppOpenAd(std::function<void()> onContinue) {
     if (next) next();
   };
   Keep(m_appOpenAd->OnAdFullScreenContentClosed().Subscribe(finish));
-  Keep(m_appOpenAd->OnAdFullScreenContentFailed().Subscribe([finish](const ads::AdError&) { finish(); }));
+  Keep(m_appOpenAd->OnAdFullScreenContentFailed().Subscribe(
+      [finish](const ads::AdError&) { finish(); }));
   m_appOpenAd->Show({});
 }
 
@@ -252,13 +271,16 @@ void AdsImplementation::LoadInterstitialFirstLoading(std::function<void(bool)> o
     return;
   }
   EnsureSdk();
-  const AdConfig* config = m_adsConfigData.GetAdWall(AdsIds::Names::Interstitial_FirstLoading_Aug2020);
+  const AdConfig* config =
+      m_adsConfigData.GetAdWall(AdsIds::Names::Interstitial_FirstLoading_Aug2020);
   if (config == nullptr) {
-    GetWorld().GetLog().Error("interstitial ad failed to load an ad with error : unit not configured");
+    GetWorld().GetLog().Error(
+        "interstitial ad failed to load an ad with error : unit not configured");
     if (onContinue) onContinue(false);
     return;
   }
-  m_ittFirstLoading = std::make_unique<Interstitial>(*m_sdk, *config, m_saveData, std::move(onContinue), MakeLog());
+  m_ittFirstLoading =
+      std::make_unique<Interstitial>(*m_sdk, *config, m_saveData, std::move(onContinue), MakeLog());
 }
 
 void AdsImplementation::ShowInterstitialFirstLoading(std::function<void()> onContinue) {
@@ -273,13 +295,15 @@ void AdsImplementation::ShowInterstitialFirstLoading(std::function<void()> onCon
 void AdsImplementation::ShowRewardedInterstitial(std::function<void()> callback,
                                                  std::function<void()> callBackCanceled) {
   RewardedInterstitial* held =
-      m_rewardedInterstitialController ? m_rewardedInterstitialController->GetRewardedInterstitialToShow("", "")
-                                       : nullptr;
+      m_rewardedInterstitialController
+          ? m_rewardedInterstitialController->GetRewardedInterstitialToShow("", "")
+          : nullptr;
   if (held == nullptr) {
     if (callBackCanceled) callBackCanceled();
     return;
   }
-  held->Show([callback = std::move(callback), callBackCanceled = std::move(callBackCanceled)](bool earned) {
+  held->Show([callback = std::move(callback),
+              callBackCanceled = std::move(callBackCanceled)](bool earned) {
     if (earned) {
       if (callback) callback();
     } else if (callBackCanceled) {
@@ -290,21 +314,26 @@ void AdsImplementation::ShowRewardedInterstitial(std::function<void()> callback,
 
 bool AdsImplementation::IsRewardedInterstitialLoaded() const {
   if (!m_rewardedInterstitialController) return false;
-  RewardedInterstitial* held = m_rewardedInterstitialController->GetRewardedInterstitialToShow("", "");
+  RewardedInterstitial* held =
+      m_rewardedInterstitialController->GetRewardedInterstitialToShow("", "");
   return held != nullptr && held->IsLoaded();
 }
 
-void AdsImplementation::ShowRewardedVideo(std::function<void()> onFlowContinue, std::function<void()> onRewardedEarned,
+void AdsImplementation::ShowRewardedVideo(std::function<void()> onFlowContinue,
+                                          std::function<void()> onRewardedEarned,
                                           const std::string& placement) {
-  RewardedVideo* video = m_rewardedVideosController ? m_rewardedVideosController->GetRewardedVideoToShow() : nullptr;
+  RewardedVideo* video =
+      m_rewardedVideosController ? m_rewardedVideosController->GetRewardedVideoToShow() : nullptr;
   if (video == nullptr) {
     GetWorld().GetLog().Info("ShowRewardedVideo rewardedVideo == null");
     if (onFlowContinue) onFlowContinue();
     return;
   }
   // Both answers reach the caller one frame after the network's report.
-  video->Show([this, onFlowContinue = std::move(onFlowContinue)] { CallNextFrame(onFlowContinue); },
-              [this, onRewardedEarned = std::move(onRewardedEarned)] { CallNextFrame(onRewardedEarned); }, placement);
+  video->Show(
+      [this, onFlowContinue = std::move(onFlowContinue)] { CallNextFrame(onFlowContinue); },
+      [this, onRewardedEarned = std::move(onRewardedEarned)] { CallNextFrame(onRewardedEarned); },
+      placement);
 }
 
 void AdsImplementation::CallNextFrame(std::function<void()> callback) {
@@ -318,12 +347,14 @@ Routine AdsImplementation::Co_CallNextFrame(std::function<void()> callback) {
 }
 
 bool AdsImplementation::IsRewardedVideoLoaded() const {
-  RewardedVideo* video = m_rewardedVideosController ? m_rewardedVideosController->GetRewardedVideoToShow() : nullptr;
+  RewardedVideo* video =
+      m_rewardedVideosController ? m_rewardedVideosController->GetRewardedVideoToShow() : nullptr;
   return video != nullptr && video->IsLoaded();
 }
 
 bool AdsImplementation::IsRewardedInterstitialEnabled() const {
-  return m_rewardedInterstitialController && m_rewardedInterstitialController->GetRewardedInterstitialToUse();
+  return m_rewardedInterstitialController &&
+         m_rewardedInterstitialController->GetRewardedInterstitialToUse();
 }
 
 void AdsImplementation::MarkRewardedInterstitialAsOffered() {
@@ -334,7 +365,8 @@ void AdsImplementation::OpenMediationTestSuite() {
   if (m_sdk != nullptr) m_sdk->OpenMediationTestSuite();
 }
 
-std::shared_ptr<Interstitial> AdsImplementation::GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) {
+std::shared_ptr<Interstitial> AdsImplementation::GetITTToShow(const std::string& sceneFrom,
+                                                              const std::string& sceneTo) {
   if (AdsDisabled() || !m_interstitialsController) return nullptr;
   return m_interstitialsController->GetInterstitialToShowBetweenScenes(sceneFrom, sceneTo);
 }

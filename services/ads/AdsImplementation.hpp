@@ -60,12 +60,12 @@ class AdsImplementation : public BaseComponent, public IAdsImplementation {
 
   void Construct(RemoteConfigManager& remoteConfig, AsyncManager& asyncManager,
                  CustomSceneManager* customSceneManager);
-  void ConstructSdk(Preferences& preferences, Paths* paths, ads::IAdsSdk* sdk, render::DrawRegistry* drawables,
-                    ui::EventSystem* events);
+  void ConstructSdk(Preferences& preferences, Paths* paths, ads::IAdsSdk* sdk,
+                    render::DrawRegistry* drawables, ui::EventSystem* events);
   using Injections = di::Inject<&BaseComponent::Construct, &AdsImplementation::Construct,
                                 &AdsImplementation::ConstructSdk>;
-  using Interfaces =
-      di::InterfaceList<IAdsImplementation, ISceneChangeInterstitials, IAsyncComponent, di::IInitializable>;
+  using Interfaces = di::InterfaceList<IAdsImplementation, ISceneChangeInterstitials,
+                                       IAsyncComponent, di::IInitializable>;
 
   // Wiring without the container (tests, tools): the remote values and when
   // they count as loaded, the screen events, the unit configuration.
@@ -84,15 +84,18 @@ class AdsImplementation : public BaseComponent, public IAdsImplementation {
   void LoadInterstitialFirstLoading(std::function<void(bool)> onContinue) override;
   void ShowAppOpenAd(std::function<void()> onContinue) override;
   void ShowInterstitialFirstLoading(std::function<void()> onContinue) override;
-  void ShowRewardedInterstitial(std::function<void()> callback, std::function<void()> callBackCanceled) override;
+  void ShowRewardedInterstitial(std::function<void()> callback,
+                                std::function<void()> callBackCanceled) override;
   bool IsRewardedInterstitialLoaded() const override;
-  void ShowRewardedVideo(std::function<void()> onFlowContinue, std::function<void()> onRewardedEarned,
+  void ShowRewardedVideo(std::function<void()> onFlowContinue,
+                         std::function<void()> onRewardedEarned,
                          const std::string& placement) override;
   bool IsRewardedVideoLoaded() const override;
   bool IsRewardedInterstitialEnabled() const override;
   void MarkRewardedInterstitialAsOffered() override;
   void OpenMediationTestSuite() override;
-  std::shared_ptr<Interstitial> GetITTToShow(const std::string& sceneFrom, const std::string& sceneTo) override;
+  std::shared_ptr<Interstitial> GetITTToShow(const std::string& sceneFrom,
+                                             const std::string& sceneTo) override;
 
   bool IsLoaded() const override { return m_isLoaded; }
   std::string Name() const override { return COMPONENT_NAME; }
@@ -105,7 +108,9 @@ class AdsImplementation : public BaseComponent, public IAdsImplementation {
   BannersController* Banners() const { return m_bannersController.get(); }
   InterstitialsController* Interstitials() const { return m_interstitialsController.get(); }
   RewardedVideosController* RewardedVideos() const { return m_rewardedVideosController.get(); }
-  RewardedInterstitialController* RewardedInterstitials() const { return m_rewardedInterstitialController.get(); }
+  RewardedInterstitialController* RewardedInterstitials() const {
+    return m_rewardedInterstitialController.get();
+  }
   AdsIntervalController* IntervalController() const { return m_adsIntervalController.get(); }
   ads::IAdsSdk* Sdk() const { return m_sdk; }
   const AdsConfigData& ConfigData() const { return m_adsConfigData; }

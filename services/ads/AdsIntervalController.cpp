@@ -15,12 +15,14 @@ namespace sqg {
 
 namespace {
 std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   return text;
 }
 }  // namespace
 
-AdsIntervalController::AdsIntervalController(const IRemoteConfig& remoteConfig, Preferences& preferences, AdsLog log)
+AdsIntervalController::AdsIntervalController(const IRemoteConfig& remoteConfig,
+                                             Preferences& preferences, AdsLog log)
     : m_remoteConfig(remoteConfig), m_preferences(preferences), m_log(std::move(log)) {}
 
 std::string AdsIntervalController::GetNextShowKeyName(const std::string& interval_type) {
@@ -31,13 +33,15 @@ std::string AdsIntervalController::GetIsActiveKeyName(const std::string& interva
   return "IS_" + Upper(interval_type) + "_ACTIVE";
 }
 
-void AdsIntervalController::CheckAndActivateAdWithInterval(int playCounter, const std::string& interval_type) {
+void AdsIntervalController::CheckAndActivateAdWithInterval(int playCounter,
+                                                           const std::string& interval_type) {
   const int songNumber = playCounter + 1;
   // A value beyond 32 bits keeps its low 32 bits.
   const auto interval = static_cast<std::int32_t>(static_cast<std::uint32_t>(
       static_cast<std::uint64_t>(m_remoteConfig.GetLongValue(interval_type))));
   const int modulo = interval == 0 ? songNumber : songNumber % interval;
-  m_log.Info(fmt::format("Interval type: {0} {1} / {2} = {3}", interval_type, songNumber, interval, modulo));
+  m_log.Info(fmt::format("Interval type: {0} {1} / {2} = {3}", interval_type, songNumber, interval,
+                         modulo));
 
   const std::string nextKey = GetNextShowKeyName(interval_type);
   const std::string activeKey = GetIsActiveKeyName(interval_type);
@@ -48,12 +52,15 @@ void AdsIntervalController::CheckAndActivateAdWithInterval(int playCounter, cons
   // A huge remote interval puts the next due song as far as the store can
   // count, instead of wrapping round to a song long past.
   const std::int64_t nextDue = std::int64_t{songNumber} + interval;
-  m_preferences.SetInt(nextKey, static_cast<int>(std::clamp<std::int64_t>(
-                                    nextDue, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+  m_preferences.SetInt(
+      nextKey, static_cast<int>(std::clamp<std::int64_t>(nextDue, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max())));
   m_preferences.SetInt(activeKey, 1);
   Save();
-  m_log.Info(fmt::format("prefs after mod {0}: {1}", nextKey, m_preferences.GetInt(nextKey, interval)));
-  m_log.Info(fmt::format("prefs after mod {0}: {1}", activeKey, m_preferences.GetInt(activeKey, 1)));
+  m_log.Info(
+      fmt::format("prefs after mod {0}: {1}", nextKey, m_preferences.GetInt(nextKey, interval)));
+  m_log.Info(
+      fmt::format("prefs after mod {0}: {1}", activeKey, m_preferences.GetInt(activeKey, 1)));
 }
 
 bool AdsIntervalController::IsAdActiveToShow(const std::string& interval_type) const {
@@ -66,7 +73,8 @@ void AdsIntervalController::SetAdShown(const std::string& interval_type) {
   const std::string activeKey = GetIsActiveKeyName(interval_type);
   m_preferences.SetInt(activeKey, 0);
   Save();
-  m_log.Info(fmt::format("{0} activated value: {1}", interval_type, m_preferences.GetInt(activeKey, 0)));
+  m_log.Info(
+      fmt::format("{0} activated value: {1}", interval_type, m_preferences.GetInt(activeKey, 0)));
 }
 
 Routine AdsIntervalController::Co_SetAdShown(std::string interval_type) {

@@ -17,7 +17,8 @@ class Preferences;
 // (NEXT_<TYPE>_SHOW) and whether it is due now (IS_<TYPE>_ACTIVE = 1).
 class AdsIntervalController {
  public:
-  AdsIntervalController(const IRemoteConfig& remoteConfig, Preferences& preferences, AdsLog log = {});
+  AdsIntervalController(const IRemoteConfig& remoteConfig, Preferences& preferences,
+                        AdsLog log = {});
 
   // playCounter: songs started before the one about to start.
   void CheckAndActivateAdWithInterval(int playCounter, const std::string& interval_type);

@@ -12,22 +12,26 @@ Banner::Banner(ads::IAdsSdk& sdk, const IAdBannerConfig& adConfig, ISaveData* sa
   CreateBanner();
 }
 
-Banner::~Banner() { DestroyBanner(); }
+Banner::~Banner() {
+  DestroyBanner();
+}
 
 void Banner::CreateBanner() {
   const ads::AdSize size = m_sdk.GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth();
-  m_bannerView = m_sdk.CreateBannerView(m_bannerConfig.Id(), size,
-                                        IsTopBanner() ? ads::AdPosition::Top : ads::AdPosition::Bottom);
+  m_bannerView = m_sdk.CreateBannerView(
+      m_bannerConfig.Id(), size, IsTopBanner() ? ads::AdPosition::Top : ads::AdPosition::Bottom);
   m_subscriptions.push_back(m_bannerView->OnBannerAdLoaded().Subscribe([this] {
     m_log.Info("Banner loaded " + m_bannerConfig.Id());
     onLoadedCallback.Raise(true);
   }));
-  m_subscriptions.push_back(m_bannerView->OnBannerAdLoadFailed().Subscribe([this](const ads::AdError& error) {
-    m_log.Info("Banner loading error: " + error.Message);
-    onLoadedCallback.Raise(false);
+  m_subscriptions.push_back(
+      m_bannerView->OnBannerAdLoadFailed().Subscribe([this](const ads::AdError& error) {
+        m_log.Info("Banner loading error: " + error.Message);
+        onLoadedCallback.Raise(false);
+      }));
+  m_subscriptions.push_back(m_bannerView->OnAdPaid().Subscribe([this](const ads::AdValue& value) {
+    AdRevenue::Report(m_saveData, value, AdRevenue::kBanner);
   }));
-  m_subscriptions.push_back(m_bannerView->OnAdPaid().Subscribe(
-      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, AdRevenue::kBanner); }));
   m_log.Info("Banner created " + m_bannerConfig.Id());
 }
 

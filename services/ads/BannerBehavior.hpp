@@ -12,7 +12,8 @@ namespace sqg {
 class BannerBehavior : public ui::Button {
  public:
   // sendEvent: the engine analytics channel; openUrl: the system browser.
-  BannerBehavior(std::function<void(const std::string&)> sendEvent, std::function<void(const std::string&)> openUrl);
+  BannerBehavior(std::function<void(const std::string&)> sendEvent,
+                 std::function<void(const std::string&)> openUrl);
 
   void SetData(const std::string& url);
   void OpenUrl();

@@ -11,14 +11,12 @@ namespace sqg {
 
 BannersController::BannersController(AdsContext context) : m_context(std::move(context)) {
   if (m_context.scenes.OnSceneLoaded != nullptr) {
-    m_subscriptions.push_back(m_context.scenes.OnSceneLoaded->Subscribe([this](const std::string& scene) {
-      OnSceneLoaded(scene);
-    }));
+    m_subscriptions.push_back(m_context.scenes.OnSceneLoaded->Subscribe(
+        [this](const std::string& scene) { OnSceneLoaded(scene); }));
   }
   if (m_context.scenes.OnSceneUnloaded != nullptr) {
-    m_subscriptions.push_back(m_context.scenes.OnSceneUnloaded->Subscribe([this](const std::string& scene) {
-      OnSceneUnloaded(scene);
-    }));
+    m_subscriptions.push_back(m_context.scenes.OnSceneUnloaded->Subscribe(
+        [this](const std::string& scene) { OnSceneUnloaded(scene); }));
   }
   const bool top = BannerTopDuringGameplay();
   m_bannerBottom = MakeBanner(AdsIds::Names::Banner_Mediation_Aug2020_Bottom);
@@ -46,10 +44,13 @@ bool BannersController::WantsBottomBanner(const std::string& scene) {
   return std::find(list.begin(), list.end(), scene) != list.end();
 }
 
-void BannersController::OnSceneLoaded(const std::string& scene) { ShowBanners(scene, scene); }
+void BannersController::OnSceneLoaded(const std::string& scene) {
+  ShowBanners(scene, scene);
+}
 
 void BannersController::OnSceneUnloaded(const std::string& scene) {
-  const std::string current = m_context.scenes.CurrentScreen ? m_context.scenes.CurrentScreen() : std::string();
+  const std::string current =
+      m_context.scenes.CurrentScreen ? m_context.scenes.CurrentScreen() : std::string();
   HideBanners(scene, current);
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/wiring/Consts.hpp"
 #include "services/ads/AdsContext.hpp"
 #include "services/ads/AdsIds.hpp"
 #include "services/ads/Banner.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 

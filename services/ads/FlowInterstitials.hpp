@@ -12,9 +12,10 @@ class Interstitial;
 // Shows the interstitial the ads service has due between two screens and
 // calls `continueWithFlow` when the ad flow goes on. False, without calling
 // it, when no interstitial is due.
-bool ShowInterstitialBetween(IAdsImplementation& ads, const std::string& from, const std::string& to,
-                             std::function<void()> continueWithFlow);
+bool ShowInterstitialBetween(IAdsImplementation& ads, const std::string& from,
+                             const std::string& to, std::function<void()> continueWithFlow);
 // Shows a given interstitial; without one, continues at once.
-void ShowInterstitial(const std::shared_ptr<Interstitial>& itt, std::function<void()> continueWithFlow);
+void ShowInterstitial(const std::shared_ptr<Interstitial>& itt,
+                      std::function<void()> continueWithFlow);
 
 }  // namespace sqg

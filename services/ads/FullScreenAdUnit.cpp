@@ -23,21 +23,22 @@ FullScreenAdUnit::~FullScreenAdUnit() {
 void FullScreenAdUnit::CreateAndLoad() {
   m_log.Info(m_kind.logName + " created " + m_config.Id());
   std::weak_ptr<bool> alive = m_alive;
-  m_sdk.Load(m_kind.format, m_config.Id(),
-             [this, alive](std::unique_ptr<ads::IFullScreenAd> ad, std::optional<ads::AdError> error) {
-               if (alive.expired()) {
-                 if (ad) ad->Destroy();
-                 return;
-               }
-               OnLoadResult(std::move(ad), error);
-             });
+  m_sdk.Load(
+      m_kind.format, m_config.Id(),
+      [this, alive](std::unique_ptr<ads::IFullScreenAd> ad, std::optional<ads::AdError> error) {
+        if (alive.expired()) {
+          if (ad) ad->Destroy();
+          return;
+        }
+        OnLoadResult(std::move(ad), error);
+      });
 }
 
 void FullScreenAdUnit::OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad,
                                     const std::optional<ads::AdError>& error) {
   if (!ad || error) {
-    m_log.Error(m_kind.failureSubject +
-                " ad failed to load an ad with error : " + (error ? error->Message : std::string()));
+    m_log.Error(m_kind.failureSubject + " ad failed to load an ad with error : " +
+                (error ? error->Message : std::string()));
     if (m_onAdLoaded) m_onAdLoaded(false);
     return;
   }
@@ -51,15 +52,18 @@ void FullScreenAdUnit::OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad,
   m_subscriptions.push_back(m_ad->OnAdFullScreenContentClosed().Subscribe([this] {
     if (m_onClosed) m_onClosed();
   }));
-  m_subscriptions.push_back(m_ad->OnAdPaid().Subscribe(
-      [this](const ads::AdValue& value) { AdRevenue::Report(m_saveData, value, m_kind.revenueTag); }));
+  m_subscriptions.push_back(m_ad->OnAdPaid().Subscribe([this](const ads::AdValue& value) {
+    AdRevenue::Report(m_saveData, value, m_kind.revenueTag);
+  }));
   if (m_onAdLoaded) m_onAdLoaded(true);
 }
 
 void FullScreenAdUnit::Show(std::function<void()> onEnded, std::function<void()> onRewardEarned) {
   m_onShowEnded = std::move(onEnded);
-  m_subscriptions.push_back(m_ad->OnAdFullScreenContentClosed().Subscribe([this] { OnShowEnded(); }));
-  m_subscriptions.push_back(m_ad->OnAdFullScreenContentFailed().Subscribe([this](const ads::AdError&) { OnShowEnded(); }));
+  m_subscriptions.push_back(
+      m_ad->OnAdFullScreenContentClosed().Subscribe([this] { OnShowEnded(); }));
+  m_subscriptions.push_back(m_ad->OnAdFullScreenContentFailed().Subscribe(
+      [this](const ads::AdError&) { OnShowEnded(); }));
   m_ad->Show(std::move(onRewardEarned));
 }
 

@@ -29,7 +29,8 @@ class FullScreenAdUnit {
   // onClosed is raised whenever the player closes the ad (the unit's
   // OnShowed); it is subscribed before any show handler, so it runs first.
   FullScreenAdUnit(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData,
-                   std::function<void(bool)> onAdLoaded, AdsLog log, Kind kind, std::function<void()> onClosed);
+                   std::function<void(bool)> onAdLoaded, AdsLog log, Kind kind,
+                   std::function<void()> onClosed);
   ~FullScreenAdUnit();
   FullScreenAdUnit(const FullScreenAdUnit&) = delete;
   FullScreenAdUnit& operator=(const FullScreenAdUnit&) = delete;
@@ -49,7 +50,8 @@ class FullScreenAdUnit {
   const AdsLog& Log() const { return m_log; }
 
  private:
-  void OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad, const std::optional<ads::AdError>& error);
+  void OnLoadResult(std::unique_ptr<ads::IFullScreenAd> ad,
+                    const std::optional<ads::AdError>& error);
   void OnShowEnded();
 
   ads::IAdsSdk& m_sdk;

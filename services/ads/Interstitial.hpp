@@ -18,8 +18,8 @@ class ISaveData;
 class Interstitial {
  public:
   // Starts loading at once; onAdLoaded (may be empty) receives the result.
-  Interstitial(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData, std::function<void(bool)> onAdLoaded,
-               AdsLog log = {});
+  Interstitial(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData,
+               std::function<void(bool)> onAdLoaded, AdsLog log = {});
   Interstitial(const Interstitial&) = delete;
   Interstitial& operator=(const Interstitial&) = delete;
 

@@ -2,19 +2,19 @@
 
 #include "engine/core/Component.hpp"
 #include "framework/save/PlayerValues.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "services/ads/AdsConfigData.hpp"
 #include "services/ads/AdsIntervalController.hpp"
 #include "services/remote_config/IRemoteConfig.hpp"
 #include "services/remote_config/RemoteValues.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg {
 
-InterstitialsController::InterstitialsController(AdsContext context) : m_context(std::move(context)) {
+InterstitialsController::InterstitialsController(AdsContext context)
+    : m_context(std::move(context)) {
   if (m_context.scenes.OnSceneDependenciesLoaded != nullptr) {
-    m_subscription = m_context.scenes.OnSceneDependenciesLoaded->Subscribe([this](const std::string& scene) {
-      OnSceneDependenciesLoaded(scene);
-    });
+    m_subscription = m_context.scenes.OnSceneDependenciesLoaded->Subscribe(
+        [this](const std::string& scene) { OnSceneDependenciesLoaded(scene); });
   }
 }
 
@@ -25,17 +25,19 @@ bool InterstitialsController::LessIntrusiveAds() const {
 void InterstitialsController::OnSceneDependenciesLoaded(const std::string& scene) {
   if (scene != Consts::Scenes::GameScene) return;
   if (LessIntrusiveAds() && m_context.adsIntervalController != nullptr) {
-    m_context.adsIntervalController->CheckAndActivateAdWithInterval(m_context.Player().playCounter, kIntervalType);
+    m_context.adsIntervalController->CheckAndActivateAdWithInterval(m_context.Player().playCounter,
+                                                                    kIntervalType);
   }
   CheckAndLoadInterstitial();
 }
 
 std::optional<AdsIds::Names> InterstitialsController::GetInterstitialToUse() const {
-  if (LessIntrusiveAds() &&
-      (m_context.adsIntervalController == nullptr || !m_context.adsIntervalController->IsAdActiveToShow(kIntervalType))) {
+  if (LessIntrusiveAds() && (m_context.adsIntervalController == nullptr ||
+                             !m_context.adsIntervalController->IsAdActiveToShow(kIntervalType))) {
     return std::nullopt;
   }
-  const std::int64_t noVideoBefore = m_context.remoteConfig->GetLongValue(RemoteValues::no_video_ads_before_x_songs);
+  const std::int64_t noVideoBefore =
+      m_context.remoteConfig->GetLongValue(RemoteValues::no_video_ads_before_x_songs);
   if (noVideoBefore > m_context.Player().playCounter) return AdsIds::Names::Interstitial_NoVideo;
   return AdsIds::Names::Interstitial_Mediation_Aug2020;
 }
@@ -54,7 +56,8 @@ void InterstitialsController::CheckAndLoadInterstitial() {
   }
   if (m_itt && !m_itt->IsUsed() && m_itt->Config().Id() == config->Id()) return;
   if (m_itt) m_itt->DestroyITT();
-  m_itt = std::make_shared<Interstitial>(*m_context.sdk, *config, m_context.saveData, nullptr, m_context.log);
+  m_itt = std::make_shared<Interstitial>(*m_context.sdk, *config, m_context.saveData, nullptr,
+                                         m_context.log);
   m_ittShowed = m_itt->OnShowed().Subscribe([this](Interstitial& itt) { OnAdOpened(itt); });
 }
 
@@ -64,14 +67,15 @@ void InterstitialsController::OnAdOpened(Interstitial& itt) {
   m_context.log.Info("OnAdOpened: LessIntrusiveAds " + itt.Config().Id());
   if (m_context.adsIntervalController == nullptr) return;
   if (m_context.coroutineRunner != nullptr && m_context.coroutineRunner->IsActiveAndEnabled()) {
-    m_context.coroutineRunner->StartCoroutine(m_context.adsIntervalController->Co_SetAdShown(kIntervalType));
+    m_context.coroutineRunner->StartCoroutine(
+        m_context.adsIntervalController->Co_SetAdShown(kIntervalType));
   } else {
     m_context.adsIntervalController->SetAdShown(kIntervalType);
   }
 }
 
-std::shared_ptr<Interstitial> InterstitialsController::GetInterstitialToShowBetweenScenes(const std::string& from,
-                                                                                         const std::string& to) const {
+std::shared_ptr<Interstitial> InterstitialsController::GetInterstitialToShowBetweenScenes(
+    const std::string& from, const std::string& to) const {
   (void)to;
   return from == Consts::Scenes::LevelWon ? m_itt : nullptr;
 }

@@ -25,7 +25,8 @@ class InterstitialsController {
   // The unit the rules choose now, or none.
   std::optional<AdsIds::Names> GetInterstitialToUse() const;
   void CheckAndLoadInterstitial();
-  std::shared_ptr<Interstitial> GetInterstitialToShowBetweenScenes(const std::string& from, const std::string& to) const;
+  std::shared_ptr<Interstitial> GetInterstitialToShowBetweenScenes(const std::string& from,
+                                                                   const std::string& to) const;
   const std::shared_ptr<Interstitial>& HeldInterstitial() const { return m_itt; }
 
  private:

@@ -16,7 +16,8 @@ MediationController::~MediationController() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-void MediationController::Construct(RemoteConfigManager* remoteConfig, AnalyticsManager* analytics) {
+void MediationController::Construct(RemoteConfigManager* remoteConfig,
+                                    AnalyticsManager* analytics) {
   m_remoteConfig = remoteConfig;
   m_analytics = analytics;
   // A scene's components may wake before their scene injects them.
@@ -46,7 +47,8 @@ void MediationController::OnDestroy() {
 
 void MediationController::Subscribe() {
   if (m_subscribed) return;
-  if (m_remoteSettings == nullptr && m_remoteConfig != nullptr) m_remoteSettings = m_remoteConfig->EngineRemoteSettings();
+  if (m_remoteSettings == nullptr && m_remoteConfig != nullptr)
+    m_remoteSettings = m_remoteConfig->EngineRemoteSettings();
   if (m_remoteSettings == nullptr) return;
   m_subscribed = true;
   Keep(m_remoteSettings->Completed().Subscribe([this](bool fromServer, bool changed, int response) {
@@ -55,23 +57,26 @@ void MediationController::Subscribe() {
   m_remoteSettings->ForceUpdate();
 }
 
-void MediationController::HandleRemoteSettings(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse) {
+void MediationController::HandleRemoteSettings(bool wasUpdatedFromServer, bool settingsChanged,
+                                               int serverResponse) {
   Log(fmt::format("HandleRemoteSettings wasUpdatedFromServer: {}", wasUpdatedFromServer));
   Log(fmt::format("HandleRemoteSettings RemsettingsChangedote: {}", settingsChanged));
   Log(fmt::format("HandleRemoteSettings serverResponse: {}", serverResponse));
   if (m_remoteSettings != nullptr) {
-    BannerURL = m_remoteSettings->GetString(RemoteValues::BannerURL, RemoteValues::kBannerURLDefault);
+    BannerURL =
+        m_remoteSettings->GetString(RemoteValues::BannerURL, RemoteValues::kBannerURLDefault);
     Log("BannerURL Remote: " + BannerURL);
-    BannerOrderInList =
-        m_remoteSettings->GetInt(RemoteValues::BannerOrderInList, RemoteValues::kBannerOrderInListDefault);
+    BannerOrderInList = m_remoteSettings->GetInt(RemoteValues::BannerOrderInList,
+                                                 RemoteValues::kBannerOrderInListDefault);
     Log(fmt::format("BannerOrderInList Remote: {}", BannerOrderInList));
   }
   EnableBannerInList = true;
 }
 
-BannerBehavior* MediationController::CreateBanner(int order, ui::Widget& parent, bool respectOrder) {
-  Log(fmt::format("CreateBanner EnableBannerInList {0} BannerOrderInList {1} == order {2}", EnableBannerInList,
-                  BannerOrderInList, order));
+BannerBehavior* MediationController::CreateBanner(int order, ui::Widget& parent,
+                                                  bool respectOrder) {
+  Log(fmt::format("CreateBanner EnableBannerInList {0} BannerOrderInList {1} == order {2}",
+                  EnableBannerInList, BannerOrderInList, order));
   if (!EnableBannerInList || (respectOrder && order != BannerOrderInList)) return nullptr;
   // An entry that leads nowhere ("none", the default) is not shown at all.
   if (!BannerBehavior::IsWebAddress(BannerURL)) return nullptr;

@@ -4,11 +4,13 @@
 
 namespace sqg {
 
-RewardedInterstitial::RewardedInterstitial(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData,
+RewardedInterstitial::RewardedInterstitial(ads::IAdsSdk& sdk, const IAdConfig& config,
+                                           ISaveData* saveData,
                                            std::function<void(bool)> onAdLoaded, AdsLog log)
-    : m_unit(sdk, config, saveData, std::move(onAdLoaded), std::move(log),
-             {ads::AdFormat::RewardedInterstitial, "RewardedITT", "Rewarded", AdRevenue::kRewardedItt},
-             [this] { m_onShowed.Raise(*this); }) {
+    : m_unit(
+          sdk, config, saveData, std::move(onAdLoaded), std::move(log),
+          {ads::AdFormat::RewardedInterstitial, "RewardedITT", "Rewarded", AdRevenue::kRewardedItt},
+          [this] { m_onShowed.Raise(*this); }) {
   m_unit.CreateAndLoad();
 }
 

@@ -25,7 +25,8 @@ class RewardedInterstitialController {
   void CheckAndLoad();
   // Tells the pacing that the ad was offered (less intrusive mode only).
   void DeactivateInterRewarded();
-  RewardedInterstitial* GetRewardedInterstitialToShow(const std::string& from, const std::string& to) const;
+  RewardedInterstitial* GetRewardedInterstitialToShow(const std::string& from,
+                                                      const std::string& to) const;
 
  private:
   void OnSceneDependenciesLoaded(const std::string& scene);

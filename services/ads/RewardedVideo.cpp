@@ -12,8 +12,8 @@ RewardedVideo::RewardedVideo(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveDa
   m_unit.CreateAndLoad();
 }
 
-void RewardedVideo::Show(std::function<void()> continueWithFlow, std::function<void()> onRewardedEarned,
-                         const std::string& placement) {
+void RewardedVideo::Show(std::function<void()> continueWithFlow,
+                         std::function<void()> onRewardedEarned, const std::string& placement) {
   const AdsLog& log = m_unit.Log();
   log.Info("Rewarded placement " + placement);
   if (!m_unit.IsLoaded()) {
@@ -21,7 +21,8 @@ void RewardedVideo::Show(std::function<void()> continueWithFlow, std::function<v
     return;
   }
   // Subscribed before the unit's own close handler, so it is logged first.
-  m_closedLog = m_unit.Ad()->OnAdFullScreenContentClosed().Subscribe([&log] { log.Info("Rewarded OnAdFullScreenContentClosed"); });
+  m_closedLog = m_unit.Ad()->OnAdFullScreenContentClosed().Subscribe(
+      [&log] { log.Info("Rewarded OnAdFullScreenContentClosed"); });
   m_unit.Show(std::move(continueWithFlow), [&log, onRewardedEarned = std::move(onRewardedEarned)] {
     log.Info("Rewarded earned");
     if (onRewardedEarned) onRewardedEarned();

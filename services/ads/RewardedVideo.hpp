@@ -17,8 +17,8 @@ class ISaveData;
 // One rewarded video: loads when made, shows once, reports the reward.
 class RewardedVideo {
  public:
-  RewardedVideo(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData, std::function<void(bool)> onAdLoaded,
-                AdsLog log = {});
+  RewardedVideo(ads::IAdsSdk& sdk, const IAdConfig& config, ISaveData* saveData,
+                std::function<void(bool)> onAdLoaded, AdsLog log = {});
   RewardedVideo(const RewardedVideo&) = delete;
   RewardedVideo& operator=(const RewardedVideo&) = delete;
 

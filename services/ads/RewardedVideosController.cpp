@@ -5,7 +5,8 @@
 
 namespace sqg {
 
-RewardedVideosController::RewardedVideosController(AdsContext context) : m_context(std::move(context)) {
+RewardedVideosController::RewardedVideosController(AdsContext context)
+    : m_context(std::move(context)) {
   StartCreateAfterWait();
 }
 
@@ -23,7 +24,8 @@ Routine RewardedVideosController::Co_CreateAdAfterWait() {
 }
 
 void RewardedVideosController::CreateAd() {
-  const AdConfig* config = m_context.adConfigData->GetAdWall(AdsIds::Names::Rewarded_Mediation_Aug2020);
+  const AdConfig* config =
+      m_context.adConfigData->GetAdWall(AdsIds::Names::Rewarded_Mediation_Aug2020);
   if (config == nullptr) {
     m_context.log.Error("Ad unit not configured: Rewarded_Mediation_Aug2020");
     return;
@@ -31,9 +33,10 @@ void RewardedVideosController::CreateAd() {
   if (m_rewardedVideo) m_rewardedVideo->DestroyRewarded();
   // The previous video may be the one whose close event is running: it is
   // retired to the network, which frees it after the event.
-  m_rewardedVideo = std::make_unique<RewardedVideo>(*m_context.sdk, *config, m_context.saveData, [](bool) {},
-                                                    m_context.log);
-  m_videoShowed = m_rewardedVideo->OnShowed().Subscribe([this](RewardedVideo& video) { OnAdClosed(video); });
+  m_rewardedVideo = std::make_unique<RewardedVideo>(
+      *m_context.sdk, *config, m_context.saveData, [](bool) {}, m_context.log);
+  m_videoShowed =
+      m_rewardedVideo->OnShowed().Subscribe([this](RewardedVideo& video) { OnAdClosed(video); });
 }
 
 void RewardedVideosController::OnAdClosed(RewardedVideo& video) {

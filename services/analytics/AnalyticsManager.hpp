@@ -40,9 +40,10 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
   void Construct(AsyncManager& asyncManager, AsyncProcessor& async);
   // `preferences` holds the player's consent answer: events are uploaded
   // only with consent.
-  void ConstructClient(World* world, Paths* paths, AnalyticsClient* client, Preferences* preferences = nullptr);
-  using Injections =
-      di::Inject<&BaseObject::Construct, &AnalyticsManager::Construct, &AnalyticsManager::ConstructClient>;
+  void ConstructClient(World* world, Paths* paths, AnalyticsClient* client,
+                       Preferences* preferences = nullptr);
+  using Injections = di::Inject<&BaseObject::Construct, &AnalyticsManager::Construct,
+                                &AnalyticsManager::ConstructClient>;
   using Interfaces = di::InterfaceList<IAnalyticsManager, IAsyncComponent, di::IInitializable>;
 
   void Initialize() override;
@@ -71,8 +72,8 @@ class AnalyticsManager : public BaseObject, public IAnalyticsManager {
 
  private:
   Routine Co_HookRevenue();
-  void OnAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
-                   std::int64_t accumulated, const std::string& adType);
+  void OnAdRevenue(const std::string& currency, const std::string& precision,
+                   std::int64_t microUnits, std::int64_t accumulated, const std::string& adType);
   void OnSdkChecked(bool available, const std::string& status);
 
   AnalyticsClient* m_app = nullptr;

@@ -13,7 +13,9 @@ void CloudServicesManager::Construct(AsyncManager& asyncManager) {
   AddMeToTheManager(asyncManager);
 }
 
-void CloudServicesManager::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }
+void CloudServicesManager::AddMeToTheManager(IAsyncManager& asyncManager) {
+  asyncManager.AddAsyncComponent(*this);
+}
 
 void CloudServicesManager::Initialize() {
   // The outcome does not matter to start-up; a failure is not logged.

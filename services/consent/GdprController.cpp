@@ -27,9 +27,9 @@ void SavePreferences(Preferences& preferences) {
 GdprController::GdprController() = default;
 GdprController::~GdprController() = default;
 
-void GdprController::Construct(Preferences& preferences, consent::ConsentClient* client, Paths* paths,
-                               render::DrawRegistry* drawables, ui::EventSystem* events,
-                               ILocalizationManager* localization) {
+void GdprController::Construct(Preferences& preferences, consent::ConsentClient* client,
+                               Paths* paths, render::DrawRegistry* drawables,
+                               ui::EventSystem* events, ILocalizationManager* localization) {
   m_localization = localization;
   m_preferences = &preferences;
   m_client = client;
@@ -42,7 +42,8 @@ void GdprController::EnsureClient() {
   if (m_client != nullptr) return;
   consent::ConsentSettings settings;
   try {
-    if (m_paths != nullptr) settings = consent::ConsentSettings::Load(m_paths->ContentPath() / "config/consent.json");
+    if (m_paths != nullptr)
+      settings = consent::ConsentSettings::Load(m_paths->ContentPath() / "config/consent.json");
   } catch (const std::exception& error) {
     LogError(error.what());
   }
@@ -50,12 +51,14 @@ void GdprController::EnsureClient() {
   if (extra == "accept" || extra == "decline") settings.autoAnswer = extra;
   // "ask" shows the form even headless (pictures of the consent screen).
   if (extra == "ask") settings.headlessAnswer = "none";
-  m_ownClient = std::make_unique<consent::ConsentClient>(*m_preferences, settings, &GetWorld(), m_drawables, m_events);
+  m_ownClient = std::make_unique<consent::ConsentClient>(*m_preferences, settings, &GetWorld(),
+                                                         m_drawables, m_events);
   m_client = m_ownClient.get();
   if (m_localization != nullptr) {
-    m_client->SetLocalize([localization = m_localization](const std::string& key, const std::string& fallback) {
-      return localization->GetLocalizedValue(key, fallback);
-    });
+    m_client->SetLocalize(
+        [localization = m_localization](const std::string& key, const std::string& fallback) {
+          return localization->GetLocalizedValue(key, fallback);
+        });
   }
 }
 
@@ -67,7 +70,8 @@ void GdprController::ShowConsent() {
   request.TagForUnderAgeOfConsent = false;
   request.DebugSettings.Geography = consent::DebugGeography::EEA;
   request.DebugSettings.TestDeviceHashedIds = kTestDeviceHashedIds;
-  m_client->RequestConsentInfoUpdate(request, [this](const std::string& error) { OnInfoUpdated(error); });
+  m_client->RequestConsentInfoUpdate(request,
+                                     [this](const std::string& error) { OnInfoUpdated(error); });
 }
 
 void GdprController::OnInfoUpdated(const std::string& error) {
@@ -76,8 +80,9 @@ void GdprController::OnInfoUpdated(const std::string& error) {
     AcceptAndPlay_Click();
     return;
   }
-  m_client->LoadConsentForm(
-      [this](consent::ConsentForm* form, const std::string& loadError) { OnFormLoaded(form, loadError); });
+  m_client->LoadConsentForm([this](consent::ConsentForm* form, const std::string& loadError) {
+    OnFormLoaded(form, loadError);
+  });
 }
 
 void GdprController::OnFormLoaded(consent::ConsentForm* form, const std::string& error) {
@@ -125,6 +130,8 @@ void GdprController::RevokeConsent(Preferences& preferences, World& world) {
   world.Quit();
 }
 
-void GdprController::LogError(const std::string& message) { GetWorld().GetLog().Error(message); }
+void GdprController::LogError(const std::string& message) {
+  GetWorld().GetLog().Error(message);
+}
 
 }  // namespace sqg

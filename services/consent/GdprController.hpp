@@ -49,7 +49,8 @@ class GdprController : public Component {
   // settings of config/consent.json (launch extra "consent" = "accept" or
   // "decline" answers the form at once).
   void Construct(Preferences& preferences, consent::ConsentClient* client, Paths* paths,
-                 render::DrawRegistry* drawables, ui::EventSystem* events, ILocalizationManager* localization);
+                 render::DrawRegistry* drawables, ui::EventSystem* events,
+                 ILocalizationManager* localization);
   using Injections = di::Inject<&GdprController::Construct>;
 
   void ShowConsent();

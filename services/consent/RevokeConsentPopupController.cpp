@@ -5,7 +5,9 @@
 
 namespace sqg {
 
-void RevokeConsentPopupController::Construct(Preferences& preferences) { m_preferences = &preferences; }
+void RevokeConsentPopupController::Construct(Preferences& preferences) {
+  m_preferences = &preferences;
+}
 
 void RevokeConsentPopupController::RevokeConsent_click() {
   GdprController::RevokeConsent(*m_preferences, GetWorld());

@@ -26,9 +26,11 @@ void GamesServicesManager::Construct(AsyncManager& asyncManager) {
   AddMeToTheManager(asyncManager);
 }
 
-void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager, ISongDataBase* songsDB,
-                                             Paths* paths, GamesServicesClient* client, World* world,
-                                             render::DrawRegistry* drawables, ui::EventSystem* events) {
+void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager,
+                                             ISongDataBase* songsDB, Paths* paths,
+                                             GamesServicesClient* client, World* world,
+                                             render::DrawRegistry* drawables,
+                                             ui::EventSystem* events) {
   m_analyticsManager = analyticsManager;
   m_songsDB = songsDB;
   m_client = client;
@@ -46,15 +48,19 @@ void GamesServicesManager::ConstructServices(IAnalyticsManager* analyticsManager
     m_client->SetScreen(world, drawables, events);
   }
   // Its screens speak the player's language.
-  m_client->SetLocalize([localization = m_localizationManager](const std::string& key, const std::string& english) {
-    return localization->GetLocalizedValue(key, english);
-  });
+  m_client->SetLocalize(
+      [localization = m_localizationManager](const std::string& key, const std::string& english) {
+        return localization->GetLocalizedValue(key, english);
+      });
 }
 
-void GamesServicesManager::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }
+void GamesServicesManager::AddMeToTheManager(IAsyncManager& asyncManager) {
+  asyncManager.AddAsyncComponent(*this);
+}
 
 void GamesServicesManager::Initialize() {
-  if (m_client == nullptr) ConstructServices(m_analyticsManager, m_songsDB, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (m_client == nullptr)
+    ConstructServices(m_analyticsManager, m_songsDB, nullptr, nullptr, nullptr, nullptr, nullptr);
   Login([this](bool success, const std::string&) {
     m_isLoaded = true;
     m_onLoaded.Raise(*this);
@@ -91,14 +97,25 @@ void GamesServicesManager::OnReportAnswered(bool success) {
 
 void GamesServicesManager::UnlockAchievement(const std::string& achievementId) {
   if (m_analyticsManager != nullptr) m_analyticsManager->LogUnlockAchievement(achievementId);
-  m_client->ReportProgress(achievementId, 100.0, [this](bool success) { OnReportAnswered(success); });
+  m_client->ReportProgress(achievementId, 100.0,
+                           [this](bool success) { OnReportAnswered(success); });
 }
 
-void GamesServicesManager::UnlockRookie() { UnlockAchievement(GamesServicesIds::achievement_rookie); }
-void GamesServicesManager::UnlockStreetMusician() { UnlockAchievement(GamesServicesIds::achievement_street_musician); }
-void GamesServicesManager::UnlockRockStar() { UnlockAchievement(GamesServicesIds::achievement_rock_star); }
-void GamesServicesManager::UnlockHumanMetronome() { UnlockAchievement(GamesServicesIds::achievement_human_metronome); }
-void GamesServicesManager::UnlockStarPlayer() { UnlockAchievement(GamesServicesIds::achievement_star_player); }
+void GamesServicesManager::UnlockRookie() {
+  UnlockAchievement(GamesServicesIds::achievement_rookie);
+}
+void GamesServicesManager::UnlockStreetMusician() {
+  UnlockAchievement(GamesServicesIds::achievement_street_musician);
+}
+void GamesServicesManager::UnlockRockStar() {
+  UnlockAchievement(GamesServicesIds::achievement_rock_star);
+}
+void GamesServicesManager::UnlockHumanMetronome() {
+  UnlockAchievement(GamesServicesIds::achievement_human_metronome);
+}
+void GamesServicesManager::UnlockStarPlayer() {
+  UnlockAchievement(GamesServicesIds::achievement_star_player);
+}
 
 void GamesServicesManager::CheckAchievements() {
   if (!m_saveData->PlayerValues().songsInfo) return;
@@ -113,17 +130,21 @@ void GamesServicesManager::CheckAchievements() {
   auto count = [&songs](auto rule) {
     return static_cast<std::size_t>(std::count_if(songs.begin(), songs.end(), rule));
   };
-  const auto scoreAt = [&at](std::size_t d) { return [&at, d](const SongInfo& s) { return at(s.score, d) > 0; }; };
+  const auto scoreAt = [&at](std::size_t d) {
+    return [&at, d](const SongInfo& s) { return at(s.score, d) > 0; };
+  };
   if (count(scoreAt(0)) == tracks) UnlockRookie();
   if (count(scoreAt(1)) == tracks) UnlockStreetMusician();
   if (count(scoreAt(2)) == tracks) UnlockRockStar();
   if (count([&at](const SongInfo& s) {
-        return at(s.hitrate, 0) >= 100.0f || at(s.hitrate, 1) >= 100.0f || at(s.hitrate, 2) >= 100.0f;
+        return at(s.hitrate, 0) >= 100.0f || at(s.hitrate, 1) >= 100.0f ||
+               at(s.hitrate, 2) >= 100.0f;
       }) == tracks) {
     UnlockHumanMetronome();
   }
-  if (count([&at](const SongInfo& s) { return at(s.stars, 0) == 3 || at(s.stars, 1) == 3 || at(s.stars, 2) == 3; }) ==
-      tracks) {
+  if (count([&at](const SongInfo& s) {
+        return at(s.stars, 0) == 3 || at(s.stars, 1) == 3 || at(s.stars, 2) == 3;
+      }) == tracks) {
     UnlockStarPlayer();
   }
 }
@@ -134,8 +155,12 @@ void GamesServicesManager::SendScoreToLeaderboard() {
                         [this](bool success) { OnReportAnswered(success); });
 }
 
-void GamesServicesManager::ShowAchievements() { m_client->ShowAchievementsUI(); }
+void GamesServicesManager::ShowAchievements() {
+  m_client->ShowAchievementsUI();
+}
 
-void GamesServicesManager::ShowLeaderboard() { m_client->ShowLeaderboardUI(); }
+void GamesServicesManager::ShowLeaderboard() {
+  m_client->ShowLeaderboardUI();
+}
 
 }  // namespace sqg

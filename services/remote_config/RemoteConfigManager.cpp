@@ -24,7 +24,8 @@ RemoteConfigManager::~RemoteConfigManager() {
   m_remoteSettings.reset();
 }
 
-void RemoteConfigManager::Construct(IAnalyticsManager& analyticsManager, AsyncManager& asyncManager) {
+void RemoteConfigManager::Construct(IAnalyticsManager& analyticsManager,
+                                    AsyncManager& asyncManager) {
   m_analyticsManager = &analyticsManager;
   m_asyncManager = &asyncManager;
   AddMeToTheManager(asyncManager);
@@ -39,9 +40,13 @@ void RemoteConfigManager::DevLog(const std::string& message) const {
   m_testingController->Log(message);
 }
 
-void RemoteConfigManager::AddMeToTheManager(IAsyncManager& asyncManager) { asyncManager.AddAsyncComponent(*this); }
+void RemoteConfigManager::AddMeToTheManager(IAsyncManager& asyncManager) {
+  asyncManager.AddAsyncComponent(*this);
+}
 
-void RemoteConfigManager::Awake() { GetWorld().DontDestroyOnLoad(GetGameObject()); }
+void RemoteConfigManager::Awake() {
+  GetWorld().DontDestroyOnLoad(GetGameObject());
+}
 
 void RemoteConfigManager::EnsureClient() {
   if (m_defaultInstance != nullptr) return;
@@ -59,8 +64,8 @@ void RemoteConfigManager::EnsureClient() {
     } catch (const std::exception& error) {
       world->GetLog().Error(error.what());
     }
-    m_ownClient = std::make_unique<RemoteConfigClient>(settings, dataFolder,
-                                                       [world](const std::string& m) { world->GetLog().Warning(m); });
+    m_ownClient = std::make_unique<RemoteConfigClient>(
+        settings, dataFolder, [world](const std::string& m) { world->GetLog().Warning(m); });
     m_defaultInstance = m_ownClient.get();
   }
   m_remoteSettings = std::make_unique<RemoteSettings>(*m_defaultInstance);
@@ -96,7 +101,8 @@ void RemoteConfigManager::OnFetched() {
 }
 
 std::string RemoteConfigManager::GetStringValue(const std::string& key) const {
-  const std::string value = m_defaultInstance ? m_defaultInstance->GetValue(key).StringValue() : std::string();
+  const std::string value =
+      m_defaultInstance ? m_defaultInstance->GetValue(key).StringValue() : std::string();
   DevLog("Remove Value Key: " + key + " Value (string): " + value);
   return value;
 }

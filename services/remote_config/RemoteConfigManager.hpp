@@ -30,8 +30,11 @@ class RemoteSettings;
 //       .FromNewComponentOnNewGameObject().AsSingle().NonLazy();
 // The client is taken from the container when bound, else made from the
 // settings file config/remote_config.json of the content folder.
-class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public IRemoteFlags,
-                            public IRemoteConfig, public di::IInitializable {
+class RemoteConfigManager : public BaseComponent,
+                            public IAsyncComponent,
+                            public IRemoteFlags,
+                            public IRemoteConfig,
+                            public di::IInitializable {
  public:
   static constexpr const char* COMPONENT_NAME = "RemoteConfig";
 
@@ -40,9 +43,10 @@ class RemoteConfigManager : public BaseComponent, public IAsyncComponent, public
 
   void Construct(IAnalyticsManager& analyticsManager, AsyncManager& asyncManager);
   void ConstructClient(Paths* paths, RemoteConfigClient* client);
-  using Injections =
-      di::Inject<&BaseComponent::Construct, &RemoteConfigManager::Construct, &RemoteConfigManager::ConstructClient>;
-  using Interfaces = di::InterfaceList<IAsyncComponent, IRemoteFlags, IRemoteConfig, di::IInitializable>;
+  using Injections = di::Inject<&BaseComponent::Construct, &RemoteConfigManager::Construct,
+                                &RemoteConfigManager::ConstructClient>;
+  using Interfaces =
+      di::InterfaceList<IAsyncComponent, IRemoteFlags, IRemoteConfig, di::IInitializable>;
 
   void Initialize() override;
 

@@ -11,8 +11,10 @@ class RemoteValues {
  public:
   static constexpr const char* check_virelle = "check_virelle";
   static constexpr const char* daily_notification = "daily_notification";
-  static constexpr const char* rewarded_inter_hidded_on_first_run = "rewarded_inter_hidded_on_first_run";
-  static constexpr const char* hide_interfirstloading_on_first_run = "hide_interfirstloading_on_first_run";
+  static constexpr const char* rewarded_inter_hidded_on_first_run =
+      "rewarded_inter_hidded_on_first_run";
+  static constexpr const char* hide_interfirstloading_on_first_run =
+      "hide_interfirstloading_on_first_run";
   static constexpr const char* no_video_ads_before_x_songs = "no_video_ads_before_x_songs";
   static constexpr const char* less_intrusive_ads = "less_intrusive_ads";
   static constexpr const char* inter_interval = "inter_interval";

@@ -4,7 +4,8 @@
 
 namespace sqg {
 
-void MoreCoinsPopupController::Construct(IAdsImplementation* adsImplementation, IGameConfig* gameConfig) {
+void MoreCoinsPopupController::Construct(IAdsImplementation* adsImplementation,
+                                         IGameConfig* gameConfig) {
   m_adsImplementation = adsImplementation;
   m_gameConfig = gameConfig;
 }

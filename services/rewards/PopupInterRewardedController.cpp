@@ -14,8 +14,9 @@ void PopupInterRewardedController::Awake() {
 void PopupInterRewardedController::OnShow() {
   m_showInterRewarded = false;
   if (TxtMessage != nullptr) {
-    TxtMessage->SetText(m_cantCoins <= 0 ? Localized("ReceiveDoubleCoins")
-                                         : TextFormat::Format(Localized("ReceiveNCoins"), m_cantCoins));
+    TxtMessage->SetText(m_cantCoins <= 0
+                            ? Localized("ReceiveDoubleCoins")
+                            : TextFormat::Format(Localized("ReceiveNCoins"), m_cantCoins));
   }
   _timeCountDownRemining = kCountdownSeconds;
 }
@@ -34,6 +35,5 @@ void PopupInterRewardedController::Update() {
         TextFormat::Format(Localized("VideoStartingIn"), static_cast<int>(_timeCountDownRemining)));
   }
 }
-
 
 }  // namespace sqg

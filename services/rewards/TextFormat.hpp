@@ -16,7 +16,9 @@ struct TextFormat {
     }
     return text;
   }
-  static std::string Format(std::string text, int value) { return Format(std::move(text), std::to_string(value)); }
+  static std::string Format(std::string text, int value) {
+    return Format(std::move(text), std::to_string(value));
+  }
 };
 
 }  // namespace sqg

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kPlayScene = Consts::Scenes::GameScene;
 }  // namespace
 
-AnalyzerBridge::AnalyzerBridge(AudioSource* source, std::uint32_t seed) : audioSource(source), m_seed(seed) {}
+AnalyzerBridge::AnalyzerBridge(AudioSource* source, std::uint32_t seed)
+    : audioSource(source), m_seed(seed) {}
 
 AnalyzerBridge::AnalyzerBridge(std::unique_ptr<AudioSource> ownedSource, std::uint32_t seed)
     : m_ownedSource(std::move(ownedSource)), audioSource(m_ownedSource.get()), m_seed(seed) {}
@@ -49,12 +50,14 @@ void AnalyzerBridge::OnDestroy() {
   StopAudioAnalysis();
 }
 
-std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
+std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackListInfo& track,
+                                                                 AudioClipPtr clipToAnalyze,
                                                                  int difficulty) {
   StopAudioAnalysis();
   m_Difficulty = difficulty;
   m_trackListInfo = track;
-  if (!clipToAnalyze || !audioSource || !m_session) throw std::invalid_argument("TrackListInfo or AudioClip is null");
+  if (!clipToAnalyze || !audioSource || !m_session)
+    throw std::invalid_argument("TrackListInfo or AudioClip is null");
   m_clip = clipToAnalyze;
   m_audioHash = m_store ? AudioHashOf(track) : std::nullopt;
   std::optional<GeneratedChartStore::Kept> kept;
@@ -70,8 +73,10 @@ std::shared_ptr<TrackLevelVersion> AnalyzerBridge::StartAnalysis(const TrackList
   double startAt = 0.0;
   if (kept) {
     startAt = std::max(0.0, kept->analysedUntil - kResumeLeadSeconds);
-    Log(fmt::format("Kept chart of {} goes on from {:.1f} s", track.internalCode, kept->analysedUntil));
-    chart = m_session->Resume(clipToAnalyze, difficulty, std::move(kept->chart), kept->analysedUntil, startAt);
+    Log(fmt::format("Kept chart of {} goes on from {:.1f} s", track.internalCode,
+                    kept->analysedUntil));
+    chart = m_session->Resume(clipToAnalyze, difficulty, std::move(kept->chart),
+                              kept->analysedUntil, startAt);
   } else {
     chart = m_session->Start(clipToAnalyze, difficulty);
   }
@@ -93,18 +98,21 @@ void AnalyzerBridge::StopAudioAnalysis() {
 void AnalyzerBridge::KeepChart(bool complete) {
   m_unkeptNotes = false;
   if (!m_store || !m_audioHash || !m_session || !m_session->Chart()) return;
-  m_store->Keep(*m_audioHash, m_Difficulty, *m_session->Chart(), m_session->AnalysedUntil(), complete);
+  m_store->Keep(*m_audioHash, m_Difficulty, *m_session->Chart(), m_session->AnalysedUntil(),
+                complete);
 }
 
 std::optional<std::string> AnalyzerBridge::AudioHashOf(const TrackListInfo& track) {
   std::string path = track.fileName.empty() ? track.trackData.Song : track.fileName;
-  if (FileUrl::IsFileUrl(path)) path = FileUrl::Resolve(path).value_or(std::filesystem::path{}).string();
+  if (FileUrl::IsFileUrl(path))
+    path = FileUrl::Resolve(path).value_or(std::filesystem::path{}).string();
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   if (error) return std::nullopt;
   const auto changed = std::filesystem::last_write_time(path, error);
   if (error) return std::nullopt;
-  if (m_lastHashed && m_lastHashed->path == path && m_lastHashed->size == size && m_lastHashed->changed == changed) {
+  if (m_lastHashed && m_lastHashed->path == path && m_lastHashed->size == size &&
+      m_lastHashed->changed == changed) {
     return m_lastHashed->hash;
   }
   auto hash = GeneratedChartStore::HashOfFile(path);
@@ -126,7 +134,9 @@ void AnalyzerBridge::AddMeToTheManager(IAsyncManager& asyncManager) {
   m_registered = true;
 }
 
-float AnalyzerBridge::SourceTime() const { return audioSource ? static_cast<float>(audioSource->Time()) : 0.0f; }
+float AnalyzerBridge::SourceTime() const {
+  return audioSource ? static_cast<float>(audioSource->Time()) : 0.0f;
+}
 
 Routine AnalyzerBridge::CO_FireStartAsync() {
   Log("CO_FireStartAsync");
@@ -158,7 +168,9 @@ void AnalyzerBridge::Update() {
   }
 }
 
-bool AnalyzerBridge::AnalysisSourcePlaying() const { return audioSource != nullptr && audioSource->IsPlaying(); }
+bool AnalyzerBridge::AnalysisSourcePlaying() const {
+  return audioSource != nullptr && audioSource->IsPlaying();
+}
 
 void AnalyzerBridge::MyCallbackEventHandler(const BeatEvent& eventInfo) {
   if (m_session) m_session->OnBeat(static_cast<int>(eventInfo.kind), SourceTime());

@@ -35,7 +35,7 @@ class IAsyncManager;
 // takes it whole, with nothing to wait for, once the song was analysed to
 // its end).
 class AnalyzerBridge : public BaseComponent, public IAsyncComponent, public ILocalChartGenerator {
-public:
+ public:
   static constexpr const char* COMPONENT_NAME = "AnalyzerBridge";
 
   // `audioSource` is the analysis source of the object template; it must be
@@ -49,7 +49,8 @@ public:
   void Construct(AsyncProcessor* asyncProcessor, IAsyncManager* asyncManager);
   using Injections = di::Inject<&BaseComponent::Construct, &AnalyzerBridge::Construct>;
 
-  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track, AudioClipPtr clipToAnalyze,
+  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track,
+                                                   AudioClipPtr clipToAnalyze,
                                                    int difficulty) override;
   void StopAudioAnalysis() override;
   int GetTotalStarNotes() const override { return 0; }
@@ -72,12 +73,12 @@ public:
   const std::optional<TrackListInfo>& TrackInfo() const { return m_trackListInfo; }
   int Difficulty() const { return m_Difficulty; }
 
-protected:
+ protected:
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
-private:
+ private:
   Routine CO_FireStartAsync();
   void FireStopAsync();
   float SourceTime() const;

@@ -17,7 +17,7 @@ namespace sqg {
 // in-game generator component feeds it the analysis source's time every
 // frame; tests feed it any clock.
 class BeatChartSession {
-public:
+ public:
   explicit BeatChartSession(TextRecord normalType, std::uint32_t seed = 1,
                             BeatDetector::Settings detector = BeatDetector::Settings{});
 
@@ -28,8 +28,9 @@ public:
   // seconds: the source is to play from `startAt` (at most analysedUntil; a
   // little before it lets the detector settle), and only events after
   // analysedUntil add notes, so none is doubled.
-  std::shared_ptr<TrackLevelVersion> Resume(AudioClipPtr clip, int difficulty, TrackLevelVersion kept,
-                                            double analysedUntil, double startAt);
+  std::shared_ptr<TrackLevelVersion> Resume(AudioClipPtr clip, int difficulty,
+                                            TrackLevelVersion kept, double analysedUntil,
+                                            double startAt);
   void Stop();
   bool IsRunning() const { return m_detector.IsRunning(); }
 
@@ -51,7 +52,7 @@ public:
   float AnalysedUntil() const { return std::max(m_sourceTime, m_keepBefore); }
   int NextId() const { return m_generator.NextId(); }
 
-private:
+ private:
   TextRecord m_normalType;
   BeatDetector::Settings m_settings;
   BeatDetector m_detector;

@@ -171,7 +171,9 @@ void BeatDetector::SetSettings(const Settings& settings) {
   m_settings = settings;
 }
 
-void BeatDetector::SetCallback(Callback callback) { m_callback = std::move(callback); }
+void BeatDetector::SetCallback(Callback callback) {
+  m_callback = std::move(callback);
+}
 
 void BeatDetector::Start(SampleReader reader, int sampleRate) {
   if (sampleRate <= 0) throw std::invalid_argument("BeatDetector: sample rate must be positive");
@@ -183,30 +185,38 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   // window is not rounded to a power of two, which would change its length
   // by up to a third.
   const double scale = sampleRate / 44100.0;
-  analysis->window = FftFriendlySize(static_cast<std::size_t>(std::max(64.0, std::round(m_settings.windowSize * scale))));
-  analysis->hop = std::max<std::size_t>(16, static_cast<std::size_t>(std::round(m_settings.hopSize * scale)));
+  analysis->window = FftFriendlySize(
+      static_cast<std::size_t>(std::max(64.0, std::round(m_settings.windowSize * scale))));
+  analysis->hop =
+      std::max<std::size_t>(16, static_cast<std::size_t>(std::round(m_settings.hopSize * scale)));
   const std::size_t bins = analysis->window / 2 + 1;
   analysis->frame.reset(fftwf_alloc_real(analysis->window));
   analysis->spectrum.reset(fftwf_alloc_complex(bins));
-  if (!analysis->frame || !analysis->spectrum) throw std::runtime_error("BeatDetector: analysis setup failed");
+  if (!analysis->frame || !analysis->spectrum)
+    throw std::runtime_error("BeatDetector: analysis setup failed");
   {
     // Estimating takes a couple of milliseconds; measuring would take a
     // hundred and gain little at this size.
     const std::lock_guard lock(PlannerMutex());
-    analysis->plan.reset(fftwf_plan_dft_r2c_1d(static_cast<int>(analysis->window), analysis->frame.get(),
-                                               analysis->spectrum.get(), FFTW_ESTIMATE | FFTW_DESTROY_INPUT));
+    analysis->plan.reset(fftwf_plan_dft_r2c_1d(static_cast<int>(analysis->window),
+                                               analysis->frame.get(), analysis->spectrum.get(),
+                                               FFTW_ESTIMATE | FFTW_DESTROY_INPUT));
   }
   if (!analysis->plan) throw std::runtime_error("BeatDetector: analysis setup failed");
   analysis->taper.resize(analysis->window);
   for (std::size_t i = 0; i < analysis->window; ++i) {
-    const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(analysis->window);
+    const double phase =
+        2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(analysis->window);
     analysis->taper[i] = static_cast<float>(0.5 * (1.0 - std::cos(phase)));
   }
   analysis->samples.assign(analysis->window, 0.0f);
-  analysis->spectra.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)) + 1, std::vector<float>(bins, 0.0f));
+  analysis->spectra.assign(static_cast<std::size_t>(std::max(1, m_settings.fluxLag)) + 1,
+                           std::vector<float>(bins, 0.0f));
   const double hopSeconds = static_cast<double>(analysis->hop) / sampleRate;
-  analysis->recentFrames = static_cast<std::size_t>(
-      std::ceil(std::max(m_settings.preMaxSeconds, m_settings.localMeanSeconds) / hopSeconds)) + 1;
+  analysis->recentFrames =
+      static_cast<std::size_t>(
+          std::ceil(std::max(m_settings.preMaxSeconds, m_settings.localMeanSeconds) / hopSeconds)) +
+      1;
   analysis->meanAlpha = static_cast<double>(analysis->hop) / (sampleRate * m_settings.meanSeconds);
 
   const double binHz = static_cast<double>(sampleRate) / static_cast<double>(analysis->window);
@@ -214,8 +224,10 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
     Band b;
     b.kind = kind;
     b.settings = band;
-    b.firstBin = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(band.lowHz / binHz)), 1, bins - 1);
-    b.endBin = std::clamp<std::size_t>(static_cast<std::size_t>(std::floor(band.highHz / binHz)) + 1, b.firstBin + 1, bins);
+    b.firstBin = std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(band.lowHz / binHz)), 1,
+                                         bins - 1);
+    b.endBin = std::clamp<std::size_t>(
+        static_cast<std::size_t>(std::floor(band.highHz / binHz)) + 1, b.firstBin + 1, bins);
     analysis->bands.push_back(b);
   };
   addBand(BeatKind::Energy, m_settings.energy);
@@ -223,14 +235,17 @@ void BeatDetector::Start(SampleReader reader, int sampleRate) {
   addBand(BeatKind::Snare, m_settings.snare);
   addBand(BeatKind::HiHat, m_settings.hihat);
 
-  for (const Band& band : analysis->bands) analysis->usedBins = std::max(analysis->usedBins, band.endBin);
-  const auto historyHops = static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1;
+  for (const Band& band : analysis->bands)
+    analysis->usedBins = std::max(analysis->usedBins, band.endBin);
+  const auto historyHops =
+      static_cast<std::size_t>(std::ceil(m_settings.gridHistorySeconds / hopSeconds)) + 1;
   for (Band& band : analysis->bands) {
     if (band.settings.quantile > 0.0) band.history.assign(historyHops, 0.0f);
   }
   if (m_settings.gridWeight > 0.0) {
     analysis->history.assign(historyHops, 0.0f);
-    analysis->hopsPerPeriodUpdate = std::max<std::size_t>(1, static_cast<std::size_t>(std::round(0.5 / hopSeconds)));
+    analysis->hopsPerPeriodUpdate =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::round(0.5 / hopSeconds)));
   }
   analysis->power.assign(analysis->usedBins, 0.0f);
   analysis->rise.assign(analysis->usedBins, 0.0f);
@@ -253,15 +268,17 @@ double BeatDetector::ReadAhead() const {
   // Half a window until a frame is centred on the onset, one hop to see that
   // the frame is a peak, and the merge span plus a hop to close the event.
   const double rate = m_analysis ? m_analysis->sampleRate : 44100.0;
-  const double window = m_analysis ? static_cast<double>(m_analysis->window) : m_settings.windowSize;
+  const double window =
+      m_analysis ? static_cast<double>(m_analysis->window) : m_settings.windowSize;
   const double hop = m_analysis ? static_cast<double>(m_analysis->hop) : m_settings.hopSize;
-  return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds + std::max(0.0, -m_settings.timeOffset) +
-         MaskAfter();
+  return (window / 2.0 + 2.0 * hop) / rate + m_settings.mergeSeconds +
+         std::max(0.0, -m_settings.timeOffset) + MaskAfter();
 }
 
 double BeatDetector::PulsePeriod() const {
   if (!m_analysis) return 0.0;
-  return static_cast<double>(m_analysis->period) * static_cast<double>(m_analysis->hop) / m_analysis->sampleRate;
+  return static_cast<double>(m_analysis->period) * static_cast<double>(m_analysis->hop) /
+         m_analysis->sampleRate;
 }
 
 void BeatDetector::Update(double sourceTime) {
@@ -294,7 +311,8 @@ void BeatDetector::AnalyseUntil(std::int64_t frameLimit) {
 void BeatDetector::AnalyseHop() {
   Analysis& a = *m_analysis;
   // Slide the window by one hop and read the new samples into its end.
-  std::copy(a.samples.begin() + static_cast<std::ptrdiff_t>(a.hop), a.samples.end(), a.samples.begin());
+  std::copy(a.samples.begin() + static_cast<std::ptrdiff_t>(a.hop), a.samples.end(),
+            a.samples.begin());
   std::span<float> incoming(a.samples.data() + (a.window - a.hop), a.hop);
   std::size_t got = 0;
   if (!a.reachedEnd) {
@@ -302,7 +320,8 @@ void BeatDetector::AnalyseHop() {
     if (got < a.hop) a.reachedEnd = true;
   }
   if (a.reachedEnd) ++a.tailHops;
-  std::fill(incoming.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), incoming.end(), 0.0f);
+  std::fill(incoming.begin() + static_cast<std::ptrdiff_t>(std::min(got, a.hop)), incoming.end(),
+            0.0f);
   float* frame = a.frame.get();
   for (std::size_t i = 0; i < a.window; ++i) frame[i] = a.samples[i] * a.taper[i];
   fftwf_execute(a.plan.get());
@@ -313,9 +332,11 @@ void BeatDetector::AnalyseHop() {
   const auto compression = static_cast<float>(m_settings.compression);
   const fftwf_complex* spectrum = a.spectrum.get();
   float* power = a.power.data();
-  for (std::size_t k = 0; k < a.usedBins; ++k) power[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
+  for (std::size_t k = 0; k < a.usedBins; ++k)
+    power[k] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
   float* compressed = current.data();
-  for (std::size_t k = 0; k < a.usedBins; ++k) compressed[k] = LogOnePlus(compression * std::sqrt(power[k]));
+  for (std::size_t k = 0; k < a.usedBins; ++k)
+    compressed[k] = LogOnePlus(compression * std::sqrt(power[k]));
 
   const std::vector<float>& oldest = a.spectra[(a.newest + 1) % a.spectra.size()];
   const std::vector<float>* earlierSpectrum = &oldest;
@@ -337,13 +358,15 @@ void BeatDetector::AnalyseHop() {
   for (std::size_t k = 0; k < a.usedBins; ++k) rise[k] = std::max(0.0f, compressed[k] - earlier[k]);
 
   // Centre of the window that ends with this hop.
-  const double frameTime =
-      (static_cast<double>(a.hopsDone * static_cast<std::int64_t>(a.hop)) - static_cast<double>(a.window) / 2.0) / a.sampleRate +
-      m_settings.timeOffset;
+  const double frameTime = (static_cast<double>(a.hopsDone * static_cast<std::int64_t>(a.hop)) -
+                            static_cast<double>(a.window) / 2.0) /
+                               a.sampleRate +
+                           m_settings.timeOffset;
   const double previousFrameTime = frameTime - static_cast<double>(a.hop) / a.sampleRate;
 
   for (Band& band : a.bands) {
-    const double flux = SumRange(rise, band.firstBin, band.endBin) / static_cast<double>(band.endBin - band.firstBin);
+    const double flux = SumRange(rise, band.firstBin, band.endBin) /
+                        static_cast<double>(band.endBin - band.firstBin);
     band.odf[0] = band.odf[1];
     band.odf[1] = band.odf[2];
     band.odf[2] = flux;
@@ -351,10 +374,13 @@ void BeatDetector::AnalyseHop() {
     band.meanBefore[1] = band.meanBefore[2];
     band.meanBefore[2] = band.mean;
     band.mean += a.meanAlpha * (flux - band.mean);
-    if (!band.history.empty()) band.history[static_cast<std::size_t>(a.hopsDone) % band.history.size()] = static_cast<float>(flux);
+    if (!band.history.empty())
+      band.history[static_cast<std::size_t>(a.hopsDone) % band.history.size()] =
+          static_cast<float>(flux);
   }
   if (!a.history.empty()) {
-    a.history[static_cast<std::size_t>(a.hopsDone) % a.history.size()] = static_cast<float>(a.bands.front().odf[2]);
+    a.history[static_cast<std::size_t>(a.hopsDone) % a.history.size()] =
+        static_cast<float>(a.bands.front().odf[2]);
     if (static_cast<std::size_t>(a.hopsDone) % a.hopsPerPeriodUpdate == 0) UpdatePeriod();
   }
   // Peaks are looked for once every band has this hop's value, so that an
@@ -375,7 +401,8 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   if (!(band.settings.ratio > 0.0)) return;
   const double value = band.odf[index];
   if (!(value > band.odf[index - 1] && value >= band.odf[index + 1])) return;
-  const double threshold = std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
+  const double threshold =
+      std::max(band.settings.ratio * band.meanBefore[index], band.settings.floor);
   if (value <= threshold || time - band.lastPeakTime < m_settings.minInterval) return;
   if (!PassesQuantile(band, value)) return;
   // Local checks against the frames before the candidate (band.recent ends
@@ -391,18 +418,22 @@ void BeatDetector::CollectPeak(Band& band, std::size_t index, double time) {
   const std::size_t localCount = span(m_settings.localMeanSeconds);
   if (localCount > 0) {
     double sum = 0.0;
-    for (std::size_t i = band.recent.size() - localCount; i < band.recent.size(); ++i) sum += band.recent[i];
+    for (std::size_t i = band.recent.size() - localCount; i < band.recent.size(); ++i)
+      sum += band.recent[i];
     if (value <= m_settings.localRatio * sum / static_cast<double>(localCount)) return;
   }
   band.lastPeakTime = time;
 
   auto& cluster = m_analysis->cluster;
-  if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds) CloseClustersBefore(1.0e12);
+  if (!cluster.empty() && time - cluster.front().time > m_settings.mergeSeconds)
+    CloseClustersBefore(1.0e12);
   // Bands are compared by how far each rose above its own recent level; the
   // thresholds differ per band and would bias the comparison.
   const Band& fullBand = m_analysis->bands.front();
-  Candidate candidate{time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor), BeatKind::Energy,
-                      fullBand.odf[index] / std::max(fullBand.meanBefore[index], fullBand.settings.floor)};
+  Candidate candidate{
+      time, band.kind, value / std::max(band.meanBefore[index], band.settings.floor),
+      BeatKind::Energy,
+      fullBand.odf[index] / std::max(fullBand.meanBefore[index], fullBand.settings.floor)};
   candidate.support = GridSupport(m_analysis->hopsDone - 2 + static_cast<std::int64_t>(index)) /
                       std::max(fullBand.meanBefore[index], fullBand.settings.floor);
   // The drum band that rose most above its own level at this frame names
@@ -460,7 +491,8 @@ void BeatDetector::ReleaseSettledBefore(double time) {
     ++a.released;
   }
   // Settled onsets are only needed while they can still mask a later one.
-  while (a.released > 0 && a.onsets.front().event.time < a.onsets[a.released - 1].event.time - m_settings.maskBefore) {
+  while (a.released > 0 && a.onsets.front().event.time <
+                               a.onsets[a.released - 1].event.time - m_settings.maskBefore) {
     a.onsets.pop_front();
     --a.released;
   }
@@ -473,7 +505,8 @@ bool BeatDetector::IsMasked(std::size_t index) const {
   for (std::size_t i = 0; i < onsets.size(); ++i) {
     const double lead = onset.event.time - onsets[i].event.time;
     const bool near = lead > 0.0 ? lead <= m_settings.maskBefore : -lead <= m_settings.maskAfter;
-    if (i != index && near && onset.prominence < m_settings.maskRatio * onsets[i].prominence) return true;
+    if (i != index && near && onset.prominence < m_settings.maskRatio * onsets[i].prominence)
+      return true;
   }
   return false;
 }
@@ -484,8 +517,10 @@ void BeatDetector::UpdatePeriod() {
   const auto heard = static_cast<std::size_t>(a.hopsDone) + 1;
   if (heard < size) return;
   const double hopSeconds = static_cast<double>(a.hop) / a.sampleRate;
-  const auto shortest = static_cast<std::size_t>(std::max(1.0, std::round(m_settings.gridMinPeriod / hopSeconds)));
-  const auto longest = std::min(size / 2, static_cast<std::size_t>(std::round(m_settings.gridMaxPeriod / hopSeconds)));
+  const auto shortest =
+      static_cast<std::size_t>(std::max(1.0, std::round(m_settings.gridMinPeriod / hopSeconds)));
+  const auto longest = std::min(
+      size / 2, static_cast<std::size_t>(std::round(m_settings.gridMaxPeriod / hopSeconds)));
   // The history in time order with its mean removed, so a loud passage
   // does not favour every lag alike.
   std::vector<float>& x = a.ordered;
@@ -519,11 +554,13 @@ bool BeatDetector::PassesQuantile(const Band& band, double value) {
   const auto heard = static_cast<std::size_t>(a.hopsDone);
   if (heard + 1 < band.history.size()) {
     if (static_cast<double>(heard * a.hop) < kShortestHistorySeconds * a.sampleRate) return true;
-    a.ordered.assign(band.history.begin() + 1, band.history.begin() + 1 + static_cast<std::ptrdiff_t>(heard));
+    a.ordered.assign(band.history.begin() + 1,
+                     band.history.begin() + 1 + static_cast<std::ptrdiff_t>(heard));
   } else {
     a.ordered.assign(band.history.begin(), band.history.end());
   }
-  const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, band.settings.quantile) * static_cast<double>(a.ordered.size() - 1));
+  const auto at = static_cast<std::ptrdiff_t>(std::min(1.0, band.settings.quantile) *
+                                              static_cast<double>(a.ordered.size() - 1));
   std::nth_element(a.ordered.begin(), a.ordered.begin() + at, a.ordered.end());
   return value > a.ordered[static_cast<std::size_t>(at)];
 }
@@ -539,7 +576,8 @@ double BeatDetector::GridSupport(std::int64_t hop) const {
     const std::int64_t centre = hop - k * period;
     if (centre - 1 < 0 || a.hopsDone - (centre - 1) >= size) break;
     float peak = 0.0f;
-    for (std::int64_t h = centre - 1; h <= centre + 1; ++h) peak = std::max(peak, a.history[static_cast<std::size_t>(h % size)]);
+    for (std::int64_t h = centre - 1; h <= centre + 1; ++h)
+      peak = std::max(peak, a.history[static_cast<std::size_t>(h % size)]);
     sum += peak;
     ++counted;
   }

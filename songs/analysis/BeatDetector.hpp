@@ -29,7 +29,7 @@ namespace sqg {
 // same onset are merged into a single event whose kind is the band that rose
 // furthest above its own threshold.
 class BeatDetector {
-public:
+ public:
   struct BandSettings {
     double lowHz = 0.0;
     double highHz = 0.0;
@@ -153,7 +153,7 @@ public:
 
   const Settings& GetSettings() const { return m_settings; }
 
-private:
+ private:
   struct Band;
   struct Analysis;
   struct Onset;

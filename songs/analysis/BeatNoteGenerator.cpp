@@ -16,7 +16,8 @@ void BeatNoteGenerator::Start(int difficulty, float clipLength) {
   m_playableUntil = clipLength - kPlayableEndMargin;
 }
 
-BeatDetector::Settings BeatNoteGenerator::DetectorSettings(int difficulty, const BeatDetector::Settings& base) {
+BeatDetector::Settings BeatNoteGenerator::DetectorSettings(int difficulty,
+                                                           const BeatDetector::Settings& base) {
   if (difficulty < 0 || difficulty >= static_cast<int>(kTimeBetweenNotes.size())) {
     throw std::out_of_range("Difficulty not valid: " + std::to_string(difficulty));
   }
@@ -30,15 +31,20 @@ void BeatNoteGenerator::ContinueAfter(float lastNoteTime, int lastId) {
 
 const char* BeatNoteGenerator::AttributeForString(int stringIndex) {
   switch (stringIndex) {
-    case 0: return "Drum";
-    case 1: return "Fire";
-    default: return "Redoblante";
+    case 0:
+      return "Drum";
+    case 1:
+      return "Fire";
+    default:
+      return "Redoblante";
   }
 }
 
 // The raw engine output modulo 3 keeps the sequence identical on every
 // standard library, which a distribution object would not guarantee.
-int BeatNoteGenerator::RandomIndex() { return static_cast<int>(m_random() % 3u); }
+int BeatNoteGenerator::RandomIndex() {
+  return static_cast<int>(m_random() % 3u);
+}
 
 void BeatNoteGenerator::OnBeat(int kind, const TimeSource& now, const NoteSink& sink) {
   const float time = now();
@@ -65,7 +71,8 @@ void BeatNoteGenerator::OnBeat(int kind, const TimeSource& now, const NoteSink& 
   }
 }
 
-void BeatNoteGenerator::Create(float time, int stringIndex, const char* attribute, const NoteSink& sink) {
+void BeatNoteGenerator::Create(float time, int stringIndex, const char* attribute,
+                               const NoteSink& sink) {
   GeneratedNote note{m_id++, time, stringIndex, attribute};
   if (sink) sink(note);
 }

@@ -34,7 +34,7 @@ struct GeneratedNote {
 // snares a single note on a random string. Identifiers keep counting across
 // analyses so that notes stay unique over the whole run.
 class BeatNoteGenerator {
-public:
+ public:
   static constexpr std::array<float, 3> kTimeBetweenNotes{0.3f, 0.2f, 0.12f};
   static constexpr std::array<std::pair<int, int>, 3> kTwoNotesConfig{{{0, 2}, {0, 1}, {1, 2}}};
   static constexpr float kIgnoreBefore = 1.0f;
@@ -63,7 +63,8 @@ public:
 
   // The detector settings for a chart of `difficulty` (0..2): `base` with
   // an unset masking span set to the difficulty's note gap.
-  static BeatDetector::Settings DetectorSettings(int difficulty, const BeatDetector::Settings& base = {});
+  static BeatDetector::Settings DetectorSettings(int difficulty,
+                                                 const BeatDetector::Settings& base = {});
 
   // "Drum", "Fire" or "Redoblante" for strings 0, 1 and 2.
   static const char* AttributeForString(int stringIndex);
@@ -72,7 +73,7 @@ public:
   float LastNoteTime() const { return m_lastNoteTime; }
   int Difficulty() const { return m_difficulty; }
 
-private:
+ private:
   int RandomIndex();
   void Create(float time, int stringIndex, const char* attribute, const NoteSink& sink);
 

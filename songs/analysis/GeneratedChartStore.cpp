@@ -18,19 +18,22 @@ namespace sqg {
 
 namespace fs = std::filesystem;
 
-GeneratedChartStore::GeneratedChartStore(fs::path folder, std::vector<TextRecord> noteTypes, LogSink log)
+GeneratedChartStore::GeneratedChartStore(fs::path folder, std::vector<TextRecord> noteTypes,
+                                         LogSink log)
     : m_folder(std::move(folder)), m_noteTypes(std::move(noteTypes)), m_log(std::move(log)) {}
 
 std::optional<std::string> GeneratedChartStore::HashOfFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                        EVP_MD_CTX_free);
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return std::nullopt;
   std::array<char, 1 << 16> buffer{};
   while (in) {
     in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto count = static_cast<std::size_t>(in.gcount());
-    if (count > 0 && EVP_DigestUpdate(context.get(), buffer.data(), count) != 1) return std::nullopt;
+    if (count > 0 && EVP_DigestUpdate(context.get(), buffer.data(), count) != 1)
+      return std::nullopt;
   }
   if (in.bad()) return std::nullopt;
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -55,7 +58,8 @@ fs::path StatePathOf(const fs::path& chart) {
 
 }  // namespace
 
-std::optional<GeneratedChartStore::Kept> GeneratedChartStore::Find(const std::string& audioHash, int difficulty) const {
+std::optional<GeneratedChartStore::Kept> GeneratedChartStore::Find(const std::string& audioHash,
+                                                                   int difficulty) const {
   const fs::path chartPath = PathOf(audioHash, difficulty);
   std::error_code error;
   if (!fs::exists(chartPath, error)) return std::nullopt;
@@ -85,8 +89,9 @@ std::optional<GeneratedChartStore::Kept> GeneratedChartStore::Find(const std::st
   }
 }
 
-void GeneratedChartStore::Keep(const std::string& audioHash, int difficulty, const TrackLevelVersion& chart,
-                               double analysedUntil, bool complete) const {
+void GeneratedChartStore::Keep(const std::string& audioHash, int difficulty,
+                               const TrackLevelVersion& chart, double analysedUntil,
+                               bool complete) const {
   const fs::path chartPath = PathOf(audioHash, difficulty);
   try {
     fs::create_directories(m_folder);

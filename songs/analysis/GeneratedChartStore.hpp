@@ -31,7 +31,8 @@ class GeneratedChartStore {
 
   using LogSink = std::function<void(const std::string&)>;
 
-  GeneratedChartStore(std::filesystem::path folder, std::vector<TextRecord> noteTypes, LogSink log = {});
+  GeneratedChartStore(std::filesystem::path folder, std::vector<TextRecord> noteTypes,
+                      LogSink log = {});
 
   // The hex SHA-256 of a file's bytes; none when it cannot be read.
   static std::optional<std::string> HashOfFile(const std::filesystem::path& file);
@@ -40,8 +41,8 @@ class GeneratedChartStore {
   // or parsed is logged and treated as absent (the next Keep replaces it).
   std::optional<Kept> Find(const std::string& audioHash, int difficulty) const;
   // Replaces the kept chart atomically; a failed write is logged only.
-  void Keep(const std::string& audioHash, int difficulty, const TrackLevelVersion& chart, double analysedUntil,
-            bool complete) const;
+  void Keep(const std::string& audioHash, int difficulty, const TrackLevelVersion& chart,
+            double analysedUntil, bool complete) const;
 
   std::filesystem::path PathOf(const std::string& audioHash, int difficulty) const;
   const std::filesystem::path& Folder() const { return m_folder; }

@@ -8,13 +8,16 @@
 namespace sqg {
 
 OfflineAnalysis::Result OfflineAnalysis::Run(const AudioClip& clip, const Options& options) {
-  return Run([&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
-             clip.Frequency(), clip.Length(), options);
+  return Run(
+      [&clip](std::int64_t first, std::span<float> out) { return clip.ReadMonoFrames(first, out); },
+      clip.Frequency(), clip.Length(), options);
 }
 
-OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& reader, int sampleRate, double length,
+OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& reader,
+                                             int sampleRate, double length,
                                              const Options& options) {
-  if (!(options.fps > 0.0) || options.fps > 10000.0) throw std::invalid_argument("Frame rate must be between 0 and 10000");
+  if (!(options.fps > 0.0) || options.fps > 10000.0)
+    throw std::invalid_argument("Frame rate must be between 0 and 10000");
   Result result;
   BeatNoteGenerator generator(options.seed);
   generator.Start(options.difficulty, static_cast<float>(length));
@@ -23,8 +26,9 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& r
   float sourceTime = 0.0f;
   detector.SetCallback([&](const BeatEvent& event) {
     result.events.push_back(event);
-    generator.OnBeat(static_cast<int>(event.kind), [&] { return sourceTime; },
-                     [&](const GeneratedNote& note) { result.notes.push_back(note); });
+    generator.OnBeat(
+        static_cast<int>(event.kind), [&] { return sourceTime; },
+        [&](const GeneratedNote& note) { result.notes.push_back(note); });
   });
   detector.Start(reader, sampleRate);
 
@@ -37,7 +41,8 @@ OfflineAnalysis::Result OfflineAnalysis::Run(const BeatDetector::SampleReader& r
   return result;
 }
 
-std::shared_ptr<NoteData> OfflineAnalysis::ToNoteData(const GeneratedNote& note, const TextRecord& normalType) {
+std::shared_ptr<NoteData> OfflineAnalysis::ToNoteData(const GeneratedNote& note,
+                                                      const TextRecord& normalType) {
   auto data = std::make_shared<NoteData>();
   data->id = note.id;
   data->time = note.time;
@@ -48,7 +53,8 @@ std::shared_ptr<NoteData> OfflineAnalysis::ToNoteData(const GeneratedNote& note,
   return data;
 }
 
-TrackLevelVersion OfflineAnalysis::ToChart(const std::vector<GeneratedNote>& notes, const TextRecord& normalType) {
+TrackLevelVersion OfflineAnalysis::ToChart(const std::vector<GeneratedNote>& notes,
+                                           const TextRecord& normalType) {
   TrackLevelVersion chart;
   for (const GeneratedNote& note : notes) chart.AddNote(ToNoteData(note, normalType));
   return chart;

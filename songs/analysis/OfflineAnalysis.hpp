@@ -18,7 +18,7 @@ namespace sqg {
 // k / fps, exactly as a play at a steady `fps` would, so a run and a play
 // with the same seed and frame rate make the same chart.
 class OfflineAnalysis {
-public:
+ public:
   struct Options {
     int difficulty = 0;
     std::uint32_t seed = 1;
@@ -34,12 +34,15 @@ public:
   static Result Run(const AudioClip& clip, const Options& options);
   // The same over any source of mono frames (a streamed song) of `length`
   // seconds at `sampleRate`.
-  static Result Run(const BeatDetector::SampleReader& reader, int sampleRate, double length, const Options& options);
+  static Result Run(const BeatDetector::SampleReader& reader, int sampleRate, double length,
+                    const Options& options);
 
   // A chart note for a generated one: `normalType` as its type, no
   // duration and no links.
-  static std::shared_ptr<NoteData> ToNoteData(const GeneratedNote& note, const TextRecord& normalType);
-  static TrackLevelVersion ToChart(const std::vector<GeneratedNote>& notes, const TextRecord& normalType);
+  static std::shared_ptr<NoteData> ToNoteData(const GeneratedNote& note,
+                                              const TextRecord& normalType);
+  static TrackLevelVersion ToChart(const std::vector<GeneratedNote>& notes,
+                                   const TextRecord& normalType);
 
   // Length in seconds read from the file's header without decoding it, when
   // the header tells; lets callers refuse absurdly long files up front.

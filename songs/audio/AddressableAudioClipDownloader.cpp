@@ -8,15 +8,18 @@
 
 namespace sqg {
 
-void AddressableAudioClipDownloader::GetAudioClip(AddressableSystem& system, Preferences* preferences, Component& runner,
-                                                  PlaylistTrackData& track, ProgressCallback onProgress,
+void AddressableAudioClipDownloader::GetAudioClip(AddressableSystem& system,
+                                                  Preferences* preferences, Component& runner,
+                                                  PlaylistTrackData& track,
+                                                  ProgressCallback onProgress,
                                                   AudioClipCallback onDownloaded) {
-  runner.StartCoroutine(CheckDownloadSize(system, preferences, runner, track, std::move(onProgress), std::move(onDownloaded)));
+  runner.StartCoroutine(CheckDownloadSize(system, preferences, runner, track, std::move(onProgress),
+                                          std::move(onDownloaded)));
 }
 
-Routine AddressableAudioClipDownloader::CheckDownloadSize(AddressableSystem& system, Preferences* preferences,
-                                                          Component& runner, PlaylistTrackData& track,
-                                                          ProgressCallback onProgress, AudioClipCallback onDownloaded) {
+Routine AddressableAudioClipDownloader::CheckDownloadSize(
+    AddressableSystem& system, Preferences* preferences, Component& runner,
+    PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded) {
   const std::string key = track.Track().GetFileSystemPath();
   auto size = system.GetDownloadSizeAsync(key);
   while (!size->IsDone()) {
@@ -28,11 +31,14 @@ Routine AddressableAudioClipDownloader::CheckDownloadSize(AddressableSystem& sys
     onDownloaded(false, nullptr, &track, size->Error());
     co_return;
   }
-  runner.StartCoroutine(DownloadFile(system, preferences, runner.GetWorld().GetLog(), track, std::move(onProgress), std::move(onDownloaded)));
+  runner.StartCoroutine(DownloadFile(system, preferences, runner.GetWorld().GetLog(), track,
+                                     std::move(onProgress), std::move(onDownloaded)));
 }
 
-Routine AddressableAudioClipDownloader::DownloadFile(AddressableSystem& system, Preferences* preferences, Log& log,
-                                                     PlaylistTrackData& track, ProgressCallback onProgress,
+Routine AddressableAudioClipDownloader::DownloadFile(AddressableSystem& system,
+                                                     Preferences* preferences, Log& log,
+                                                     PlaylistTrackData& track,
+                                                     ProgressCallback onProgress,
                                                      AudioClipCallback onDownloaded) {
   const std::string key = track.Track().GetFileSystemPath();
   const auto report = [&onProgress](float p) {

@@ -16,13 +16,16 @@ class Preferences;
 class AddressableAudioClipDownloader {
  public:
   static void GetAudioClip(AddressableSystem& system, Preferences* preferences, Component& runner,
-                           PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded);
+                           PlaylistTrackData& track, ProgressCallback onProgress,
+                           AudioClipCallback onDownloaded);
 
  private:
-  static Routine CheckDownloadSize(AddressableSystem& system, Preferences* preferences, Component& runner,
-                                   PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded);
-  static Routine DownloadFile(AddressableSystem& system, Preferences* preferences, Log& log, PlaylistTrackData& track,
-                              ProgressCallback onProgress, AudioClipCallback onDownloaded);
+  static Routine CheckDownloadSize(AddressableSystem& system, Preferences* preferences,
+                                   Component& runner, PlaylistTrackData& track,
+                                   ProgressCallback onProgress, AudioClipCallback onDownloaded);
+  static Routine DownloadFile(AddressableSystem& system, Preferences* preferences, Log& log,
+                              PlaylistTrackData& track, ProgressCallback onProgress,
+                              AudioClipCallback onDownloaded);
 };
 
 }  // namespace sqg

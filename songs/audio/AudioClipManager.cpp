@@ -7,7 +7,8 @@
 
 namespace sqg {
 
-void AudioClipManager::Construct(AsyncProcessor& asyncProcessor, FileSystemAudioClipLoader& fileSystemAudioClipLoader,
+void AudioClipManager::Construct(AsyncProcessor& asyncProcessor,
+                                 FileSystemAudioClipLoader& fileSystemAudioClipLoader,
                                  AddressableSystem& system, Preferences* preferences) {
   m_asyncProcessor = &asyncProcessor;
   m_fileSystemAudioClipLoader = &fileSystemAudioClipLoader;
@@ -22,7 +23,8 @@ void AudioClipManager::LoadAudioClip(PlaylistTrackData& track, int, ProgressCall
                                               std::move(callbackAudioClipLoaded));
   } else {
     AddressableAudioClipDownloader::GetAudioClip(*m_system, m_preferences, *m_asyncProcessor, track,
-                                                 std::move(onProgress), std::move(callbackAudioClipLoaded));
+                                                 std::move(onProgress),
+                                                 std::move(callbackAudioClipLoaded));
   }
 }
 

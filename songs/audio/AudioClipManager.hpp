@@ -15,8 +15,9 @@ class Preferences;
 // callback runs at most once, possibly before LoadAudioClip returns.
 class AudioClipManager {
  public:
-  void Construct(AsyncProcessor& asyncProcessor, FileSystemAudioClipLoader& fileSystemAudioClipLoader,
-                 AddressableSystem& system, Preferences* preferences);
+  void Construct(AsyncProcessor& asyncProcessor,
+                 FileSystemAudioClipLoader& fileSystemAudioClipLoader, AddressableSystem& system,
+                 Preferences* preferences);
   using Injections = di::Inject<&AudioClipManager::Construct>;
 
   // `difficulty` is not used.

@@ -9,7 +9,8 @@ namespace sqg {
 namespace fs = std::filesystem;
 
 std::string DesktopMp3CopyBridge::CopyMp3ToPersistentDataPath(const std::string& source) {
-  std::optional<fs::path> from = FileUrl::IsFileUrl(source) ? FileUrl::Resolve(source) : std::optional<fs::path>(source);
+  std::optional<fs::path> from =
+      FileUrl::IsFileUrl(source) ? FileUrl::Resolve(source) : std::optional<fs::path>(source);
   std::error_code error;
   if (!from || !fs::is_regular_file(*from, error)) return {};
   const fs::path folder = m_dataPath / "songs";

@@ -12,7 +12,8 @@ namespace sqg {
 // path when the source cannot be read or copied.
 class DesktopMp3CopyBridge final : public IMp3CopyBridge {
  public:
-  explicit DesktopMp3CopyBridge(std::filesystem::path persistentDataPath) : m_dataPath(std::move(persistentDataPath)) {}
+  explicit DesktopMp3CopyBridge(std::filesystem::path persistentDataPath)
+      : m_dataPath(std::move(persistentDataPath)) {}
   std::string CopyMp3ToPersistentDataPath(const std::string& source) override;
 
  private:

@@ -11,24 +11,27 @@
 
 namespace sqg {
 
-void FileSystemAudioClipLoader::GetAudioClip(Component& runner, PlaylistTrackData& track, ProgressCallback,
-                                             AudioClipCallback onLoaded) {
+void FileSystemAudioClipLoader::GetAudioClip(Component& runner, PlaylistTrackData& track,
+                                             ProgressCallback, AudioClipCallback onLoaded) {
   runner.StopCoroutine(kRoutineName);
   runner.StartCoroutine(kRoutineName, CopySongFromFileSystem(track, std::move(onLoaded), runner));
 }
 
-Routine FileSystemAudioClipLoader::CopySongFromFileSystem(PlaylistTrackData& track, AudioClipCallback onLoaded,
+Routine FileSystemAudioClipLoader::CopySongFromFileSystem(PlaylistTrackData& track,
+                                                          AudioClipCallback onLoaded,
                                                           Component& runner) {
   Log& log = runner.GetWorld().GetLog();
   const std::string source = track.Track().GetFileSystemPath();
-  const std::string copy = m_nativeBridge != nullptr ? m_nativeBridge->CopyMp3ToPersistentDataPath(source) : source;
+  const std::string copy =
+      m_nativeBridge != nullptr ? m_nativeBridge->CopyMp3ToPersistentDataPath(source) : source;
   const std::string address = "file://" + copy;
   log.Info("path: " + address);
   // Owned by the routine, so a newer request that stops it also aborts it.
   auto request = std::make_unique<AudioClipRequest>(address, kTimeoutSeconds);
   request->SendWebRequest();
   while (!request->IsDone()) co_await NextFrame();
-  if (request->Result() == WebResponse::Result::ConnectionError || request->Result() == WebResponse::Result::ProtocolError) {
+  if (request->Result() == WebResponse::Result::ConnectionError ||
+      request->Result() == WebResponse::Result::ProtocolError) {
     const std::string error = request->Error();
     log.Error(error);
     request.reset();

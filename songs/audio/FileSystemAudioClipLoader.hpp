@@ -20,10 +20,12 @@ class FileSystemAudioClipLoader {
   void Construct(IMp3CopyBridge& nativeBridge) { m_nativeBridge = &nativeBridge; }
   using Injections = di::Inject<&FileSystemAudioClipLoader::Construct>;
 
-  void GetAudioClip(Component& runner, PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onLoaded);
+  void GetAudioClip(Component& runner, PlaylistTrackData& track, ProgressCallback onProgress,
+                    AudioClipCallback onLoaded);
 
  private:
-  Routine CopySongFromFileSystem(PlaylistTrackData& track, AudioClipCallback onLoaded, Component& runner);
+  Routine CopySongFromFileSystem(PlaylistTrackData& track, AudioClipCallback onLoaded,
+                                 Component& runner);
 
   IMp3CopyBridge* m_nativeBridge = nullptr;
 };

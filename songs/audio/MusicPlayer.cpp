@@ -24,16 +24,22 @@ void MusicPlayer::ConstructVolumes(AudioVolumes* volumes) {
   ApplyVolume();
 }
 
-void MusicPlayer::Awake() { m_handleApplicationPause = false; }
+void MusicPlayer::Awake() {
+  m_handleApplicationPause = false;
+}
 
 void MusicPlayer::SetTime(float value) {
   if (audioSource != nullptr) audioSource->SetTime(value);
   internalTime = value;
 }
 
-float MusicPlayer::Length() const { return m_clip ? static_cast<float>(m_clip->Length()) : 0.0F; }
+float MusicPlayer::Length() const {
+  return m_clip ? static_cast<float>(m_clip->Length()) : 0.0F;
+}
 
-float MusicPlayer::Tempo() const { return audioSource != nullptr ? audioSource->Pitch() : m_tempo; }
+float MusicPlayer::Tempo() const {
+  return audioSource != nullptr ? audioSource->Pitch() : m_tempo;
+}
 
 void MusicPlayer::SetTempo(float tempo) {
   m_tempo = tempo;
@@ -47,10 +53,13 @@ void MusicPlayer::SetVolume(float volume) {
 
 void MusicPlayer::ApplyVolume() {
   if (m_volumes != nullptr) m_volumesRevision = m_volumes->Revision();
-  if (audioSource != nullptr) audioSource->SetVolume(m_volume * (m_volumes != nullptr ? m_volumes->Music() : 1.0F));
+  if (audioSource != nullptr)
+    audioSource->SetVolume(m_volume * (m_volumes != nullptr ? m_volumes->Music() : 1.0F));
 }
 
-float MusicPlayer::OutputVolume() const { return audioSource != nullptr ? audioSource->Volume() : 0.0F; }
+float MusicPlayer::OutputVolume() const {
+  return audioSource != nullptr ? audioSource->Volume() : 0.0F;
+}
 
 void MusicPlayer::Play(std::shared_ptr<const AudioClip> clip) {
   if (_isPlaying) return;
@@ -103,7 +112,9 @@ void MusicPlayer::BeginInput(double age) {
   m_inputLead = static_cast<float>(std::clamp(lead, 0.0, step));
 }
 
-void MusicPlayer::OnDestroy() { Stop(); }
+void MusicPlayer::OnDestroy() {
+  Stop();
+}
 
 void MusicPlayer::OnApplicationPause(bool paused) {
   if (!m_handleApplicationPause) return;

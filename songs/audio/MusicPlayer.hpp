@@ -28,8 +28,8 @@ class MusicPlayer : public BaseComponent {
   // The player's music volume, followed while the player plays; without it
   // the music plays at its configured level.
   void ConstructVolumes(AudioVolumes* volumes);
-  using Injections =
-      di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct, &MusicPlayer::ConstructVolumes>;
+  using Injections = di::Inject<&BaseComponent::Construct, &MusicPlayer::Construct,
+                                &MusicPlayer::ConstructVolumes>;
 
   float time() const { return internalTime; }
   // The track time a press is judged at: the clock at the moment of the input

@@ -11,8 +11,10 @@
 
 namespace sqg {
 
-void TrackLevelVersionManager::Construct(AsyncProcessor& asyncProcessor, AudioClipManager& audioClipManager,
-                                         AddressableDownloader& downloader, ILocalChartGenerator* analyzerBridge) {
+void TrackLevelVersionManager::Construct(AsyncProcessor& asyncProcessor,
+                                         AudioClipManager& audioClipManager,
+                                         AddressableDownloader& downloader,
+                                         ILocalChartGenerator* analyzerBridge) {
   m_asyncProcessor = &asyncProcessor;
   m_audioClipManager = &audioClipManager;
   m_downloader = &downloader;
@@ -20,7 +22,8 @@ void TrackLevelVersionManager::Construct(AsyncProcessor& asyncProcessor, AudioCl
 }
 
 void TrackLevelVersionManager::GetTrackLevelVersionAsync(PlaylistTrackData& track, int difficulty,
-                                                         std::function<void(float)> onProgress, ChartCallback callback) {
+                                                         std::function<void(float)> onProgress,
+                                                         ChartCallback callback) {
   if (!track.Track().isFromPhone) {
     std::string key;
     try {
@@ -30,7 +33,8 @@ void TrackLevelVersionManager::GetTrackLevelVersionAsync(PlaylistTrackData& trac
       callback(nullptr);
       return;
     }
-    m_downloader->DownloadAndLoad<TrackLevelVersion>(*m_asyncProcessor, key, std::move(onProgress), std::move(callback));
+    m_downloader->DownloadAndLoad<TrackLevelVersion>(*m_asyncProcessor, key, std::move(onProgress),
+                                                     std::move(callback));
     return;
   }
   difficultyLevel = difficulty;
@@ -46,7 +50,8 @@ void TrackLevelVersionManager::GetTrackLevelVersionAsync(PlaylistTrackData& trac
         }
         std::shared_ptr<TrackLevelVersion> chart;
         try {
-          chart = m_analyzerBridge->StartAnalysis(loaded->GetTrackListInfo(), std::move(clip), difficultyLevel);
+          chart = m_analyzerBridge->StartAnalysis(loaded->GetTrackListInfo(), std::move(clip),
+                                                  difficultyLevel);
         } catch (const std::exception& e) {
           m_asyncProcessor->GetWorld().GetLog().Error(e.what());
           deliver(nullptr);
@@ -58,10 +63,12 @@ void TrackLevelVersionManager::GetTrackLevelVersionAsync(PlaylistTrackData& trac
 
 void TrackLevelVersionManager::PrepareReplay(SessionData& session, int difficulty) {
   const auto& track = session.trackSelected;
-  if (!track || !track->Track().isFromPhone || m_analyzerBridge == nullptr || !session.clipSongSelected) return;
+  if (!track || !track->Track().isFromPhone || m_analyzerBridge == nullptr ||
+      !session.clipSongSelected)
+    return;
   try {
-    session.trackLevelVersion = m_analyzerBridge->StartAnalysis(track->GetTrackListInfo(), session.clipSongSelected,
-                                                                difficulty);
+    session.trackLevelVersion = m_analyzerBridge->StartAnalysis(
+        track->GetTrackListInfo(), session.clipSongSelected, difficulty);
   } catch (const std::exception& e) {
     // The chart made so far stays the session's.
     if (m_asyncProcessor != nullptr) m_asyncProcessor->GetWorld().GetLog().Error(e.what());

@@ -21,15 +21,15 @@ class TrackLevelVersionManager {
  public:
   using ChartCallback = std::function<void(std::shared_ptr<TrackLevelVersion>)>;
 
-  void Construct(AsyncProcessor& asyncProcessor, AudioClipManager& audioClipManager, AddressableDownloader& downloader,
-                 ILocalChartGenerator* analyzerBridge);
+  void Construct(AsyncProcessor& asyncProcessor, AudioClipManager& audioClipManager,
+                 AddressableDownloader& downloader, ILocalChartGenerator* analyzerBridge);
   using Injections = di::Inject<&TrackLevelVersionManager::Construct>;
 
   // onLoaded gets the chart, or null when it cannot be made (also for a
   // difficulty outside 0..2). A second local request before the first one's
   // music arrives takes over the pending slot.
-  void GetTrackLevelVersionAsync(PlaylistTrackData& track, int difficultyLevel, std::function<void(float)> onProgress,
-                                 ChartCallback onLoaded);
+  void GetTrackLevelVersionAsync(PlaylistTrackData& track, int difficultyLevel,
+                                 std::function<void(float)> onProgress, ChartCallback onLoaded);
   // Before the session's song is played again from the results: a local
   // song's chart stopped growing when its play ended, so its generator starts
   // again and goes on from the chart it kept; the session gets the new chart.

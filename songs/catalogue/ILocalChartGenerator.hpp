@@ -14,8 +14,8 @@ struct TrackListInfo;
 class ILocalChartGenerator {
  public:
   virtual ~ILocalChartGenerator() = default;
-  virtual std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track, AudioClipPtr clip,
-                                                           int difficulty) = 0;
+  virtual std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo& track,
+                                                           AudioClipPtr clip, int difficulty) = 0;
   // Ends the running analysis (the play of the local song is over).
   virtual void StopAudioAnalysis() = 0;
   // Star notes the generated chart holds.

@@ -51,7 +51,8 @@ PlaylistTrackData& PlaylistManager::AddTrack(const TrackListInfo& trackListInfo)
 void PlaylistManager::ReloadLocalPlaylist() {
   for (ISongDataBase* database : m_songsDataBase) {
     for (const TrackListInfo& track : database->Tracks()) {
-      if (track.trackData.isFromPhone && GetTrackData(track.internalCode) == nullptr) AddTrack(track);
+      if (track.trackData.isFromPhone && GetTrackData(track.internalCode) == nullptr)
+        AddTrack(track);
     }
   }
 }

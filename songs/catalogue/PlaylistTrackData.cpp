@@ -12,7 +12,8 @@ PlaylistTrackData::PlaylistTrackData(TrackListInfo trackListInfo, ISaveData* sav
 
 SongInfo& PlaylistTrackData::SongInfoPersisted() {
   if (m_saveData != nullptr) {
-    if (SongInfo* stored = m_saveData->GetPersistedTrackInfo(m_trackListInfo.internalCode)) return *stored;
+    if (SongInfo* stored = m_saveData->GetPersistedTrackInfo(m_trackListInfo.internalCode))
+      return *stored;
   }
   return m_ownSongInfo;
 }

@@ -26,7 +26,8 @@ class SongDataBase final : public ISongDataBase {
   explicit SongDataBase(std::vector<TrackListInfo> tracks) : m_tracks(std::move(tracks)) {}
   // Copies take the tracks and their availability; subscribers stay with
   // the database they subscribed to.
-  SongDataBase(const SongDataBase& other) : m_tracks(other.m_tracks), m_availability(other.m_availability) {}
+  SongDataBase(const SongDataBase& other)
+      : m_tracks(other.m_tracks), m_availability(other.m_availability) {}
   SongDataBase(SongDataBase&& other) noexcept
       : m_tracks(std::move(other.m_tracks)), m_availability(other.m_availability) {}
   SongDataBase& operator=(const SongDataBase& other) {

@@ -32,14 +32,18 @@ struct TrackData {
   bool OggDownloaded(const Preferences& preferences) const;
   // Stores (and flushes) the flag, only for tracks that need a download.
   void OggDownloaded(Preferences& preferences, bool value) const;
-  bool DataDownloaded(const Preferences& preferences) const { return jsonDowloaded && OggDownloaded(preferences); }
+  bool DataDownloaded(const Preferences& preferences) const {
+    return jsonDowloaded && OggDownloaded(preferences);
+  }
 
   // Built-in: song + ".ogg"; content URI: unchanged; file: "file://" + path.
   static std::string GetFileSystemPath(bool isFromPhone, bool isUri, const std::string& song);
   std::string GetFileSystemPath() const { return GetFileSystemPath(isFromPhone, isUri, Song); }
   // song + "/" + difficulty name + ".asset"; throws "Index not valid" outside 0..2.
   static std::string GetDifficultySOLevelPath(const std::string& song, int difficultyIndex);
-  std::string GetDifficultySOLevelPath(int difficultyIndex) const { return GetDifficultySOLevelPath(Song, difficultyIndex); }
+  std::string GetDifficultySOLevelPath(int difficultyIndex) const {
+    return GetDifficultySOLevelPath(Song, difficultyIndex);
+  }
 
   static TrackData CreateLocalTrack(const LocalSongSaveData& localSong);
 };

@@ -2,11 +2,17 @@
 
 namespace sqg {
 
-std::string TrackListInfo::GetPath(const std::string& code) { return "TracksInfo/" + code + ".asset"; }
+std::string TrackListInfo::GetPath(const std::string& code) {
+  return "TracksInfo/" + code + ".asset";
+}
 
 void to_json(nlohmann::json& json, const TrackListInfo& i) {
-  json = nlohmann::json{{"internalCode", i.internalCode}, {"fileName", i.fileName},       {"price", i.price},
-                        {"rewardCoins", i.rewardCoins},   {"unlockWithAd", i.unlockWithAd}, {"trackData", i.trackData}};
+  json = nlohmann::json{{"internalCode", i.internalCode},
+                        {"fileName", i.fileName},
+                        {"price", i.price},
+                        {"rewardCoins", i.rewardCoins},
+                        {"unlockWithAd", i.unlockWithAd},
+                        {"trackData", i.trackData}};
 }
 
 void from_json(const nlohmann::json& json, TrackListInfo& i) {

@@ -1,7 +1,7 @@
 #include "songs/local/LocalSongDataBase.hpp"
 
-#include <cstdlib>
 #include <fmt/format.h>
+#include <cstdlib>
 
 #include "engine/core/World.hpp"
 #include "framework/save/ISaveData.hpp"
@@ -24,7 +24,8 @@ std::vector<std::string> SplitFields(const std::string& text) {
 }
 
 std::string RemoveAll(std::string text, const std::string& part) {
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
+    text.erase(at, part.size());
   return text;
 }
 
@@ -85,17 +86,20 @@ void LocalSongDataBase::AddMp3sFound(const std::vector<std::string>& mp3Paths,
   FinishSearch();
 }
 
-std::vector<std::string> LocalSongDataBase::FilterSearch(const std::vector<std::string>& mp3Paths) const {
+std::vector<std::string> LocalSongDataBase::FilterSearch(
+    const std::vector<std::string>& mp3Paths) const {
   return Mp3Filter::Filter(mp3Paths, m_world != nullptr ? &m_world->GetLog() : nullptr);
 }
 
 std::vector<TrackListInfo> LocalSongDataBase::AddSearchedSongs(
-    std::span<const std::string> filteredPaths, const std::map<std::string, LocalSongSaveData>& preRead) {
+    std::span<const std::string> filteredPaths,
+    const std::map<std::string, LocalSongSaveData>& preRead) {
   std::vector<TrackListInfo> added;
   for (const auto& path : filteredPaths) {
     if (m_saveData->GetLocalSong(path, "") != nullptr) continue;
     const auto read = preRead.find(path);
-    const LocalSongSaveData song = read != preRead.end() ? read->second : LocalSongSaveData(path, TagReaderInUse());
+    const LocalSongSaveData song =
+        read != preRead.end() ? read->second : LocalSongSaveData(path, TagReaderInUse());
     // A short file is not remembered: the next search reads it again.
     if (song.duration <= kMinSearchDuration) continue;
     added.push_back(AddTrackToLocalList(m_saveData->AddLocalSong(song)));
@@ -116,14 +120,16 @@ std::optional<TrackListInfo> LocalSongDataBase::AddMp3Found(const std::string& r
   const std::string title = RemoveAll(RemoveAll(fileName, ".mp3"), ".MP3");
   const float duration = fields.size() > 2 ? ParseDuration(fields[2]) : 0.0f;
   const std::string genre = fields.size() > 3 ? fields[3] : std::string{};
-  Info(fmt::format("AddNewLocalSong uri:{} name:{} duration:{} style:{}", path, title, duration, genre));
+  Info(fmt::format("AddNewLocalSong uri:{} name:{} duration:{} style:{}", path, title, duration,
+                   genre));
   Info("response: " + response);
 
   if (const auto* saved = m_saveData->GetLocalSong(path, title)) {
     if (const auto* info = GetTrackListInfo(saved->code)) return *info;
     return std::nullopt;
   }
-  const LocalSongSaveData song = m_saveData->AddLocalSong(LocalSongSaveData(path, title, genre, duration));
+  const LocalSongSaveData song =
+      m_saveData->AddLocalSong(LocalSongSaveData(path, title, genre, duration));
   m_saveData->Save();
   return AddTrackToLocalList(song);
 }

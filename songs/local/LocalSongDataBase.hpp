@@ -49,8 +49,9 @@ class LocalSongDataBase final : public ISongDataBase, public di::IInitializable 
   // The two halves of AddMp3sFound, so that a search can spread a long list
   // over frames: AddSearchedSongs takes filtered paths and returns the songs
   // it added; FinishSearch marks the list as searched and saves.
-  std::vector<TrackListInfo> AddSearchedSongs(std::span<const std::string> filteredPaths,
-                                              const std::map<std::string, LocalSongSaveData>& preRead);
+  std::vector<TrackListInfo> AddSearchedSongs(
+      std::span<const std::string> filteredPaths,
+      const std::map<std::string, LocalSongSaveData>& preRead);
   void FinishSearch();
   // Mp3Filter with this database's log ("Song: " lines).
   std::vector<std::string> FilterSearch(const std::vector<std::string>& mp3Paths) const;

@@ -5,8 +5,10 @@
 
 namespace sqg {
 
-void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase, ISoundFxController* sfxController,
-                                        INativeBridge* nativeBridge, PlaylistManager* playlistManager,
+void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase,
+                                        ISoundFxController* sfxController,
+                                        INativeBridge* nativeBridge,
+                                        PlaylistManager* playlistManager,
                                         AsyncProcessor* asyncProcessor) {
   m_localSongDataBase = localSongDataBase;
   m_sfxController = sfxController;
@@ -31,7 +33,8 @@ void MP3FileHandlerComponent::ClickExecuteAction() {
   m_action->Execute(*m_asyncProcessor, *m_localSongDataBase, *m_nativeBridge, *m_playlistManager);
 }
 
-Subscription MP3FileHandlerComponent::AddOnCompleteListener(std::function<void(const MP3HandlerOutcome&)> onComplete) {
+Subscription MP3FileHandlerComponent::AddOnCompleteListener(
+    std::function<void(const MP3HandlerOutcome&)> onComplete) {
   if (m_action == nullptr) return {};
   return m_action->OnComplete().Subscribe(std::move(onComplete));
 }

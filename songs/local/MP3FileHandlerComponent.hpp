@@ -27,7 +27,8 @@ class MP3FileHandlerComponent : public Component {
   // Every service is optional so that a screen test binds only what it uses;
   // without the four the action does not run.
   void Construct(LocalSongDataBase* localSongDataBase, ISoundFxController* sfxController,
-                 INativeBridge* nativeBridge, PlaylistManager* playlistManager, AsyncProcessor* asyncProcessor);
+                 INativeBridge* nativeBridge, PlaylistManager* playlistManager,
+                 AsyncProcessor* asyncProcessor);
   using Injections = di::Inject<&MP3FileHandlerComponent::Construct>;
 
   void ClickExecuteAction();

@@ -12,8 +12,8 @@ namespace sqg {
 class MP3FilePicker final : public IMP3FileHandler {
  public:
   CompleteEvent& OnComplete() override { return m_onComplete; }
-  void Execute(AsyncProcessor& asyncProcessor, LocalSongDataBase& localSongDataBase, INativeBridge& nativeBridge,
-               PlaylistManager& playlistManager) override;
+  void Execute(AsyncProcessor& asyncProcessor, LocalSongDataBase& localSongDataBase,
+               INativeBridge& nativeBridge, PlaylistManager& playlistManager) override;
 
  private:
   CompleteEvent m_onComplete;

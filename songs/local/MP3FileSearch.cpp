@@ -28,7 +28,7 @@ struct SearchRun {
   PlaylistManager* playlistManager = nullptr;
 
   std::optional<std::vector<std::string>> bridgePaths;  // set on the main thread
-  std::map<std::string, LocalSongSaveData> read;        // by the worker, then read on the main thread
+  std::map<std::string, LocalSongSaveData> read;  // by the worker, then read on the main thread
   std::atomic<std::size_t> readCount{0};
   std::atomic<std::size_t> toRead{0};
   std::size_t applied = 0;  // main thread only
@@ -71,7 +71,8 @@ struct MP3FileSearch::State {
 
 namespace {
 
-void Finish(const std::shared_ptr<MP3FileSearch::State>& state, SearchRun& run, const MP3HandlerOutcome& outcome);
+void Finish(const std::shared_ptr<MP3FileSearch::State>& state, SearchRun& run,
+            const MP3HandlerOutcome& outcome);
 
 Routine Co_Search(std::shared_ptr<MP3FileSearch::State> state, std::shared_ptr<SearchRun> run) {
   co_await NextFrame();
@@ -130,14 +131,17 @@ Routine Co_Search(std::shared_ptr<MP3FileSearch::State> state, std::shared_ptr<S
   Finish(state, *run, applied ? MP3HandlerOutcome{run->bridgePaths, nullptr} : MP3HandlerOutcome{});
 }
 
-void Finish(const std::shared_ptr<MP3FileSearch::State>& state, SearchRun& run, const MP3HandlerOutcome& outcome) {
+void Finish(const std::shared_ptr<MP3FileSearch::State>& state, SearchRun& run,
+            const MP3HandlerOutcome& outcome) {
   run.finished = true;
   if (state->owner != nullptr) state->owner->OnComplete().Raise(outcome);
 }
 
 }  // namespace
 
-MP3FileSearch::MP3FileSearch() : m_state(std::make_shared<State>()) { m_state->owner = this; }
+MP3FileSearch::MP3FileSearch() : m_state(std::make_shared<State>()) {
+  m_state->owner = this;
+}
 
 MP3FileSearch::~MP3FileSearch() {
   m_state->owner = nullptr;
@@ -154,7 +158,9 @@ void MP3FileSearch::Execute(AsyncProcessor& asyncProcessor, LocalSongDataBase& l
   asyncProcessor.StartCoroutine(Co_Search(m_state, std::move(run)));
 }
 
-bool MP3FileSearch::IsRunning() const { return m_state->latest != nullptr && !m_state->latest->finished; }
+bool MP3FileSearch::IsRunning() const {
+  return m_state->latest != nullptr && !m_state->latest->finished;
+}
 
 float MP3FileSearch::Progress() const {
   const auto& run = m_state->latest;
@@ -162,10 +168,12 @@ float MP3FileSearch::Progress() const {
   if (run->finished) return 1.0f;
   // Half for reading the tags, half for taking the songs in.
   const std::size_t toRead = run->toRead.load();
-  const float reading = toRead == 0 ? (run->readingDone ? 1.0f : 0.0f)
-                                    : static_cast<float>(run->readCount.load()) / static_cast<float>(toRead);
-  const float applying =
-      run->toApply == 0 ? 0.0f : static_cast<float>(run->applied) / static_cast<float>(run->toApply);
+  const float reading =
+      toRead == 0 ? (run->readingDone ? 1.0f : 0.0f)
+                  : static_cast<float>(run->readCount.load()) / static_cast<float>(toRead);
+  const float applying = run->toApply == 0
+                             ? 0.0f
+                             : static_cast<float>(run->applied) / static_cast<float>(run->toApply);
   return 0.5f * reading + 0.5f * applying;
 }
 

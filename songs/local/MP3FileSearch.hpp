@@ -23,8 +23,8 @@ class MP3FileSearch final : public IMP3FileHandler {
 
   CompleteEvent& OnComplete() override { return m_onComplete; }
   // Starts a search routine on the runner; each Execute reports once.
-  void Execute(AsyncProcessor& asyncProcessor, LocalSongDataBase& localSongDataBase, INativeBridge& nativeBridge,
-               PlaylistManager& playlistManager) override;
+  void Execute(AsyncProcessor& asyncProcessor, LocalSongDataBase& localSongDataBase,
+               INativeBridge& nativeBridge, PlaylistManager& playlistManager) override;
 
   bool IsRunning() const;
   // 0 while the bridge searches, then the share of new files read, 1 when done.

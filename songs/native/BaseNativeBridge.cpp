@@ -23,7 +23,8 @@ Routine Co_ProbeConnectivity(std::string url, std::function<void(bool)> action) 
   WebRequest* const pending = request.get();
   co_await WaitUntil([pending] { return pending->IsDone(); });
   const WebResponse& response = request->Response();
-  if (action) action(response.error.empty() || response.result != WebResponse::Result::ConnectionError);
+  if (action)
+    action(response.error.empty() || response.result != WebResponse::Result::ConnectionError);
 }
 
 }  // namespace
@@ -31,21 +32,26 @@ Routine Co_ProbeConnectivity(std::string url, std::function<void(bool)> action) 
 BaseNativeBridge::BaseNativeBridge(World& world, NativeBridgeSettings settings)
     : m_world(world), m_settings(std::move(settings)) {}
 
-sqg::Log& BaseNativeBridge::GetLog() const { return m_world.GetLog(); }
+sqg::Log& BaseNativeBridge::GetLog() const {
+  return m_world.GetLog();
+}
 
 void BaseNativeBridge::Publish() {
   NativeUtils::SetBridge(this);
   m_unpublish = m_world.ShuttingDown().Subscribe([] { NativeUtils::SetBridge(nullptr); });
 }
 
-void BaseNativeBridge::OpenStoreToRate() { m_world.OpenURL(m_settings.storeUrl); }
+void BaseNativeBridge::OpenStoreToRate() {
+  m_world.OpenURL(m_settings.storeUrl);
+}
 
 bool BaseNativeBridge::Vibrate(std::int64_t, int) {
   return m_saveData != nullptr && m_saveData->PlayerValues().vibratorEnabled;
 }
 
 const std::string& BaseNativeBridge::ProbeUrl() const {
-  return m_settings.connectivityProbeUrl.empty() ? m_contentProbeUrl : m_settings.connectivityProbeUrl;
+  return m_settings.connectivityProbeUrl.empty() ? m_contentProbeUrl
+                                                 : m_settings.connectivityProbeUrl;
 }
 
 void BaseNativeBridge::IsInternetRecheable(Component& component, std::function<void(bool)> action) {

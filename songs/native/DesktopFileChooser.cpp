@@ -88,11 +88,15 @@ std::vector<std::string> DesktopFileChooser::Arguments(Tool tool, const fs::path
   if (!folder.empty() && folder.back() != '/') folder += '/';
   switch (tool) {
     case Tool::Zenity:
-      return {executable.string(), "--file-selection", "--title=Add a song", "--filename=" + folder,
-              "--file-filter=MP3 files | *.mp3 *.MP3", "--file-filter=All files | *"};
+      return {executable.string(),
+              "--file-selection",
+              "--title=Add a song",
+              "--filename=" + folder,
+              "--file-filter=MP3 files | *.mp3 *.MP3",
+              "--file-filter=All files | *"};
     case Tool::Kdialog:
-      return {executable.string(), "--title", "Add a song", "--getopenfilename", folder,
-              "MP3 files (*.mp3 *.MP3)"};
+      return {executable.string(), "--title", "Add a song",
+              "--getopenfilename", folder,    "MP3 files (*.mp3 *.MP3)"};
     case Tool::None:
       break;
   }

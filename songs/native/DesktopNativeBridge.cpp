@@ -5,11 +5,11 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/audio/ITagReader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/FileUrl.hpp"
 #include "engine/platform/IHaptics.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "engine/audio/ITagReader.hpp"
 #include "songs/native/FileDialogAnswer.hpp"
 #include "songs/native/InGameFileBrowser.hpp"
 #include "songs/native/Mp3FolderWalker.hpp"
@@ -36,15 +36,16 @@ bool StartsLikeMp3(const fs::path& path) {
 
 }  // namespace
 
-DesktopNativeBridge::DesktopNativeBridge(World& world, fs::path persistentDataPath, NativeBridgeSettings settings,
-                                         Devices devices)
+DesktopNativeBridge::DesktopNativeBridge(World& world, fs::path persistentDataPath,
+                                         NativeBridgeSettings settings, Devices devices)
     : BaseNativeBridge(world, std::move(settings)),
       m_dataPath(std::move(persistentDataPath)),
       m_devices(std::move(devices)),
       m_queue(world),
       m_toast(world, m_devices.drawables, m_devices.events),
       m_copy(m_dataPath),
-      m_chooser(m_devices.useDesktopChooser ? DesktopFileChooser() : DesktopFileChooser(DesktopFileChooser::Tool::None)) {}
+      m_chooser(m_devices.useDesktopChooser ? DesktopFileChooser()
+                                            : DesktopFileChooser(DesktopFileChooser::Tool::None)) {}
 
 DesktopNativeBridge::~DesktopNativeBridge() {
   m_chooser.Cancel();
@@ -53,9 +54,12 @@ DesktopNativeBridge::~DesktopNativeBridge() {
   if (m_searchThread.joinable()) m_searchThread.join();
 }
 
-void DesktopNativeBridge::onExit() { GetWorld().Quit(); }
+void DesktopNativeBridge::onExit() {
+  GetWorld().Quit();
+}
 
-std::string DesktopNativeBridge::FeedbackMailUrl(const std::string& address, const std::string& body) {
+std::string DesktopNativeBridge::FeedbackMailUrl(const std::string& address,
+                                                 const std::string& body) {
   return "mailto:" + address + "?subject=" + FileUrl::PercentEncode(kFeedbackSubject) +
          "&body=" + FileUrl::PercentEncode(body);
 }
@@ -66,7 +70,8 @@ void DesktopNativeBridge::OpenEmailAppToSendEmail(const std::string& body) {
 
 bool DesktopNativeBridge::Vibrate(std::int64_t millis, int amplitude) {
   if (!BaseNativeBridge::Vibrate(millis, amplitude)) return false;
-  const int result = m_devices.haptics != nullptr ? m_devices.haptics->Vibrate(millis, amplitude) : kNoVibrator;
+  const int result =
+      m_devices.haptics != nullptr ? m_devices.haptics->Vibrate(millis, amplitude) : kNoVibrator;
   if (result != kNoVibrator) return true;
   // Nothing here can vibrate: the setting stays off until the player turns it on again.
   m_saveData->PlayerValues().vibratorEnabled = false;
@@ -76,12 +81,14 @@ bool DesktopNativeBridge::Vibrate(std::int64_t millis, int amplitude) {
 
 bool DesktopNativeBridge::IsValidMp3(const std::string& path) {
   std::error_code error;
-  return Mp3FolderWalker::HasMp3Extension(path) && fs::is_regular_file(path, error) && StartsLikeMp3(path);
+  return Mp3FolderWalker::HasMp3Extension(path) && fs::is_regular_file(path, error) &&
+         StartsLikeMp3(path);
 }
 
 std::vector<fs::path> DesktopNativeBridge::SearchFolders() const {
   std::vector<fs::path> folders;
-  if (auto music = Mp3FolderWalker::DefaultMusicFolder(); !music.empty()) folders.push_back(std::move(music));
+  if (auto music = Mp3FolderWalker::DefaultMusicFolder(); !music.empty())
+    folders.push_back(std::move(music));
   folders.insert(folders.end(), Settings().musicFolders.begin(), Settings().musicFolders.end());
   return folders;
 }
@@ -89,7 +96,8 @@ std::vector<fs::path> DesktopNativeBridge::SearchFolders() const {
 std::vector<std::string> DesktopNativeBridge::SplitSearchAnswer(const std::string& answer) {
   std::vector<std::string> paths;
   std::size_t start = 0;
-  for (std::size_t end = answer.find(';'); end != std::string::npos; end = answer.find(';', start)) {
+  for (std::size_t end = answer.find(';'); end != std::string::npos;
+       end = answer.find(';', start)) {
     paths.push_back(answer.substr(start, end - start));
     start = end + 1;
   }
@@ -102,7 +110,8 @@ std::vector<std::string> DesktopNativeBridge::GetMp3Files() {
   return Search();
 }
 
-void DesktopNativeBridge::GetMp3FilesAsync(std::function<void(std::vector<std::string> paths)> onFound) {
+void DesktopNativeBridge::GetMp3FilesAsync(
+    std::function<void(std::vector<std::string> paths)> onFound) {
   if (m_searchThread.joinable()) m_searchThread.join();
   m_searchThread = std::thread([this, onFound = std::move(onFound)] {
     auto paths = Search();
@@ -116,7 +125,8 @@ std::vector<std::string> DesktopNativeBridge::Search() {
   for (const auto& path : walker.Walk(SearchFolders(), &m_cancelSearch)) {
     // The answer is ";"-joined: such a path would arrive as two broken ones.
     if (path.find(';') != std::string::npos) {
-      m_queue.Post([this, path] { GetLog().Warning("Skipping a song whose path contains ';': " + path); });
+      m_queue.Post(
+          [this, path] { GetLog().Warning("Skipping a song whose path contains ';': " + path); });
       continue;
     }
     if (!answer.empty()) answer += ';';
@@ -132,7 +142,9 @@ std::string DesktopNativeBridge::CopyMp3ToPersistentDataPath(const std::string& 
   return copy;
 }
 
-std::string DesktopNativeBridge::GetMusicDirectoryPath() { return Mp3FolderWalker::DefaultMusicFolder().string(); }
+std::string DesktopNativeBridge::GetMusicDirectoryPath() {
+  return Mp3FolderWalker::DefaultMusicFolder().string();
+}
 
 void DesktopNativeBridge::ShowFileDialog(FileSelectedCallback onFileSelected) {
   // One dialog at a time: a second press while one is open does nothing.
@@ -169,7 +181,8 @@ void DesktopNativeBridge::ShowFileDialog(FileSelectedCallback onFileSelected) {
 
 void DesktopNativeBridge::ShowInGameBrowser(FileSelectedCallback onFileSelected) {
   if (m_browser == nullptr) {
-    m_browser = std::make_unique<InGameFileBrowser>(GetWorld(), m_devices.drawables, m_devices.events);
+    m_browser =
+        std::make_unique<InGameFileBrowser>(GetWorld(), m_devices.drawables, m_devices.events);
     m_browser->SetLocalize(m_devices.localize);
   }
   const auto folders = SearchFolders();
@@ -179,7 +192,8 @@ void DesktopNativeBridge::ShowInGameBrowser(FileSelectedCallback onFileSelected)
                   });
 }
 
-void DesktopNativeBridge::AnswerFileDialog(const fs::path& file, const FileSelectedCallback& onFileSelected) {
+void DesktopNativeBridge::AnswerFileDialog(const fs::path& file,
+                                           const FileSelectedCallback& onFileSelected) {
   if (m_devices.tagReader == nullptr) {
     GetLog().Error("File dialog without a tag reader");
     return;
@@ -195,7 +209,8 @@ void DesktopNativeBridge::AnswerFileDialog(const fs::path& file, const FileSelec
   if (onFileSelected) onFileSelected(*answer);
 }
 
-bool DesktopNativeBridge::RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) {
+bool DesktopNativeBridge::RequestReadPermission(PermissionCallback, PermissionCallback,
+                                                PermissionCallback) {
   GetLog().Info("DesktopNativeBridge RequestReadPermission");
   return HasReadPermission();
 }
@@ -205,7 +220,9 @@ bool DesktopNativeBridge::HasReadPermission() {
   return true;
 }
 
-void DesktopNativeBridge::ShowToast(const std::string& toastString) { m_toast.Show(toastString); }
+void DesktopNativeBridge::ShowToast(const std::string& toastString) {
+  m_toast.Show(toastString);
+}
 
 bool DesktopNativeBridge::CheckPackageAppIsPresent(const std::string& package) {
   if (package.empty() || package.find('/') != std::string::npos) return false;

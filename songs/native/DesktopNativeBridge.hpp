@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/IHaptics.hpp"
 #include "engine/audio/ITagReader.hpp"
+#include "engine/platform/IHaptics.hpp"
 #include "songs/native/BaseNativeBridge.hpp"
 #include "songs/native/DesktopFileChooser.hpp"
 #include "songs/native/MainThreadQueue.hpp"
@@ -35,13 +35,13 @@ class DesktopNativeBridge : public BaseNativeBridge {
     std::unique_ptr<ITagReader> tagReader;      // required for the file dialog
     render::DrawRegistry* drawables = nullptr;  // none: toasts only in the log, no in-game browser
     ui::EventSystem* events = nullptr;
-    bool useDesktopChooser = true;              // off: always the in-game browser
+    bool useDesktopChooser = true;  // off: always the in-game browser
     // The player's words for a message key, or the fallback (English).
     std::function<std::string(const std::string& key, const std::string& fallback)> localize;
   };
 
-  DesktopNativeBridge(World& world, std::filesystem::path persistentDataPath, NativeBridgeSettings settings,
-                      Devices devices);
+  DesktopNativeBridge(World& world, std::filesystem::path persistentDataPath,
+                      NativeBridgeSettings settings, Devices devices);
   ~DesktopNativeBridge() override;
 
   void onExit() override;
@@ -74,7 +74,8 @@ class DesktopNativeBridge : public BaseNativeBridge {
   InGameFileBrowser* Browser() const { return m_browser.get(); }
 
  private:
-  void AnswerFileDialog(const std::filesystem::path& file, const FileSelectedCallback& onFileSelected);
+  void AnswerFileDialog(const std::filesystem::path& file,
+                        const FileSelectedCallback& onFileSelected);
   void ShowInGameBrowser(FileSelectedCallback onFileSelected);
   // The search itself; safe on any thread (log lines go through the queue).
   std::vector<std::string> Search();

@@ -24,10 +24,13 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-EditorNativeBridge::EditorNativeBridge(World& world, fs::path persistentDataPath, NativeBridgeSettings settings)
+EditorNativeBridge::EditorNativeBridge(World& world, fs::path persistentDataPath,
+                                       NativeBridgeSettings settings)
     : BaseNativeBridge(world, std::move(settings)), m_dataPath(std::move(persistentDataPath)) {}
 
-void EditorNativeBridge::onExit() { GetWorld().Quit(); }
+void EditorNativeBridge::onExit() {
+  GetWorld().Quit();
+}
 
 void EditorNativeBridge::OpenEmailAppToSendEmail(const std::string& body) {
   GetLog().Info("OpenEmailAppToSendEmail body: " + body);
@@ -39,7 +42,9 @@ bool EditorNativeBridge::Vibrate(std::int64_t, int) {
   return true;
 }
 
-bool EditorNativeBridge::IsValidMp3(const std::string& path) { return Lower(path).find("mp3") != std::string::npos; }
+bool EditorNativeBridge::IsValidMp3(const std::string& path) {
+  return Lower(path).find("mp3") != std::string::npos;
+}
 
 std::vector<std::string> EditorNativeBridge::GetMp3Files() {
   GetLog().Info(m_dataPath.string());
@@ -48,10 +53,12 @@ std::vector<std::string> EditorNativeBridge::GetMp3Files() {
   return found;
 }
 
-void EditorNativeBridge::WalkFolder(const fs::path& folder, int depth, std::vector<std::string>& found) {
+void EditorNativeBridge::WalkFolder(const fs::path& folder, int depth,
+                                    std::vector<std::string>& found) {
   if (depth == kMaxWalkDepth) return;
   const std::string lower = Lower(folder.string());
-  if (lower.find("whatsapp") != std::string::npos || lower.find("dcim") != std::string::npos) return;
+  if (lower.find("whatsapp") != std::string::npos || lower.find("dcim") != std::string::npos)
+    return;
   std::error_code error;
   if (!fs::is_directory(folder, error)) return;
 
@@ -75,8 +82,12 @@ void EditorNativeBridge::WalkFolder(const fs::path& folder, int depth, std::vect
   for (const auto& subfolder : subfolders) WalkFolder(subfolder, depth + 1, found);
 }
 
-void EditorNativeBridge::ShowToast(const std::string& toastString) { GetLog().Info("Toast msg: " + toastString); }
+void EditorNativeBridge::ShowToast(const std::string& toastString) {
+  GetLog().Info("Toast msg: " + toastString);
+}
 
-int EditorNativeBridge::GetFreeDiskSpace(bool) { return std::numeric_limits<int>::max(); }
+int EditorNativeBridge::GetFreeDiskSpace(bool) {
+  return std::numeric_limits<int>::max();
+}
 
 }  // namespace sqg

@@ -13,7 +13,8 @@ namespace sqg {
 // <data folder>/samples/ and never answers the file dialog.
 class EditorNativeBridge : public BaseNativeBridge {
  public:
-  EditorNativeBridge(World& world, std::filesystem::path persistentDataPath, NativeBridgeSettings settings = {});
+  EditorNativeBridge(World& world, std::filesystem::path persistentDataPath,
+                     NativeBridgeSettings settings = {});
 
   void onExit() override;
   void OpenEmailAppToSendEmail(const std::string& body) override;
@@ -24,7 +25,9 @@ class EditorNativeBridge : public BaseNativeBridge {
   std::string CopyMp3ToPersistentDataPath(const std::string&) override { return {}; }
   std::string GetMusicDirectoryPath() override { return {}; }
   void ShowFileDialog(FileSelectedCallback) override {}
-  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return true; }
+  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override {
+    return true;
+  }
   bool HasReadPermission() override { return true; }
   void ShowToast(const std::string& toastString) override;
   bool CheckPackageAppIsPresent(const std::string&) override { return true; }

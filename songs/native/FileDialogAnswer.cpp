@@ -16,8 +16,8 @@ std::string FileDialogAnswer::KeyOf(const std::string& refusal) {
   return {};
 }
 
-std::optional<std::string> FileDialogAnswer::Make(const std::filesystem::path& file, const ITagReader& tags,
-                                                  std::string& refusal) {
+std::optional<std::string> FileDialogAnswer::Make(const std::filesystem::path& file,
+                                                  const ITagReader& tags, std::string& refusal) {
   const std::string path = file.string();
   if (path.find(';') != std::string::npos) {
     refusal = kSemicolonRefused;

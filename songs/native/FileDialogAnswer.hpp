@@ -17,7 +17,8 @@ class FileDialogAnswer {
  public:
   static constexpr const char* kSemicolonRefused =
       "This file cannot be added: its name or folder contains \";\". Rename it and try again.";
-  static constexpr const char* kNotAudioRefused = "This file cannot be added: it is not a song we can play.";
+  static constexpr const char* kNotAudioRefused =
+      "This file cannot be added: it is not a song we can play.";
   static constexpr const char* kMissingRefused = "This file cannot be added: it no longer exists.";
   // The language-file key of a refusal above ("" for any other text).
   static std::string KeyOf(const std::string& refusal);

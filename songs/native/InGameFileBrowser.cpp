@@ -29,8 +29,8 @@ constexpr float kListTop = 300.0f;
 constexpr float kListHeight = kBarBottom - kBarHeight - 40.0f - kListTop;
 
 // A bar button centred at `x` (a fraction of the width), 440 units wide.
-ui::Button& BarButton(ui::Widget& parent, const std::string& name, const std::string& label, float x,
-                      render::Icon icon) {
+ui::Button& BarButton(ui::Widget& parent, const std::string& name, const std::string& label,
+                      float x, render::Icon icon) {
   ui::Button& button = ScreenLayout::Button(parent, name, label, {x, 0.0f}, {440.0f, kBarHeight},
                                             Theme::Default().secondary);
   button.rect.pivot = {0.5f, 1.0f};
@@ -41,7 +41,8 @@ ui::Button& BarButton(ui::Widget& parent, const std::string& name, const std::st
 }
 
 // One row of the list: a card with the entry's icon and its name, left aligned.
-ui::Button& EntryRow(ui::Widget& parent, const std::string& name, const std::string& label, float y, bool folder) {
+ui::Button& EntryRow(ui::Widget& parent, const std::string& name, const std::string& label, float y,
+                     bool folder) {
   auto& button = parent.AddChild<ui::Button>(name);
   button.rect = ui::RectTransform::At({0.5f, 0.0f}, {960.0f, kRowHeight - 14.0f}, {0.0f, y});
   button.color = folder ? Theme::Default().card : Theme::Default().surface;
@@ -53,7 +54,8 @@ ui::Button& EntryRow(ui::Widget& parent, const std::string& name, const std::str
   icon.color = folder ? Theme::Default().accent : Theme::Default().positive;
   // A long name is cut with an ellipsis rather than shrunk out of reading.
   constexpr float kNameWidth = 960.0f - 24.0f - 130.0f;
-  const ScreenLayout::Wrapped shown = ScreenLayout::Ellipsize(label, kNameWidth, Theme::Type::kCaption, 34.0f);
+  const ScreenLayout::Wrapped shown =
+      ScreenLayout::Ellipsize(label, kNameWidth, Theme::Type::kCaption, 34.0f);
   auto& text = button.AddChild<ui::Text>(name + "Label");
   text.richText = false;  // file names are shown as they are
   text.wrap = false;
@@ -77,7 +79,8 @@ fs::path ExistingFolder(fs::path folder) {
 
 }  // namespace
 
-InGameFileBrowser::InGameFileBrowser(World& world, render::DrawRegistry* drawables, ui::EventSystem* events)
+InGameFileBrowser::InGameFileBrowser(World& world, render::DrawRegistry* drawables,
+                                     ui::EventSystem* events)
     : m_world(world), m_drawables(drawables), m_events(events) {
   // The overlay object dies with the world; forget it then.
   m_shutdownToken = world.ShuttingDown().Subscribe([this] { m_overlay = nullptr; });
@@ -105,7 +108,9 @@ std::vector<InGameFileBrowser::Entry> InGameFileBrowser::List(const fs::path& fo
       files.push_back({path, false});
     }
   }
-  const auto byName = [](const Entry& a, const Entry& b) { return a.path.filename() < b.path.filename(); };
+  const auto byName = [](const Entry& a, const Entry& b) {
+    return a.path.filename() < b.path.filename();
+  };
   std::sort(folders.begin(), folders.end(), byName);
   std::sort(files.begin(), files.end(), byName);
   folders.insert(folders.end(), files.begin(), files.end());
@@ -135,7 +140,9 @@ void InGameFileBrowser::Up() {
   }
 }
 
-void InGameFileBrowser::Cancel() { Close(); }
+void InGameFileBrowser::Cancel() {
+  Close();
+}
 
 void InGameFileBrowser::ShowFolder(const fs::path& folder) {
   m_folder = folder;
@@ -161,9 +168,9 @@ void InGameFileBrowser::BuildOverlay() {
     return;
   }
   m_world.DontDestroyOnLoad(*object);
-  ui::Canvas& canvas =
-      ui::CanvasComponent::AddOverlay(*object, "FileBrowserCanvas", m_drawables, m_events, kBrowserSortingOrder)
-          .GetCanvas();
+  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(*object, "FileBrowserCanvas", m_drawables,
+                                                       m_events, kBrowserSortingOrder)
+                           .GetCanvas();
 
   // A screen of its own over the song list: the menus' backdrop, a header
   // with the folder being looked at, the list, and the bar.
@@ -196,24 +203,30 @@ void InGameFileBrowser::BuildOverlay() {
   list.rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kListHeight}, {0.0f, kListTop});
   list.color = render::Color{0, 0, 0, 70};
   list.cornerRadius = 40.0f;
-  list.Content().rect = ui::RectTransform::At({0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size()) + 20.0f});
+  list.Content().rect = ui::RectTransform::At(
+      {0.5f, 0.0f}, {1000.0f, kRowHeight * static_cast<float>(m_entries.size()) + 20.0f});
   for (std::size_t i = 0; i < m_entries.size(); ++i) {
     const Entry& entry = m_entries[i];
-    m_clicks.push_back(EntryRow(list.Content(), "Entry" + std::to_string(i), entry.path.filename().string(),
-             10.0f + kRowHeight * static_cast<float>(i), entry.isFolder)
-        .OnClick()
-        .Subscribe([this, entry] { Press(entry); }));
+    m_clicks.push_back(EntryRow(list.Content(), "Entry" + std::to_string(i),
+                                entry.path.filename().string(),
+                                10.0f + kRowHeight * static_cast<float>(i), entry.isFolder)
+                           .OnClick()
+                           .Subscribe([this, entry] { Press(entry); }));
   }
   if (m_entries.empty()) {
-    auto& none = list.AddChild<ui::Text>("FileBrowserEmpty", Text("NoSongsHere", "No songs in this folder"));
+    auto& none =
+        list.AddChild<ui::Text>("FileBrowserEmpty", Text("NoSongsHere", "No songs in this folder"));
     none.rect = ui::RectTransform::Stretch(40.0f);
     none.fontSize = Theme::Type::kBody;
     none.color = Theme::Default().muted;
   }
-  m_clicks.push_back(BarButton(shade, "BtnUp", Text("Up", "Up"), 0.27f, render::Icon::Up).OnClick().Subscribe([this] { Up(); }));
-  m_clicks.push_back(BarButton(shade, "BtnCancel", Text("Cancel", "Cancel"), 0.73f, render::Icon::Close)
-      .OnClick()
-      .Subscribe([this] { Cancel(); }));
+  m_clicks.push_back(BarButton(shade, "BtnUp", Text("Up", "Up"), 0.27f, render::Icon::Up)
+                         .OnClick()
+                         .Subscribe([this] { Up(); }));
+  m_clicks.push_back(
+      BarButton(shade, "BtnCancel", Text("Cancel", "Cancel"), 0.73f, render::Icon::Close)
+          .OnClick()
+          .Subscribe([this] { Cancel(); }));
   canvas.Layout();
   m_overlay = object;
 }

@@ -42,9 +42,11 @@ std::vector<fs::directory_entry> ListFolder(const fs::path& folder) {
 
 // "$HOME/Music" style values of user-dirs.dirs.
 fs::path ExpandHome(std::string value, const fs::path& home) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   constexpr std::string_view kHome = "$HOME";
-  if (value.rfind(kHome, 0) == 0) return home / fs::path(value.substr(kHome.size())).relative_path();
+  if (value.rfind(kHome, 0) == 0)
+    return home / fs::path(value.substr(kHome.size())).relative_path();
   return value;
 }
 
@@ -87,12 +89,14 @@ bool Mp3FolderWalker::HasMp3Extension(const fs::path& path) {
 }
 
 fs::path Mp3FolderWalker::DefaultMusicFolder() {
-  if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && *music != '\0') return music;
+  if (const char* music = std::getenv("XDG_MUSIC_DIR"); music != nullptr && *music != '\0')
+    return music;
   const char* homeText = std::getenv("HOME");
   if (homeText == nullptr || *homeText == '\0') return {};
   const fs::path home = homeText;
   const char* configText = std::getenv("XDG_CONFIG_HOME");
-  const fs::path config = (configText != nullptr && *configText != '\0') ? fs::path(configText) : home / ".config";
+  const fs::path config =
+      (configText != nullptr && *configText != '\0') ? fs::path(configText) : home / ".config";
   std::ifstream dirs(config / "user-dirs.dirs");
   constexpr std::string_view kKey = "XDG_MUSIC_DIR=";
   for (std::string line; std::getline(dirs, line);) {

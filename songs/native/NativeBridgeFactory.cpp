@@ -7,9 +7,9 @@
 
 namespace sqg {
 
-std::unique_ptr<BaseNativeBridge> NativeBridgeFactory::Create(World& world,
-                                                              const std::filesystem::path& persistentDataPath,
-                                                              DesktopNativeBridge::Devices devices) {
+std::unique_ptr<BaseNativeBridge> NativeBridgeFactory::Create(
+    World& world, const std::filesystem::path& persistentDataPath,
+    DesktopNativeBridge::Devices devices) {
   NativeBridgeSettings settings;
   try {
     settings = NativeBridgeSettings::Load(persistentDataPath / NativeBridgeSettings::kFileName);
@@ -18,7 +18,8 @@ std::unique_ptr<BaseNativeBridge> NativeBridgeFactory::Create(World& world,
     world.GetLog().Warning(std::string(e.what()) + "; using the default bridge settings");
   }
   if (devices.tagReader == nullptr) devices.tagReader = std::make_unique<TagReader>();
-  return std::make_unique<DesktopNativeBridge>(world, persistentDataPath, std::move(settings), std::move(devices));
+  return std::make_unique<DesktopNativeBridge>(world, persistentDataPath, std::move(settings),
+                                               std::move(devices));
 }
 
 }  // namespace sqg

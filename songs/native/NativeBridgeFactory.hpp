@@ -14,7 +14,8 @@ namespace sqg {
 // (BaseNativeBridge::Construct takes the save data).
 class NativeBridgeFactory {
  public:
-  static std::unique_ptr<BaseNativeBridge> Create(World& world, const std::filesystem::path& persistentDataPath,
+  static std::unique_ptr<BaseNativeBridge> Create(World& world,
+                                                  const std::filesystem::path& persistentDataPath,
                                                   DesktopNativeBridge::Devices devices = {});
 };
 

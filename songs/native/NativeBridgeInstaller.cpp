@@ -17,7 +17,8 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
       .FromMethod([](di::DiContainer& c) -> std::unique_ptr<BaseNativeBridge> {
         World& world = c.GetWorld();
         Paths* paths = c.TryResolve<Paths>();
-        const auto dataFolder = paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
+        const auto dataFolder =
+            paths ? paths->PersistentDataPath() : Paths::DefaultPersistentDataPath();
         DesktopNativeBridge::Devices devices;
         devices.tagReader = nullptr;  // the factory's TagLib reader
         const bool windowed = world.Platform().Name() != "headless";
@@ -27,11 +28,13 @@ void NativeBridgeInstaller::BindBridge(di::DiContainer& container) {
         // Looked up when a message is shown: localization comes up after the bridge.
         devices.localize = [&c](const std::string& key, const std::string& fallback) {
           auto* localization = c.TryResolve<ILocalizationManager>();
-          return localization != nullptr ? localization->GetLocalizedValue(key, fallback) : fallback;
+          return localization != nullptr ? localization->GetLocalizedValue(key, fallback)
+                                         : fallback;
         };
         auto bridge = NativeBridgeFactory::Create(world, dataFolder, std::move(devices));
         if (auto* content = c.TryResolve<AddressableSystem>()) {
-          bridge->SetContentProbeUrl(content->SourceUrl() + "/" + AddressableSystem::kCatalogueFile);
+          bridge->SetContentProbeUrl(content->SourceUrl() + "/" +
+                                     AddressableSystem::kCatalogueFile);
         }
         bridge->Publish();
         return bridge;

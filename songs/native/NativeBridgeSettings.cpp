@@ -15,7 +15,8 @@ NativeBridgeSettings NativeBridgeSettings::Load(const std::filesystem::path& fil
     const auto json = nlohmann::json::parse(in);
     settings.storeUrl = json.value("storeUrl", settings.storeUrl);
     settings.feedbackAddress = json.value("feedbackAddress", settings.feedbackAddress);
-    settings.connectivityProbeUrl = json.value("connectivityProbeUrl", settings.connectivityProbeUrl);
+    settings.connectivityProbeUrl =
+        json.value("connectivityProbeUrl", settings.connectivityProbeUrl);
     for (const auto& folder : json.value("musicFolders", std::vector<std::string>{})) {
       settings.musicFolders.emplace_back(folder);
     }

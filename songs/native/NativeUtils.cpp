@@ -7,7 +7,9 @@ namespace sqg {
 
 INativeBridge* NativeUtils::s_bridge = nullptr;
 
-void NativeUtils::SetBridge(INativeBridge* bridge) { s_bridge = bridge; }
+void NativeUtils::SetBridge(INativeBridge* bridge) {
+  s_bridge = bridge;
+}
 
 void NativeUtils::ShowToast(const std::string& toastString) {
   if (s_bridge != nullptr) s_bridge->ShowToast(toastString);

@@ -39,7 +39,8 @@ std::string PersistentSongCopy::HashOfPath(const fs::path& source) {
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
   std::string hex;
-  for (unsigned int i = 0; i < length && hex.size() < kHashHexDigits; ++i) hex += fmt::format("{:02x}", digest[i]);
+  for (unsigned int i = 0; i < length && hex.size() < kHashHexDigits; ++i)
+    hex += fmt::format("{:02x}", digest[i]);
   return hex;
 }
 

@@ -73,8 +73,9 @@ bool ToastOverlay::BuildOverlay() {
     return false;  // no scene yet: the log line stands for the toast
   }
   m_world.DontDestroyOnLoad(*object);
-  ui::Canvas& canvas =
-      ui::CanvasComponent::AddOverlay(*object, "ToastCanvas", m_drawables, m_events, kToastSortingOrder).GetCanvas();
+  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(*object, "ToastCanvas", m_drawables,
+                                                       m_events, kToastSortingOrder)
+                           .GetCanvas();
 
   auto& band = canvas.Root().AddChild<ui::Image>("ToastBand");
   band.rect = ui::RectTransform::At({0.5f, 0.85f}, {900.0f, 150.0f});

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/session/Session.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "framework/session/Session.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"
@@ -28,7 +28,9 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
   run.dataDir = data.Path();
   run.contentSource = content.Path().string();
   Subscription setUp;
-  run.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
+  run.beforeStart = [&setUp](World& world, di::ProjectContext&) {
+    setUp = AutoPlayScene::Register(world);
+  };
 
   std::vector<std::pair<std::string, int>> wins;
   std::vector<int> scorePerWin;
@@ -45,11 +47,13 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
       const auto& stats = game.Find<Session>()->Data().ComboStats;
       missesPerWin.push_back(stats.empty() ? -1 : stats.back());
     });
-    ASSERT_TRUE(game.RunUntil([&] { return loader.IsFinished(); }, 3600.0, 240.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil([&] { return loader.IsFinished(); }, 3600.0, 240.0))
+        << game.DescribeScreen();
 
     // Nothing more is prepared: the results screen stays.
     int loads = 0;
-    Subscription loadsWatch = game.GetWorld().Scenes().SceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ++loads; });
+    Subscription loadsWatch =
+        game.GetWorld().Scenes().SceneLoaded().Subscribe([&](Scene&, LoadSceneMode) { ++loads; });
     game.Step(600);
     loadsWatch.Reset();
     songListLoadsAfterEnd = loads;
@@ -104,8 +108,9 @@ TEST(AutoPlayToolTest, WinsEverySongAtEveryDifficultyInPlaylistOrderThenStops) {
 TEST(AutoPlayToolTest, CommandPrintsOneLinePerPlayAndTheSummary) {
   TempFolder data("data"), content("content"), work("work");
   E2eContent::Write(content.Path(), work.Path());
-  const std::string command = std::string(SQG_E2E_GAME_BINARY) + " autoplay --headless --difficulties 1 --data-dir '" +
-                              data.Path().string() + "' --content-source '" + content.Path().string() + "' 2>/dev/null";
+  const std::string command =
+      std::string(SQG_E2E_GAME_BINARY) + " autoplay --headless --difficulties 1 --data-dir '" +
+      data.Path().string() + "' --content-source '" + content.Path().string() + "' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   ASSERT_TRUE(pipe);
   std::vector<std::string> lines;
@@ -119,7 +124,8 @@ TEST(AutoPlayToolTest, CommandPrintsOneLinePerPlayAndTheSummary) {
   EXPECT_EQ(status, 0);
 
   ASSERT_EQ(lines.size(), 4u);
-  const std::vector<std::string> songs = {E2eContent::kFreeSong, E2eContent::kDownloadSong, E2eContent::kLongSong};
+  const std::vector<std::string> songs = {E2eContent::kFreeSong, E2eContent::kDownloadSong,
+                                          E2eContent::kLongSong};
   for (std::size_t i = 0; i < songs.size(); ++i) {
     const nlohmann::json play = nlohmann::json::parse(lines[i]);
     EXPECT_EQ(play.at("song"), songs[i]);

@@ -58,8 +58,10 @@ struct E2eContent {
     std::ofstream(longChart) << ChartJson(LongTaps(), false);
     ContentPacker packer(out);
     packer.AddSong(Track(kFreeSong, kFreeName, false, kSongSeconds), music, {chart, chart, chart});
-    packer.AddSong(Track(kDownloadSong, kDownloadName, true, kSongSeconds), music, {chart, chart, chart});
-    packer.AddSong(Track(kLongSong, kLongName, false, kLongSongSeconds), longMusic, {longChart, longChart, longChart});
+    packer.AddSong(Track(kDownloadSong, kDownloadName, true, kSongSeconds), music,
+                   {chart, chart, chart});
+    packer.AddSong(Track(kLongSong, kLongName, false, kLongSongSeconds), longMusic,
+                   {longChart, longChart, longChart});
     packer.Write();
   }
 
@@ -69,7 +71,8 @@ struct E2eContent {
     return taps;
   }
 
-  static TrackListInfo Track(const std::string& code, const std::string& name, bool toDownload, double seconds) {
+  static TrackListInfo Track(const std::string& code, const std::string& name, bool toDownload,
+                             double seconds) {
     TrackListInfo info;
     info.internalCode = code;
     info.fileName = code + ".ogg";
@@ -94,15 +97,20 @@ struct E2eContent {
     for (const Tap& tap : taps) {
       add("{\"id\": " + std::to_string(id++) + ", \"stringPos\": " + std::to_string(tap.string) +
           ", \"time\": " + std::to_string(tap.time) +
-          ", \"type\": \"NoteNormal\", \"duration\": 0.0, \"attribute\": \"None\", \"noteIdTo\": 0, \"noteParentId\": 0}");
+          ", \"type\": \"NoteNormal\", \"duration\": 0.0, \"attribute\": \"None\", \"noteIdTo\": "
+          "0, \"noteParentId\": 0}");
     }
-    if (!holdAndChain) return "{\"versionName\": \"EasyDifficulty\", \"notes\": [\n" + notes + "\n]}";
+    if (!holdAndChain)
+      return "{\"versionName\": \"EasyDifficulty\", \"notes\": [\n" + notes + "\n]}";
     // A hold, then a chain of two notes: the chain is never pressed by the tests.
-    add("{\"id\": 100, \"stringPos\": 1, \"time\": 8.5, \"type\": \"NoteLarge\", \"duration\": 0.8, \"attribute\": "
+    add("{\"id\": 100, \"stringPos\": 1, \"time\": 8.5, \"type\": \"NoteLarge\", \"duration\": "
+        "0.8, \"attribute\": "
         "\"None\", \"noteIdTo\": 0, \"noteParentId\": 0}");
-    add("{\"id\": 200, \"stringPos\": 0, \"time\": 10.0, \"type\": \"NoteConnected\", \"duration\": 0.0, "
+    add("{\"id\": 200, \"stringPos\": 0, \"time\": 10.0, \"type\": \"NoteConnected\", "
+        "\"duration\": 0.0, "
         "\"attribute\": \"None\", \"noteIdTo\": 201, \"noteParentId\": 0}");
-    add("{\"id\": 201, \"stringPos\": 2, \"time\": 10.4, \"type\": \"NoteNode\", \"duration\": 0.0, "
+    add("{\"id\": 201, \"stringPos\": 2, \"time\": 10.4, \"type\": \"NoteNode\", \"duration\": "
+        "0.0, "
         "\"attribute\": \"None\", \"noteIdTo\": 0, \"noteParentId\": 200}");
     return "{\"versionName\": \"EasyDifficulty\", \"notes\": [\n" + notes + "\n]}";
   }
@@ -114,7 +122,8 @@ struct E2eContent {
     std::vector<std::int16_t> samples(frames, 0);
     for (std::uint32_t i = 0; i < frames; ++i) {
       const double inBeat = std::fmod(static_cast<double>(i) / kRate, 0.5);
-      if (inBeat < 0.02) samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * M_PI * 880.0 * inBeat));
+      if (inBeat < 0.02)
+        samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * M_PI * 880.0 * inBeat));
     }
     std::ofstream file(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
@@ -132,7 +141,8 @@ struct E2eContent {
     u16(16);
     file.write("data", 4);
     u32(dataBytes);
-    file.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+    file.write(reinterpret_cast<const char*>(samples.data()),
+               static_cast<std::streamsize>(dataBytes));
   }
 };
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/InputEvents.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/InputEvents.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/CanvasComponent.hpp"
@@ -50,14 +50,16 @@ class GameDriver {
   // real time while headless frames fly by, so a game-time budget alone
   // would give up on them on a fast or a busy machine.
   static constexpr double kMinRealSeconds = 5.0;
-  bool RunUntil(const std::function<bool()>& done, double gameSeconds = 120.0, double realSeconds = 60.0) {
+  bool RunUntil(const std::function<bool()>& done, double gameSeconds = 120.0,
+                double realSeconds = 60.0) {
     using Clock = std::chrono::steady_clock;
     const double start = m_world.GetTime().UnscaledTime();
     const auto began = Clock::now();
     auto realPassed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
     while (!done()) {
       if (realPassed() > realSeconds) return false;
-      if (m_world.GetTime().UnscaledTime() - start > gameSeconds && realPassed() > std::min(kMinRealSeconds, realSeconds)) {
+      if (m_world.GetTime().UnscaledTime() - start > gameSeconds &&
+          realPassed() > std::min(kMinRealSeconds, realSeconds)) {
         return false;
       }
       Step();
@@ -190,8 +192,9 @@ class GameDriver {
       canvas.SetScreenSize(kScreenWidth, kScreenHeight);
       canvases.push_back(&canvas);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    std::stable_sort(
+        canvases.begin(), canvases.end(),
+        [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     return canvases;
   }
 
@@ -204,8 +207,8 @@ class GameDriver {
     return nullptr;
   }
 
-  static ui::Widget* FindActiveShowing(ui::Widget& widget, const std::string& name, const std::string& text,
-                                       bool hiddenToo = false) {
+  static ui::Widget* FindActiveShowing(ui::Widget& widget, const std::string& name,
+                                       const std::string& text, bool hiddenToo = false) {
     if (!widget.IsActiveSelf() && !hiddenToo) return nullptr;
     if (widget.name == name && Shows(widget, text, hiddenToo)) return &widget;
     for (const auto& child : widget.Children()) {
@@ -214,7 +217,9 @@ class GameDriver {
     return nullptr;
   }
   static bool Shows(ui::Widget& widget, const std::string& text, bool hiddenToo = false) {
-    if (auto* label = dynamic_cast<ui::Text*>(&widget); label != nullptr && label->GetText() == text) return true;
+    if (auto* label = dynamic_cast<ui::Text*>(&widget);
+        label != nullptr && label->GetText() == text)
+      return true;
     for (const auto& child : widget.Children()) {
       if ((hiddenToo || child->IsActiveSelf()) && Shows(*child, text, hiddenToo)) return true;
     }

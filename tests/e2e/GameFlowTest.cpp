@@ -9,15 +9,15 @@
 #include "engine/audio/AudioVolumes.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/platform/DataFolderLock.hpp"
-#include "gameplay/engine/GameScene.hpp"
 #include "engine/ui/Slider.hpp"
 #include "framework/config/Configurator.hpp"
-#include "songs/audio/MusicPlayer.hpp"
+#include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "gameplay/results/CoinAnimationHolder.hpp"
+#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/menu/SoundFxController.hpp"
 #include "screens/song_list/SongListController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tests/e2e/E2eContent.hpp"
@@ -37,31 +37,34 @@ double MusicTime(GameDriver& game) {
 // Touches the fret buttons at the chart's times (taps from `from` on, the
 // hold if given) until the play scene is left or `stop` holds.
 void PlayByTouches(GameDriver& game, const std::vector<E2eContent::Tap>& taps,
-                   std::optional<E2eContent::Hold> hold, double from, const std::function<bool()>& stop) {
+                   std::optional<E2eContent::Hold> hold, double from,
+                   const std::function<bool()>& stop) {
   std::size_t next = 0;
   while (next < taps.size() && taps[next].time < from) ++next;
   std::vector<int> lift;
   bool holding = false;
-  game.RunUntil([&] {
-    if (game.ActiveScene() != "GameScene" || stop()) return true;
-    for (int finger : lift) game.TouchUp(finger);
-    lift.clear();
-    const double now = MusicTime(game);
-    for (; next < taps.size() && taps[next].time <= now; ++next) {
-      if (game.TouchDown("FretButton" + std::to_string(taps[next].string), taps[next].string)) {
-        lift.push_back(taps[next].string);
-      }
-    }
-    if (hold && !holding && now >= hold->time && now < hold->time + hold->duration) {
-      holding = game.TouchDown("FretButton" + std::to_string(hold->string), 3);
-    }
-    if (hold && holding && now >= hold->time + hold->duration + 0.1) {
-      game.TouchUp(3);
-      hold.reset();
-      holding = false;
-    }
-    return false;
-  }, 120.0);
+  game.RunUntil(
+      [&] {
+        if (game.ActiveScene() != "GameScene" || stop()) return true;
+        for (int finger : lift) game.TouchUp(finger);
+        lift.clear();
+        const double now = MusicTime(game);
+        for (; next < taps.size() && taps[next].time <= now; ++next) {
+          if (game.TouchDown("FretButton" + std::to_string(taps[next].string), taps[next].string)) {
+            lift.push_back(taps[next].string);
+          }
+        }
+        if (hold && !holding && now >= hold->time && now < hold->time + hold->duration) {
+          holding = game.TouchDown("FretButton" + std::to_string(hold->string), 3);
+        }
+        if (hold && holding && now >= hold->time + hold->duration + 0.1) {
+          game.TouchUp(3);
+          hold.reset();
+          holding = false;
+        }
+        return false;
+      },
+      120.0);
 }
 
 const nlohmann::json* SongResult(const nlohmann::json& save, const std::string& code) {
@@ -99,7 +102,9 @@ TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
 
     // The global-scores popup opens beside the menu, shows the leaderboard,
     // and its scene is released when it closes.
-    const auto popupLoaded = [&game] { return game.GetWorld().Scenes().GetSceneByName("GlobalScoresPopup") != nullptr; };
+    const auto popupLoaded = [&game] {
+      return game.GetWorld().Scenes().GetSceneByName("GlobalScoresPopup") != nullptr;
+    };
     ASSERT_TRUE(game.Click("Scores"));
     ASSERT_TRUE(game.RunUntil(popupLoaded, 10.0));
     ASSERT_TRUE(game.Click("Leaderboard"));
@@ -117,17 +122,21 @@ TEST_F(GameFlowTest, FirstStartAnswersConsentShowsTheStartupAdAndOpensTheMenu) {
   EXPECT_GT(save.at("adsMicroRevenue").get<std::int64_t>(), 0) << "the start-up ad was not shown";
 
   const auto names = EventNames(data.Path());
-  const auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  const auto at = [&](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) - names.begin();
+  };
   EXPECT_EQ(CountEvents(data.Path(), "tutorial_begin"), 1);
   bool startupAd = false;
   std::ptrdiff_t menuShown = -1;
   const auto events = AnalyticsEvents(data.Path());
   for (std::size_t i = 0; i < events.size(); ++i) {
     const auto& params = events[i].at("params");
-    if (events[i].at("name") == "impression_level_ad" && params.value("adType", "") == "itt" && menuShown < 0) {
+    if (events[i].at("name") == "impression_level_ad" && params.value("adType", "") == "itt" &&
+        menuShown < 0) {
       startupAd = true;
     }
-    if (events[i].at("name") == "screen_view" && params.value("screen_name", "") == "Menu") menuShown = i;
+    if (events[i].at("name") == "screen_view" && params.value("screen_name", "") == "Menu")
+      menuShown = i;
   }
   EXPECT_TRUE(startupAd) << "no interstitial impression before the menu";
   EXPECT_GE(menuShown, 0);
@@ -143,7 +152,8 @@ TEST_F(GameFlowTest, ConfigFileIsCheckedFirstAndGivesANewSaveItsDefaults) {
     const char* named;
   } broken[] = {
       {R"({"NoSuchKey": 1})", "NoSuchKey"},
-      {R"({"m_GameConfigInit":[{"gameName":"SQ_1","gameConfig":{"SkinDefault":"two"}}]})", "SkinDefault"},
+      {R"({"m_GameConfigInit":[{"gameName":"SQ_1","gameConfig":{"SkinDefault":"two"}}]})",
+       "SkinDefault"},
       {"{not json", "not valid JSON"},
   };
   run.configFile = config;
@@ -168,7 +178,8 @@ TEST_F(GameFlowTest, ConfigFileIsCheckedFirstAndGivesANewSaveItsDefaults) {
 
   std::ofstream(config, std::ios::trunc)
       << R"({"m_GameConfigInit":[{"gameName":"SQ_1","gameConfig":{"SkinDefault":2,"SpeedDefault":0.8}}]})";
-  run.Run([](GameDriver& game) { ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
+  run.Run(
+      [](GameDriver& game) { ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
   const nlohmann::json save = SaveShow(data.Path());
   EXPECT_EQ(save.at("skynSelected"), 2);
   EXPECT_NEAR(save.at("speedSlider").get<double>(), 0.8, 1e-6);
@@ -195,7 +206,8 @@ TEST_F(GameFlowTest, MusicVolumeFromSettingsIsHeardAtOnceAndKeptForTheNextStart)
     game.Step(1);
     EXPECT_NEAR(sfx->MusicMenuVolume(), 0.5F, 0.011F) << "heard while the slider moves";
     EXPECT_FLOAT_EQ(sfx->EffectsVolume(), 1.0F) << "the sound volume stays";
-    EXPECT_EQ(sfx->IsMusicMenuPlaying(), rendered) << "a volume change neither stops nor restarts the music";
+    EXPECT_EQ(sfx->IsMusicMenuPlaying(), rendered)
+        << "a volume change neither stops nor restarts the music";
 
     ASSERT_TRUE(game.ClickTo("Back", "Menu")) << game.DescribeScreen();
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
@@ -227,7 +239,8 @@ TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   run.Run([](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
     ASSERT_TRUE(StartSong(game, E2eContent::kFreeName)) << game.DescribeScreen();
-    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
+                  [] { return false; });
     ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
     game.Step(300);
   });
@@ -258,9 +271,11 @@ TEST_F(GameFlowTest, SongWonWithTouchesIsSavedAndReadOnTheNextStart) {
   EXPECT_EQ(kept->at("score"), song->at("score"));
   EXPECT_EQ(again.at("coins"), save.at("coins"));
   EXPECT_FALSE(again.at("firstRun").get<bool>());
-  EXPECT_EQ(CountEvents(data.Path(), "tutorial_begin"), 1) << "a second start counted as a first run";
+  EXPECT_EQ(CountEvents(data.Path(), "tutorial_begin"), 1)
+      << "a second start counted as a first run";
   std::set<std::string> sessions;
-  for (const auto& event : AnalyticsEvents(data.Path())) sessions.insert(event.value("session", ""));
+  for (const auto& event : AnalyticsEvents(data.Path()))
+    sessions.insert(event.value("session", ""));
   EXPECT_EQ(sessions.size(), 2u);
 }
 
@@ -286,10 +301,12 @@ TEST_F(GameFlowTest, ResultsCoinCountUpIsHeardAtTheSoundVolume) {
       ASSERT_TRUE(game.RunUntilWidget("btnWinTest")) << game.DescribeScreen();
       ASSERT_TRUE(game.ClickTo("btnWinTest", "LevelWon")) << game.DescribeScreen();
       // From the first counted coin on, when the win's own sounds have faded.
-      ASSERT_TRUE(game.RunUntil([&game] {
-        auto* screen = game.Find<LevelWonUIControllerSQ1>();
-        return screen != nullptr && screen->coinAnimator->Counted() > 0;
-      }, 10.0));
+      ASSERT_TRUE(game.RunUntil(
+          [&game] {
+            auto* screen = game.Find<LevelWonUIControllerSQ1>();
+            return screen != nullptr && screen->coinAnimator->Counted() > 0;
+          },
+          10.0));
       std::vector<float> out(2 * 512);
       for (int frame = 0; frame < 240; ++frame) {
         game.Step(1);
@@ -360,7 +377,11 @@ TEST_F(GameFlowTest, LostSongIsContinuedForARewardedVideoAndThenWon) {
         5.0))
         << game.DescribeScreen();
     ASSERT_TRUE(game.RunUntilInRealTime(
-        [&] { return game.FindWidget("AdShade") == nullptr && game.FindWidget("ContinuePopup") == nullptr; }, 20.0))
+        [&] {
+          return game.FindWidget("AdShade") == nullptr &&
+                 game.FindWidget("ContinuePopup") == nullptr;
+        },
+        20.0))
         << game.DescribeScreen();
     PlayByTouches(game, E2eContent::LongTaps(), std::nullopt, lostAt, [] { return false; });
     ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
@@ -370,7 +391,8 @@ TEST_F(GameFlowTest, LostSongIsContinuedForARewardedVideoAndThenWon) {
   ASSERT_NE(SongResult(SaveShow(data.Path()), E2eContent::kLongSong), nullptr);
   bool rewarded = false;
   for (const auto& event : AnalyticsEvents(data.Path())) {
-    if (event.at("name") == "impression_level_ad" && event.at("params").value("adType", "") == "rewarded_video") {
+    if (event.at("name") == "impression_level_ad" &&
+        event.at("params").value("adType", "") == "rewarded_video") {
       rewarded = true;
     }
   }
@@ -388,11 +410,14 @@ TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayedAndStillPlaysOffl
     ASSERT_NE(entry, nullptr) << game.DescribeScreen();
     ui::Widget* download = entry->Find("DownloadButton");
     ASSERT_NE(download, nullptr);
-    ASSERT_TRUE(download->IsActiveInHierarchy()) << "the song was on the machine before its download";
+    ASSERT_TRUE(download->IsActiveInHierarchy())
+        << "the song was on the machine before its download";
     ASSERT_TRUE(game.Click(*download));
-    ASSERT_TRUE(game.RunUntil([&] { return !download->IsActiveInHierarchy(); }, kNoGameLimit, 60.0));
+    ASSERT_TRUE(
+        game.RunUntil([&] { return !download->IsActiveInHierarchy(); }, kNoGameLimit, 60.0));
     ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
-    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
+                  [] { return false; });
     ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
     game.Step(30);
   });
@@ -400,7 +425,8 @@ TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayedAndStillPlaysOffl
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1);
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadSuccess"), 1);
   const nlohmann::json prefs = ReadJson(data.Path() / "preferences.json");
-  EXPECT_TRUE(prefs.contains(std::string(E2eContent::kDownloadSong) + "_downloaded")) << prefs.dump();
+  EXPECT_TRUE(prefs.contains(std::string(E2eContent::kDownloadSong) + "_downloaded"))
+      << prefs.dump();
   const nlohmann::json save = SaveShow(data.Path());
   const nlohmann::json* song = SongResult(save, E2eContent::kDownloadSong);
   ASSERT_NE(song, nullptr);
@@ -414,12 +440,15 @@ TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayedAndStillPlaysOffl
     ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
     ASSERT_NE(entry, nullptr) << game.DescribeScreen();
     ui::Widget* download = entry->Find("DownloadButton");
-    ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy()) << "the downloaded song asks for a download";
+    ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy())
+        << "the downloaded song asks for a download";
     ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
-    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0, [] { return false; });
+    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
+                  [] { return false; });
     ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
   });
-  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1) << "played offline without a new download";
+  EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1)
+      << "played offline without a new download";
 }
 
 // A server that holds every request does not hold the start when copies of
@@ -440,7 +469,8 @@ TEST_F(GameFlowTest, AStalledContentServerDoesNotHoldTheStart) {
   run.contentSource = stalled.Url("/content");
   run.Run([&](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
-    EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr) << game.DescribeScreen();
+    EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr)
+        << game.DescribeScreen();
     EXPECT_GE(stalled.Requests(), 1) << "the refresh was asked for";
     release.store(true);
   });
@@ -460,26 +490,34 @@ TEST_F(GameFlowTest, AFirstStartAgainstAStalledServerListsTheSongsOnceTheyArrive
       while (!release.load() && link.Wait(std::chrono::milliseconds(20))) {
       }
       if (!answers) return;
-      std::ifstream file(content.Path() / link.Path().substr(std::string("/content/").size()), std::ios::binary);
-      const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      std::ifstream file(content.Path() / link.Path().substr(std::string("/content/").size()),
+                         std::ios::binary);
+      const std::string body((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
       if (link.Head(file ? 200 : 404, static_cast<long long>(body.size()))) link.Send(body);
     });
     run.contentSource = server.Url("/content");
     run.Run([&](GameDriver& game) {
       ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
       game.Step(10);
-      ASSERT_TRUE(game.ClickTo("Play", "ModeSelection") && game.ClickTo("Classic", "ClassicMusicSelection"));
+      ASSERT_TRUE(game.ClickTo("Play", "ModeSelection") &&
+                  game.ClickTo("Classic", "ClassicMusicSelection"));
       game.Step(5);
-      EXPECT_NE(game.FindWidgetShowing("LoadingSongs", "Loading songs"), nullptr) << game.DescribeScreen();
+      EXPECT_NE(game.FindWidgetShowing("LoadingSongs", "Loading songs"), nullptr)
+          << game.DescribeScreen();
       EXPECT_EQ(game.FindWidget("Track"), nullptr);
       release.store(true);
       if (answers) {
         ASSERT_TRUE(game.RunUntilWidget("Track")) << game.DescribeScreen();
-        EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr) << game.DescribeScreen();
+        EXPECT_NE(game.FindWidgetShowing("Track", E2eContent::kDownloadName), nullptr)
+            << game.DescribeScreen();
         EXPECT_EQ(game.FindWidget("LoadingSongs"), nullptr);
       } else {
-        EXPECT_TRUE(game.RunUntil([&] { return game.FindWidgetShowing("LoadingSongs", "Songs could not be loaded. Check your connection.") != nullptr; }))
-            << game.DescribeScreen();
+        EXPECT_TRUE(game.RunUntil([&] {
+          return game.FindWidgetShowing("LoadingSongs",
+                                        "Songs could not be loaded. Check your connection.") !=
+                 nullptr;
+        })) << game.DescribeScreen();
         // Back is still pressed through the card.
         EXPECT_TRUE(game.ClickTo("Back", "ModeSelection")) << game.DescribeScreen();
       }
@@ -493,7 +531,8 @@ TEST_F(GameFlowTest, DownloadRefusedByAReachableServerIsAnErrorNotAMissingConnec
   test::ContentHttpServer server(content.Path());
   for (const auto& file : fs::recursive_directory_iterator(content.Path())) {
     const std::string name = fs::relative(file.path(), content.Path()).generic_string();
-    if (name != "catalogue.json" && name != "tracks.json") server.Set(name, test::ContentHttpServer::Behaviour::Status500);
+    if (name != "catalogue.json" && name != "tracks.json")
+      server.Set(name, test::ContentHttpServer::Behaviour::Status500);
   }
   run.contentSource = server.BaseUrl();
   run.Run([this](GameDriver& game) {
@@ -503,7 +542,9 @@ TEST_F(GameFlowTest, DownloadRefusedByAReachableServerIsAnErrorNotAMissingConnec
     ASSERT_TRUE(game.Click(*entry->Find("DownloadButton")));
     // The failure is told once the probe has answered.
     const auto told = [this] {
-      return CountEvents(data.Path(), "TrackDownloadError") + CountEvents(data.Path(), "TrackDownloadNoConnection") > 0;
+      return CountEvents(data.Path(), "TrackDownloadError") +
+                 CountEvents(data.Path(), "TrackDownloadNoConnection") >
+             0;
     };
     EXPECT_TRUE(game.RunUntil(told, kNoGameLimit, 30.0));
   });

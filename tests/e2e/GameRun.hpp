@@ -23,8 +23,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& label) {
     static int counter = 0;
-    m_path = fs::temp_directory_path() /
-             ("sqg-e2e-" + label + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    m_path = fs::temp_directory_path() / ("sqg-e2e-" + label + "-" + std::to_string(::getpid()) +
+                                          "-" + std::to_string(counter++));
     fs::remove_all(m_path);
     fs::create_directories(m_path);
   }
@@ -91,12 +91,14 @@ inline int CountEvents(const fs::path& dataDir, const std::string& name) {
 
 // The save record as `sqguitar save show` prints it, from a child process.
 inline nlohmann::json SaveShow(const fs::path& dataDir) {
-  const std::string command = std::string(SQG_E2E_GAME_BINARY) + " save show --data-dir '" + dataDir.string() + "'";
+  const std::string command =
+      std::string(SQG_E2E_GAME_BINARY) + " save show --data-dir '" + dataDir.string() + "'";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string text;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) text.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+    text.append(buffer, n);
   return nlohmann::json::parse(text);
 }
 

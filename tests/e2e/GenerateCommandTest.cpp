@@ -22,7 +22,8 @@ fs::path WriteThumps(const fs::path& folder) {
   std::vector<short> samples(4 * kRate);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double since = std::fmod(static_cast<double>(i) / kRate, 0.5);
-    samples[i] = static_cast<short>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) * std::exp(-since * 20.0));
+    samples[i] = static_cast<short>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) *
+                                    std::exp(-since * 20.0));
   }
   const fs::path path = folder / "thumps.wav";
   SF_INFO info{};
@@ -41,11 +42,13 @@ struct Output {
 };
 
 Output Generate(const std::string& arguments) {
-  const std::string command = std::string(SQG_E2E_GAME_BINARY) + " generate " + arguments + " 2>/dev/null";
+  const std::string command =
+      std::string(SQG_E2E_GAME_BINARY) + " generate " + arguments + " 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
   Output out;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.text.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+    out.text.append(buffer, n);
   const int status = ::pclose(pipe.release());
   out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return out;
@@ -69,7 +72,8 @@ TEST(GenerateCommand, OutWritesTheChartTheGameLoads) {
   const TrackLevelVersion loaded = ChartLoader().LoadFile(chart);
   EXPECT_GE(loaded.Notes.size(), 4u);
 
-  const Output refused = Generate(common + " --out '" + (work.Path() / "missing" / "chart.json").string() + "'");
+  const Output refused =
+      Generate(common + " --out '" + (work.Path() / "missing" / "chart.json").string() + "'");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(AtomicFile::Read(chart), printed.text);
 }

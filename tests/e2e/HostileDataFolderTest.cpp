@@ -50,11 +50,16 @@ TEST(HostileDataFolderTest, OddEntriesInPlaceOfDataFilesNeitherHangNorLeakNorSto
     const char* file;
     Kind kind;
   } cases[] = {
-      {"prefs.json", Kind::Pipe},          {"prefs.json.bak", Kind::Pipe},
-      {"preferences.json", Kind::Pipe},    {"games_services.json", Kind::Pipe},
-      {"keys.json", Kind::Pipe},           {"sqguitar.log", Kind::Pipe},
-      {"analytics/events.jsonl", Kind::Pipe}, {"prefs.json.bak", Kind::Folder},
-      {"sqguitar.log", Kind::LinkOut},     {"analytics/events.jsonl", Kind::LinkOut},
+      {"prefs.json", Kind::Pipe},
+      {"prefs.json.bak", Kind::Pipe},
+      {"preferences.json", Kind::Pipe},
+      {"games_services.json", Kind::Pipe},
+      {"keys.json", Kind::Pipe},
+      {"sqguitar.log", Kind::Pipe},
+      {"analytics/events.jsonl", Kind::Pipe},
+      {"prefs.json.bak", Kind::Folder},
+      {"sqguitar.log", Kind::LinkOut},
+      {"analytics/events.jsonl", Kind::LinkOut},
       {"keys.json", Kind::BadKeys},
   };
   for (const auto& c : cases) {
@@ -85,7 +90,8 @@ TEST(HostileDataFolderTest, OddEntriesInPlaceOfDataFilesNeitherHangNorLeakNorSto
       EXPECT_TRUE(nlohmann::json::accept(run.lines[i])) << "not a result line: " << run.lines[i];
     }
     EXPECT_FALSE(fs::exists(target)) << "written through a link to outside the data folder";
-    EXPECT_GT(SaveShow(data.Path()).at("coins").get<int>(), 0) << "the saves did not reach the disk";
+    EXPECT_GT(SaveShow(data.Path()).at("coins").get<int>(), 0)
+        << "the saves did not reach the disk";
   }
 }
 

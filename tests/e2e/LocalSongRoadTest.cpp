@@ -25,8 +25,8 @@ constexpr const char* kLaterTitle = "Added Later";
 
 // A click track (14 s unless told) encoded by lame, as a player's own file
 // would be: a click every 0.4 s gives the beat detector something to find.
-fs::path WriteClickMp3(const fs::path& folder, const std::string& title, const std::string& fileName,
-                       double seconds = 14.0) {
+fs::path WriteClickMp3(const fs::path& folder, const std::string& title,
+                       const std::string& fileName, double seconds = 14.0) {
   test::ClickTrack track;
   track.seconds = seconds;
   track.clicks.clear();
@@ -80,9 +80,11 @@ class LocalSongRoadTest : public ::testing::Test {
 
 // GameRun with a configuration override: a coin per 100 points, so that the
 // few notes of a short song earn coins.
-int RunWithCheapCoins(const GameRun& run, const fs::path& folder, const std::function<void(GameDriver&)>& script) {
+int RunWithCheapCoins(const GameRun& run, const fs::path& folder,
+                      const std::function<void(GameDriver&)>& script) {
   const fs::path config = folder / "config.json";
-  std::ofstream(config) << R"({"m_GameConfigInit": [{"gameName": "SQ_1", "gameConfig": {"ScoreToEarnOneCoin": 100}}]})";
+  std::ofstream(config)
+      << R"({"m_GameConfigInit": [{"gameName": "SQ_1", "gameConfig": {"ScoreToEarnOneCoin": 100}}]})";
   app::GameOptions options;
   options.headless = true;
   options.dataDir = run.dataDir.string();
@@ -119,7 +121,8 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     // A file that arrives later is found by the list's refresh button.
     ASSERT_FALSE(WriteClickMp3(music.Path(), kLaterTitle, "added_later.mp3").empty());
     ASSERT_TRUE(game.Click("Refresh"));
-    ASSERT_TRUE(game.RunUntil([&] { return game.FindWidgetShowing("Track", kLaterTitle) != nullptr; }, 30.0))
+    ASSERT_TRUE(game.RunUntil(
+        [&] { return game.FindWidgetShowing("Track", kLaterTitle) != nullptr; }, 30.0))
         << game.DescribeScreen();
     ASSERT_TRUE(game.ClickShowing("Track", kTitle)) << game.DescribeScreen();
     ASSERT_TRUE(game.RunUntil([&] {
@@ -134,10 +137,13 @@ TEST_F(LocalSongRoadTest, OwnMp3IsFoundChartedWhilePlayedWonAndSaved) {
     ASSERT_TRUE(game.Click("Play"));
     // Decline the video offered before the song, so the scene opens as soon
     // as the generator allows and the rest of the chart is made during play.
-    ASSERT_TRUE(game.RunUntil([&] {
-      if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
-      return game.ActiveScene() == "GameScene";
-    }, 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+          if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
+          return game.ActiveScene() == "GameScene";
+        },
+        60.0))
+        << game.DescribeScreen();
 
     // The scene was opened only once half of the look-ahead had been analysed.
     auto* generator = game.Find<AnalyzerBridge>();
@@ -213,10 +219,13 @@ TEST_F(LocalSongRoadTest, ALostOwnSongIsRetriedWithItsWholeChart) {
       return list != nullptr && list->IsPlayEnabled();
     }));
     ASSERT_TRUE(game.Click("Play"));
-    ASSERT_TRUE(game.RunUntil([&] {
-      if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
-      return game.ActiveScene() == "GameScene";
-    }, 60.0)) << game.DescribeScreen();
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+          if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
+          return game.ActiveScene() == "GameScene";
+        },
+        60.0))
+        << game.DescribeScreen();
 
     // Nobody plays: the song is lost long before its end.
     ASSERT_TRUE(game.RunUntilWidget("ContinuePopup", 60.0)) << game.DescribeScreen();

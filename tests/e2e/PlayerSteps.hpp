@@ -23,10 +23,12 @@ inline bool ReachSongList(GameDriver& game) {
 
 inline bool StartSong(GameDriver& game, const std::string& name) {
   if (!game.ClickShowing("Track", name)) return false;
-  const bool ready = game.RunUntil([&] {
-    auto* list = game.Find<SongListController>();
-    return list != nullptr && list->IsPlayEnabled();
-  }, kNoGameLimit, 30.0);
+  const bool ready = game.RunUntil(
+      [&] {
+        auto* list = game.Find<SongListController>();
+        return list != nullptr && list->IsPlayEnabled();
+      },
+      kNoGameLimit, 30.0);
   if (!ready) return false;
   // Play may first offer a rewarded interstitial; the player turns it down.
   return game.RunUntil(

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/wiring/ScreenShots.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
-#include "app/wiring/ScreenShots.hpp"
 #include "sqg/BuildInfo.hpp"
 
 namespace sqg {
@@ -67,19 +67,22 @@ TEST(ResultsGoldenImage, TheHitErrorHistogramMatchesTheGoldenWithinTolerance) {
   ASSERT_GT(actual.Width(), 40);
   ASSERT_GT(actual.Height(), 40);
 
-  const auto golden = std::filesystem::path(build::kSourceDir) / "tests/e2e/golden/results_hit_errors.png";
+  const auto golden =
+      std::filesystem::path(build::kSourceDir) / "tests/e2e/golden/results_hit_errors.png";
   if (std::getenv("SQG_UPDATE_GOLDEN")) {
     std::filesystem::create_directories(golden.parent_path());
     SdlRenderDevice::SavePng(actual, golden.string());
     GTEST_SKIP() << "golden written to " << golden;
   }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
   const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
   ASSERT_EQ(expected.Width(), actual.Width());
   ASSERT_EQ(expected.Height(), actual.Height());
   const double difference = render::Image::MeanDifference(expected, actual);
   if (difference >= 2.0) {
-    SdlRenderDevice::SavePng(actual, (std::filesystem::temp_directory_path() / golden.filename()).string());
+    SdlRenderDevice::SavePng(actual,
+                             (std::filesystem::temp_directory_path() / golden.filename()).string());
   }
   EXPECT_LT(difference, 2.0) << "the failing picture is in the temporary folder";
 }

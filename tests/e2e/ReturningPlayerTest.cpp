@@ -32,8 +32,9 @@ struct Counters {
   int playCounter = 0;
 
   static Counters Of(const nlohmann::json& save) {
-    return {save.at("coins").get<int>(), save.at("score").get<int>(), save.at("songsFinished").get<int>(),
-            save.at("totalSessions").get<int>(), save.at("playCounter").get<int>()};
+    return {save.at("coins").get<int>(), save.at("score").get<int>(),
+            save.at("songsFinished").get<int>(), save.at("totalSessions").get<int>(),
+            save.at("playCounter").get<int>()};
   }
 };
 
@@ -62,7 +63,9 @@ class ReturningPlayerTest : public ::testing::Test {
     server = std::make_unique<test::ContentHttpServer>(content.Path());
     run.dataDir = data.Path();
     run.contentSource = server->BaseUrl();
-    run.beforeStart = [this](World& world, di::ProjectContext&) { autoplaySetUp = AutoPlayScene::Register(world); };
+    run.beforeStart = [this](World& world, di::ProjectContext&) {
+      autoplaySetUp = AutoPlayScene::Register(world);
+    };
   }
 
   // A start that plays every song at the given difficulties; the wins.
@@ -76,7 +79,8 @@ class ReturningPlayerTest : public ::testing::Test {
         wins.push_back({loader.CurrentTrack()->Code(), loader.DifficultyIndex(),
                         game.Find<Session>()->Data().songWinScore});
       });
-      ASSERT_TRUE(game.RunUntil([&] { return loader.IsFinished(); }, 3600.0, 240.0)) << game.DescribeScreen();
+      ASSERT_TRUE(game.RunUntil([&] { return loader.IsFinished(); }, 3600.0, 240.0))
+          << game.DescribeScreen();
       game.Step(60);
     });
     return wins;
@@ -84,8 +88,8 @@ class ReturningPlayerTest : public ::testing::Test {
 
   // Every song won at every asked difficulty; each result under its own song
   // and difficulty; nothing else lost or lowered; the counters grew.
-  void ExpectSaved(const std::string& session, const nlohmann::json& before, const std::vector<Win>& wins,
-                   std::size_t expectedWins) {
+  void ExpectSaved(const std::string& session, const nlohmann::json& before,
+                   const std::vector<Win>& wins, std::size_t expectedWins) {
     SCOPED_TRACE(session);
     ASSERT_EQ(wins.size(), expectedWins);
     const nlohmann::json after = SaveShow(data.Path());
@@ -121,8 +125,8 @@ class ReturningPlayerTest : public ::testing::Test {
 TEST_F(ReturningPlayerTest, EverySessionKeepsEachResultUnderItsOwnSong) {
   const std::size_t songs = 3;
   // A fresh start: the song to download comes from the server.
-  const nlohmann::json fresh{{"coins", 0}, {"score", 0}, {"songsFinished", 0}, {"totalSessions", 0},
-                             {"playCounter", 0}};
+  const nlohmann::json fresh{
+      {"coins", 0}, {"score", 0}, {"songsFinished", 0}, {"totalSessions", 0}, {"playCounter", 0}};
   ExpectSaved("fresh start", fresh, PlaySession({0}), songs);
 
   // A save edited to hold one song's record only: the first results of the

@@ -13,12 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/wiring/ScreenShots.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
-#include "sqg/BuildInfo.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "framework/localization/LocalizationManager.hpp"
-#include "app/wiring/ScreenShots.hpp"
+#include "sqg/BuildInfo.hpp"
 
 namespace sqg {
 namespace {
@@ -38,18 +38,24 @@ std::map<std::string, Values> ReadLanguages() {
   return languages;
 }
 
-std::string StripMarkup(const std::string& text) { return std::regex_replace(text, std::regex("<[^>]*>"), ""); }
+std::string StripMarkup(const std::string& text) {
+  return std::regex_replace(text, std::regex("<[^>]*>"), "");
+}
 
 bool Overlaps(const render::RectF& a, const render::RectF& b) {
   constexpr float kTouch = 1.0f;  // edges that meet do not overlap
-  return a.x + kTouch < b.x + b.w && b.x + kTouch < a.x + a.w && a.y + kTouch < b.y + b.h && b.y + kTouch < a.y + a.h;
+  return a.x + kTouch < b.x + b.w && b.x + kTouch < a.x + a.w && a.y + kTouch < b.y + b.h &&
+         b.y + kTouch < a.y + a.h;
 }
 
-bool UnderBanner(const std::string& widget) { return widget.find("BannerStrip") != std::string::npos; }
+bool UnderBanner(const std::string& widget) {
+  return widget.find("BannerStrip") != std::string::npos;
+}
 
 // Words some languages share with English.
 bool SameInEnglish(const std::string& key) {
-  static const std::set<std::string> shared{"Ok", "No", "Vibration", "Score", "Details", "Evolution", "Gold"};
+  static const std::set<std::string> shared{"Ok",      "No",        "Vibration", "Score",
+                                            "Details", "Evolution", "Gold"};
   return shared.contains(key);
 }
 
@@ -84,9 +90,10 @@ TEST_P(ScreenTextsTest, EveryScreenShowsTranslatedTextsThatFitAndStayOutOfTheBan
       if (keys.contains(text) && own.contains(text)) {
         EXPECT_EQ(own.at(text), text) << where << " is the raw key of \"" << own.at(text) << "\"";
       }
-      EXPECT_TRUE(label.fits) << where << " takes " << label.size.x << "x" << label.size.y << " in a box of "
-                              << label.box.w << "x" << label.box.h;
-      if (code != "en" && !label.key.empty() && english.contains(label.key) && !SameInEnglish(label.key)) {
+      EXPECT_TRUE(label.fits) << where << " takes " << label.size.x << "x" << label.size.y
+                              << " in a box of " << label.box.w << "x" << label.box.h;
+      if (code != "en" && !label.key.empty() && english.contains(label.key) &&
+          !SameInEnglish(label.key)) {
         EXPECT_NE(text, StripMarkup(english.at(label.key))) << where << " is still English";
       }
       if (contents.hasBanner && !label.scrolled && !UnderBanner(label.widget)) {
@@ -95,14 +102,18 @@ TEST_P(ScreenTextsTest, EveryScreenShowsTranslatedTextsThatFitAndStayOutOfTheBan
     }
     for (const auto& button : contents.buttons) {
       if (contents.hasBanner && !UnderBanner(button.widget)) {
-        EXPECT_FALSE(Overlaps(button.box, contents.banner)) << code << " " << screen << " " << button.widget << " is under the banner";
+        EXPECT_FALSE(Overlaps(button.box, contents.banner))
+            << code << " " << screen << " " << button.widget << " is under the banner";
       }
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextsTest, ::testing::ValuesIn(LocalizationManager::ShippedLanguages()),
-                         [](const ::testing::TestParamInfo<std::string>& language) { return language.param; });
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenTextsTest,
+                         ::testing::ValuesIn(LocalizationManager::ShippedLanguages()),
+                         [](const ::testing::TestParamInfo<std::string>& language) {
+                           return language.param;
+                         });
 
 }  // namespace
 }  // namespace sqg

@@ -11,16 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/FileUrl.hpp"
+#include "framework/wiring/Consts.hpp"
 #include "screens/autoplay/AutoPlayLoaderController.hpp"
 #include "screens/autoplay/AutoPlayScene.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
 #include "services/ads/sdk/HouseAdsNetwork.hpp"
-#include "engine/net/FileUrl.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/support/LoopbackListener.hpp"
-#include "framework/wiring/Consts.hpp"
 
 namespace sqg::e2e {
 namespace {
@@ -72,7 +72,9 @@ SessionRecord AutoPlaySession(const fs::path& dataDir) {
   run.dataDir = dataDir;
   run.extras = {"testing=true", "house_seed=3"};
   Subscription setUp;
-  run.beforeStart = [&setUp](World& world, di::ProjectContext&) { setUp = AutoPlayScene::Register(world); };
+  run.beforeStart = [&setUp](World& world, di::ProjectContext&) {
+    setUp = AutoPlayScene::Register(world);
+  };
   SessionRecord record;
   EventTail tail(dataDir / "analytics" / "events.jsonl");
   run.Run([&](GameDriver& game) {
@@ -183,7 +185,9 @@ TEST(ServicesRoadTest, SongsWonCountWhenAnalyticsCannotWrite) {
 // change the settings the game reads at start.
 class ContentCopy {
  public:
-  ContentCopy() { fs::copy(fs::path(build::kSourceDir) / "content", m_folder.Path(), fs::copy_options::recursive); }
+  ContentCopy() {
+    fs::copy(fs::path(build::kSourceDir) / "content", m_folder.Path(), fs::copy_options::recursive);
+  }
   const fs::path& Path() const { return m_folder.Path(); }
 
   void Set(const std::string& configFile, const nlohmann::json& values) {
@@ -253,7 +257,8 @@ TEST_F(AnalyticsUploadTest, OnlyEventsOfConsentedSessionsAreSentAndTheLastOnesOn
   StartToTheMenuAndQuit(run, "accept");
   const auto all = AnalyticsEvents(data.Path());
   const auto sent = ReadLines(collected);
-  ASSERT_EQ(sent.size(), all.size() - declined.size()) << "the session's events, all of them, on quit";
+  ASSERT_EQ(sent.size(), all.size() - declined.size())
+      << "the session's events, all of them, on quit";
   EXPECT_EQ(Sessions(sent).count(declined.front().at("session").get<std::string>()), 0u);
   EXPECT_EQ(sent.back(), all.back());
 }
@@ -293,7 +298,9 @@ class SilentServer {
     m_thread.join();
     for (int client : m_clients) ::close(client);
   }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/remote.json"; }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/remote.json";
+  }
 
  private:
   test::LoopbackListener m_listener{4};
@@ -312,10 +319,13 @@ TEST(RemoteConfigStartTest, ZeroTimeOutAgainstASilentServerStillReachesTheMenu) 
   GameRun run;
   run.dataDir = data.Path();
   run.contentDir = content.Path();
-  run.Run([](GameDriver& game) { EXPECT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
+  run.Run(
+      [](GameDriver& game) { EXPECT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen(); });
 }
 
-ui::Text* LabelNamed(GameDriver& game, const std::string& name) { return dynamic_cast<ui::Text*>(game.FindWidget(name)); }
+ui::Text* LabelNamed(GameDriver& game, const std::string& name) {
+  return dynamic_cast<ui::Text*>(game.FindWidget(name));
+}
 
 // The song list's promotion entry comes after the songs once the remote
 // document names a web page for it; the menu and the song list show the
@@ -323,7 +333,8 @@ ui::Text* LabelNamed(GameDriver& game, const std::string& name) { return dynamic
 TEST(ServicesRoadTest, SongListEndsWithThePromotionEntryAndTheScreensShowTheBalance) {
   TempFolder data("data"), remote("remote");
   const fs::path document = remote.Path() / "remote.json";
-  std::ofstream(document) << R"({"BannerURL": "https://sqguitar.example/more", "BannerOrderInList": 1})";
+  std::ofstream(document)
+      << R"({"BannerURL": "https://sqguitar.example/more", "BannerOrderInList": 1})";
   ContentCopy content;
   content.Set("remote_config.json", {{"url", FileUrl::FromPath(document)}});
   GameRun run;
@@ -347,7 +358,8 @@ TEST(ServicesRoadTest, SongListEndsWithThePromotionEntryAndTheScreensShowTheBala
     ASSERT_FALSE(list->Entries().empty());
     ASSERT_NE(list->PromotionEntry(), nullptr);
     const ui::Widget* lastSong = list->Entries().back()->Root();
-    EXPECT_GT(list->PromotionEntry()->rect.anchoredPosition.y, lastSong->rect.anchoredPosition.y) << "after the songs";
+    EXPECT_GT(list->PromotionEntry()->rect.anchoredPosition.y, lastSong->rect.anchoredPosition.y)
+        << "after the songs";
   });
   const auto names = EventNames(data.Path());
   EXPECT_EQ(std::count(names.begin(), names.end(), "BannerCreated"), 1);
@@ -368,7 +380,8 @@ TEST(ServicesRoadTest, SettingsOpenTheAdsTestSuiteInTestingModeOnly) {
       ASSERT_TRUE(game.ClickTo("Settings", "Settings")) << game.DescribeScreen();
       game.Step(5);
       if (!testing) {
-        EXPECT_EQ(game.FindWidget("AdTestSuite"), nullptr) << "a player's settings show the developers' button";
+        EXPECT_EQ(game.FindWidget("AdTestSuite"), nullptr)
+            << "a player's settings show the developers' button";
         return;
       }
       auto* network = game.Find<ads::HouseAdsNetwork>();

@@ -62,15 +62,18 @@ const nlohmann::json* SongResult(const nlohmann::json& save, const std::string& 
 // Song packs on the road a player takes: imported beside the game's songs,
 // listed, played through the song list with the special mode reached, and
 // the result still theirs after the pack is imported again.
-TEST(SongPackRoadTest, ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsResultAcrossAReimport) {
+TEST(SongPackRoadTest,
+     ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsResultAcrossAReimport) {
   TempFolder data("data"), content("content"), work("work");
   E2eContent::Write(content.Path(), work.Path());
   const PackSource source = Source(work.Path());
   std::ostringstream lines, errors;
-  ASSERT_EQ(SongPackImporter(content.Path()).Import({source.packs}, lines, errors), 0) << errors.str();
+  ASSERT_EQ(SongPackImporter(content.Path()).Import({source.packs}, lines, errors), 0)
+      << errors.str();
   std::vector<std::string> names;
   std::istringstream summaries(lines.str());
-  for (std::string line; std::getline(summaries, line);) names.push_back(nlohmann::json::parse(line).at("name"));
+  for (std::string line; std::getline(summaries, line);)
+    names.push_back(nlohmann::json::parse(line).at("name"));
 
   GameRun run;
   run.dataDir = data.Path();
@@ -78,7 +81,8 @@ TEST(SongPackRoadTest, ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsRe
   bool specialMode = false;
   run.Run([&](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
-    for (const std::string& name : {std::string(E2eContent::kFreeName), std::string(E2eContent::kLongName)}) {
+    for (const std::string& name :
+         {std::string(E2eContent::kFreeName), std::string(E2eContent::kLongName)}) {
       EXPECT_NE(game.FindWidgetShowing("Track", name), nullptr) << name;
     }
     for (const std::string& name : names) EXPECT_TRUE(game.ClickShowing("Track", name)) << name;
@@ -88,7 +92,8 @@ TEST(SongPackRoadTest, ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsRe
       host = game.Find<GameSceneHost>();
       return host != nullptr && host->IsBuilt();
     }));
-    const Subscription specialModeWatch = host->Scene().SpecialMode().OnSpecialModeActivated().Subscribe([&] { specialMode = true; });
+    const Subscription specialModeWatch =
+        host->Scene().SpecialMode().OnSpecialModeActivated().Subscribe([&] { specialMode = true; });
     AutoPlayController::AttachTo(host->Scene());
     ASSERT_TRUE(game.RunUntil([&] { return game.ActiveScene() == "LevelWon"; }, 600.0, 240.0))
         << game.DescribeScreen();
@@ -104,7 +109,8 @@ TEST(SongPackRoadTest, ImportedSongIsListedPlayedWithItsSpecialModeAndKeepsItsRe
   // The song imported again, on its own this time: the same code, so the
   // next start still finds its result and lists it once.
   lines.str("");
-  ASSERT_EQ(SongPackImporter(content.Path()).Import({source.songFolder}, lines, errors), 0) << errors.str();
+  ASSERT_EQ(SongPackImporter(content.Path()).Import({source.songFolder}, lines, errors), 0)
+      << errors.str();
   EXPECT_NE(lines.str().find("\"code\":\"" + source.code + "\""), std::string::npos) << lines.str();
   run.Run([&](GameDriver& game) {
     ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();

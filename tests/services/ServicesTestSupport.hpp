@@ -15,12 +15,17 @@ namespace sqg::testing {
 // Remote values by key, converted as the real client converts them.
 struct FakeRemoteConfig : IRemoteConfig {
   std::map<std::string, std::string> values;
-  std::string GetStringValue(const std::string& key) const override { return Value(key).StringValue(); }
+  std::string GetStringValue(const std::string& key) const override {
+    return Value(key).StringValue();
+  }
   bool GetBooleanValue(const std::string& key) const override { return Value(key).BooleanValue(); }
-  std::int64_t GetLongValue(const std::string& key) const override { return Value(key).LongValue(); }
+  std::int64_t GetLongValue(const std::string& key) const override {
+    return Value(key).LongValue();
+  }
   RemoteConfigValue Value(const std::string& key) const {
     auto it = values.find(key);
-    return RemoteConfigValue(it == values.end() ? std::string() : it->second, RemoteConfigValue::Source::Remote);
+    return RemoteConfigValue(it == values.end() ? std::string() : it->second,
+                             RemoteConfigValue::Source::Remote);
   }
 };
 
@@ -31,8 +36,12 @@ class FakeSaveData : public ISaveData {
 
   sqg::PlayerValues& PlayerValues() override { return m_values; }
   void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return m_values.AddLocalSong(song); }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override { return nullptr; }
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
+    return m_values.AddLocalSong(song);
+  }
+  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   void Save() override { ++saves; }
   void AddCoins(int amount) override { m_values.coins += amount; }
   void SpendCoins(int amount) override { m_values.coins -= amount; }
@@ -41,8 +50,8 @@ class FakeSaveData : public ISaveData {
   int GetScore() const override { return m_values.score; }
   void SaveTrackInfo(const SongInfo&) override {}
   SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
-  void AddAdRevenue(const std::string& currency, const std::string& precision, std::int64_t microUnits,
-                    const std::string& adType) override {
+  void AddAdRevenue(const std::string& currency, const std::string& precision,
+                    std::int64_t microUnits, const std::string& adType) override {
     if (microUnits <= 0) return;
     revenue.emplace_back(currency, precision, microUnits, adType);
     m_values.adsMicroRevenue += microUnits;
@@ -55,7 +64,8 @@ class FakeSaveData : public ISaveData {
 
  private:
   sqg::PlayerValues m_values;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&> m_onRevenue;
+  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
+      m_onRevenue;
 };
 
 }  // namespace sqg::testing

@@ -28,7 +28,8 @@ class ScriptedHttpServer {
     // False once the client has gone or the server is stopping.
     bool Send(std::string_view bytes) const {
       if (m_stop.load()) return false;
-      return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+      return ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+             static_cast<ssize_t>(bytes.size());
     }
     bool Head(int status, long long contentLength = -1) const {
       std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\n";
@@ -66,7 +67,8 @@ class ScriptedHttpServer {
   int Requests() const { return m_requests.load(); }
 
   // An endless body of `chunk`-byte pieces, with no length or with a false one.
-  static void Endless(const Link& link, long long declaredLength = -1, std::size_t chunk = 64 * 1024) {
+  static void Endless(const Link& link, long long declaredLength = -1,
+                      std::size_t chunk = 64 * 1024) {
     if (!link.Head(200, declaredLength)) return;
     const std::string piece(chunk, 'e');
     while (link.Send(piece)) {

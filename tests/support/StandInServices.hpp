@@ -27,7 +27,9 @@ class StandInServicesInstaller final : public di::Installer {
   void InstallBindings() override {
     di::DiContainer& c = Container();
     if (!c.HasBinding<IGameConfig>()) {
-      auto& config = c.TargetScene().CreateGameObject("Configurator").AddComponent<Configurator>(ConfigLoader::LoadShipped());
+      auto& config = c.TargetScene()
+                         .CreateGameObject("Configurator")
+                         .AddComponent<Configurator>(ConfigLoader::LoadShipped());
       c.QueueForInject(config);
       c.Bind<IGameConfig>().FromInstance(config);
     }
@@ -58,10 +60,11 @@ class StandInServices {
   // Runs the shared services' Construct of `object`.
   template <class T>
   T& Give(T& object, const Given& given = {}) {
-    object.SharedServices::Construct(Or(given.save, m_save), Or(given.session, m_session),
-                                     Or(given.localization, m_localization), Or(given.bridge, m_bridge),
-                                     Or(given.config, static_cast<IGameConfig&>(m_config)), Or(given.sfx, m_sfx),
-                                     given.flow, Or(given.popups, m_popups), m_testing);
+    object.SharedServices::Construct(
+        Or(given.save, m_save), Or(given.session, m_session),
+        Or(given.localization, m_localization), Or(given.bridge, m_bridge),
+        Or(given.config, static_cast<IGameConfig&>(m_config)), Or(given.sfx, m_sfx), given.flow,
+        Or(given.popups, m_popups), m_testing);
     return object;
   }
 
@@ -72,7 +75,9 @@ class StandInServices {
       : m_ownWorld(std::move(own)),
         m_session(In(given).CreateGameObject("StandInSession").AddComponent<Session>()),
         m_popups(In(given).CreateGameObject("StandInPopups").AddComponent<PopupsManager>()),
-        m_config(In(given).CreateGameObject("StandInConfig").AddComponent<Configurator>(ConfigLoader::LoadShipped())) {}
+        m_config(In(given)
+                     .CreateGameObject("StandInConfig")
+                     .AddComponent<Configurator>(ConfigLoader::LoadShipped())) {}
   static std::unique_ptr<World> OwnWorld() {
     auto world = std::make_unique<World>(std::make_unique<HeadlessPlatform>(60.0));
     world->GetLog().SetQuiet(true);

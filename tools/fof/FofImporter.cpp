@@ -44,7 +44,8 @@ std::string Trim(const std::string& s) {
 }
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -56,7 +57,8 @@ const MidiTrack* GuitarTrack(const MidiFile& midi) {
   // holds any fret key.
   for (const MidiTrack& track : midi.Tracks()) {
     for (const MidiNote& note : track.notes) {
-      if (note.key >= kDifficultyBaseKeys.front() && note.key < kDifficultyBaseKeys.back() + 5) return &track;
+      if (note.key >= kDifficultyBaseKeys.front() && note.key < kDifficultyBaseKeys.back() + 5)
+        return &track;
     }
   }
   return nullptr;
@@ -68,12 +70,14 @@ std::vector<std::pair<double, double>> StarPhrases(const MidiFile& midi, const M
   const int key = current ? kStarPowerKey : kOldStarPowerKey;
   std::vector<std::pair<double, double>> phrases;
   for (const MidiNote& note : track.notes) {
-    if (note.key == key) phrases.emplace_back(midi.TickToSeconds(note.startTick), midi.TickToSeconds(note.endTick));
+    if (note.key == key)
+      phrases.emplace_back(midi.TickToSeconds(note.startTick), midi.TickToSeconds(note.endTick));
   }
   return phrases;
 }
 
-std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& track, int baseKey, double delay) {
+std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& track, int baseKey,
+                                       double delay) {
   const std::vector<std::pair<double, double>> starPhrases = StarPhrases(midi, track);
   std::vector<Onset> onsets;
   for (const MidiNote& note : track.notes) {
@@ -90,8 +94,9 @@ std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& tr
     onset.time = start + delay;
     onset.duration = duration;
     onset.frets.push_back(note.key - baseKey);
-    onset.star = std::any_of(starPhrases.begin(), starPhrases.end(),
-                             [&](const auto& phrase) { return start >= phrase.first && start < phrase.second; });
+    onset.star = std::any_of(starPhrases.begin(), starPhrases.end(), [&](const auto& phrase) {
+      return start >= phrase.first && start < phrase.second;
+    });
     onsets.push_back(onset);
   }
   for (Onset& onset : onsets) {
@@ -103,9 +108,12 @@ std::vector<Onset> OnsetsForDifficulty(const MidiFile& midi, const MidiTrack& tr
 
 const char* AttributeForString(int stringIndex) {
   switch (stringIndex) {
-    case 0: return "Drum";
-    case 1: return "Fire";
-    default: return "Redoblante";
+    case 0:
+      return "Drum";
+    case 1:
+      return "Fire";
+    default:
+      return "Redoblante";
   }
 }
 
@@ -118,8 +126,9 @@ ImportedChart FoldFrets(const std::vector<Onset>& onsets) {
   int previousString = 1;
   for (const Onset& onset : onsets) {
     const bool hold = onset.duration >= FofImporter::kMinSustainSeconds;
-    const ImportedNoteKind kind = hold ? ImportedNoteKind::Large
-                                       : (onset.star ? ImportedNoteKind::Star : ImportedNoteKind::Normal);
+    const ImportedNoteKind kind =
+        hold ? ImportedNoteKind::Large
+             : (onset.star ? ImportedNoteKind::Star : ImportedNoteKind::Normal);
     const double duration = hold ? onset.duration : 0.0;
     const int low = onset.frets.front();
     const int high = onset.frets.back();
@@ -127,8 +136,10 @@ ImportedChart FoldFrets(const std::vector<Onset>& onsets) {
       int lowString = kFretString[static_cast<std::size_t>(low)];
       int highString = kFretString[static_cast<std::size_t>(high)];
       if (lowString == highString) {
-        if (highString < 2) ++highString;
-        else --lowString;
+        if (highString < 2)
+          ++highString;
+        else
+          --lowString;
       }
       const char* attribute = hold ? "Fire" : "Splash";
       chart.notes.push_back({onset.time, duration, lowString, kind, attribute});
@@ -143,7 +154,8 @@ ImportedChart FoldFrets(const std::vector<Onset>& onsets) {
       string = previousString + step;
       if (string < 0 || string > 2) string = previousString - step;
     }
-    chart.notes.push_back({onset.time, duration, string, kind, hold ? "Fire" : AttributeForString(string)});
+    chart.notes.push_back(
+        {onset.time, duration, string, kind, hold ? "Fire" : AttributeForString(string)});
     previousFret = low;
     previousString = string;
   }
@@ -174,13 +186,15 @@ double AudioLength(const std::filesystem::path& path) {
 }  // namespace
 
 int ImportedChart::StarCount() const {
-  return static_cast<int>(std::count_if(notes.begin(), notes.end(),
-                                        [](const ImportedNote& n) { return n.kind == ImportedNoteKind::Star; }));
+  return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const ImportedNote& n) {
+    return n.kind == ImportedNoteKind::Star;
+  }));
 }
 
 int ImportedChart::HoldCount() const {
-  return static_cast<int>(std::count_if(notes.begin(), notes.end(),
-                                        [](const ImportedNote& n) { return n.kind == ImportedNoteKind::Large; }));
+  return static_cast<int>(std::count_if(notes.begin(), notes.end(), [](const ImportedNote& n) {
+    return n.kind == ImportedNoteKind::Large;
+  }));
 }
 
 std::array<ImportedChart, 3> FofImporter::ChartsFromMidi(const MidiFile& midi, double delay) {
@@ -228,9 +242,11 @@ void FofImporter::DeriveStarPhrases(ImportedChart& chart) {
     const double from = first + span * (phrase + 0.5) / kDerivedStarPhrases;
     // Phrases never overlap: a short chart's phrases follow one another.
     while (next < onsets.size() && chart.notes[onsets[next]].time < from) ++next;
-    for (int marked = 0; marked < kDerivedStarPhraseOnsets && next < onsets.size(); ++marked, ++next) {
+    for (int marked = 0; marked < kDerivedStarPhraseOnsets && next < onsets.size();
+         ++marked, ++next) {
       const double time = chart.notes[onsets[next]].time;
-      for (std::size_t i = onsets[next]; i < chart.notes.size() && chart.notes[i].time == time; ++i) {
+      for (std::size_t i = onsets[next]; i < chart.notes.size() && chart.notes[i].time == time;
+           ++i) {
         chart.notes[i].kind = ImportedNoteKind::Star;
       }
     }
@@ -263,7 +279,8 @@ std::map<std::string, std::string> FofImporter::ReadIni(const std::filesystem::p
 }
 
 TrackLevelVersion FofImporter::ToChart(const ImportedChart& chart, int difficulty) {
-  static const std::array<const char*, 3> kVersionNames{"EasyDifficulty", "MediumDifficulty", "HardDifficulty"};
+  static const std::array<const char*, 3> kVersionNames{"EasyDifficulty", "MediumDifficulty",
+                                                        "HardDifficulty"};
   static const std::array<const char*, 3> kVersionValues{"easy", "medium", "hard"};
   const auto types = ChartLoader::DefaultNoteTypes();
   auto type = [&](const char* name) {
@@ -286,7 +303,9 @@ TrackLevelVersion FofImporter::ToChart(const ImportedChart& chart, int difficult
     data->time = static_cast<float>(note.time);
     data->duration = static_cast<float>(note.duration);
     data->attribute = note.attribute;
-    data->type = note.kind == ImportedNoteKind::Large ? large : (note.kind == ImportedNoteKind::Star ? star : normal);
+    data->type = note.kind == ImportedNoteKind::Large
+                     ? large
+                     : (note.kind == ImportedNoteKind::Star ? star : normal);
     out.AddNote(std::move(data));
   }
   return out;
@@ -310,7 +329,8 @@ std::string FofImporter::SongCode(const std::filesystem::path& folder) {
   // "pack/song/" names the same folder as "pack/song".
   const std::filesystem::path song = normal.has_filename() ? normal : normal.parent_path();
   const std::string pack = song.parent_path().filename().string();
-  return std::string(kCodePrefix) + (pack.empty() ? "" : CodeFromName(pack) + "_") + CodeFromName(song.filename().string());
+  return std::string(kCodePrefix) + (pack.empty() ? "" : CodeFromName(pack) + "_") +
+         CodeFromName(song.filename().string());
 }
 
 namespace {
@@ -319,7 +339,11 @@ bool IsUtf8(const std::string& text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || (length == 2 && lead < 0xC2) || i + length > text.size()) return false;
     for (std::size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -380,10 +404,12 @@ FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
   // Packs rarely fill in the genre; their audio files often carry it.
   const TagReader tags;
   for (std::size_t i = 0; i < song.audioFiles.size() && song.genre.empty(); ++i) {
-    if (const auto read = tags.Read((song.folder / song.audioFiles[i]).string())) song.genre = read->genre;
+    if (const auto read = tags.Read((song.folder / song.audioFiles[i]).string()))
+      song.genre = read->genre;
   }
 
-  if (!fs::exists(song.folder / "notes.mid")) throw FofImportError("No notes.mid in " + song.folder.string());
+  if (!fs::exists(song.folder / "notes.mid"))
+    throw FofImportError("No notes.mid in " + song.folder.string());
   try {
     song.charts = ChartsFromMidi(MidiFile::ReadFile(song.folder / "notes.mid"), song.delay);
   } catch (const MidiError& e) {
@@ -391,7 +417,8 @@ FofSong FofImporter::ImportFolder(const std::filesystem::path& folder) {
   }
   for (const ImportedChart& chart : song.charts) {
     if (!chart.notes.empty() && chart.notes.front().time < 0.0) {
-      throw FofImportError("delay " + value("delay") + " ms moves notes before the start of the music");
+      throw FofImportError("delay " + value("delay") +
+                           " ms moves notes before the start of the music");
     }
   }
   return song;

@@ -13,7 +13,7 @@
 namespace sqg {
 
 class FofImportError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -30,7 +30,7 @@ public:
 // chart left without star notes gets phrases placed by a fixed rule, so the
 // special mode can be reached on every imported song.
 class FofImporter {
-public:
+ public:
   // Notes held at least this long become large notes.
   static constexpr double kMinSustainSeconds = 0.4;
   // Notes starting this close together form one chord.

@@ -12,7 +12,7 @@ namespace {
 
 // Bounds-checked big-endian reader over one chunk of the file.
 class ByteReader {
-public:
+ public:
   explicit ByteReader(std::span<const std::byte> data) : m_data(data) {}
 
   bool AtEnd() const { return m_pos >= m_data.size(); }
@@ -51,7 +51,7 @@ public:
     return tag;
   }
 
-private:
+ private:
   std::span<const std::byte> m_data;
   std::size_t m_pos = 0;
 };
@@ -154,7 +154,8 @@ MidiFile MidiFile::Read(std::span<const std::byte> data) {
   file.m_format = static_cast<int>(h.U16());
   const std::uint32_t trackCount = h.U16();
   const std::uint32_t division = h.U16();
-  if (file.m_format > 1) throw MidiError("Unsupported MIDI format " + std::to_string(file.m_format));
+  if (file.m_format > 1)
+    throw MidiError("Unsupported MIDI format " + std::to_string(file.m_format));
   if (division & 0x8000u) {
     const int framesPerSecond = 256 - static_cast<int>(division >> 8);
     const int ticksPerFrame = static_cast<int>(division & 0xFFu);
@@ -180,12 +181,14 @@ MidiFile MidiFile::Read(std::span<const std::byte> data) {
 
   std::stable_sort(file.m_tempo.begin(), file.m_tempo.end(),
                    [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
-  if (file.m_tempo.empty() || file.m_tempo.front().tick != 0) file.m_tempo.insert(file.m_tempo.begin(), TempoChange{});
+  if (file.m_tempo.empty() || file.m_tempo.front().tick != 0)
+    file.m_tempo.insert(file.m_tempo.begin(), TempoChange{});
   file.m_tempoSeconds.resize(file.m_tempo.size());
   for (std::size_t i = 1; file.m_ticksPerQuarter > 0 && i < file.m_tempo.size(); ++i) {
     const auto& prev = file.m_tempo[i - 1];
-    file.m_tempoSeconds[i] = file.m_tempoSeconds[i - 1] + static_cast<double>(file.m_tempo[i].tick - prev.tick) *
-                                                               prev.microsPerQuarter / 1.0e6 / file.m_ticksPerQuarter;
+    file.m_tempoSeconds[i] =
+        file.m_tempoSeconds[i - 1] + static_cast<double>(file.m_tempo[i].tick - prev.tick) *
+                                         prev.microsPerQuarter / 1.0e6 / file.m_ticksPerQuarter;
   }
   return file;
 }
@@ -203,8 +206,8 @@ double MidiFile::TickToSeconds(std::int64_t tick) const {
                              [](std::int64_t t, const TempoChange& c) { return t < c.tick; });
   const auto index = static_cast<std::size_t>(std::distance(m_tempo.begin(), it)) - 1;
   const auto& change = m_tempo[index];
-  return m_tempoSeconds[index] +
-         static_cast<double>(tick - change.tick) * change.microsPerQuarter / 1.0e6 / m_ticksPerQuarter;
+  return m_tempoSeconds[index] + static_cast<double>(tick - change.tick) * change.microsPerQuarter /
+                                     1.0e6 / m_ticksPerQuarter;
 }
 
 }  // namespace sqg

@@ -12,7 +12,7 @@ namespace sqg {
 
 // Raised for data that is not a readable standard MIDI file.
 class MidiError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -36,7 +36,7 @@ struct MidiTrack {
 // A standard MIDI file (format 0 or 1) reduced to what charts need: the notes
 // of every track and the tempo map that turns ticks into seconds.
 class MidiFile {
-public:
+ public:
   struct TempoChange {
     std::int64_t tick = 0;
     // Microseconds per quarter note from this tick on.
@@ -56,7 +56,7 @@ public:
   // change before it.
   double TickToSeconds(std::int64_t tick) const;
 
-private:
+ private:
   int m_format = 0;
   int m_ticksPerQuarter = 480;
   // For SMPTE timing: ticks per second, fixed.

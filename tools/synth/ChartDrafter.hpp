@@ -12,13 +12,14 @@ namespace sqg {
 // draft is a starting point for hand editing; every time is an exact onset
 // of the rendered audio.
 class ChartDrafter {
-public:
-    enum class Difficulty { Easy = 0, Medium = 1, Hard = 2 };
+ public:
+  enum class Difficulty { Easy = 0, Medium = 1, Hard = 2 };
 
-    static Difficulty DifficultyFromName(const std::string& name);
-    static const char* VersionName(Difficulty difficulty);
+  static Difficulty DifficultyFromName(const std::string& name);
+  static const char* VersionName(Difficulty difficulty);
 
-    nlohmann::ordered_json Draft(const Score& score, Difficulty difficulty, const std::string& track = {}) const;
+  nlohmann::ordered_json Draft(const Score& score, Difficulty difficulty,
+                               const std::string& track = {}) const;
 };
 
 }  // namespace sqg

@@ -15,20 +15,20 @@ const std::filesystem::path kScore =
     std::filesystem::path(sqg::build::kSourceDir) / "content/songs/sq_metal_01/song.score";
 
 void BM_RenderSong(benchmark::State& state) {
-    const auto score = sqg::ScoreParser::ParseFile(kScore);
-    for (auto _ : state) {
-        auto buffer = sqg::SongRenderer().Render(score);
-        benchmark::DoNotOptimize(buffer.left.data());
-    }
-    state.counters["audio_seconds"] = score.TotalSeconds();
+  const auto score = sqg::ScoreParser::ParseFile(kScore);
+  for (auto _ : state) {
+    auto buffer = sqg::SongRenderer().Render(score);
+    benchmark::DoNotOptimize(buffer.left.data());
+  }
+  state.counters["audio_seconds"] = score.TotalSeconds();
 }
 BENCHMARK(BM_RenderSong)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_EncodeOgg(benchmark::State& state) {
-    const auto buffer = sqg::SongRenderer().Render(sqg::ScoreParser::ParseFile(kScore));
-    const auto path = std::filesystem::temp_directory_path() / "sqg_bench_song.ogg";
-    for (auto _ : state) sqg::AudioFileWriter::Write(buffer, path, sqg::AudioFileWriter::Format::Ogg);
-    std::filesystem::remove(path);
+  const auto buffer = sqg::SongRenderer().Render(sqg::ScoreParser::ParseFile(kScore));
+  const auto path = std::filesystem::temp_directory_path() / "sqg_bench_song.ogg";
+  for (auto _ : state) sqg::AudioFileWriter::Write(buffer, path, sqg::AudioFileWriter::Format::Ogg);
+  std::filesystem::remove(path);
 }
 BENCHMARK(BM_EncodeOgg)->Unit(benchmark::kMillisecond)->Iterations(1);
 

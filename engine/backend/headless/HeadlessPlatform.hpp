@@ -31,7 +31,9 @@ class HeadlessPlatform final : public IPlatform {
   // Delivered in the next frame.
   void PushEvent(const InputEvent& event) { m_scheduled.emplace_back(m_frame + 1, event); }
   // Delivered in the given frame (1 is the first frame).
-  void ScheduleEvent(std::int64_t frame, const InputEvent& event) { m_scheduled.emplace_back(frame, event); }
+  void ScheduleEvent(std::int64_t frame, const InputEvent& event) {
+    m_scheduled.emplace_back(frame, event);
+  }
   // Called after every frame (tools that render or inspect headless runs).
   void SetPresenter(std::function<void(World&)> presenter) { m_presenter = std::move(presenter); }
 

@@ -12,7 +12,7 @@ class AudioMixer;
 
 // Plays the mixer through SDL2 audio, mixing on SDL's audio thread.
 class SdlAudioDevice : public IAudioDevice {
-public:
+ public:
   static constexpr int kPreferredRate = 48000;
   static constexpr int kPreferredFrames = 512;
 
@@ -31,7 +31,7 @@ public:
   int BufferFrames() const override { return m_frames; }
   void Advance(double) override {}
 
-private:
+ private:
   static void Callback(void* user, std::uint8_t* stream, int bytes);
 
   AudioMixer& m_mixer;

@@ -53,7 +53,8 @@ void SdlHaptics::CloseDevice() {
 
 int SdlHaptics::Vibrate(std::int64_t millis, int amplitude) {
   if (!OpenDevice()) return -1;
-  const float strength = static_cast<float>(std::clamp(amplitude, 1, kMaxAmplitude)) / kMaxAmplitude;
+  const float strength =
+      static_cast<float>(std::clamp(amplitude, 1, kMaxAmplitude)) / kMaxAmplitude;
   const auto duration = static_cast<Uint32>(std::clamp<std::int64_t>(millis, 0, 10000));
   if (m_haptic != nullptr) return SDL_HapticRumblePlay(m_haptic, strength, duration) == 0 ? 0 : -1;
   const auto level = static_cast<Uint16>(strength * 0xFFFF);

@@ -166,14 +166,16 @@ void SdlPlatform::Translate(const SDL_Event& event, Input& input) {
       m_mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
       EnqueuePointer(input, kMousePointerId, static_cast<float>(event.button.x),
                      static_cast<float>(event.button.y),
-                     m_mouseDown ? PointerPhase::Down : PointerPhase::Up, AgeOf(event.button.timestamp));
+                     m_mouseDown ? PointerPhase::Down : PointerPhase::Up,
+                     AgeOf(event.button.timestamp));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       m_mouseX = static_cast<float>(event.motion.x);
       m_mouseY = static_cast<float>(event.motion.y);
       EnqueuePointer(input, kMousePointerId, static_cast<float>(event.motion.x),
-                     static_cast<float>(event.motion.y), PointerPhase::Move, AgeOf(event.motion.timestamp));
+                     static_cast<float>(event.motion.y), PointerPhase::Move,
+                     AgeOf(event.motion.timestamp));
       break;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID || !m_wheelListener) break;

@@ -63,10 +63,14 @@ class SdlPlatform final : public IPlatform {
   }
   void SetTextInputActive(bool active);
   // The editing keys ("Backspace", "Return") pressed while text input is on.
-  void SetTextEditListener(std::function<void(std::string_view)> listener) { m_editListener = std::move(listener); }
+  void SetTextEditListener(std::function<void(std::string_view)> listener) {
+    m_editListener = std::move(listener);
+  }
   // Mouse wheel notches (positive: away from the player, scrolling up) at the
   // pointer's position in the picture (y down).
-  void SetWheelListener(std::function<void(float, float, float)> listener) { m_wheelListener = std::move(listener); }
+  void SetWheelListener(std::function<void(float, float, float)> listener) {
+    m_wheelListener = std::move(listener);
+  }
 
   // The effects setting picks vsync (smooth) or a fixed target rate.
   void SetVsync(bool vsync);
@@ -82,8 +86,8 @@ class SdlPlatform final : public IPlatform {
   void Translate(const SDL_Event& event, Input& input);
 
  private:
-  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY, PointerPhase phase,
-                      double age);
+  void EnqueuePointer(Input& input, int pointerId, float logicalX, float logicalY,
+                      PointerPhase phase, double age);
   double AgeOf(std::uint32_t timestamp) const;
   int FingerPointer(std::int64_t fingerId, bool release);
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -37,7 +37,8 @@ using UprightQuad = SdlRenderDevice::UprightQuad;
 // it (LIBGL_ALWAYS_SOFTWARE). Asking SDL for its GPU renderer there would
 // load the GL stack, and its compiler libraries stay mapped once loaded.
 bool MayHaveGpuOpenGl(SDL_Window* window) {
-  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0) {
+  if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+      forced && *forced && std::strcmp(forced, "0") != 0) {
     return false;
   }
   SDL_SysWMinfo wm;
@@ -62,7 +63,8 @@ bool MayHaveGpuOpenGl(SDL_Window* window) {
 // in the driver and maps tens of megabytes of compiler libraries.
 std::string CpuRasteriser(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return {};
   using GetString = const unsigned char* (*)(unsigned int);
   auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   if (getString == nullptr) return {};
@@ -71,7 +73,8 @@ std::string CpuRasteriser(SDL_Renderer* renderer) {
   if (name == nullptr) return {};
   std::string text(reinterpret_cast<const char*>(name));
   std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast"}) {
     if (lower.find(soft) != std::string::npos) return text;
   }
@@ -80,18 +83,22 @@ std::string CpuRasteriser(SDL_Renderer* renderer) {
 
 // Two triangles a-b-c, a-c-d making an upright rectangle of one colour whose
 // texture coordinates grow with x and y, as RenderQueue::AddQuad lays them out.
-bool ReadUprightQuad(std::span<const render::Vertex> vertices, std::span<const int> six, UprightQuad& quad) {
+bool ReadUprightQuad(std::span<const render::Vertex> vertices, std::span<const int> six,
+                     UprightQuad& quad) {
   if (six[3] != six[0] || six[4] != six[2]) return false;
   const auto count = static_cast<int>(vertices.size());
   for (int k : {0, 1, 2, 5}) {
-    if (six[static_cast<std::size_t>(k)] < 0 || six[static_cast<std::size_t>(k)] >= count) return false;
+    if (six[static_cast<std::size_t>(k)] < 0 || six[static_cast<std::size_t>(k)] >= count)
+      return false;
   }
   const render::Vertex& a = vertices[static_cast<std::size_t>(six[0])];
   const render::Vertex& b = vertices[static_cast<std::size_t>(six[1])];
   const render::Vertex& c = vertices[static_cast<std::size_t>(six[2])];
   const render::Vertex& d = vertices[static_cast<std::size_t>(six[5])];
-  if (a.y != b.y || b.x != c.x || c.y != d.y || d.x != a.x || !(a.x < b.x) || !(a.y < d.y)) return false;
-  if (a.u != d.u || b.u != c.u || a.v != b.v || c.v != d.v || !(a.u < b.u) || !(a.v < d.v)) return false;
+  if (a.y != b.y || b.x != c.x || c.y != d.y || d.x != a.x || !(a.x < b.x) || !(a.y < d.y))
+    return false;
+  if (a.u != d.u || b.u != c.u || a.v != b.v || c.v != d.v || !(a.u < b.u) || !(a.v < d.v))
+    return false;
   const auto same = [](render::Color p, render::Color q) {
     return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
   };
@@ -128,7 +135,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, i
 
 // The source texels of an upright quad, when they are whole texels (anything
 // finer is left to the triangles); an untextured quad needs none.
-bool SdlRenderDevice::SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source) {
+bool SdlRenderDevice::SourceTexels(SDL_Texture* texture, const UprightQuad& quad,
+                                   SDL_Rect& source) {
   if (texture == nullptr) return true;
   int width = 0;
   int height = 0;
@@ -195,10 +203,13 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
   SDL_Renderer* renderer = nullptr;
   if (!driverAsked && !MayHaveGpuOpenGl(window)) {
     spdlog::info("The display offers no GPU OpenGL; drawing in software");
-  } else if (renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag); !renderer) {
+  } else if (renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
+             !renderer) {
     spdlog::info("No GPU renderer ({}); drawing in software", SDL_GetError());
-  } else if (const std::string rasteriser = CpuRasteriser(renderer); !driverAsked && !rasteriser.empty()) {
-    spdlog::info("OpenGL here draws on the CPU ({}); drawing with the software renderer instead", rasteriser);
+  } else if (const std::string rasteriser = CpuRasteriser(renderer);
+             !driverAsked && !rasteriser.empty()) {
+    spdlog::info("OpenGL here draws on the CPU ({}); drawing with the software renderer instead",
+                 rasteriser);
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
   }
@@ -212,7 +223,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateForWindow(SDL_Window* wi
   }
   if (!renderer) throw SdlError("Cannot create a renderer for the window");
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0) spdlog::info("Drawing with SDL's {} renderer", info.name);
+  if (SDL_GetRendererInfo(renderer, &info) == 0)
+    spdlog::info("Drawing with SDL's {} renderer", info.name);
   // A fixed logical size keeps the portrait layout and letterboxes any other window shape.
   SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
   return std::unique_ptr<SdlRenderDevice>(
@@ -259,12 +271,13 @@ render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, b
   // there the layer is divided back when drawing into it ends.
   bool premultiplied = false;
   if (!opaque && !m_software) {
-    const SDL_BlendMode mode =
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     premultiplied = SDL_SetTextureBlendMode(texture, mode) == 0;
   }
-  if (!premultiplied) SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (!premultiplied)
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   m_textures.push_back(texture);
   m_unpremultiply.resize(m_textures.size(), false);
   m_unpremultiply.back() = !opaque && !premultiplied;
@@ -279,7 +292,8 @@ void SdlRenderDevice::UnpremultiplyTarget(SDL_Texture* texture) {
   auto& pixels = m_scratch->pixels;
   pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const int pitch = width * 4;
-  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch) != 0) return;
+  if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch) != 0)
+    return;
   for (render::Color& p : pixels) {
     if (p.a == 0 || p.a == 255) continue;
     const auto divide = [a = p.a](std::uint8_t c) {
@@ -295,7 +309,8 @@ void SdlRenderDevice::SetRenderTarget(int textureId) {
                              ? m_textures[textureId - 1]
                              : nullptr;
   const auto drawn = static_cast<std::size_t>(m_target - 1);
-  if (m_target > 0 && m_target != textureId && drawn < m_unpremultiply.size() && m_unpremultiply[drawn]) {
+  if (m_target > 0 && m_target != textureId && drawn < m_unpremultiply.size() &&
+      m_unpremultiply[drawn]) {
     UnpremultiplyTarget(m_textures[drawn]);
   }
   m_target = texture ? textureId : 0;
@@ -331,7 +346,8 @@ void SdlRenderDevice::DrawGeometry(int textureId, std::span<const render::Vertex
       // Triangles met before the rectangle are drawn before it.
       if (pending < i) DrawTriangles(texture, vertices, indices.subspan(pending, i - pending));
       const auto index = static_cast<std::size_t>(textureId - 1);
-      DrawRectangle(texture, textureId > 0 && index < m_opaqueImage.size() && m_opaqueImage[index], quad, source);
+      DrawRectangle(texture, textureId > 0 && index < m_opaqueImage.size() && m_opaqueImage[index],
+                    quad, source);
       i += 6;
       pending = i;
       continue;
@@ -375,14 +391,16 @@ TTF_Font* SdlRenderDevice::Font(int pixelSize, bool bold) {
 }
 
 int SdlRenderDevice::OpenFaces() const {
-  return static_cast<int>(std::count_if(std::begin(m_faces), std::end(m_faces), [](const Face& f) { return f.font != nullptr; }));
+  return static_cast<int>(std::count_if(std::begin(m_faces), std::end(m_faces),
+                                        [](const Face& f) { return f.font != nullptr; }));
 }
 
 float SdlRenderDevice::LineHeight(int pixelSize, bool bold) {
   const int key = pixelSize * 2 + (bold ? 1 : 0);
   if (auto it = m_lineHeights.find(key); it != m_lineHeights.end()) return it->second;
   TTF_Font* font = Font(pixelSize, bold);
-  const float height = font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
+  const float height =
+      font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
   return m_lineHeights.emplace(key, height).first->second;
 }
 
@@ -414,7 +432,8 @@ void SdlRenderDevice::SetClip(const render::RectF* clip) {
     return;
   }
   const SDL_Rect rect{static_cast<int>(clip->x), static_cast<int>(clip->y),
-                      static_cast<int>(std::lround(clip->w)), static_cast<int>(std::lround(clip->h))};
+                      static_cast<int>(std::lround(clip->w)),
+                      static_cast<int>(std::lround(clip->h))};
   SDL_RenderSetClipRect(m_renderer, &rect);
 }
 

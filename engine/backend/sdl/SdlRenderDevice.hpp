@@ -56,7 +56,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   // Reads a PNG (or any picture SDL_image knows) as RGBA; throws when it cannot.
   static render::Image LoadPng(const std::string& path);
 
- // An upright rectangle of one colour, in whole pixels, with its texture
+  // An upright rectangle of one colour, in whole pixels, with its texture
   // coordinates (growing with x and y).
   struct UprightQuad {
     int x, y, w, h;
@@ -68,9 +68,11 @@ class SdlRenderDevice final : public render::IRenderDevice {
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, int width, int height,
                   bool software);
   TTF_Font* Font(int pixelSize, bool bold);
-  void DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices, std::span<const int> indices);
+  void DrawTriangles(SDL_Texture* texture, std::span<const render::Vertex> vertices,
+                     std::span<const int> indices);
   static bool SourceTexels(SDL_Texture* texture, const UprightQuad& quad, SDL_Rect& source);
-  void DrawRectangle(SDL_Texture* texture, bool opaque, const UprightQuad& quad, const SDL_Rect& source);
+  void DrawRectangle(SDL_Texture* texture, bool opaque, const UprightQuad& quad,
+                     const SDL_Rect& source);
   void UnpremultiplyTarget(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer = nullptr;
@@ -89,7 +91,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
     int size = 0;  // the pixel size it is set to
     bool opened = false;
   };
-  Face m_faces[2];                      // regular, bold
+  Face m_faces[2];                     // regular, bold
   std::map<int, float> m_lineHeights;  // by pixel size × 2 + bold
   std::map<int, std::unordered_map<char32_t, render::Glyph>> m_glyphs;
   bool m_fontMissingLogged = false;

@@ -14,7 +14,8 @@ class ISceneChangeInterstitials {
 
   // Shows what is due between `from` and `to` and calls `continueWithFlow`
   // when the flow goes on. False, without calling it, when nothing is due.
-  virtual bool ShowBetween(const std::string& from, const std::string& to, std::function<void()> continueWithFlow) = 0;
+  virtual bool ShowBetween(const std::string& from, const std::string& to,
+                           std::function<void()> continueWithFlow) = 0;
 };
 
 }  // namespace sqg

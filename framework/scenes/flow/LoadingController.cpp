@@ -8,7 +8,8 @@
 
 namespace sqg {
 
-void LoadingController::Construct(CustomSceneManager* sceneManager, ILocalizationManager* localization) {
+void LoadingController::Construct(CustomSceneManager* sceneManager,
+                                  ILocalizationManager* localization) {
   m_sceneManager = sceneManager;
   m_localizationManager = localization;
   if (m_sceneManager != nullptr) {

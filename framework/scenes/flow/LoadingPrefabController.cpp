@@ -80,7 +80,8 @@ void LoadingPrefabController::SetMessageText(const std::string& text) {
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < text.size(); ++characters) render::NextCodePoint(text, pos);
   const float width = m_MessageText->rect.sizeDelta.x;
-  m_MessageText->fontSize = std::min(kMessageFontSize, width / (0.56f * static_cast<float>(std::max<std::size_t>(characters, 1))));
+  m_MessageText->fontSize = std::min(
+      kMessageFontSize, width / (0.56f * static_cast<float>(std::max<std::size_t>(characters, 1))));
 }
 
 std::string LoadingPrefabController::GetMessageText() const {
@@ -91,7 +92,9 @@ void LoadingPrefabController::SetProgressValue(float value) {
   if (m_slider != nullptr) m_slider->FillAmount(value);
 }
 
-float LoadingPrefabController::GetProgressValue() const { return m_slider ? m_slider->FillAmount() : 0.0f; }
+float LoadingPrefabController::GetProgressValue() const {
+  return m_slider ? m_slider->FillAmount() : 0.0f;
+}
 
 void LoadingPrefabController::SetVersionNumberState(bool active) {
   if (m_VersionNumberText) m_VersionNumberText->SetActive(active);

@@ -23,12 +23,17 @@ class LoadingPrefabController : public Component {
 
   LoadingPrefabController(LoadingBarController* slider, ui::Text* message, ui::Text* versionNumber,
                           ui::Text* buildNumber)
-      : m_slider(slider), m_MessageText(message), m_VersionNumberText(versionNumber), m_BuildNumberText(buildNumber) {}
+      : m_slider(slider),
+        m_MessageText(message),
+        m_VersionNumberText(versionNumber),
+        m_BuildNumberText(buildNumber) {}
 
   // A full-screen loading widget (canvas, bar, texts, controller).
   static Prefab Template();
 
-  void Construct(ILocalizationManager* localizationManager) { m_localizationManager = localizationManager; }
+  void Construct(ILocalizationManager* localizationManager) {
+    m_localizationManager = localizationManager;
+  }
   using Injections = di::Inject<&LoadingPrefabController::Construct>;
 
   void SetMessageText(const std::string& text);

@@ -7,7 +7,8 @@
 
 namespace sqg {
 
-void SceneFlowManager::Construct(CustomSceneManager* sceneManager, ISceneChangeInterstitials* interstitials) {
+void SceneFlowManager::Construct(CustomSceneManager* sceneManager,
+                                 ISceneChangeInterstitials* interstitials) {
   m_sceneManager = sceneManager;
   m_interstitials = interstitials;
 }
@@ -40,6 +41,8 @@ void SceneFlowManager::LoadScene(const std::string& to) {
   if (m_sceneManager != nullptr) m_sceneManager->LoadSceneAsync(to, LoadSceneMode::Single);
 }
 
-void SceneFlowManager::GoToLastScene() { ChangeScene(PreviousScene()); }
+void SceneFlowManager::GoToLastScene() {
+  ChangeScene(PreviousScene());
+}
 
 }  // namespace sqg

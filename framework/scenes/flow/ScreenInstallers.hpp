@@ -11,7 +11,8 @@ namespace sqg {
 // services and the framework's bindings; some announce themselves in the log.
 class ScreenInstaller : public di::Installer {
  public:
-  explicit ScreenInstaller(std::string name, bool logged = false) : m_name(std::move(name)), m_logged(logged) {}
+  explicit ScreenInstaller(std::string name, bool logged = false)
+      : m_name(std::move(name)), m_logged(logged) {}
   void InstallBindings() override {
     if (m_logged) Container().GetWorld().GetLog().Info(m_name + ".InstallBindings");
   }

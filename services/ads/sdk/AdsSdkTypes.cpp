@@ -4,10 +4,14 @@ namespace sqg::ads {
 
 const char* PrecisionName(AdValuePrecision precision) {
   switch (precision) {
-    case AdValuePrecision::Estimated: return "Estimated";
-    case AdValuePrecision::PublisherProvided: return "PublisherProvided";
-    case AdValuePrecision::Precise: return "Precise";
-    case AdValuePrecision::Unknown: break;
+    case AdValuePrecision::Estimated:
+      return "Estimated";
+    case AdValuePrecision::PublisherProvided:
+      return "PublisherProvided";
+    case AdValuePrecision::Precise:
+      return "Precise";
+    case AdValuePrecision::Unknown:
+      break;
   }
   return "Unknown";
 }

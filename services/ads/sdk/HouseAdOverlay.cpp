@@ -16,14 +16,16 @@ constexpr int kBannerSortingOrder = 700;
 
 HouseAdOverlay::HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<bool> alive,
                                render::DrawRegistry* drawables, ui::EventSystem* events, Kind kind,
-                               const std::string& headline, const std::string& song, const std::string& tagline,
-                               float heightPixels)
+                               const std::string& headline, const std::string& song,
+                               const std::string& tagline, float heightPixels)
     : m_world(world), m_alive(std::move(alive)) {
   if (drawables == nullptr || m_alive.expired()) return;
   GameObject& object = world.CreateGameObject(kind == Kind::FullScreen ? "HouseAd" : "HouseBanner");
   object.GetTransform().SetParent(&owner, false);
   const int order = kind == Kind::FullScreen ? kFullScreenSortingOrder : kBannerSortingOrder;
-  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(object, "HouseAdCanvas", drawables, events, order).GetCanvas();
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(object, "HouseAdCanvas", drawables, events, order)
+          .GetCanvas();
   m_object = &object;
 
   if (kind == Kind::FullScreen) {

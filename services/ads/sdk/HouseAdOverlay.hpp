@@ -32,9 +32,10 @@ class HouseAdOverlay {
 
   // The overlay's object is a child of owner (the network's object) and
   // dies with it; alive is the network's token.
-  HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<bool> alive, render::DrawRegistry* drawables,
-                 ui::EventSystem* events, Kind kind, const std::string& headline, const std::string& song,
-                 const std::string& tagline, float heightPixels = 0.0f);
+  HouseAdOverlay(World& world, Transform& owner, std::weak_ptr<bool> alive,
+                 render::DrawRegistry* drawables, ui::EventSystem* events, Kind kind,
+                 const std::string& headline, const std::string& song, const std::string& tagline,
+                 float heightPixels = 0.0f);
   static constexpr const char* kTagline = "Now on three strings in sqguitar";
   ~HouseAdOverlay();
   HouseAdOverlay(const HouseAdOverlay&) = delete;

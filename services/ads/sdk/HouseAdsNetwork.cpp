@@ -31,19 +31,21 @@ HouseAdsNetwork::~HouseAdsNetwork() {
   m_alive.reset();
 }
 
-void HouseAdsNetwork::OnDestroy() { m_alive.reset(); }
+void HouseAdsNetwork::OnDestroy() {
+  m_alive.reset();
+}
 
 void HouseAdsNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
   StartCoroutine(Co_Initialize(std::move(onComplete)));
 }
 
-Routine HouseAdsNetwork::Co_Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+Routine HouseAdsNetwork::Co_Initialize(
+    std::function<void(const InitializationStatus&)> onComplete) {
   co_await NextFrame();
   InitializationStatus status;
   status.AdapterStatusMap[kAdapterName] =
-      AdapterStatus{m_settings.mode != HouseAdsSettings::Mode::Off, m_settings.mode == HouseAdsSettings::Mode::Off
-                                                                       ? "switched off"
-                                                                       : "ready"};
+      AdapterStatus{m_settings.mode != HouseAdsSettings::Mode::Off,
+                    m_settings.mode == HouseAdsSettings::Mode::Off ? "switched off" : "ready"};
   if (onComplete) onComplete(status);
 }
 
@@ -72,8 +74,8 @@ AdSize HouseAdsNetwork::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth() const
   return AdSize{static_cast<int>(kScreenWidth), static_cast<int>(heightUnits * kBannerDensity)};
 }
 
-std::unique_ptr<IBannerView> HouseAdsNetwork::CreateBannerView(const std::string& unitId, AdSize size,
-                                                               AdPosition position) {
+std::unique_ptr<IBannerView> HouseAdsNetwork::CreateBannerView(const std::string& unitId,
+                                                               AdSize size, AdPosition position) {
   return std::make_unique<HouseBannerView>(*this, unitId, size, position);
 }
 
@@ -88,7 +90,8 @@ Routine HouseAdsNetwork::Co_Load(AdFormat format, std::string unitId, LoadCallba
     callback(nullptr, AdError{error});
     co_return;
   }
-  callback(std::make_unique<HouseFullScreenAd>(*this, format, unitId, PickPromotedSong()), std::nullopt);
+  callback(std::make_unique<HouseFullScreenAd>(*this, format, unitId, PickPromotedSong()),
+           std::nullopt);
 }
 
 bool HouseAdsNetwork::DecideFill(std::string& error) {
@@ -126,9 +129,12 @@ std::string HouseAdsNetwork::PickPromotedSong() {
 
 bool HouseAdsNetwork::AutoCloses() const {
   switch (m_settings.autoClose) {
-    case HouseAdsSettings::AutoClose::Always: return true;
-    case HouseAdsSettings::AutoClose::Never: return false;
-    case HouseAdsSettings::AutoClose::Headless: break;
+    case HouseAdsSettings::AutoClose::Always:
+      return true;
+    case HouseAdsSettings::AutoClose::Never:
+      return false;
+    case HouseAdsSettings::AutoClose::Headless:
+      break;
   }
   return GetWorld().Platform().Name() == "headless";
 }
@@ -164,9 +170,13 @@ void HouseAdsNetwork::EndShow(HouseFullScreenAd& ad) {
   if (time.TimeScale() == 0.0) time.SetTimeScale(m_heldTimeScale);
 }
 
-void HouseAdsNetwork::AddBanner(HouseBannerView& view) { m_banners.push_back(&view); }
+void HouseAdsNetwork::AddBanner(HouseBannerView& view) {
+  m_banners.push_back(&view);
+}
 
-void HouseAdsNetwork::RemoveBanner(HouseBannerView& view) { std::erase(m_banners, &view); }
+void HouseAdsNetwork::RemoveBanner(HouseBannerView& view) {
+  std::erase(m_banners, &view);
+}
 
 std::vector<const HouseBannerView*> HouseAdsNetwork::ShownBanners() const {
   std::vector<const HouseBannerView*> shown;
@@ -192,21 +202,22 @@ void HouseAdsNetwork::Update() {
 std::string HouseAdsNetwork::TestSuiteSummary() const {
   static constexpr const char* kModes[] = {"normal", "always", "never", "off"};
   const auto consent = Metadata("gdpr.consent");
-  return fmt::format("mode {}, fill {:.0f}%\nseed {}\nconsent {}\nshown: {} interstitial, {} rewarded, {} app-open\n"
-                     "{} banners on screen",
-                     kModes[static_cast<int>(m_settings.mode)], m_settings.fillRate * 100.0, m_seed,
-                     consent ? (*consent ? "yes" : "no") : "not set",
-                     ShownCount(AdFormat::Interstitial),
-                     ShownCount(AdFormat::Rewarded) + ShownCount(AdFormat::RewardedInterstitial),
-                     ShownCount(AdFormat::AppOpen), ShownBanners().size());
+  return fmt::format(
+      "mode {}, fill {:.0f}%\nseed {}\nconsent {}\nshown: {} interstitial, {} rewarded, {} "
+      "app-open\n"
+      "{} banners on screen",
+      kModes[static_cast<int>(m_settings.mode)], m_settings.fillRate * 100.0, m_seed,
+      consent ? (*consent ? "yes" : "no") : "not set", ShownCount(AdFormat::Interstitial),
+      ShownCount(AdFormat::Rewarded) + ShownCount(AdFormat::RewardedInterstitial),
+      ShownCount(AdFormat::AppOpen), ShownBanners().size());
 }
 
 void HouseAdsNetwork::OpenMediationTestSuite() {
   if (m_testSuite && !m_closeTestSuite) return;
   m_closeTestSuite = false;
-  m_testSuite = std::make_unique<HouseAdOverlay>(GetWorld(), GetTransform(), m_alive, m_drawables, m_events,
-                                                 HouseAdOverlay::Kind::FullScreen, "Ad network test suite", "house",
-                                                 TestSuiteSummary());
+  m_testSuite = std::make_unique<HouseAdOverlay>(
+      GetWorld(), GetTransform(), m_alive, m_drawables, m_events, HouseAdOverlay::Kind::FullScreen,
+      "Ad network test suite", "house", TestSuiteSummary());
   m_testSuite->ShowCloseButton([this] { m_closeTestSuite = true; });
 }
 

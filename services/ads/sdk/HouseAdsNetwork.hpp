@@ -55,7 +55,8 @@ class HouseAdsNetwork : public Component, public IAdsSdk {
   std::optional<bool> Metadata(const std::string& key) const override;
   AdSize GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth() const override;
   float ScreenHeightPixels() const override { return kScreenHeight; }
-  std::unique_ptr<IBannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) override;
+  std::unique_ptr<IBannerView> CreateBannerView(const std::string& unitId, AdSize size,
+                                                AdPosition position) override;
   void Load(AdFormat format, const std::string& unitId, LoadCallback callback) override;
   void Retire(std::unique_ptr<IFullScreenAd> ad) override;
   // A card with the network's settings and what it has shown, closed by its

@@ -19,7 +19,8 @@ HouseAdsSettings::Mode HouseAdsSettings::ParseMode(const std::string& text) {
 std::uint32_t HouseAdsSettings::StartSeed() const {
   if (seed) return *seed;
   std::random_device device;
-  const auto clock = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto clock =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return device() ^ static_cast<std::uint32_t>(clock) ^ static_cast<std::uint32_t>(clock >> 32);
 }
 
@@ -38,10 +39,14 @@ HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
     s.fillRate = json.value("fillRate", s.fillRate);
     s.loadDelaySeconds = json.value("loadDelaySeconds", s.loadDelaySeconds);
     const std::string failure = json.value("failure", std::string("none"));
-    if (failure == "load") s.failure = Failure::Load;
-    else if (failure == "show") s.failure = Failure::Show;
-    else if (failure != "none") throw std::runtime_error("unknown failure \"" + failure + "\"");
-    if (json.contains("seed") && !json.at("seed").is_null()) s.seed = json.at("seed").get<std::uint32_t>();
+    if (failure == "load")
+      s.failure = Failure::Load;
+    else if (failure == "show")
+      s.failure = Failure::Show;
+    else if (failure != "none")
+      throw std::runtime_error("unknown failure \"" + failure + "\"");
+    if (json.contains("seed") && !json.at("seed").is_null())
+      s.seed = json.at("seed").get<std::uint32_t>();
     s.interstitialSeconds = json.value("interstitialSeconds", s.interstitialSeconds);
     s.rewardedSeconds = json.value("rewardedSeconds", s.rewardedSeconds);
     s.bannerRefreshSeconds = json.value("bannerRefreshSeconds", s.bannerRefreshSeconds);
@@ -59,7 +64,8 @@ HouseAdsSettings HouseAdsSettings::FromJson(const nlohmann::json& json) {
     if (what.rfind("House ads settings", 0) == 0) throw;
     throw std::runtime_error("House ads settings not valid: " + what);
   }
-  if (s.fillRate < 0.0 || s.fillRate > 1.0) throw std::runtime_error("House ads settings not valid: fillRate");
+  if (s.fillRate < 0.0 || s.fillRate > 1.0)
+    throw std::runtime_error("House ads settings not valid: fillRate");
   return s;
 }
 

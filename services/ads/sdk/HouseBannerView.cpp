@@ -6,7 +6,8 @@
 
 namespace sqg::ads {
 
-HouseBannerView::HouseBannerView(HouseAdsNetwork& network, std::string unitId, AdSize size, AdPosition position)
+HouseBannerView::HouseBannerView(HouseAdsNetwork& network, std::string unitId, AdSize size,
+                                 AdPosition position)
     : m_network(network),
       m_networkAlive(network.AliveToken()),
       m_unitId(std::move(unitId)),
@@ -15,7 +16,9 @@ HouseBannerView::HouseBannerView(HouseAdsNetwork& network, std::string unitId, A
   m_network.AddBanner(*this);
 }
 
-HouseBannerView::~HouseBannerView() { Destroy(); }
+HouseBannerView::~HouseBannerView() {
+  Destroy();
+}
 
 void HouseBannerView::LoadAd() {
   if (m_destroyed || m_networkAlive.expired()) return;
@@ -61,10 +64,12 @@ void HouseBannerView::Show() {
 void HouseBannerView::ShowOverlay() {
   if (!m_overlay) {
     m_overlay = std::make_unique<HouseAdOverlay>(
-        m_network.GetWorld(), m_network.GetTransform(), m_networkAlive, m_network.Drawables(), m_network.Events(),
-        m_position == AdPosition::Top ? HouseAdOverlay::Kind::BannerTop : HouseAdOverlay::Kind::BannerBottom,
-        m_network.Text("AdPlay", "Play"), m_song, m_network.Text("AdTagline", HouseAdOverlay::kTagline),
-        static_cast<float>(m_size.Height));
+        m_network.GetWorld(), m_network.GetTransform(), m_networkAlive, m_network.Drawables(),
+        m_network.Events(),
+        m_position == AdPosition::Top ? HouseAdOverlay::Kind::BannerTop
+                                      : HouseAdOverlay::Kind::BannerBottom,
+        m_network.Text("AdPlay", "Play"), m_song,
+        m_network.Text("AdTagline", HouseAdOverlay::kTagline), static_cast<float>(m_size.Height));
   }
   m_overlay->SetVisible(true);
 }

@@ -17,23 +17,30 @@ constexpr double kTick = 0.1;
 
 std::string Headline(const HouseAdsNetwork& network, AdFormat format) {
   switch (format) {
-    case AdFormat::Rewarded: return network.Text("AdRewardedHeadline", "Watch to earn your reward");
-    case AdFormat::RewardedInterstitial: return network.Text("AdGiftHeadline", "A gift before your song");
-    case AdFormat::AppOpen: return network.Text("AdWelcomeHeadline", "Welcome back! Featured song");
-    case AdFormat::Interstitial: break;
+    case AdFormat::Rewarded:
+      return network.Text("AdRewardedHeadline", "Watch to earn your reward");
+    case AdFormat::RewardedInterstitial:
+      return network.Text("AdGiftHeadline", "A gift before your song");
+    case AdFormat::AppOpen:
+      return network.Text("AdWelcomeHeadline", "Welcome back! Featured song");
+    case AdFormat::Interstitial:
+      break;
   }
   return network.Text("AdFeaturedHeadline", "Featured song");
 }
 }  // namespace
 
-HouseFullScreenAd::HouseFullScreenAd(HouseAdsNetwork& network, AdFormat format, std::string unitId, std::string song)
+HouseFullScreenAd::HouseFullScreenAd(HouseAdsNetwork& network, AdFormat format, std::string unitId,
+                                     std::string song)
     : m_network(network),
       m_networkAlive(network.AliveToken()),
       m_format(format),
       m_unitId(std::move(unitId)),
       m_song(std::move(song)) {}
 
-HouseFullScreenAd::~HouseFullScreenAd() { Destroy(); }
+HouseFullScreenAd::~HouseFullScreenAd() {
+  Destroy();
+}
 
 bool HouseFullScreenAd::CanShowAd() const {
   if (m_state != State::Ready || m_networkAlive.expired()) return false;
@@ -44,9 +51,12 @@ double HouseFullScreenAd::Ecpm() const {
   const HouseAdsSettings& s = m_network.Settings();
   switch (m_format) {
     case AdFormat::Rewarded:
-    case AdFormat::RewardedInterstitial: return s.rewardedEcpm;
-    case AdFormat::AppOpen: return s.appOpenEcpm;
-    case AdFormat::Interstitial: break;
+    case AdFormat::RewardedInterstitial:
+      return s.rewardedEcpm;
+    case AdFormat::AppOpen:
+      return s.appOpenEcpm;
+    case AdFormat::Interstitial:
+      break;
   }
   return s.interstitialEcpm;
 }
@@ -60,10 +70,10 @@ void HouseFullScreenAd::Show(std::function<void()> onReward) {
     return;
   }
   m_network.BeginShow(*this, m_format);
-  m_overlay = std::make_unique<HouseAdOverlay>(m_network.GetWorld(), m_network.GetTransform(), m_networkAlive,
-                                               m_network.Drawables(), m_network.Events(),
-                                               HouseAdOverlay::Kind::FullScreen, Headline(m_network, m_format), m_song,
-                                               m_network.Text("AdTagline", HouseAdOverlay::kTagline));
+  m_overlay = std::make_unique<HouseAdOverlay>(
+      m_network.GetWorld(), m_network.GetTransform(), m_networkAlive, m_network.Drawables(),
+      m_network.Events(), HouseAdOverlay::Kind::FullScreen, Headline(m_network, m_format), m_song,
+      m_network.Text("AdTagline", HouseAdOverlay::kTagline));
   m_routine = m_network.StartCoroutine(Co_Run());
 }
 
@@ -78,13 +88,16 @@ Routine HouseFullScreenAd::Co_FailShow() {
 Routine HouseFullScreenAd::Co_Run() {
   // The impression counts when the ad is on screen.
   co_await NextFrame();
-  m_paid.Raise(AdValue{m_network.Settings().currency, AdValuePrecision::Estimated, m_network.ImpressionMicros(Ecpm())});
+  m_paid.Raise(AdValue{m_network.Settings().currency, AdValuePrecision::Estimated,
+                       m_network.ImpressionMicros(Ecpm())});
   const Time& time = m_network.GetWorld().GetTime();
-  const double end = time.RealtimeSinceStartup() +
-                     (IsRewarded() ? m_network.Settings().rewardedSeconds : m_network.Settings().interstitialSeconds);
+  const double end =
+      time.RealtimeSinceStartup() + (IsRewarded() ? m_network.Settings().rewardedSeconds
+                                                  : m_network.Settings().interstitialSeconds);
   m_remaining = end - time.RealtimeSinceStartup();
   while (m_remaining > 0.0) {
-    if (m_overlay) m_overlay->SetCountdown(fmt::format("{}", static_cast<int>(std::ceil(m_remaining))));
+    if (m_overlay)
+      m_overlay->SetCountdown(fmt::format("{}", static_cast<int>(std::ceil(m_remaining))));
     co_await WaitForSecondsRealtime(std::min(kTick, m_remaining));
     m_remaining = end - time.RealtimeSinceStartup();
   }

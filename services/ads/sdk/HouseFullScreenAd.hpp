@@ -19,7 +19,8 @@ class HouseAdsNetwork;
 // show the close button.
 class HouseFullScreenAd : public IFullScreenAd {
  public:
-  HouseFullScreenAd(HouseAdsNetwork& network, AdFormat format, std::string unitId, std::string song);
+  HouseFullScreenAd(HouseAdsNetwork& network, AdFormat format, std::string unitId,
+                    std::string song);
   ~HouseFullScreenAd() override;
 
   bool CanShowAd() const override;
@@ -41,7 +42,9 @@ class HouseFullScreenAd : public IFullScreenAd {
 
  private:
   enum class State { Ready, Showing, Finished, Destroyed };
-  bool IsRewarded() const { return m_format == AdFormat::Rewarded || m_format == AdFormat::RewardedInterstitial; }
+  bool IsRewarded() const {
+    return m_format == AdFormat::Rewarded || m_format == AdFormat::RewardedInterstitial;
+  }
   Routine Co_Run();
   Routine Co_FailShow();
   double Ecpm() const;

@@ -44,7 +44,8 @@ class IBannerView {
 // delivered on the main thread, never from inside the call that asked.
 class IAdsSdk {
  public:
-  using LoadCallback = std::function<void(std::unique_ptr<IFullScreenAd> ad, std::optional<AdError> error)>;
+  using LoadCallback =
+      std::function<void(std::unique_ptr<IFullScreenAd> ad, std::optional<AdError> error)>;
 
   virtual ~IAdsSdk() = default;
   virtual void Initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;

@@ -17,7 +17,8 @@ namespace {
 std::string NewSessionId() {
   std::random_device device;
   std::uniform_int_distribution<std::uint32_t> word;
-  return fmt::format("{:08x}{:08x}{:08x}{:08x}", word(device), word(device), word(device), word(device));
+  return fmt::format("{:08x}{:08x}{:08x}{:08x}", word(device), word(device), word(device),
+                     word(device));
 }
 }  // namespace
 
@@ -53,7 +54,8 @@ std::vector<std::filesystem::path> AnalyticsClient::EventFilesOldestFirst() cons
   std::vector<std::filesystem::path> files;
   std::error_code error;
   for (int i = m_settings.maxFiles - 1; i >= 1; --i) {
-    if (std::filesystem::exists(m_file->RotatedPath(i), error)) files.push_back(m_file->RotatedPath(i));
+    if (std::filesystem::exists(m_file->RotatedPath(i), error))
+      files.push_back(m_file->RotatedPath(i));
   }
   files.push_back(m_file->CurrentPath());
   return files;
@@ -83,19 +85,20 @@ void AnalyticsClient::StartUpload() {
 
 std::string AnalyticsClient::UtcNow() {
   const auto now = std::chrono::system_clock::now();
-  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03d}Z", fmt::gmtime(std::chrono::system_clock::to_time_t(now)),
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03d}Z",
+                     fmt::gmtime(std::chrono::system_clock::to_time_t(now)),
                      static_cast<int>(millis));
 }
 
-void AnalyticsClient::LogEvent(const std::string& name, const nlohmann::json& params, const char* channel) {
+void AnalyticsClient::LogEvent(const std::string& name, const nlohmann::json& params,
+                               const char* channel) {
   try {
-    nlohmann::json line = {{"name", name},
-                           {"params", params.is_object() ? params : nlohmann::json::object()},
-                           {"time", m_clock()},
-                           {"session", m_sessionId},
-                           {"seq", ++m_seq},
-                           {"channel", channel}};
+    nlohmann::json line = {
+        {"name", name},      {"params", params.is_object() ? params : nlohmann::json::object()},
+        {"time", m_clock()}, {"session", m_sessionId},
+        {"seq", ++m_seq},    {"channel", channel}};
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (m_file) m_file->Append(text);
     if (m_uploader) m_uploader->Enqueue(std::move(text), m_sessionId, m_seq);

@@ -21,7 +21,8 @@ AnalyticsSettings AnalyticsSettings::Load(const std::filesystem::path& file) {
     s.maxQueuedEvents = json.value("maxQueuedEvents", s.maxQueuedEvents);
     s.quitFlushSeconds = json.value("quitFlushSeconds", s.quitFlushSeconds);
   });
-  if (s.maxFiles < 1 || s.batchSize < 1) throw std::runtime_error("Analytics settings not valid: maxFiles, batchSize");
+  if (s.maxFiles < 1 || s.batchSize < 1)
+    throw std::runtime_error("Analytics settings not valid: maxFiles, batchSize");
   return s;
 }
 

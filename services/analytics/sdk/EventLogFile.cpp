@@ -42,7 +42,8 @@ void EventLogFile::Rotate() {
   } else {
     std::filesystem::remove(RotatedPath(m_maxFiles - 1), ec);
     for (int i = m_maxFiles - 2; i >= 1; --i) {
-      if (std::filesystem::exists(RotatedPath(i), ec)) std::filesystem::rename(RotatedPath(i), RotatedPath(i + 1), ec);
+      if (std::filesystem::exists(RotatedPath(i), ec))
+        std::filesystem::rename(RotatedPath(i), RotatedPath(i + 1), ec);
     }
     std::filesystem::rename(CurrentPath(), RotatedPath(1), ec);
   }

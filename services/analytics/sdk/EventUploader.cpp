@@ -22,15 +22,17 @@ std::string BatchBody(const std::vector<std::string>& batch) {
   return body;
 }
 
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
 
 // Stops a transfer as soon as the uploader is shutting down.
 int AbortCheck(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return abort != nullptr && static_cast<const std::atomic<bool>*>(abort)->load() ? 1 : 0;
 }
 
-EventUploader::Outcome PostBatch(const std::string& url, const std::string& body, double timeoutSeconds,
-                                 const std::atomic<bool>* abort) {
+EventUploader::Outcome PostBatch(const std::string& url, const std::string& body,
+                                 double timeoutSeconds, const std::atomic<bool>* abort) {
   CURL* curl = curl_easy_init();
   if (curl == nullptr) return EventUploader::Outcome::Retry;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
@@ -40,7 +42,8 @@ EventUploader::Outcome PostBatch(const std::string& url, const std::string& body
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   // Whole milliseconds, at least one: curl reads 0 as no limit at all.
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(timeoutSeconds * 1000.0)));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                   std::max(1L, static_cast<long>(timeoutSeconds * 1000.0)));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -56,7 +59,8 @@ EventUploader::Outcome PostBatch(const std::string& url, const std::string& body
   curl_easy_cleanup(curl);
   if (code != CURLE_OK) return EventUploader::Outcome::Retry;
   if (status >= 200 && status < 300) return EventUploader::Outcome::Sent;
-  if (status >= 400 && status < 500 && status != 408 && status != 429) return EventUploader::Outcome::Refused;
+  if (status >= 400 && status < 500 && status != 408 && status != 429)
+    return EventUploader::Outcome::Refused;
   return EventUploader::Outcome::Retry;
 }
 }  // namespace
@@ -70,8 +74,9 @@ EventUploader::~EventUploader() {
   {
     std::unique_lock lock(m_mutex);
     m_draining = true;
-    m_deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                    std::chrono::duration<double>(std::max(0.0, m_settings.quitFlushSeconds)));
+    m_deadline = Clock::now() +
+                 std::chrono::duration_cast<Clock::duration>(
+                     std::chrono::duration<double>(std::max(0.0, m_settings.quitFlushSeconds)));
     m_wake.notify_all();
     m_finished.wait_until(lock, m_deadline, [this] { return m_done; });
   }
@@ -107,8 +112,10 @@ std::size_t EventUploader::QueuedCount() const {
   return m_queue.size();
 }
 
-EventUploader::Outcome EventUploader::Deliver(const std::string& url, const std::vector<std::string>& batch,
-                                              double timeoutSeconds, const std::atomic<bool>* abort) {
+EventUploader::Outcome EventUploader::Deliver(const std::string& url,
+                                              const std::vector<std::string>& batch,
+                                              double timeoutSeconds,
+                                              const std::atomic<bool>* abort) {
   if (FileUrl::IsFileUrl(url)) {
     const auto path = FileUrl::ToPath(url);
     if (!path) return Outcome::Refused;
@@ -130,9 +137,11 @@ void EventUploader::Run() {
   while (!m_stopping) {
     if (!m_draining) {
       const auto wait = backoff > 0.0 ? std::chrono::duration<double>(backoff) : interval;
-      m_wake.wait_until(lock, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait), [this, backoff] {
-        return m_stopping || m_draining || (backoff <= 0.0 && (m_flush || m_queue.size() >= m_settings.batchSize));
-      });
+      m_wake.wait_until(
+          lock, Clock::now() + std::chrono::duration_cast<Clock::duration>(wait), [this, backoff] {
+            return m_stopping || m_draining ||
+                   (backoff <= 0.0 && (m_flush || m_queue.size() >= m_settings.batchSize));
+          });
     }
     if (m_stopping || (m_draining && (m_queue.empty() || Clock::now() >= m_deadline))) break;
     m_flush = false;
@@ -158,7 +167,8 @@ bool EventUploader::SendBatch(std::unique_lock<std::mutex>& lock, double& backof
   lock.unlock();
   const Outcome outcome = Deliver(m_settings.collectorUrl, batch, timeout, &m_stopping);
   // Answered either way: the next start begins after this batch.
-  if (outcome != Outcome::Retry && !m_markFile.empty() && !mark.session.empty()) mark.Write(m_markFile);
+  if (outcome != Outcome::Retry && !m_markFile.empty() && !mark.session.empty())
+    mark.Write(m_markFile);
   lock.lock();
   if (outcome == Outcome::Retry) {
     ++m_failures;

@@ -51,8 +51,8 @@ class EventUploader {
 
   enum class Outcome { Sent, Retry, Refused };
   // One delivery attempt (the worker's step, open for tests).
-  static Outcome Deliver(const std::string& url, const std::vector<std::string>& batch, double timeoutSeconds,
-                         const std::atomic<bool>* abort = nullptr);
+  static Outcome Deliver(const std::string& url, const std::vector<std::string>& batch,
+                         double timeoutSeconds, const std::atomic<bool>* abort = nullptr);
 
  private:
   using Clock = std::chrono::steady_clock;

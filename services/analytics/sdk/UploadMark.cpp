@@ -12,8 +12,8 @@ std::optional<UploadMark> UploadMark::Read(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   const auto json = nlohmann::json::parse(in, nullptr, false);
-  if (!json.is_object() || !json.contains("session") || !json["session"].is_string() || !json.contains("seq") ||
-      !json["seq"].is_number_integer()) {
+  if (!json.is_object() || !json.contains("session") || !json["session"].is_string() ||
+      !json.contains("seq") || !json["seq"].is_number_integer()) {
     return std::nullopt;
   }
   return UploadMark{json["session"].get<std::string>(), json["seq"].get<std::int64_t>()};
@@ -37,7 +37,8 @@ std::optional<UploadMark> UploadMark::OfLine(const std::string& line) {
   if (!json.is_object()) return std::nullopt;
   const auto session = json.find("session");
   const auto seq = json.find("seq");
-  if (session == json.end() || !session->is_string() || seq == json.end() || !seq->is_number_integer()) {
+  if (session == json.end() || !session->is_string() || seq == json.end() ||
+      !seq->is_number_integer()) {
     return std::nullopt;
   }
   return UploadMark{session->get<std::string>(), seq->get<std::int64_t>()};

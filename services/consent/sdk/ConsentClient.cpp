@@ -18,16 +18,20 @@ ConsentClient::ConsentClient(Preferences& preferences, ConsentSettings settings,
 
 ConsentClient::~ConsentClient() = default;
 
-void ConsentClient::Reset() { m_information.Reset(); }
+void ConsentClient::Reset() {
+  m_information.Reset();
+}
 
-void ConsentClient::RequestConsentInfoUpdate(const ConsentRequestParameters& request, UpdateCallback callback) {
+void ConsentClient::RequestConsentInfoUpdate(const ConsentRequestParameters& request,
+                                             UpdateCallback callback) {
   if (m_settings.failUpdate) {
     callback("Consent information could not be updated: no network");
     return;
   }
   const auto& testIds = request.DebugSettings.TestDeviceHashedIds;
-  const bool testDevice = !m_settings.deviceHashedId.empty() &&
-                          std::find(testIds.begin(), testIds.end(), m_settings.deviceHashedId) != testIds.end();
+  const bool testDevice =
+      !m_settings.deviceHashedId.empty() &&
+      std::find(testIds.begin(), testIds.end(), m_settings.deviceHashedId) != testIds.end();
   bool underRules = m_settings.underEea;
   if (testDevice && request.DebugSettings.Geography == DebugGeography::EEA) underRules = true;
   if (testDevice && request.DebugSettings.Geography == DebugGeography::NotEEA) underRules = false;
@@ -43,7 +47,8 @@ void ConsentClient::LoadConsentForm(FormCallback callback) {
   if (m_settings.autoAnswer == "decline") autoAnswer = ConsentAnswer::Declined;
   // Without a screen nobody can answer: by default an answer nobody gave is
   // a refusal.
-  if (autoAnswer == ConsentAnswer::None && m_world != nullptr && m_world->Platform().Name() == "headless") {
+  if (autoAnswer == ConsentAnswer::None && m_world != nullptr &&
+      m_world->Platform().Name() == "headless") {
     if (m_settings.headlessAnswer == "accept") autoAnswer = ConsentAnswer::Accepted;
     if (m_settings.headlessAnswer == "decline") autoAnswer = ConsentAnswer::Declined;
   }

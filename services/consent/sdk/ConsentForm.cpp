@@ -15,8 +15,9 @@ constexpr int kFormSortingOrder = 900;
 
 // Buttons are placed by their centre: a row of two sits at the same anchor,
 // moved apart by an offset, so they cannot overlap whatever the card's width.
-ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label, render::Vec2 anchor,
-                      render::Color color, render::Vec2 offset = {}, float width = 420.0f) {
+ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& label,
+                      render::Vec2 anchor, render::Color color, render::Vec2 offset = {},
+                      float width = 420.0f) {
   ui::Button& button = ScreenLayout::Button(parent, name, label, anchor, {width, 140.0f}, color);
   button.rect.anchoredPosition = offset;
   if (ui::Text* text = ScreenLayout::LabelOf(button)) text->name = std::string(name) + "Label";
@@ -24,11 +25,18 @@ ui::Button& AddButton(ui::Widget& parent, const char* name, const std::string& l
 }
 }  // namespace
 
-ConsentForm::ConsentForm(ConsentInformation information, World* world, render::DrawRegistry* drawables,
-                         ui::EventSystem* events, ConsentAnswer autoAnswer)
-    : m_information(information), m_world(world), m_drawables(drawables), m_events(events), m_autoAnswer(autoAnswer) {}
+ConsentForm::ConsentForm(ConsentInformation information, World* world,
+                         render::DrawRegistry* drawables, ui::EventSystem* events,
+                         ConsentAnswer autoAnswer)
+    : m_information(information),
+      m_world(world),
+      m_drawables(drawables),
+      m_events(events),
+      m_autoAnswer(autoAnswer) {}
 
-ConsentForm::~ConsentForm() { CloseOverlay(); }
+ConsentForm::~ConsentForm() {
+  CloseOverlay();
+}
 
 void ConsentForm::Show(DismissedCallback onDismissed) {
   m_onDismissed = std::move(onDismissed);
@@ -68,8 +76,9 @@ void ConsentForm::BuildOverlay() {
   if (m_world == nullptr || m_drawables == nullptr) return;
   GameObject& object = m_world->CreateGameObject("ConsentForm");
   m_world->DontDestroyOnLoad(object);
-  ui::Canvas& canvas =
-      ui::CanvasComponent::AddOverlay(object, "ConsentCanvas", m_drawables, m_events, kFormSortingOrder).GetCanvas();
+  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(object, "ConsentCanvas", m_drawables,
+                                                       m_events, kFormSortingOrder)
+                           .GetCanvas();
 
   // The menus' moving backdrop, dimmed: the form is the first thing a new
   // player sees, before any screen is up behind it.
@@ -99,15 +108,18 @@ void ConsentForm::BuildOverlay() {
   body.fontSize = 42.0f;
   body.color = theme.muted;
 
-  m_subscriptions.push_back(AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f}, theme.positive, {}, 870.0f)
-      .OnClick()
-      .Subscribe([this] { Accept(); }));
-  m_subscriptions.push_back(AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.77f}, theme.secondary, {-225.0f, 0.0f})
-      .OnClick()
-      .Subscribe([this] { Decline(); }));
-  m_subscriptions.push_back(AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.77f}, theme.secondary, {225.0f, 0.0f})
-      .OnClick()
-      .Subscribe([this] { Details(); }));
+  m_subscriptions.push_back(AddButton(card, "BtnAccept", Text("Accept", "Accept"), {0.5f, 0.9f},
+                                      theme.positive, {}, 870.0f)
+                                .OnClick()
+                                .Subscribe([this] { Accept(); }));
+  m_subscriptions.push_back(AddButton(card, "BtnDecline", Text("Decline", "Decline"), {0.5f, 0.77f},
+                                      theme.secondary, {-225.0f, 0.0f})
+                                .OnClick()
+                                .Subscribe([this] { Decline(); }));
+  m_subscriptions.push_back(AddButton(card, "BtnDetails", Text("Details", "Details"), {0.5f, 0.77f},
+                                      theme.secondary, {225.0f, 0.0f})
+                                .OnClick()
+                                .Subscribe([this] { Details(); }));
   canvas.Layout();
   m_overlay = &object;
 }

@@ -49,7 +49,8 @@ class ConsentForm {
 
   static constexpr const char* kTitle = "Your privacy";
   static constexpr const char* kSummary =
-      "sqguitar is free because of ads. With your consent our ad partners may use data about this device to "
+      "sqguitar is free because of ads. With your consent our ad partners may use data about this "
+      "device to "
       "show ads that suit you. You can change your answer in Settings at any time.";
   static constexpr const char* kDetails =
       "Accept: ads may be personalised and measured with an advertising identifier. Decline: only "

@@ -8,10 +8,14 @@ namespace sqg::consent {
 
 const char* StatusName(ConsentStatus status) {
   switch (status) {
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::Obtained: return "Obtained";
-    case ConsentStatus::Unknown: break;
+    case ConsentStatus::NotRequired:
+      return "NotRequired";
+    case ConsentStatus::Required:
+      return "Required";
+    case ConsentStatus::Obtained:
+      return "Obtained";
+    case ConsentStatus::Unknown:
+      break;
   }
   return "Unknown";
 }
@@ -28,7 +32,9 @@ void ConsentInformation::Status(ConsentStatus status) {
 
 ConsentAnswer ConsentInformation::Answer() const {
   const int value = m_preferences.GetInt(kAnswerKey, 0);
-  return value == 1 ? ConsentAnswer::Accepted : value == 2 ? ConsentAnswer::Declined : ConsentAnswer::None;
+  return value == 1   ? ConsentAnswer::Accepted
+         : value == 2 ? ConsentAnswer::Declined
+                      : ConsentAnswer::None;
 }
 
 void ConsentInformation::Answer(ConsentAnswer answer) {
@@ -44,7 +50,8 @@ void ConsentInformation::Reset() {
 
 bool ConsentInformation::HasConsent(const Preferences& preferences) {
   // Outside the consent rules nothing has to be asked.
-  if (preferences.GetInt(kStatusKey, 0) == static_cast<int>(ConsentStatus::NotRequired)) return true;
+  if (preferences.GetInt(kStatusKey, 0) == static_cast<int>(ConsentStatus::NotRequired))
+    return true;
   return preferences.GetInt(kAnswerKey, 0) == static_cast<int>(ConsentAnswer::Accepted);
 }
 

@@ -17,7 +17,9 @@ namespace sqg {
 
 namespace {
 std::string UtcNow() {
-  return fmt::format("{:%Y-%m-%dT%H:%M:%SZ}", fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+  return fmt::format(
+      "{:%Y-%m-%dT%H:%M:%SZ}",
+      fmt::gmtime(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
 }
 
 // The shown texts' keys are the title's with "Achievement" before it, and
@@ -30,26 +32,37 @@ struct Known {
 };
 constexpr Known kKnownAchievements[] = {
     {GamesServicesIds::achievement_rookie, "Rookie", "Rookie", "Score on every song at easy"},
-    {GamesServicesIds::achievement_street_musician, "StreetMusician", "Street Musician", "Score on every song at medium"},
-    {GamesServicesIds::achievement_rock_star, "RockStar", "Rock Star", "Score on every song at hard"},
-    {GamesServicesIds::achievement_human_metronome, "HumanMetronome", "Human Metronome", "Hit every note of every song"},
-    {GamesServicesIds::achievement_star_player, "StarPlayer", "Star Player", "Three stars on every song"},
-    {GamesServicesIds::achievement_download_a_song, "FirstDownload", "First Download", "Download a song"},
-    {GamesServicesIds::achievement_download_3_songs, "Collector", "Collector", "Download three songs"},
+    {GamesServicesIds::achievement_street_musician, "StreetMusician", "Street Musician",
+     "Score on every song at medium"},
+    {GamesServicesIds::achievement_rock_star, "RockStar", "Rock Star",
+     "Score on every song at hard"},
+    {GamesServicesIds::achievement_human_metronome, "HumanMetronome", "Human Metronome",
+     "Hit every note of every song"},
+    {GamesServicesIds::achievement_star_player, "StarPlayer", "Star Player",
+     "Three stars on every song"},
+    {GamesServicesIds::achievement_download_a_song, "FirstDownload", "First Download",
+     "Download a song"},
+    {GamesServicesIds::achievement_download_3_songs, "Collector", "Collector",
+     "Download three songs"},
 };
 }  // namespace
 
-GamesServicesClient::GamesServicesClient(std::filesystem::path dataFolder, std::string playerName, LogSink log)
-    : m_dataFolder(std::move(dataFolder)), m_playerName(std::move(playerName)), m_log(std::move(log)) {
+GamesServicesClient::GamesServicesClient(std::filesystem::path dataFolder, std::string playerName,
+                                         LogSink log)
+    : m_dataFolder(std::move(dataFolder)),
+      m_playerName(std::move(playerName)),
+      m_log(std::move(log)) {
   for (const Known& known : kKnownAchievements) {
-    m_achievements[known.id] = Achievement{known.id, known.title, known.description, 0.0, false, {}};
+    m_achievements[known.id] =
+        Achievement{known.id, known.title, known.description, 0.0, false, {}};
   }
   Load();
 }
 
 GamesServicesClient::~GamesServicesClient() = default;
 
-void GamesServicesClient::SetScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events) {
+void GamesServicesClient::SetScreen(World* world, render::DrawRegistry* drawables,
+                                    ui::EventSystem* events) {
   m_world = world;
   m_drawables = drawables;
   m_events = events;
@@ -61,7 +74,8 @@ std::string GamesServicesClient::Text(const std::string& key, const std::string&
 
 void GamesServicesClient::Authenticate(std::function<void(bool, const std::string&)> callback) {
   m_authenticated = !m_failSignIn;
-  if (callback) callback(m_authenticated, m_authenticated ? "Signed in as " + m_playerName : "Sign-in failed");
+  if (callback)
+    callback(m_authenticated, m_authenticated ? "Signed in as " + m_playerName : "Sign-in failed");
 }
 
 void GamesServicesClient::ReportProgress(const std::string& achievementId, double percent,
@@ -83,7 +97,8 @@ void GamesServicesClient::ReportProgress(const std::string& achievementId, doubl
 void GamesServicesClient::ReportScore(std::int64_t score, const std::string& leaderboardId,
                                       std::function<void(bool)> callback) {
   auto& scores = m_leaderboards[leaderboardId];
-  auto mine = std::find_if(scores.begin(), scores.end(), [this](const Score& s) { return s.playerName == m_playerName; });
+  auto mine = std::find_if(scores.begin(), scores.end(),
+                           [this](const Score& s) { return s.playerName == m_playerName; });
   if (mine == scores.end()) {
     scores.push_back(Score{m_playerName, score, UtcNow()});
   } else if (score > mine->value) {
@@ -100,11 +115,13 @@ std::vector<GamesServicesClient::Achievement> GamesServicesClient::Achievements(
   return list;
 }
 
-std::vector<GamesServicesClient::Score> GamesServicesClient::LeaderboardScores(const std::string& leaderboardId) const {
+std::vector<GamesServicesClient::Score> GamesServicesClient::LeaderboardScores(
+    const std::string& leaderboardId) const {
   auto it = m_leaderboards.find(leaderboardId);
   if (it == m_leaderboards.end()) return {};
   auto scores = it->second;
-  std::stable_sort(scores.begin(), scores.end(), [](const Score& a, const Score& b) { return a.value > b.value; });
+  std::stable_sort(scores.begin(), scores.end(),
+                   [](const Score& a, const Score& b) { return a.value > b.value; });
   return scores;
 }
 
@@ -113,12 +130,12 @@ void GamesServicesClient::ShowAchievementsUI() {
   for (const Known& known : kKnownAchievements) {
     const Achievement& entry = m_achievements.at(known.id);
     const std::string key = std::string("Achievement") + known.key;
-    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]", Text(key, entry.title),
-                                Text(key + "Text", entry.description)));
+    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]",
+                                Text(key, entry.title), Text(key + "Text", entry.description)));
   }
   m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events,
-                                                   Text("Achievements", "Achievements"), std::move(lines),
-                                                   Text("Close", "Close"));
+                                                   Text("Achievements", "Achievements"),
+                                                   std::move(lines), Text("Close", "Close"));
 }
 
 void GamesServicesClient::ShowLeaderboardUI() {
@@ -128,7 +145,8 @@ void GamesServicesClient::ShowLeaderboardUI() {
     lines.push_back(fmt::format("{}. {}  <b>{}</b>", rank++, score.playerName, score.value));
   }
   if (lines.empty()) lines.push_back(Text("NoScoresYet", "No scores yet"));
-  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events, Text("Leaderboard", "Best scores"),
+  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events,
+                                                   Text("Leaderboard", "Best scores"),
                                                    std::move(lines), Text("Close", "Close"));
 }
 
@@ -140,17 +158,20 @@ bool GamesServicesClient::Save() {
   json["achievements"] = nlohmann::json::object();
   for (const auto& [id, entry] : m_achievements) {
     if (entry.percent <= 0.0) continue;
-    json["achievements"][id] = {{"percent", entry.percent}, {"unlocked", entry.unlocked}, {"unlockedAt", entry.unlockedAt}};
+    json["achievements"][id] = {
+        {"percent", entry.percent}, {"unlocked", entry.unlocked}, {"unlockedAt", entry.unlockedAt}};
   }
   json["leaderboards"] = nlohmann::json::object();
   for (const auto& [id, scores] : m_leaderboards) {
     for (const Score& score : scores) {
-      json["leaderboards"][id].push_back({{"player", score.playerName}, {"score", score.value}, {"time", score.time}});
+      json["leaderboards"][id].push_back(
+          {{"player", score.playerName}, {"score", score.value}, {"time", score.time}});
     }
   }
   try {
     std::filesystem::create_directories(m_dataFolder);
-    AtomicFile::Write(m_dataFolder / kStoreFile, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+    AtomicFile::Write(m_dataFolder / kStoreFile,
+                      json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
                       m_dataFolder / kBackupFile);
   } catch (const std::exception&) {
     return false;
@@ -170,7 +191,9 @@ void GamesServicesClient::Load() {
     } catch (const std::exception& error) {
       // Kept aside, never overwritten by the next write: the leaderboard and
       // achievements are the player's.
-      const auto stamp = fmt::format("{:%Y%m%dT%H%M%SZ}", std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+      const auto stamp =
+          fmt::format("{:%Y%m%dT%H%M%SZ}",
+                      std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
       auto aside = file;
       aside += ".unreadable-" + stamp;
       for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
@@ -178,7 +201,9 @@ void GamesServicesClient::Load() {
         aside += ".unreadable-" + stamp + "-" + std::to_string(n);
       }
       std::filesystem::rename(file, aside, ec);
-      if (m_log) m_log("Games services store " + file.string() + " unreadable (" + error.what() + "); kept as " + aside.string());
+      if (m_log)
+        m_log("Games services store " + file.string() + " unreadable (" + error.what() +
+              "); kept as " + aside.string());
     }
   }
 }
@@ -189,7 +214,8 @@ void GamesServicesClient::Read(const std::filesystem::path& file) {
   if (!json.is_object()) throw std::runtime_error("not a JSON object");
   const auto& achievements = json.at("achievements");
   const auto& leaderboards = json.at("leaderboards");
-  if (!achievements.is_object() || !leaderboards.is_object()) throw std::runtime_error("achievements or leaderboards not objects");
+  if (!achievements.is_object() || !leaderboards.is_object())
+    throw std::runtime_error("achievements or leaderboards not objects");
   auto readAchievements = m_achievements;
   for (const auto& [id, entry] : achievements.items()) {
     Achievement& a = readAchievements[id];
@@ -205,7 +231,8 @@ void GamesServicesClient::Read(const std::filesystem::path& file) {
   for (const auto& [id, scores] : leaderboards.items()) {
     if (!scores.is_array()) throw std::runtime_error("leaderboard " + id + " is not a list");
     for (const auto& score : scores) {
-      readLeaderboards[id].push_back(Score{score.value("player", std::string()), score.at("score").get<std::int64_t>(),
+      readLeaderboards[id].push_back(Score{score.value("player", std::string()),
+                                           score.at("score").get<std::int64_t>(),
                                            score.value("time", std::string())});
     }
   }

@@ -62,9 +62,11 @@ class GamesServicesClient {
 
   void Authenticate(std::function<void(bool success, const std::string& message)> callback);
   bool IsAuthenticated() const { return m_authenticated; }
-  void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> callback);
+  void ReportProgress(const std::string& achievementId, double percent,
+                      std::function<void(bool)> callback);
   // Keeps the best score of each player.
-  void ReportScore(std::int64_t score, const std::string& leaderboardId, std::function<void(bool)> callback);
+  void ReportScore(std::int64_t score, const std::string& leaderboardId,
+                   std::function<void(bool)> callback);
   void ShowAchievementsUI();
   void ShowLeaderboardUI();
 

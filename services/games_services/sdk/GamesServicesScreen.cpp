@@ -20,7 +20,8 @@ constexpr float kLineHeight = 110.0f;
 // the end of the run), so that it never touches it afterwards.
 class ScreenAnchor : public Component {
  public:
-  explicit ScreenAnchor(std::function<void()> onDestroyed) : m_onDestroyed(std::move(onDestroyed)) {}
+  explicit ScreenAnchor(std::function<void()> onDestroyed)
+      : m_onDestroyed(std::move(onDestroyed)) {}
 
  protected:
   void OnDestroy() override {
@@ -32,9 +33,13 @@ class ScreenAnchor : public Component {
 };
 }  // namespace
 
-GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events,
-                                         std::string title, std::vector<std::string> lines, std::string closeLabel)
-    : m_world(world), m_title(std::move(title)), m_lines(std::move(lines)), m_closeLabel(std::move(closeLabel)) {
+GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* drawables,
+                                         ui::EventSystem* events, std::string title,
+                                         std::vector<std::string> lines, std::string closeLabel)
+    : m_world(world),
+      m_title(std::move(title)),
+      m_lines(std::move(lines)),
+      m_closeLabel(std::move(closeLabel)) {
   if (world == nullptr || drawables == nullptr) return;
   GameObject& object = world->CreateGameObject("GamesServicesScreen");
   world->DontDestroyOnLoad(object);
@@ -42,8 +47,9 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
     m_object = nullptr;
     m_open = false;
   });
-  ui::Canvas& canvas =
-      ui::CanvasComponent::AddOverlay(object, "GamesServicesCanvas", drawables, events, kSortingOrder).GetCanvas();
+  ui::Canvas& canvas = ui::CanvasComponent::AddOverlay(object, "GamesServicesCanvas", drawables,
+                                                       events, kSortingOrder)
+                           .GetCanvas();
 
   auto& panel = canvas.Root().AddChild<ui::Image>("GsPanel");
   panel.rect = ui::RectTransform::Stretch();
@@ -60,7 +66,8 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
   content.rect.sizeDelta = {980.0f, kLineHeight * static_cast<float>(m_lines.size())};
   for (std::size_t i = 0; i < m_lines.size(); ++i) {
     auto& row = content.AddChild<ui::Text>("GsRow" + std::to_string(i), m_lines[i]);
-    row.rect = ui::RectTransform::At({0.5f, 0.0f}, {960.0f, kLineHeight}, {0.0f, kLineHeight * static_cast<float>(i)});
+    row.rect = ui::RectTransform::At({0.5f, 0.0f}, {960.0f, kLineHeight},
+                                     {0.0f, kLineHeight * static_cast<float>(i)});
     row.align = render::TextRenderer::Align::Left;
     row.fontSize = 44.0f;
   }
@@ -76,7 +83,9 @@ GamesServicesScreen::GamesServicesScreen(World* world, render::DrawRegistry* dra
   m_object = &object;
 }
 
-GamesServicesScreen::~GamesServicesScreen() { Close(); }
+GamesServicesScreen::~GamesServicesScreen() {
+  Close();
+}
 
 void GamesServicesScreen::Close() {
   m_open = false;

@@ -21,8 +21,9 @@ class EventSystem;
 // only its lines (tools and tests read them).
 class GamesServicesScreen {
  public:
-  GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events, std::string title,
-                      std::vector<std::string> lines, std::string closeLabel = "Close");
+  GamesServicesScreen(World* world, render::DrawRegistry* drawables, ui::EventSystem* events,
+                      std::string title, std::vector<std::string> lines,
+                      std::string closeLabel = "Close");
   ~GamesServicesScreen();
   GamesServicesScreen(const GamesServicesScreen&) = delete;
   GamesServicesScreen& operator=(const GamesServicesScreen&) = delete;

@@ -13,11 +13,13 @@ namespace sqg {
 
 namespace {
 bool IsSupportedAddress(const std::string& url) {
-  return url.rfind("file://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  return url.rfind("file://", 0) == 0 || url.rfind("http://", 0) == 0 ||
+         url.rfind("https://", 0) == 0;
 }
 }  // namespace
 
-RemoteConfigClient::RemoteConfigClient(RemoteConfigSettings settings, std::filesystem::path dataFolder, LogSink log)
+RemoteConfigClient::RemoteConfigClient(RemoteConfigSettings settings,
+                                       std::filesystem::path dataFolder, LogSink log)
     : m_settings(std::move(settings)), m_dataFolder(std::move(dataFolder)), m_log(std::move(log)) {
   LoadCache();
 }
@@ -29,9 +31,11 @@ void RemoteConfigClient::Report(const std::string& message) const {
 }
 
 std::optional<RemoteConfigClient::Values> RemoteConfigClient::ParseDocument(const std::string& text,
-                                                                           std::size_t maxBytes, std::string& error) {
+                                                                            std::size_t maxBytes,
+                                                                            std::string& error) {
   if (text.size() > maxBytes) {
-    error = "document of " + std::to_string(text.size()) + " bytes is larger than " + std::to_string(maxBytes);
+    error = "document of " + std::to_string(text.size()) + " bytes is larger than " +
+            std::to_string(maxBytes);
     return std::nullopt;
   }
   const auto json = nlohmann::json::parse(text, nullptr, false);
@@ -69,7 +73,8 @@ void RemoteConfigClient::FetchAndActivate(std::function<void(bool activated)> do
     return;
   }
   m_request = std::make_unique<WebRequest>(
-      m_settings.url, std::max(m_settings.timeoutSeconds, RemoteConfigSettings::kMinTimeoutSeconds));
+      m_settings.url,
+      std::max(m_settings.timeoutSeconds, RemoteConfigSettings::kMinTimeoutSeconds));
   // Stopped as soon as it passes the limit, never held whole in memory.
   m_request->SetMaxBytes(m_settings.maxDocumentBytes);
   m_request->SendWebRequest();
@@ -86,10 +91,11 @@ void RemoteConfigClient::Update() {
   const WebResponse& response = m_request->Response();
   bool activated = false;
   if (response.result != WebResponse::Result::Success || response.responseCode >= 400) {
-    Report("Remote config: fetch failed: " + (response.error.empty() ? std::to_string(response.responseCode)
-                                                                       : response.error));
+    Report("Remote config: fetch failed: " +
+           (response.error.empty() ? std::to_string(response.responseCode) : response.error));
   } else {
-    const std::string text(reinterpret_cast<const char*>(response.data.data()), response.data.size());
+    const std::string text(reinterpret_cast<const char*>(response.data.data()),
+                           response.data.size());
     std::string error;
     if (auto values = ParseDocument(text, m_settings.maxDocumentBytes, error)) {
       ActivateValues(std::move(*values));

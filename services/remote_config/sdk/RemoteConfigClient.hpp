@@ -30,7 +30,8 @@ class RemoteConfigClient {
   static constexpr const char* kCacheFile = "remote_config.json";
 
   // dataFolder holds the activated values; empty keeps them in memory only.
-  RemoteConfigClient(RemoteConfigSettings settings, std::filesystem::path dataFolder, LogSink log = {});
+  RemoteConfigClient(RemoteConfigSettings settings, std::filesystem::path dataFolder,
+                     LogSink log = {});
   ~RemoteConfigClient();
   RemoteConfigClient(const RemoteConfigClient&) = delete;
   RemoteConfigClient& operator=(const RemoteConfigClient&) = delete;
@@ -50,7 +51,8 @@ class RemoteConfigClient {
 
   // Parses a document; nothing, with the reason in error, when it is not
   // acceptable.
-  static std::optional<Values> ParseDocument(const std::string& text, std::size_t maxBytes, std::string& error);
+  static std::optional<Values> ParseDocument(const std::string& text, std::size_t maxBytes,
+                                             std::string& error);
   // Replaces the activated values at once (tools and tests).
   void ActivateValues(Values values);
 

@@ -27,7 +27,8 @@ void RemoteSettings::Answer(bool activated) {
   m_completed.Raise(activated, activated, activated ? 200 : 0);
 }
 
-std::string RemoteSettings::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string RemoteSettings::GetString(const std::string& key,
+                                      const std::string& defaultValue) const {
   const auto& values = m_client.ActivatedValues();
   auto it = values.find(key);
   return it != values.end() ? it->second : defaultValue;
@@ -37,8 +38,10 @@ int RemoteSettings::GetInt(const std::string& key, int defaultValue) const {
   const auto& values = m_client.ActivatedValues();
   auto it = values.find(key);
   if (it == values.end()) return defaultValue;
-  const std::int64_t value = RemoteConfigValue(it->second, RemoteConfigValue::Source::Remote).LongValue();
-  if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min()) return defaultValue;
+  const std::int64_t value =
+      RemoteConfigValue(it->second, RemoteConfigValue::Source::Remote).LongValue();
+  if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+    return defaultValue;
   return static_cast<int>(value);
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <thread>
 
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -20,8 +22,6 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/save/PlayerValues.hpp"
 #include "framework/scenes/AsyncManager.hpp"
-#include "app/wiring/GameScenes.hpp"
-#include "app/wiring/ProjectInstaller.hpp"
 #include "framework/scenes/flow/ISceneChangeInterstitials.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
@@ -57,7 +57,8 @@ class Game {
  public:
   explicit Game(const std::filesystem::path& dataDir, const std::string& lang = "en")
       : paths(dataDir),
-        world(MakePlatform(), LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}})),
+        world(MakePlatform(),
+              LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}})),
         project(world) {
     world.GetLog().StartCapture();
     world.GetLog().SetQuiet(std::getenv("SQG_TEST_LOG") == nullptr);
@@ -170,9 +171,10 @@ class StartupFlowTest : public ::testing::Test {
 TEST_F(StartupFlowTest, SplashConsentFrameworkAndFirstLoadingReachTheMenu) {
   game->Start();
   ASSERT_TRUE(game->RunUntilLoaded("Menu"));
-  for (const char* line : {"SplashInstaller.InstallBindings", "LoadingFirstTimeController Co_LoadFramework",
-                           "FrameworkSceneInstaller.InstallBindings", "OnSceneLoaded: LoadingFirstTime - OK",
-                           "LoadingFirstTimeController Start", "LoadScene: Menu"}) {
+  for (const char* line :
+       {"SplashInstaller.InstallBindings", "LoadingFirstTimeController Co_LoadFramework",
+        "FrameworkSceneInstaller.InstallBindings", "OnSceneLoaded: LoadingFirstTime - OK",
+        "LoadingFirstTimeController Start", "LoadScene: Menu"}) {
     EXPECT_TRUE(game->Logged(line)) << line;
   }
   game->world.Step(10);
@@ -214,7 +216,8 @@ TEST_F(StartupFlowTest, LanguageChosenInSettingsIsUsedAtOnceAndAtTheNextStart) {
   ASSERT_NE(game->world.Scenes().GetSceneByName("Settings"), nullptr);
   auto* title = dynamic_cast<ui::Text*>(Widget("Settings", "Title"));
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->GetText(), game->Framework<ILocalizationManager>().GetLocalizedValue("Settings"));
+  EXPECT_EQ(title->GetText(),
+            game->Framework<ILocalizationManager>().GetLocalizedValue("Settings"));
 
   game.reset();
   game = std::make_unique<Game>(dataDir, "");
@@ -272,7 +275,8 @@ TEST_F(StartupFlowTest, LocalModeSearchesOnceBehindTheLoadingPanel) {
   // The panel follows the search: its percentage is the search's progress.
   auto* progress = dynamic_cast<ui::Text*>(Widget("ModeSelection", "SearchProgress"));
   ASSERT_NE(progress, nullptr);
-  EXPECT_EQ(progress->GetText(), std::to_string(static_cast<int>(mode.ShownSearchProgress() * 100.0F)) + "%");
+  EXPECT_EQ(progress->GetText(),
+            std::to_string(static_cast<int>(mode.ShownSearchProgress() * 100.0F)) + "%");
   ASSERT_TRUE(game->RunUntilLoadedRealtime("ClassicMusicSelection", 20.0));
   EXPECT_EQ(game->Framework<Session>().Data().gameType, GameTypes::Local);
   EXPECT_TRUE(game->Framework<ISaveData>().PlayerValues().localListInnited);

@@ -55,8 +55,10 @@ TEST_P(ClickTrackDecode, KeepsRateChannelsLengthAndClickPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClickTrackDecode,
-                         ::testing::Values(FormatCase{"click.wav", test::kWav, 2}, FormatCase{"click.flac", test::kFlac, 2},
-                                           FormatCase{"click.ogg", test::kOgg, 48}, FormatCase{"click.mp3", test::kMp3, 48}),
+                         ::testing::Values(FormatCase{"click.wav", test::kWav, 2},
+                                           FormatCase{"click.flac", test::kFlac, 2},
+                                           FormatCase{"click.ogg", test::kOgg, 48},
+                                           FormatCase{"click.mp3", test::kMp3, 48}),
                          [](const auto& param) { return std::string(param.param.file).substr(6); });
 
 // Players' MP3s come from other encoders than libsndfile's; lame writes the
@@ -69,12 +71,15 @@ TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
   TempDir dir;
   const ClickTrack track;
   test::WriteClickTrack(dir / "click.wav", test::kWav, track);
-  const std::string command = "lame --quiet --add-id3v2 --tt 'A title' '" + (dir / "click.wav").string() + "' '" + (dir / "click.mp3").string() + "'";
+  const std::string command = "lame --quiet --add-id3v2 --tt 'A title' '" +
+                              (dir / "click.wav").string() + "' '" + (dir / "click.mp3").string() +
+                              "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const AudioClipPtr clip = AudioDecoder::DecodeFile(dir / "click.mp3");
   EXPECT_NEAR(clip->Length(), track.seconds, 0.002);
   for (double at : track.clicks) {
-    EXPECT_NEAR(FindOnset(*clip, at - 0.1), static_cast<std::int64_t>(at * track.frequency), 48) << "click at " << at;
+    EXPECT_NEAR(FindOnset(*clip, at - 0.1), static_cast<std::int64_t>(at * track.frequency), 48)
+        << "click at " << at;
   }
 }
 
@@ -84,19 +89,23 @@ TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
   const AudioClipPtr fromFile = AudioDecoder::DecodeFile(dir / "really-ogg.mp3");
 
   const std::vector<char> bytes = test::ReadBytes(dir / "really-ogg.mp3");
-  const AudioClipPtr fromMemory = AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song");
+  const AudioClipPtr fromMemory =
+      AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song");
   EXPECT_EQ(fromMemory->Name(), "song");
   ASSERT_EQ(fromMemory->Samples(), fromFile->Samples());
-  EXPECT_TRUE(std::equal(fromFile->Data().begin(), fromFile->Data().end(), fromMemory->Data().begin()));
+  EXPECT_TRUE(
+      std::equal(fromFile->Data().begin(), fromFile->Data().end(), fromMemory->Data().begin()));
 
   const std::atomic<bool> cancelled{true};
-  EXPECT_THROW(AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song", &cancelled), AudioDecodeError);
+  EXPECT_THROW(AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)), "song", &cancelled),
+               AudioDecodeError);
 }
 
 // Long Ogg songs are decoded in parts side by side; the seams must not show.
 TEST(AudioDecoder, AnOggSongDecodedInPartsHasTheSamplesOfOnePiece) {
   TempDir dir;
-  test::WriteClickTrack(dir / "click.ogg", test::kOgg, ClickTrack{44100, 2, 3.0, {0.4, 1.0, 2.0, 2.9}});
+  test::WriteClickTrack(dir / "click.ogg", test::kOgg,
+                        ClickTrack{44100, 2, 3.0, {0.4, 1.0, 2.0, 2.9}});
   const std::vector<char> bytes = test::ReadBytes(dir / "click.ogg");
   const auto decode = [&](int parts) {
     DecodeProgress progress;
@@ -110,7 +119,8 @@ TEST(AudioDecoder, AnOggSongDecodedInPartsHasTheSamplesOfOnePiece) {
   for (int parts : {2, 3, 7}) {
     const AudioClipPtr pieces = decode(parts);
     ASSERT_EQ(pieces->Samples(), whole->Samples()) << parts;
-    EXPECT_TRUE(std::equal(whole->Data().begin(), whole->Data().end(), pieces->Data().begin())) << parts;
+    EXPECT_TRUE(std::equal(whole->Data().begin(), whole->Data().end(), pieces->Data().begin()))
+        << parts;
   }
 }
 
@@ -167,8 +177,9 @@ TEST_P(BadAudio, IsRejectedCleanly) {
   test::WriteBytes(dir / "bad.mp3", bytes);
   for (int fromMemory = 0; fromMemory < 2; ++fromMemory) {
     try {
-      const AudioClipPtr clip = fromMemory ? AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)))
-                                           : AudioDecoder::DecodeFile(dir / "bad.mp3");
+      const AudioClipPtr clip = fromMemory
+                                    ? AudioDecoder::DecodeMemory(std::as_bytes(std::span(bytes)))
+                                    : AudioDecoder::DecodeFile(dir / "bad.mp3");
       EXPECT_LT(clip->Length(), 0.5) << "memory=" << fromMemory;
     } catch (const AudioDecodeError& e) {
       EXPECT_FALSE(std::string(e.what()).empty());
@@ -200,9 +211,12 @@ INSTANTIATE_TEST_SUITE_P(
                    std::memcpy(bytes.data() + 12, "fmX ", 4);
                    return bytes;
                  }},
-        BadInput{"AbsurdRate", [](const TempDir&) { return WithSamples(WavHeader(0x7fffffff, 1, 4000), 4000); }},
-        BadInput{"ZeroRate", [](const TempDir&) { return WithSamples(WavHeader(0, 1, 4000), 4000); }},
-        BadInput{"AbsurdChannels", [](const TempDir&) { return WithSamples(WavHeader(44100, 1000, 4000), 4000); }},
+        BadInput{"AbsurdRate",
+                 [](const TempDir&) { return WithSamples(WavHeader(0x7fffffff, 1, 4000), 4000); }},
+        BadInput{"ZeroRate",
+                 [](const TempDir&) { return WithSamples(WavHeader(0, 1, 4000), 4000); }},
+        BadInput{"AbsurdChannels",
+                 [](const TempDir&) { return WithSamples(WavHeader(44100, 1000, 4000), 4000); }},
         BadInput{"FloatWavFullOfNaN",
                  [](const TempDir& dir) {
                    SF_INFO format{};
@@ -215,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                    sf_close(file);
                    return test::ReadBytes(dir / "nan.wav");
                  }},
-        BadInput{"HeaderClaimsHugeData", [](const TempDir&) { return WithSamples(WavHeader(44100, 2, 0xfffffff0u), 400); }}),
+        BadInput{
+            "HeaderClaimsHugeData",
+            [](const TempDir&) { return WithSamples(WavHeader(44100, 2, 0xfffffff0u), 400); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -34,9 +34,11 @@ inline std::vector<std::int16_t> RenderClicks(const ClickTrack& track) {
     const auto first = static_cast<std::size_t>(at * track.frequency);
     for (int i = 0; i < burst && first + static_cast<std::size_t>(i) < frames; ++i) {
       const double envelope = std::exp(-5.0 * i / burst);
-      const auto value = static_cast<std::int16_t>(24000.0 * envelope * std::sin(2.0 * M_PI * 2000.0 * i / track.frequency));
+      const auto value = static_cast<std::int16_t>(
+          24000.0 * envelope * std::sin(2.0 * M_PI * 2000.0 * i / track.frequency));
       for (int c = 0; c < track.channels; ++c) {
-        samples[(first + static_cast<std::size_t>(i)) * static_cast<std::size_t>(track.channels) + static_cast<std::size_t>(c)] = value;
+        samples[(first + static_cast<std::size_t>(i)) * static_cast<std::size_t>(track.channels) +
+                static_cast<std::size_t>(c)] = value;
       }
     }
   }
@@ -56,12 +58,15 @@ inline void WriteSound(const std::filesystem::path& path, int format, int freque
   // Written as float: libsndfile 1.2.0's MP3 encoder garbles 16-bit stereo
   // input, while float input encodes correctly for every format.
   std::vector<float> floats(samples.size());
-  std::transform(samples.begin(), samples.end(), floats.begin(), [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
-  sf_writef_float(file, floats.data(), static_cast<sf_count_t>(floats.size() / static_cast<std::size_t>(channels)));
+  std::transform(samples.begin(), samples.end(), floats.begin(),
+                 [](std::int16_t v) { return static_cast<float>(v) / 32768.0f; });
+  sf_writef_float(file, floats.data(),
+                  static_cast<sf_count_t>(floats.size() / static_cast<std::size_t>(channels)));
   sf_close(file);
 }
 
-inline void WriteClickTrack(const std::filesystem::path& path, int format, const ClickTrack& track = {}) {
+inline void WriteClickTrack(const std::filesystem::path& path, int format,
+                            const ClickTrack& track = {}) {
   WriteSound(path, format, track.frequency, track.channels, RenderClicks(track));
 }
 
@@ -71,10 +76,12 @@ constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
 constexpr int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
 
 // A clip built in memory: a constant level, for mixer tests.
-inline AudioClipPtr ConstantClip(double seconds, int frequency = 48000, int channels = 1, std::int16_t level = 16384) {
+inline AudioClipPtr ConstantClip(double seconds, int frequency = 48000, int channels = 1,
+                                 std::int16_t level = 16384) {
   const auto frames = static_cast<std::size_t>(seconds * frequency);
-  return std::make_shared<const AudioClip>("constant", frequency, channels,
-                                           std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels), level));
+  return std::make_shared<const AudioClip>(
+      "constant", frequency, channels,
+      std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels), level));
 }
 
 inline std::vector<char> ReadBytes(const std::filesystem::path& path) {
@@ -89,7 +96,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<char
 
 // A fresh folder under the system temporary folder, removed afterwards.
 class TempDir {
-public:
+ public:
   TempDir() {
     std::random_device device;
     m_path = std::filesystem::temp_directory_path() / ("sqg-audio-" + std::to_string(device()));
@@ -102,7 +109,7 @@ public:
   const std::filesystem::path& Path() const { return m_path; }
   std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+ private:
   std::filesystem::path m_path;
 };
 

@@ -65,7 +65,8 @@ TEST_P(AudioMixerTiming, ClicksSoundWhereTheReportedTimeSaysThroughRateChanges) 
       if (quiet > kOutputRate / 100) {
         const std::size_t block = i / kBlock;
         const double into = static_cast<double>(i % kBlock) / kBlock;
-        heardAt.push_back(rec.timeAtBlock[block] + into * (rec.timeAtBlock[block + 1] - rec.timeAtBlock[block]));
+        heardAt.push_back(rec.timeAtBlock[block] +
+                          into * (rec.timeAtBlock[block + 1] - rec.timeAtBlock[block]));
       }
       quiet = 0;
     } else {
@@ -104,7 +105,8 @@ TEST(AudioMixerResampling, AClipAtTheOutputRateIsCopiedExactly) {
 TEST(AudioMixerResampling, LoopsWithoutASeam) {
   std::vector<std::int16_t> sine(44100);
   for (std::size_t i = 0; i < sine.size(); ++i) {
-    sine[i] = static_cast<std::int16_t>(16384.0 * std::sin(2.0 * M_PI * 441.0 * static_cast<double>(i) / 44100.0));
+    sine[i] = static_cast<std::int16_t>(
+        16384.0 * std::sin(2.0 * M_PI * 441.0 * static_cast<double>(i) / 44100.0));
   }
   Recorder rec;
   rec.source.SetClip(Clip(44100, std::move(sine)));
@@ -119,7 +121,8 @@ TEST(AudioMixerResampling, LoopsWithoutASeam) {
   }
   EXPECT_LT(steepest, 0.04f);
   EXPECT_TRUE(rec.source.IsPlaying());
-  EXPECT_NEAR(rec.source.Time(), std::fmod(static_cast<double>(rec.left.size()) / kOutputRate, 1.0), 1e-3);
+  EXPECT_NEAR(rec.source.Time(), std::fmod(static_cast<double>(rec.left.size()) / kOutputRate, 1.0),
+              1e-3);
 }
 
 // After a seek nothing of the old place is left in the converter, and a voice

@@ -15,7 +15,7 @@ namespace {
 using test::ConstantClip;
 
 class AudioSourceTest : public ::testing::Test {
-protected:
+ protected:
   // Steps the null device as the frame loop does: advance, then housekeeping.
   void Run(double seconds, double frame = 1.0 / 60.0) {
     for (double t = 0.0; t < seconds - 1e-9; t += frame) {
@@ -115,7 +115,8 @@ TEST_F(AudioSourceTest, KeepsStereoSidesAndResamplesATonePitchPerfect) {
   // A 1 kHz tone at 44.1 kHz comes out at 1 kHz and full level at 48 kHz.
   std::vector<std::int16_t> tone(44100);
   for (std::size_t i = 0; i < tone.size(); ++i) {
-    tone[i] = static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
+    tone[i] = static_cast<std::int16_t>(
+        16000.0 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(i) / 44100.0));
   }
   source.SetClip(std::make_shared<const AudioClip>("tone", 44100, 1, std::move(tone)));
   source.Play();

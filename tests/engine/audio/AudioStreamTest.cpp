@@ -38,7 +38,7 @@ TEST_P(StreamedDecode, GivesTheSamplesOfTheWholeClip) {
 
   std::vector<std::int16_t> read;
   std::vector<std::int16_t> piece(5000 * 2);
-  for (std::int64_t ask = 1; ; ask = ask * 3 % 4999 + 1) {
+  for (std::int64_t ask = 1;; ask = ask * 3 % 4999 + 1) {
     const std::int64_t got = stream->Read(piece.data(), ask);
     if (got == 0) break;
     read.insert(read.end(), piece.begin(), piece.begin() + got * 2);
@@ -49,8 +49,10 @@ TEST_P(StreamedDecode, GivesTheSamplesOfTheWholeClip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, StreamedDecode,
-                         ::testing::Values(StreamCase{"s.wav", test::kWav}, StreamCase{"s.flac", test::kFlac},
-                                           StreamCase{"s.ogg", test::kOgg}, StreamCase{"s.mp3", test::kMp3}),
+                         ::testing::Values(StreamCase{"s.wav", test::kWav},
+                                           StreamCase{"s.flac", test::kFlac},
+                                           StreamCase{"s.ogg", test::kOgg},
+                                           StreamCase{"s.mp3", test::kMp3}),
                          [](const auto& row) { return std::string(row.param.file).substr(2); });
 
 // The mono window reads as the clip does wherever it is asked, going on,
@@ -65,8 +67,9 @@ TEST(MonoStreamReader, ReadsAsTheClipDoesForwardBackAndAcrossTheEnd) {
   EXPECT_DOUBLE_EQ(reader.Length(), clip->Length());
 
   const std::int64_t end = clip->Samples();
-  for (std::int64_t first : {std::int64_t{0}, std::int64_t{1024}, std::int64_t{30000}, std::int64_t{28000},
-                             std::int64_t{2000}, std::int64_t{100000}, end - 500, end, std::int64_t{-5}}) {
+  for (std::int64_t first :
+       {std::int64_t{0}, std::int64_t{1024}, std::int64_t{30000}, std::int64_t{28000},
+        std::int64_t{2000}, std::int64_t{100000}, end - 500, end, std::int64_t{-5}}) {
     std::vector<float> expected(2048, 9.0f);
     std::vector<float> actual(2048, 9.0f);
     const std::size_t want = clip->ReadMonoFrames(first, expected);
@@ -83,7 +86,8 @@ struct Player {
     for (int n = 0; n < static_cast<int>(seconds * 48000) / 512; ++n) {
       mixer.Mix(out.data(), 512);
       mixer.Update();
-      for (int i = 0; i < 512; ++i) left.push_back(out[static_cast<std::size_t>(i) * AudioMixer::kOutputChannels]);
+      for (int i = 0; i < 512; ++i)
+        left.push_back(out[static_cast<std::size_t>(i) * AudioMixer::kOutputChannels]);
     }
   }
   AudioMixer mixer{48000};
@@ -143,7 +147,8 @@ TEST(StreamedClip, LoopsWithoutAJumpAtTheSeam) {
   const auto expectFrames = [&](std::int64_t first, const std::vector<float>& got, long frames) {
     for (long i = 0; i < frames; ++i) {
       const auto at = static_cast<std::size_t>((first + i) * decoded->Channels());
-      ASSERT_EQ(got[static_cast<std::size_t>(i) * 2], static_cast<float>(decoded->Data()[at]) / 32768.0f)
+      ASSERT_EQ(got[static_cast<std::size_t>(i) * 2],
+                static_cast<float>(decoded->Data()[at]) / 32768.0f)
           << "frame " << first + i;
     }
   };
@@ -156,7 +161,8 @@ TEST(StreamedClip, LoopsWithoutAJumpAtTheSeam) {
   for (int pass = 0; pass < 3; ++pass) {
     while (position < length) {
       const long frames = static_cast<long>(std::min<std::int64_t>(kBlock, length - position));
-      ASSERT_EQ(cursor.Fetch(position, frames, out.data(), true), frames) << "pass " << pass << " at " << position;
+      ASSERT_EQ(cursor.Fetch(position, frames, out.data(), true), frames)
+          << "pass " << pass << " at " << position;
       expectFrames(position, out, frames);
       position += frames;
     }
@@ -178,7 +184,8 @@ TEST(StreamedClip, MusicOfAMinuteOrMoreIsStreamed) {
   EXPECT_TRUE(AudioDecoder::LoadMusicFile(dir / "long.wav")->IsStreamed());
   EXPECT_FALSE(AudioDecoder::LoadMusicFile(dir / "short.wav")->IsStreamed());
   const std::vector<char> bytes = test::ReadBytes(dir / "long.wav");
-  const AudioClipPtr fromMemory = AudioDecoder::LoadMusicMemory(std::as_bytes(std::span(bytes)), "long");
+  const AudioClipPtr fromMemory =
+      AudioDecoder::LoadMusicMemory(std::as_bytes(std::span(bytes)), "long");
   EXPECT_TRUE(fromMemory->IsStreamed());
   EXPECT_NEAR(fromMemory->Length(), 61.0, 0.01);
   // Read as mono for the analysis, it gives what the decoded clip gives.

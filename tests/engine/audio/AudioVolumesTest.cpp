@@ -20,7 +20,9 @@ class AudioVolumesTest : public ::testing::Test {
     log.SetQuiet(true);
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
-  void WriteStore(const std::string& json) { std::ofstream(folder / Preferences::kFileName) << json; }
+  void WriteStore(const std::string& json) {
+    std::ofstream(folder / Preferences::kFileName) << json;
+  }
 
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("sqg-volumes-" + std::to_string(::getpid()));
@@ -36,7 +38,7 @@ TEST_F(AudioVolumesTest, StoredValuesOutsideTheRangeFallBackToFullWithALogLine) 
     bool logged;
   };
   const Case cases[] = {
-      {"0.25", 0.25F, false}, {"0", 0.0F, false},   {"1", 1.0F, false},   {"0.0", 0.0F, false},
+      {"0.25", 0.25F, false}, {"0", 0.0F, false},   {"1", 1.0F, false},       {"0.0", 0.0F, false},
       {"1.5", 1.0F, true},    {"-0.1", 1.0F, true}, {"\"loud\"", 1.0F, true}, {"null", 1.0F, true},
   };
   for (const Case& c : cases) {
@@ -62,7 +64,8 @@ TEST_F(AudioVolumesTest, ChangesAreHeldInRangeAndWrittenOnlyBySave) {
     EXPECT_EQ(volumes.Revision(), before + 1);
     volumes.SetSound(-2.0F);
     EXPECT_FLOAT_EQ(volumes.Sound(), 0.0F);
-    EXPECT_FALSE(std::filesystem::exists(folder / Preferences::kFileName)) << "nothing written before Save";
+    EXPECT_FALSE(std::filesystem::exists(folder / Preferences::kFileName))
+        << "nothing written before Save";
     volumes.Save();
   }
   Preferences again(folder);

@@ -14,7 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-AudioClipPtr SilentClip() { return std::make_shared<const AudioClip>("ok", 8000, 1, std::vector<std::int16_t>(800)); }
+AudioClipPtr SilentClip() {
+  return std::make_shared<const AudioClip>("ok", 8000, 1, std::vector<std::int16_t>(800));
+}
 
 // A decode may take long as long as it keeps advancing; one that stops
 // advancing, or spins inside a library without ever looking at its stop
@@ -59,8 +61,10 @@ TEST(DecodeBudget, GivesUpOnADecodeThatStopsAdvancingButNotOnASlowOne) {
 }
 
 TEST(DecodeBudget, PassesOnTheDecodersOwnErrors) {
-  EXPECT_THROW(DecodeBudget::Run([](DecodeProgress&) -> AudioClipPtr { throw AudioDecodeError("bad data"); }, "x"),
-               AudioDecodeError);
+  EXPECT_THROW(
+      DecodeBudget::Run([](DecodeProgress&) -> AudioClipPtr { throw AudioDecodeError("bad data"); },
+                        "x"),
+      AudioDecodeError);
 }
 
 }  // namespace

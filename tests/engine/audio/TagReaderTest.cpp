@@ -22,7 +22,8 @@ TEST(TagReader, ReadsTitleFirstGenreAndDurationOfMp3AndOgg) {
     TagLib::MPEG::File mp3((dir / "song.mp3").c_str());
     TagLib::ID3v2::Tag* tag = mp3.ID3v2Tag(true);
     tag->setTitle(TagLib::String("Canción ünö", TagLib::String::UTF8));
-    auto* genre = new TagLib::ID3v2::TextIdentificationFrame("TCON", TagLib::String::UTF8);  // owned by the tag
+    auto* genre = new TagLib::ID3v2::TextIdentificationFrame(
+        "TCON", TagLib::String::UTF8);  // owned by the tag
     genre->setText(TagLib::StringList().append("Rock").append("Blues"));
     tag->addFrame(genre);
     ASSERT_TRUE(mp3.save());
@@ -62,12 +63,16 @@ TEST(TagReader, InvalidUtf8InATagComesBackAsValidText) {
   {
     TagLib::MPEG::File mp3((dir / "bad.mp3").c_str());
     // A raw ID3v2.4 TIT2 frame declaring UTF-8 but holding broken bytes.
-    const char payload[] = "\x03" "ab\xff\xc3" "c";
+    const char payload[] =
+        "\x03"
+        "ab\xff\xc3"
+        "c";
     TagLib::ByteVector frame("TIT2");
     frame.append(TagLib::ByteVector::fromUInt(sizeof(payload) - 1));
     frame.append(TagLib::ByteVector(2, '\0'));
     frame.append(TagLib::ByteVector(payload, sizeof(payload) - 1));
-    mp3.ID3v2Tag(true)->addFrame(new TagLib::ID3v2::TextIdentificationFrame(frame));  // owned by the tag
+    mp3.ID3v2Tag(true)->addFrame(
+        new TagLib::ID3v2::TextIdentificationFrame(frame));  // owned by the tag
     ASSERT_TRUE(mp3.save());
   }
   std::string error;
@@ -82,7 +87,8 @@ TEST(TagReader, ReportsFailuresWithoutThrowingFromRead) {
   test::WriteBytes(dir / "noise.mp3", std::vector<char>(5000, 'x'));
   test::WriteBytes(dir / "empty.mp3", {});
   const TagReader reader;
-  for (const std::string& path : {(dir / "missing.mp3").string(), (dir / "noise.mp3").string(), (dir / "empty.mp3").string()}) {
+  for (const std::string& path : {(dir / "missing.mp3").string(), (dir / "noise.mp3").string(),
+                                  (dir / "empty.mp3").string()}) {
     std::string error;
     EXPECT_FALSE(reader.Read(path, &error).has_value()) << path;
     EXPECT_FALSE(error.empty());

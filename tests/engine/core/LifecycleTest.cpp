@@ -17,7 +17,8 @@ TEST(Lifecycle, FirstFramesRunAwakeEnableStartUpdateLateInOrder) {
   world->CreateGameObject("a").AddComponent<Recorder>(log, "a");
   EXPECT_EQ(log, (Calls{"a:Awake", "a:OnEnable"}));
   world->Step(2);
-  EXPECT_EQ(log, (Calls{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(log, (Calls{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:Update",
+                        "a:LateUpdate"}));
 }
 
 TEST(Lifecycle, DeactivationReachesChildrenAndNoCallsWhileInactive) {
@@ -84,8 +85,8 @@ TEST(Lifecycle, DestroyAtEndOfFrameDisablesThenDestroysSubtree) {
   EXPECT_TRUE(child.IsDestroyed());
   EXPECT_TRUE(log.empty());
   world->RunFrame(0.1);
-  EXPECT_EQ(log, (Calls{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable", "c:OnDisable",
-                        "p:OnDestroy", "c:OnDestroy"}));
+  EXPECT_EQ(log, (Calls{"p:Update", "c:Update", "p:LateUpdate", "c:LateUpdate", "p:OnDisable",
+                        "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
   EXPECT_EQ(world->Scenes().GetActiveScene()->ObjectCount(), 0u);
 }
 
@@ -208,7 +209,9 @@ TEST(Subscription, AFreedCallbackMayEndOtherSubscriptions) {
 // Kept subscriptions end with their component, whichever object goes first.
 class Listener : public Component {
  public:
-  Listener(Event<>& event, int& calls) { Keep(event.Subscribe([this, &calls] { calls += m_weight; })); }
+  Listener(Event<>& event, int& calls) {
+    Keep(event.Subscribe([this, &calls] { calls += m_weight; }));
+  }
 
  private:
   int m_weight = 1;

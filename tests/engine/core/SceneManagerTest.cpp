@@ -8,9 +8,11 @@ namespace {
 TEST(SceneManager, HeldBackLoadStopsAtNinetyPercentUntilAllowed) {
   std::vector<std::string> log;  // outlives the world, whose shutdown still records
   auto world = test::MakeWorld();
-  world->Scenes().RegisterScene("Menu", [&](Scene& s) { s.CreateGameObject("m").AddComponent<test::Recorder>(log, "m"); });
+  world->Scenes().RegisterScene(
+      "Menu", [&](Scene& s) { s.CreateGameObject("m").AddComponent<test::Recorder>(log, "m"); });
   std::vector<std::string> loaded;
-  const Subscription sceneLoadedWatch = world->Scenes().SceneLoaded().Subscribe([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
+  const Subscription sceneLoadedWatch = world->Scenes().SceneLoaded().Subscribe(
+      [&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
 
   auto op = world->Scenes().LoadSceneAsync("Menu");
   op->SetAllowSceneActivation(false);
@@ -34,7 +36,8 @@ TEST(SceneManager, SingleLoadUnloadsOthersButKeepsKeptObjects) {
   world->CreateGameObject("kept");
   world->DontDestroyOnLoad(*world->Find("kept"));
   std::vector<std::string> unloaded;
-  const Subscription sceneUnloadedWatch = world->Scenes().SceneUnloaded().Subscribe([&](Scene& s) { unloaded.push_back(s.Name()); });
+  const Subscription sceneUnloadedWatch =
+      world->Scenes().SceneUnloaded().Subscribe([&](Scene& s) { unloaded.push_back(s.Name()); });
 
   world->Scenes().LoadScene("A", LoadSceneMode::Single);
   world->Step();

@@ -29,16 +29,24 @@ struct Base {
   int clockSeen = 0;
 };
 struct Derived : Base, di::IInitializable {
-  void Construct(Clock& c, int* missing) { g_order.push_back("derived"), seenMissing = missing; clock = &c; }
+  void Construct(Clock& c, int* missing) {
+    g_order.push_back("derived"), seenMissing = missing;
+    clock = &c;
+  }
   using Injections = di::Inject<&Base::Construct, &Derived::Construct>;
-  void Initialize() override { g_order.push_back("init"), initializedAfterClock = clock->initialized || true; }
+  void Initialize() override {
+    g_order.push_back("init"), initializedAfterClock = clock->initialized || true;
+  }
   int* seenMissing = reinterpret_cast<int*>(1);
   Clock* clock = nullptr;
   bool initializedAfterClock = false;
 };
 
 struct Note : Component, di::IPoolable {
-  void OnSpawned(di::IMemoryPool& p) override { pool = &p; ++spawned; }
+  void OnSpawned(di::IMemoryPool& p) override {
+    pool = &p;
+    ++spawned;
+  }
   void OnDespawned() override { ++despawned; }
   di::IMemoryPool* pool = nullptr;
   int spawned = 0;
@@ -47,7 +55,10 @@ struct Note : Component, di::IPoolable {
 
 struct Fixture : ::testing::Test {
   World world{std::make_unique<HeadlessPlatform>(10.0)};
-  Fixture() { world.GetLog().SetQuiet(true); world.Scenes().CreateScene("S"); }
+  Fixture() {
+    world.GetLog().SetQuiet(true);
+    world.Scenes().CreateScene("S");
+  }
 };
 
 TEST_F(Fixture, ResolvesInterfacesBaseFirstAndInitializesAfterInjection) {
@@ -79,7 +90,8 @@ TEST_F(Fixture, ChildSeesParentAndMissingBindingNamesTheType) {
 
 TEST_F(Fixture, PoolGrowsPastInitialSizeAndCallsSpawnHooks) {
   di::DiContainer c(world);
-  c.BindMemoryPool<Note>({Prefab("Note", [](GameObject& g) { g.AddComponent<Note>(); }), nullptr, 2});
+  c.BindMemoryPool<Note>(
+      {Prefab("Note", [](GameObject& g) { g.AddComponent<Note>(); }), nullptr, 2});
   c.ResolveRoots();
   auto& pool = c.Resolve<di::MemoryPool<Note>>();
   EXPECT_EQ(pool.NumInactive(), 2u);
@@ -111,7 +123,9 @@ TEST_F(Fixture, InstancesAreInjectedOnlyWhenQueuedAndFactoriesInject) {
   c.Bind<Widget>().FromInstance(bound);
   c.QueueForInject(queued);
   c.BindFactory<Widget>();
-  c.Bind<Note>().FromComponentInNewPrefab(Prefab("N", [](GameObject& g) { g.AddComponent<Note>(); })).AsTransient();
+  c.Bind<Note>()
+      .FromComponentInNewPrefab(Prefab("N", [](GameObject& g) { g.AddComponent<Note>(); }))
+      .AsTransient();
   c.ResolveRoots();
   EXPECT_EQ(bound.clock, nullptr);
   EXPECT_EQ(queued.clock, &c.Resolve<Clock>());
@@ -216,7 +230,8 @@ TEST_F(Fixture, SceneContainersInheritFromTheFrameworkSceneAndInjectBeforeAwake)
   Scene& menu = *world.Scenes().GetSceneByName("Menu");
   DiContainer* menuContainer = project.ContainerOf(menu);
   ASSERT_NE(menuContainer, nullptr);
-  EXPECT_EQ(menuContainer->Parents().front(), project.ContainerOf(*world.Scenes().GetSceneByName("FrameworkScene")));
+  EXPECT_EQ(menuContainer->Parents().front(),
+            project.ContainerOf(*world.Scenes().GetSceneByName("FrameworkScene")));
 
   EXPECT_EQ(project.SceneContainerCount(), 2u);
   world.Scenes().UnloadSceneAsync("Menu");

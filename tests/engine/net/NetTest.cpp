@@ -27,7 +27,8 @@ void WaitDone(const Request& request) {
 }
 
 TEST(FileUrl, RoundTripsAwkwardPaths) {
-  for (const char* path : {"/music/My Song.mp3", "/a;b/c#d?e.mp3", "/música/日本 語/100%.mp3", "/plain/x.ogg"}) {
+  for (const char* path :
+       {"/music/My Song.mp3", "/a;b/c#d?e.mp3", "/música/日本 語/100%.mp3", "/plain/x.ogg"}) {
     const std::string url = FileUrl::FromPath(path);
     EXPECT_TRUE(url.starts_with("file:///")) << url;
     EXPECT_EQ(url.find(' '), std::string::npos) << url;

@@ -18,7 +18,7 @@ namespace sqg::test {
 // A one-thread HTTP server on 127.0.0.1 that answers every request with the
 // same status and body, optionally after a delay (for time-outs).
 class TestHttpServer {
-public:
+ public:
   TestHttpServer(int status, std::string body, std::chrono::milliseconds delay = {})
       : m_status(status), m_body(std::move(body)), m_delay(delay) {
     m_thread = std::thread([this] { Serve(); });
@@ -34,7 +34,7 @@ public:
     return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + path;
   }
 
-private:
+ private:
   void Serve() {
     while (!m_stop.load()) {
       const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
@@ -47,8 +47,9 @@ private:
       while (!m_stop.load() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      const std::string reply = "HTTP/1.1 " + std::to_string(m_status) + " X\r\nContent-Length: " +
-                                std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+      const std::string reply = "HTTP/1.1 " + std::to_string(m_status) +
+                                " X\r\nContent-Length: " + std::to_string(m_body.size()) +
+                                "\r\nConnection: close\r\n\r\n" + m_body;
       (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
       ::close(client);
     }

@@ -22,7 +22,8 @@ TEST(DataFolderLock, OneHolderPerFolderAndNoStaleLockAfterAKill) {
     ASSERT_TRUE(first->Held()) << first->Problem();
     const DataFolderLock second(folder.Path());
     EXPECT_FALSE(second.Held());
-    EXPECT_NE(second.Problem().find("another sqguitar is using"), std::string::npos) << second.Problem();
+    EXPECT_NE(second.Problem().find("another sqguitar is using"), std::string::npos)
+        << second.Problem();
     testing::SaveTestFolder other;
     EXPECT_TRUE(DataFolderLock(other.Path()).Held()) << "other folders are free";
     first.reset();

@@ -77,7 +77,8 @@ TEST(AtomicFileTest, ReplacesWholeFilesAndKeepsTheBackup) {
   EXPECT_EQ(folder.CountStartingWith("data.txt.tmp"), 0);
   EXPECT_EQ(folder.CountStartingWith("data.txt.bak.tmp"), 0);
 
-  EXPECT_THROW(AtomicFile::Write(folder.Path() / "missing" / "x.txt", "data"), std::filesystem::filesystem_error);
+  EXPECT_THROW(AtomicFile::Write(folder.Path() / "missing" / "x.txt", "data"),
+               std::filesystem::filesystem_error);
   EXPECT_THROW(AtomicFile::Read(folder.Path() / "missing.txt"), std::filesystem::filesystem_error);
 }
 
@@ -91,7 +92,8 @@ TEST(AtomicFileTest, ConcurrentWritersNeverClash) {
   std::vector<std::thread> writers;
   for (int w = 0; w < 8; ++w) {
     writers.emplace_back([&, w] {
-      const std::string text = "{\"writer\": " + std::to_string(w) + ", \"pad\": \"" + std::string(4000, 'x') + "\"}";
+      const std::string text =
+          "{\"writer\": " + std::to_string(w) + ", \"pad\": \"" + std::string(4000, 'x') + "\"}";
       for (int round = 0; round < 30; ++round) {
         try {
           AtomicFile::Write(target, text, folder.Path() / "shared.json.bak");

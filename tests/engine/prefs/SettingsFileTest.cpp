@@ -46,7 +46,8 @@ TEST(SettingsFileTest, BrokenJsonOrAWrongTypeIsReportedWithTheSettingsName) {
       Load(folder.Path() / "sample.json");
       ADD_FAILURE() << "accepted " << text;
     } catch (const std::runtime_error& error) {
-      EXPECT_EQ(std::string(error.what()).rfind("Sample settings not valid: ", 0), 0U) << error.what();
+      EXPECT_EQ(std::string(error.what()).rfind("Sample settings not valid: ", 0), 0U)
+          << error.what();
     }
   }
 }

@@ -139,7 +139,8 @@ TEST(TextRenderer, WrapsBetweenWordsToFitTheBoxAndKeepsLongWordsWhole) {
   TextRenderer::Style style;
   style.pixelSize = 20;
   const auto twoLines = RichText::Parse("ab\n<size=30>c</size>");
-  EXPECT_EQ(TextRenderer::Draw(queue, device, twoLines, {0, 0, 500, 100}, style), (Vec2{20.0f, 50.0f}));
+  EXPECT_EQ(TextRenderer::Draw(queue, device, twoLines, {0, 0, 500, 100}, style),
+            (Vec2{20.0f, 50.0f}));
 }
 
 TEST(ParticleSystem, BurstsLiveTheirLifetimeAndEmissionFollowsPlayAndStop) {

@@ -35,7 +35,8 @@ class FretButtonsTest : public ::testing::Test {
       subscriptions.push_back(b.PointerUp().Subscribe(tag("up")));
       subscriptions.push_back(b.PointerEnter().Subscribe(tag("enter")));
       subscriptions.push_back(b.PointerExit().Subscribe(tag("exit")));
-      subscriptions.push_back(b.OnClick().Subscribe([this, i] { log.push_back("click" + std::to_string(i)); }));
+      subscriptions.push_back(
+          b.OnClick().Subscribe([this, i] { log.push_back("click" + std::to_string(i)); }));
       buttons.push_back(&b);
     }
     canvas.Layout();
@@ -179,7 +180,11 @@ TEST(ScrollViewRouting, ATouchFindsTheRowUnderItAfterJumpsAwayAndBack) {
   std::vector<Widget*> buttons;
   for (int i = 0; i < kRows; ++i) {
     auto& row = scroll.Content().AddChild<Widget>("row" + std::to_string(i));
-    row.rect = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, kRowHeight * static_cast<float>(i)}, {0.0f, kRowHeight}};
+    row.rect = {{0.0f, 0.0f},
+                {1.0f, 0.0f},
+                {0.5f, 0.0f},
+                {0.0f, kRowHeight * static_cast<float>(i)},
+                {0.0f, kRowHeight}};
     auto& button = row.AddChild<Button>("play");
     button.rect = RectTransform::Stretch(10.0f);
     buttons.push_back(&button);
@@ -189,10 +194,13 @@ TEST(ScrollViewRouting, ATouchFindsTheRowUnderItAfterJumpsAwayAndBack) {
   for (float position : {1.0f, 0.0f, 0.37f, 0.38f, 1.0f, 0.5f}) {
     scroll.SetVerticalNormalizedPosition(position);
     const float y = scroll.WorldRect().y + 550.0f;
-    const int under = static_cast<int>((y - scroll.WorldRect().y + (1.0f - position) * range) / kRowHeight);
-    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)]) << "at " << position;
+    const int under =
+        static_cast<int>((y - scroll.WorldRect().y + (1.0f - position) * range) / kRowHeight);
+    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)])
+        << "at " << position;
     canvas.Layout();
-    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)]) << "at " << position;
+    EXPECT_EQ(canvas.Raycast({540.0f, y}), buttons[static_cast<std::size_t>(under)])
+        << "at " << position;
   }
 }
 
@@ -212,11 +220,15 @@ TEST(TextEntry, APressedFieldTakesTypingAndTurnsThePlatformsTextInputOnAndOff) {
   events.TextInput("Gr\xC3\xBC\xC3\x9F");
   events.KeyName("Backspace");  // one character, not one byte
   events.TextInput("e");
-  EXPECT_EQ(field.GetText(), "Gr\xC3\xBC" "e");
+  EXPECT_EQ(field.GetText(),
+            "Gr\xC3\xBC"
+            "e");
   events.PointerDown(kMousePointerId, {540.0f, 1500.0f});  // pressing elsewhere ends the typing
   EXPECT_EQ(typing, (std::vector<bool>{true, false}));
   events.TextInput("x");
-  EXPECT_EQ(field.GetText(), "Gr\xC3\xBC" "e");
+  EXPECT_EQ(field.GetText(),
+            "Gr\xC3\xBC"
+            "e");
 }
 
 TEST(ToggleGroupRules, OneMemberOnAndSwitchingOffOnlyWhenAllowed) {

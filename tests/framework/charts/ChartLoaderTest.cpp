@@ -12,10 +12,12 @@ namespace {
 
 // A note line with every key; `extra` replaces keys (later keys win in the
 // parser, so a JSON object literal with a repeated key works as an override).
-std::string Note(int id, int string, double time, const std::string& extra = "", const char* type = "NoteNormal") {
-  return "{\"id\":" + std::to_string(id) + ",\"stringPos\":" + std::to_string(string) + ",\"time\":" +
-         std::to_string(time) + ",\"type\":\"" + type + "\",\"duration\":0,\"attribute\":\"None\",\"noteIdTo\":0," +
-         "\"noteParentId\":0" + (extra.empty() ? "" : "," + extra) + "}";
+std::string Note(int id, int string, double time, const std::string& extra = "",
+                 const char* type = "NoteNormal") {
+  return "{\"id\":" + std::to_string(id) + ",\"stringPos\":" + std::to_string(string) +
+         ",\"time\":" + std::to_string(time) + ",\"type\":\"" + type +
+         "\",\"duration\":0,\"attribute\":\"None\",\"noteIdTo\":0," + "\"noteParentId\":0" +
+         (extra.empty() ? "" : "," + extra) + "}";
 }
 
 std::string Chart(std::initializer_list<std::string> notes) {
@@ -50,33 +52,46 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenCase{"notJson", "{\"notes\": [", "not valid JSON"},
         BrokenCase{"noNotes", "{\"versionName\":\"x\"}", "'notes' array"},
-        BrokenCase{"unsortedHeads", Chart({Note(1, 0, 2.0), Note(2, 1, 1.0)}), "note 2: time 1 is before"},
-        BrokenCase{"childNotMatched",
-                   Chart({Note(1, 0, 1.0, "\"noteIdTo\":2"), Note(2, 0, 1.5)}), "note 1: noteIdTo 2 is not matched"},
+        BrokenCase{"unsortedHeads", Chart({Note(1, 0, 2.0), Note(2, 1, 1.0)}),
+                   "note 2: time 1 is before"},
+        BrokenCase{"childNotMatched", Chart({Note(1, 0, 1.0, "\"noteIdTo\":2"), Note(2, 0, 1.5)}),
+                   "note 1: noteIdTo 2 is not matched"},
         BrokenCase{"parentNotMatched",
-                   Chart({Note(1, 0, 1.0), Note(2, 0, 1.5, "\"noteParentId\":1")}), "note 2: noteParentId 1 is not matched"},
-        BrokenCase{"danglingChild", Chart({Note(1, 0, 1.0, "\"noteIdTo\":9")}), "note 1: noteIdTo 9 names no note"},
-        BrokenCase{"danglingParent", Chart({Note(1, 0, 1.0, "\"noteParentId\":9")}), "note 1: noteParentId 9 names no note"},
+                   Chart({Note(1, 0, 1.0), Note(2, 0, 1.5, "\"noteParentId\":1")}),
+                   "note 2: noteParentId 1 is not matched"},
+        BrokenCase{"danglingChild", Chart({Note(1, 0, 1.0, "\"noteIdTo\":9")}),
+                   "note 1: noteIdTo 9 names no note"},
+        BrokenCase{"danglingParent", Chart({Note(1, 0, 1.0, "\"noteParentId\":9")}),
+                   "note 1: noteParentId 9 names no note"},
         BrokenCase{"cycle",
                    Chart({Note(5, 0, 0.5), Note(1, 0, 1.0, "\"noteIdTo\":2,\"noteParentId\":2"),
                           Note(2, 0, 1.5, "\"noteIdTo\":1,\"noteParentId\":1")}),
                    "note 1: cyclic link"},
-        BrokenCase{"selfLink", Chart({Note(3, 0, 1.0, "\"noteIdTo\":3,\"noteParentId\":3")}), "note 3: cyclic link"},
-        BrokenCase{"duplicateId", Chart({Note(4, 0, 1.0), Note(4, 1, 2.0)}), "note 4: duplicate id"},
-        BrokenCase{"zeroIdLinked",
-                   Chart({Note(0, 0, 1.0, "\"noteIdTo\":2"), Note(2, 0, 1.5, "\"noteParentId\":0")}),
-                   "note 0: a linked note needs a non-zero id"},
+        BrokenCase{"selfLink", Chart({Note(3, 0, 1.0, "\"noteIdTo\":3,\"noteParentId\":3")}),
+                   "note 3: cyclic link"},
+        BrokenCase{"duplicateId", Chart({Note(4, 0, 1.0), Note(4, 1, 2.0)}),
+                   "note 4: duplicate id"},
+        BrokenCase{
+            "zeroIdLinked",
+            Chart({Note(0, 0, 1.0, "\"noteIdTo\":2"), Note(2, 0, 1.5, "\"noteParentId\":0")}),
+            "note 0: a linked note needs a non-zero id"},
         BrokenCase{"stringTooHigh", Chart({Note(1, 3, 1.0)}), "note 1: string 3 is outside 0..2"},
-        BrokenCase{"stringNegative", Chart({Note(1, -1, 1.0)}), "note 1: string -1 is outside 0..2"},
+        BrokenCase{"stringNegative", Chart({Note(1, -1, 1.0)}),
+                   "note 1: string -1 is outside 0..2"},
         BrokenCase{"negativeTime", Chart({Note(1, 0, -0.5)}), "note 1: negative time"},
-        BrokenCase{"negativeDuration", Chart({Note(1, 0, 1.0, "\"duration\":-1")}), "note 1: negative duration"},
-        BrokenCase{"infiniteTime", Chart({Note(1, 0, 1.0, "\"time\":1e300")}), "note 1: time is not a finite number"},
-        BrokenCase{"unknownType", Chart({Note(1, 0, 1.0, "", "NoteHuge")}), "note 1: unknown type 'NoteHuge'"},
+        BrokenCase{"negativeDuration", Chart({Note(1, 0, 1.0, "\"duration\":-1")}),
+                   "note 1: negative duration"},
+        BrokenCase{"infiniteTime", Chart({Note(1, 0, 1.0, "\"time\":1e300")}),
+                   "note 1: time is not a finite number"},
+        BrokenCase{"unknownType", Chart({Note(1, 0, 1.0, "", "NoteHuge")}),
+                   "note 1: unknown type 'NoteHuge'"},
         BrokenCase{"attributeWrongCase", Chart({Note(1, 0, 1.0, "\"attribute\":\"fire\"")}),
                    "note 1: unknown attribute 'fire'"},
-        BrokenCase{"idNotInteger", Chart({"{\"id\":1.5,\"stringPos\":0,\"time\":1,\"type\":\"NoteNormal\"}"}),
+        BrokenCase{"idNotInteger",
+                   Chart({"{\"id\":1.5,\"stringPos\":0,\"time\":1,\"type\":\"NoteNormal\"}"}),
                    "note at index 0: 'id' must be an integer"},
-        BrokenCase{"missingTime", Chart({"{\"id\":7,\"stringPos\":0,\"type\":\"NoteNormal\"}"}), "note 7: missing 'time'"}),
+        BrokenCase{"missingTime", Chart({"{\"id\":7,\"stringPos\":0,\"type\":\"NoteNormal\"}"}),
+                   "note 7: missing 'time'"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 // Heads at 1, 2, 3, 4 s: a chain on one string (1 -> 2 -> 3), a chain that
@@ -142,7 +157,8 @@ TEST(ChartLoader, WriterOutputReadsBackToTheSameChart) {
 }
 
 TEST(ChartLoader, OptionalKeysDefaultAndEmptyChartLoads) {
-  const auto chart = ChartLoader().Parse(Chart({"{\"id\":0,\"stringPos\":1,\"time\":0,\"type\":\"NoteNormal\"}"}));
+  const auto chart =
+      ChartLoader().Parse(Chart({"{\"id\":0,\"stringPos\":1,\"time\":0,\"type\":\"NoteNormal\"}"}));
   ASSERT_EQ(chart.Notes.size(), 1u);
   EXPECT_EQ(chart.Notes[0]->attribute, "None");
   EXPECT_TRUE(chart.Notes[0]->isNormalNote());

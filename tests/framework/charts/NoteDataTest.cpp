@@ -46,16 +46,21 @@ TEST_P(NoteKinds, PredicatesFollowTypeTextAndLinks) {
 // label, type, to, parent | normal large star start finish node connected countable
 INSTANTIATE_TEST_SUITE_P(
     Table, NoteKinds,
-    testing::Values(KindCase{"normal", "normal", 0, 0, true, false, false, false, false, false, false, true},
-                    KindCase{"normalMixedCase", "NorMAL", 0, 0, true, false, false, false, false, false, false, true},
-                    KindCase{"normalWithTrailingText", "normals", 0, 0, false, false, false, false, false, false, false, false},
-                    KindCase{"star", "star", 0, 0, false, false, true, false, false, false, false, true},
-                    KindCase{"large", "large", 0, 0, false, true, false, false, false, false, false, true},
-                    KindCase{"normalHead", "normal", 2, 0, false, false, false, true, false, false, true, false},
-                    KindCase{"starHead", "star", 2, 0, false, false, true, true, false, false, true, true},
-                    KindCase{"largeMiddle", "large", 3, 1, false, true, false, false, false, true, true, true},
-                    KindCase{"nodeLast", "node", 0, 2, false, false, false, false, true, true, true, false},
-                    KindCase{"connectedHead", "connected", 5, 0, false, false, false, true, false, false, true, false}),
+    testing::Values(
+        KindCase{"normal", "normal", 0, 0, true, false, false, false, false, false, false, true},
+        KindCase{"normalMixedCase", "NorMAL", 0, 0, true, false, false, false, false, false, false,
+                 true},
+        KindCase{"normalWithTrailingText", "normals", 0, 0, false, false, false, false, false,
+                 false, false, false},
+        KindCase{"star", "star", 0, 0, false, false, true, false, false, false, false, true},
+        KindCase{"large", "large", 0, 0, false, true, false, false, false, false, false, true},
+        KindCase{"normalHead", "normal", 2, 0, false, false, false, true, false, false, true,
+                 false},
+        KindCase{"starHead", "star", 2, 0, false, false, true, true, false, false, true, true},
+        KindCase{"largeMiddle", "large", 3, 1, false, true, false, false, false, true, true, true},
+        KindCase{"nodeLast", "node", 0, 2, false, false, false, false, true, true, true, false},
+        KindCase{"connectedHead", "connected", 5, 0, false, false, false, true, false, false, true,
+                 false}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(NoteData, AttributeNamesAreCaseSensitive) {
@@ -117,7 +122,8 @@ TEST(NoteBaseScriptComparer, OrdersByTimeWithNaNFirst) {
   struct Case {
     float x, y;
     int expected;
-  } cases[] = {{1.0f, 2.0f, -1}, {2.0f, 1.0f, 1}, {1.5f, 1.5f, 0}, {nan, 0.0f, -1}, {0.0f, nan, 1}, {nan, nan, 0}};
+  } cases[] = {{1.0f, 2.0f, -1}, {2.0f, 1.0f, 1}, {1.5f, 1.5f, 0},
+               {nan, 0.0f, -1},  {0.0f, nan, 1},  {nan, nan, 0}};
   for (const Case& c : cases) {
     FakeNoteObject x{MakeNote("normal")}, y{MakeNote("normal")};
     x.data->time = c.x;

@@ -8,7 +8,8 @@ namespace {
 TEST(AnimationCurve, EvaluatesKeysSegmentsAndClampsOutside) {
   // 0 -> 0 flat, then 1 -> 10 with slope 0 at both ends: a smoothstep.
   // Last segment is a straight line 10 -> 20 over [1, 3] (slope 5).
-  const AnimationCurve curve({{3.0f, 20.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 10.0f, 0.0f, 5.0f}});
+  const AnimationCurve curve(
+      {{3.0f, 20.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 10.0f, 0.0f, 5.0f}});
   struct Case {
     float at, expected;
   } cases[] = {
@@ -20,7 +21,8 @@ TEST(AnimationCurve, EvaluatesKeysSegmentsAndClampsOutside) {
 }
 
 TEST(AnimationCurve, TimeOfValueInvertsARisingCurveAndClampsOutsideIt) {
-  const AnimationCurve speed({{0.0f, 6.0f, 8.0f, 8.0f}, {0.5f, 10.0f, 10.0f, 10.0f}, {1.0f, 16.0f, 12.0f, 12.0f}});
+  const AnimationCurve speed(
+      {{0.0f, 6.0f, 8.0f, 8.0f}, {0.5f, 10.0f, 10.0f, 10.0f}, {1.0f, 16.0f, 12.0f, 12.0f}});
   for (const float t : {0.0f, 0.2f, 0.5f, 0.77f, 1.0f}) {
     EXPECT_NEAR(speed.TimeOfValue(speed.Evaluate(t)), t, 1e-4f) << t;
   }

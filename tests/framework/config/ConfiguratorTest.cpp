@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -59,13 +59,15 @@ TEST(Configurator, ShippedConfigurationIsUsable) {
   EXPECT_EQ(config.ComboHitDistanceValue().size(), config.ScoresNormalNote().size());
   const float speed = config.CurveSpeed().Evaluate(config.SpeedDefault());
   const float early = 2.5f / speed;
-  const float late = 1.0f / speed + config.TimeToScaleNoteUpInButtonEffect() + config.TimeToScaleNoteDownInButtonEffect();
+  const float late = 1.0f / speed + config.TimeToScaleNoteUpInButtonEffect() +
+                     config.TimeToScaleNoteDownInButtonEffect();
   const auto& grades = config.ComboHitDistanceValue();
   EXPECT_LT(grades[grades.size() - 2], std::min(early, late));
   EXPECT_GT(config.NoteMissManiaLoss(), 0);
   EXPECT_GT(config.NoteHitManiaIncrement(), 0);
   for (float slider = 0.0f; slider < 1.0f; slider += 0.05f) {
-    EXPECT_LT(config.CurveSpeed().Evaluate(slider), config.CurveSpeed().Evaluate(slider + 0.05f)) << slider;
+    EXPECT_LT(config.CurveSpeed().Evaluate(slider), config.CurveSpeed().Evaluate(slider + 0.05f))
+        << slider;
   }
   EXPECT_EQ(config.NoteNormal().Name(), "NoteNormal");
   EXPECT_EQ(config.DifficultiesForClassicSongs().size(), 3u);
@@ -154,7 +156,8 @@ TEST_F(ConfigOverride, FileWithoutTheProductEntryIsRejected) {
     ConfigLoader::LoadFile(path);
     FAIL();
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(path.string() + ": key 'm_GameConfigInit': no entry with gameName \"SQ_1\""),
+    EXPECT_NE(std::string(e.what()).find(
+                  path.string() + ": key 'm_GameConfigInit': no entry with gameName \"SQ_1\""),
               std::string::npos)
         << e.what();
   }

@@ -26,7 +26,8 @@ TEST(AddressableObjectTest, FinalKeyGetsOnePrefixAndTheLanguage) {
                {"a/SQ_1/b", "a/SQ_1/b"},
                {"plain", "SQ_1/plain"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(AddressableLoaderController::AddressableObject::GetFinalKey(c.key, "fr"), c.expected) << c.key;
+    EXPECT_EQ(AddressableLoaderController::AddressableObject::GetFinalKey(c.key, "fr"), c.expected)
+        << c.key;
   }
   EXPECT_EQ(AddressableGoCreator::TemplateKey("ui/Button"), "ui/Button.prefab");
   EXPECT_EQ(AddressableGoCreator::TemplateKey("ui/Button.prefab"), "ui/Button.prefab");
@@ -55,7 +56,9 @@ class LoaderControllerTest : public ::testing::Test {
     loader->Construct(system);
     loader->SetSceneDependences(&config);
     loader->SetLanguageSource([] { return std::string("fr"); });
-    loader->onSceneDependenciesLoaded = [this](const std::string& scene) { reported.push_back(scene); };
+    loader->onSceneDependenciesLoaded = [this](const std::string& scene) {
+      reported.push_back(scene);
+    };
     world.Step(1);
   }
 
@@ -71,7 +74,8 @@ class LoaderControllerTest : public ::testing::Test {
 
   std::size_t LoadedFor(const std::string& scene) const {
     std::size_t count = 0;
-    for (const auto& object : loader->Objects()) count += object->Scene() == scene && object->IsLoaded();
+    for (const auto& object : loader->Objects())
+      count += object->Scene() == scene && object->IsLoaded();
     return count;
   }
 
@@ -122,11 +126,11 @@ TEST_F(LoaderControllerTest, SceneAskedForAgainWhileLoadedIsReportedAgain) {
 
 TEST_F(LoaderControllerTest, ComponentRequestsServeTheAssetWithoutReportingTheScene) {
   std::shared_ptr<const ContentData> got;
-  loader->GetAddressableAsync("shared.json", "Menu", [&](std::shared_ptr<const ContentData> data) { got = data; });
+  loader->GetAddressableAsync("shared.json", "Menu",
+                              [&](std::shared_ptr<const ContentData> data) { got = data; });
   ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
   EXPECT_EQ(got->Text(), "shared");
   EXPECT_TRUE(reported.empty());
-
 }
 
 TEST_F(LoaderControllerTest, GoCreatorPutsTheTemplateUnderItsObject) {

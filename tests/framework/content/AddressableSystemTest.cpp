@@ -62,7 +62,8 @@ class AddressableSystemTest : public ::testing::Test {
 };
 
 TEST(ContentCatalogueTest, RefusesPathsThatLeaveTheCache) {
-  for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a\\b", "C:/x", "a//b", "./a", "a/", "", "http://x/y"}) {
+  for (const char* bad : {"../x", "/etc/passwd", "a/../../b", "a\\b", "C:/x", "a//b", "./a", "a/",
+                          "", "http://x/y"}) {
     EXPECT_FALSE(ContentCatalogue::IsSafeRelativePath(bad)) << bad;
   }
   for (const char* good : {"Songs/sq_rock_01.ogg", "SQ_1/Store.scene", "a..b/c"}) {
@@ -71,13 +72,14 @@ TEST(ContentCatalogueTest, RefusesPathsThatLeaveTheCache) {
   const std::string sha(64, 'a');
   const auto json = [&](const std::string& key, const std::string& file, int offset) {
     return R"({"version":1,"packages":[{"file":")" + file + R"(","size":10,"sha256":")" + sha +
-           R"("}],"entries":[{"key":")" + key + R"(","kind":"data","package":")" + file + R"(","offset":)" +
-           std::to_string(offset) + R"(,"size":5,"sha256":")" + sha + R"("}]})";
+           R"("}],"entries":[{"key":")" + key + R"(","kind":"data","package":")" + file +
+           R"(","offset":)" + std::to_string(offset) + R"(,"size":5,"sha256":")" + sha + R"("}]})";
   };
   EXPECT_NO_THROW(ContentCatalogue::Parse(json("k", "p.pack", 5)));
   EXPECT_THROW(ContentCatalogue::Parse(json("../k", "p.pack", 0)), std::runtime_error);
   EXPECT_THROW(ContentCatalogue::Parse(json("k", "../p.pack", 0)), std::runtime_error);
-  EXPECT_THROW(ContentCatalogue::Parse(json("k", "p.pack", 6)), std::runtime_error);  // past the package's end
+  EXPECT_THROW(ContentCatalogue::Parse(json("k", "p.pack", 6)),
+               std::runtime_error);  // past the package's end
 }
 
 TEST_F(AddressableSystemTest, DirectorySourceDownloadsOnceThenLoadsEveryKind) {
@@ -137,9 +139,11 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
     EXPECT_FALSE(download->Succeeded()) << c.label;
     EXPECT_FALSE(download->Error().empty()) << c.label;
     EXPECT_FALSE(CacheHoldsAnything()) << c.label;
-    if (c.behaviour == ContentHttpServer::Behaviour::Endless || c.behaviour == ContentHttpServer::Behaviour::Longer) {
+    if (c.behaviour == ContentHttpServer::Behaviour::Endless ||
+        c.behaviour == ContentHttpServer::Behaviour::Longer) {
       EXPECT_NE(download->Error().find("larger than"), std::string::npos) << download->Error();
-      EXPECT_FALSE(fs::exists(KeptPart("songs/a.pack"))) << c.label << ": nothing over the size is kept";
+      EXPECT_FALSE(fs::exists(KeptPart("songs/a.pack")))
+          << c.label << ": nothing over the size is kept";
     }
   }
   // An endless catalogue is refused at the fixed limit, not read into memory.
@@ -148,8 +152,9 @@ TEST_F(AddressableSystemTest, BadTransfersLeaveNothingInTheCacheAndARetryStartsA
     MakeSystem(server.BaseUrl());
     ADD_FAILURE() << "an endless catalogue was accepted";
   } catch (const std::runtime_error& e) {
-    EXPECT_NE(std::string(e.what()).find(WebRequest::TooLargeMessage(AddressableSystem::kMaxTextBytes)),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find(WebRequest::TooLargeMessage(AddressableSystem::kMaxTextBytes)),
+        std::string::npos)
         << e.what();
   }
   server.Set("catalogue.json", ContentHttpServer::Behaviour::Serve);
@@ -169,7 +174,8 @@ TEST_F(AddressableSystemTest, ADownloadCutShortIsContinuedWhereItStopped) {
   const std::string file = "songs/a.pack";
   const std::string good = test::ReadText(source.Path() / file);
   enum class Then { Continue, ServerIgnoresRanges, KeptPartTooLong, KeptPartWrong };
-  for (const Then then : {Then::Continue, Then::ServerIgnoresRanges, Then::KeptPartTooLong, Then::KeptPartWrong}) {
+  for (const Then then :
+       {Then::Continue, Then::ServerIgnoresRanges, Then::KeptPartTooLong, Then::KeptPartWrong}) {
     const auto label = static_cast<int>(then);
     auto system = MakeSystem(server.BaseUrl());
     server.Set(file, ContentHttpServer::Behaviour::DropHalfway);
@@ -180,9 +186,10 @@ TEST_F(AddressableSystemTest, ADownloadCutShortIsContinuedWhereItStopped) {
     EXPECT_FALSE(CacheHoldsAnything()) << label;
 
     server.Set(file, then == Then::ServerIgnoresRanges ? ContentHttpServer::Behaviour::IgnoreRanges
-                                                        : ContentHttpServer::Behaviour::Serve);
+                                                       : ContentHttpServer::Behaviour::Serve);
     if (then == Then::KeptPartTooLong) test::WriteText(KeptPart(file), good + "tail");
-    if (then == Then::KeptPartWrong) test::WriteText(KeptPart(file), std::string(good.size() / 2, 'x'));
+    if (then == Then::KeptPartWrong)
+      test::WriteText(KeptPart(file), std::string(good.size() / 2, 'x'));
     auto retry = system->DownloadDependenciesAsync("Songs/a.ogg");
     ASSERT_TRUE(Wait(retry)) << label;
     if (then == Then::KeptPartWrong) {
@@ -213,7 +220,8 @@ TEST_F(AddressableSystemTest, DamagedPackagesAreRefusedAtDownloadAndInTheCache) 
     auto download = system.DownloadDependenciesAsync("Songs/a.ogg");
     ASSERT_TRUE(Wait(download));
     EXPECT_FALSE(download->Succeeded());
-    EXPECT_NE(download->Error().find("Refused package songs/a.pack"), std::string::npos) << download->Error();
+    EXPECT_NE(download->Error().find("Refused package songs/a.pack"), std::string::npos)
+        << download->Error();
     EXPECT_FALSE(CacheHoldsAnything());
   }
 
@@ -237,9 +245,10 @@ TEST_F(AddressableSystemTest, KeptCataloguesAreReplacedOnlyByAGoodFetch) {
     if (!nlohmann::json::parse(text).contains("m_tracks")) throw std::runtime_error("no m_tracks");
   };
   const auto kept = std::make_shared<CatalogueCache>(
-      data.Path(), std::vector<CatalogueCache::File>{
-                       {"catalogue.json", [](const std::string& t) { (void)ContentCatalogue::Parse(t); }},
-                       {"tracks.json", checkTracks}});
+      data.Path(),
+      std::vector<CatalogueCache::File>{
+          {"catalogue.json", [](const std::string& t) { (void)ContentCatalogue::Parse(t); }},
+          {"tracks.json", checkTracks}});
   AddressableSystem system(nullptr, server.BaseUrl(), cache.Path());
   EXPECT_FALSE(kept->Complete());
   kept->FetchAndStore(system);
@@ -254,14 +263,16 @@ TEST_F(AddressableSystemTest, KeptCataloguesAreReplacedOnlyByAGoodFetch) {
 
   // A good refresh in the background brings a new key into use.
   test::WriteText(source.Path() / "tracks.json", "{\"m_tracks\": []}");
-  test::AddPackage(catalogue, source.Path(), "songs/b.pack", {{"Songs/b.ogg", ContentKind::AudioClip, test::WavBytes()}});
+  test::AddPackage(catalogue, source.Path(), "songs/b.pack",
+                   {{"Songs/b.ogg", ContentKind::AudioClip, test::WavBytes()}});
   test::WriteCatalogue(catalogue, source.Path());
   system.SetCatalogue(ContentCatalogue::Parse(first));
   std::vector<std::string> lines;
   system.RefreshCatalogueInBackground(kept, [&](bool ok, const std::string& line) {
     lines.push_back((ok ? "ok: " : "failed: ") + line);
   });
-  for (int i = 0; i < 5000 && !system.PollCatalogueRefresh(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int i = 0; i < 5000 && !system.PollCatalogueRefresh(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_TRUE(lines[0].starts_with("ok: ")) << lines[0];
   EXPECT_NE(system.Catalogue().Find("Songs/b.ogg"), nullptr);
@@ -272,8 +283,14 @@ TEST_F(AddressableSystemTest, KeptCataloguesAreReplacedOnlyByAGoodFetch) {
 // instead of failing every song until someone fixes it.
 TEST_F(AddressableSystemTest, ABrokenCacheIsRepairedByTheNextDownload) {
   const auto breakages = std::vector<std::function<void()>>{
-      [&] { fs::remove_all(cache.Path()); test::WriteText(cache.Path(), "a file where the cache goes"); },
-      [&] { fs::create_directories(cache.Path()); test::WriteText(cache.Path() / "songs", "a file"); },
+      [&] {
+        fs::remove_all(cache.Path());
+        test::WriteText(cache.Path(), "a file where the cache goes");
+      },
+      [&] {
+        fs::create_directories(cache.Path());
+        test::WriteText(cache.Path() / "songs", "a file");
+      },
       [&] { fs::create_directories(cache.Path() / "songs/a.pack/inside"); },
       [&] { fs::create_directories(cache.Path() / "songs/a.pack.part/x"); },
   };

@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/LoopbackListener.hpp"
 #include <vector>
+#include "tests/support/LoopbackListener.hpp"
 
 #include "framework/content/ContentCache.hpp"
 #include "framework/content/ContentCatalogue.hpp"
@@ -63,8 +63,8 @@ inline std::string WavBytes(int frames = 800) {
   auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](std::uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
   const std::uint32_t dataSize = static_cast<std::uint32_t>(frames) * 2;
-  std::string wav = "RIFF" + u32(36 + dataSize) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
-                    u16(2) + u16(16) + "data" + u32(dataSize);
+  std::string wav = "RIFF" + u32(36 + dataSize) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                    u32(8000) + u32(16000) + u16(2) + u16(16) + "data" + u32(dataSize);
   for (int i = 0; i < frames; ++i) wav += u16(static_cast<std::uint16_t>((i % 40) * 400));
   return wav;
 }
@@ -80,8 +80,8 @@ struct TestAsset {
 
 // Writes a package of the given assets under `sourceDir` and records it in
 // the catalogue.
-inline void AddPackage(ContentCatalogue& catalogue, const fs::path& sourceDir, const std::string& file,
-                       const std::vector<TestAsset>& assets) {
+inline void AddPackage(ContentCatalogue& catalogue, const fs::path& sourceDir,
+                       const std::string& file, const std::vector<TestAsset>& assets) {
   std::string bytes;
   for (const TestAsset& asset : assets) {
     catalogue.AddEntry({asset.key, asset.kind, file, bytes.size(), asset.bytes.size(),
@@ -103,7 +103,16 @@ class ContentHttpServer {
  public:
   // Endless: a body without length that never ends; Longer: the file with
   // more bytes after it, under a length that says so.
-  enum class Behaviour { Serve, Status404, Status500, DropHalfway, Stall, IgnoreRanges, Endless, Longer };
+  enum class Behaviour {
+    Serve,
+    Status404,
+    Status500,
+    DropHalfway,
+    Stall,
+    IgnoreRanges,
+    Endless,
+    Longer
+  };
 
   explicit ContentHttpServer(fs::path root) : m_root(std::move(root)) {
     m_thread = std::thread([this] { Serve(); });
@@ -114,7 +123,9 @@ class ContentHttpServer {
     m_thread.join();
   }
 
-  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/content"; }
+  std::string BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/content";
+  }
   void Set(const std::string& path, Behaviour behaviour) {
     std::lock_guard lock(m_mutex);
     m_behaviour[path] = behaviour;
@@ -160,14 +171,16 @@ class ContentHttpServer {
     }
     if (behaviour == Behaviour::Stall) {
       // Longer than the tests' time-out; the client gives up first.
-      for (int i = 0; i < 100 && !m_stop.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int i = 0; i < 100 && !m_stop.load(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return;
     }
     if (behaviour == Behaviour::Endless) {
       const std::string head = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n";
       const std::string piece(64 * 1024, 'e');
       bool open = ::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
-      while (open && !m_stop.load()) open = ::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) > 0;
+      while (open && !m_stop.load())
+        open = ::send(client, piece.data(), piece.size(), MSG_NOSIGNAL) > 0;
       return;
     }
     std::string body;
@@ -189,14 +202,16 @@ class ContentHttpServer {
         body.clear();
       } else {
         status = 206;
-        range = "Content-Range: bytes " + std::to_string(rangeStart) + "-" + std::to_string(size - 1) + "/" +
-                std::to_string(size) + "\r\n";
+        range = "Content-Range: bytes " + std::to_string(rangeStart) + "-" +
+                std::to_string(size - 1) + "/" + std::to_string(size) + "\r\n";
         body = body.substr(static_cast<std::size_t>(rangeStart));
       }
     }
-    const std::string head = "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\n" + range + "Connection: close\r\n\r\n";
-    const std::string sent = behaviour == Behaviour::DropHalfway ? body.substr(0, body.size() / 2) : body;
+    const std::string head = "HTTP/1.1 " + std::to_string(status) +
+                             " X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+                             range + "Connection: close\r\n\r\n";
+    const std::string sent =
+        behaviour == Behaviour::DropHalfway ? body.substr(0, body.size() / 2) : body;
     const std::string reply = head + (status == 200 || status == 206 ? sent : std::string());
     (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
   }

@@ -31,7 +31,8 @@ class ContentPackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::WriteText(input.Path() / "music.wav", test::WavBytes());
-    for (const char* name : {"easy.json", "medium.json", "hard.json"}) test::WriteText(input.Path() / name, test::kTinyChart);
+    for (const char* name : {"easy.json", "medium.json", "hard.json"})
+      test::WriteText(input.Path() / name, test::kTinyChart);
   }
   std::array<fs::path, 3> Charts() const {
     return {input.Path() / "easy.json", input.Path() / "medium.json", input.Path() / "hard.json"};
@@ -66,11 +67,13 @@ TEST_F(ContentPackerTest, PackedSongsLoadThroughTheInstalledContentSystem) {
   world.GetLog().SetQuiet(true);
   AddressableSystem system(&world, out.Path().string(), cache.Path());
   system.LoadCatalogue();
-  for (const char* key : {"Songs/one.ogg", "Songs/two/HardDifficulty.asset", "TracksInfo/two.asset", "SQ_1/Store.scene"}) {
+  for (const char* key : {"Songs/one.ogg", "Songs/two/HardDifficulty.asset", "TracksInfo/two.asset",
+                          "SQ_1/Store.scene"}) {
     EXPECT_NE(system.Catalogue().Find(key), nullptr) << key;
   }
   auto chart = system.LoadAssetAsync<TrackLevelVersion>("Songs/one/EasyDifficulty.asset");
-  for (int i = 0; i < 5000 && !chart->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && !chart->IsDone(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(chart->Result()) << chart->Error();
   EXPECT_EQ(chart->Result()->Notes.size(), 1u);
   EXPECT_NE(SongDataBase::Parse(system.FetchText("tracks.json")).Tracks().size(), 0u);

@@ -16,29 +16,45 @@ namespace sqg {
 namespace {
 
 // The keys of the texts table (some are looked up by screens of other folders).
-const std::vector<std::string> kTableKeys = {
-    "Loading", "AnalyzingSong", "GameStartsAfterTheAd", "GameContinuesAfterTheAd", "DiskFull", "MoreCoinsMessage",
-    "VideoStartingIn", "ReceiveDoubleCoins", "ReceiveNCoins", "Classic", "Local", "AnalyzingLocalSongFailed",
-    "Retry", "SongDownloaded", "NoInternetConnection"};
+const std::vector<std::string> kTableKeys = {"Loading",
+                                             "AnalyzingSong",
+                                             "GameStartsAfterTheAd",
+                                             "GameContinuesAfterTheAd",
+                                             "DiskFull",
+                                             "MoreCoinsMessage",
+                                             "VideoStartingIn",
+                                             "ReceiveDoubleCoins",
+                                             "ReceiveNCoins",
+                                             "Classic",
+                                             "Local",
+                                             "AnalyzingLocalSongFailed",
+                                             "Retry",
+                                             "SongDownloaded",
+                                             "NoInternetConnection"};
 
 // Every key the sources look up or put on a label: literal keys given to
 // the localized-text components, to Localize helpers and to the look-ups.
 std::set<std::string> KeysUsedBySources(const std::filesystem::path& root) {
   static const std::regex patterns[] = {
-      std::regex(R"re(AddComponent<(?:Localized(?:Rich)?Text|FittedLocalizedText)>\(\s*"([A-Za-z0-9_]+)")re"),
+      std::regex(
+          R"re(AddComponent<(?:Localized(?:Rich)?Text|FittedLocalizedText)>\(\s*"([A-Za-z0-9_]+)")re"),
       std::regex(R"re(Localize\(\s*[A-Za-z_.*&>-]+\s*,\s*"([A-Za-z0-9_]+)")re"),
       std::regex(R"re((?:GetLocalizedValue|Localized|Localize)\(\s*"([A-Za-z0-9_]+)")re"),
-      std::regex(R"re((?:screen|popup)\.(?:Button|Label)\([^;]*?,\s*"[^"]*"\s*,\s*"([A-Za-z0-9_]+)"\s*,)re")};
+      std::regex(
+          R"re((?:screen|popup)\.(?:Button|Label)\([^;]*?,\s*"[^"]*"\s*,\s*"([A-Za-z0-9_]+)"\s*,)re")};
   std::set<std::string> keys;
-  for (const char* folder : {"app", "engine", "framework", "gameplay", "screens", "services", "songs"}) {
+  for (const char* folder :
+       {"app", "engine", "framework", "gameplay", "screens", "services", "songs"}) {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder, error)) {
       const auto ext = entry.path().extension();
       if (ext != ".cpp" && ext != ".hpp") continue;
       std::ifstream in(entry.path());
-      const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string text((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
       for (const auto& pattern : patterns) {
-        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) keys.insert((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+          keys.insert((*it)[1]);
       }
     }
   }
@@ -69,14 +85,24 @@ struct Fixture {
   GameObject* m_pending = nullptr;
 };
 
-std::string Doc(const std::string& items) { return R"({"items": [)" + items + "]}"; }
+std::string Doc(const std::string& items) {
+  return R"({"items": [)" + items + "]}";
+}
 
 TEST(LocalizationManagerTest, SystemLocalesMapToShippedCodes) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"fr_FR.UTF-8", "fr"}, {"de_AT", "de"}, {"id_ID.UTF-8", "id"}, {"it_IT", "it"}, {"pt_BR.UTF-8", "pt"},
-      {"ru_RU.UTF-8", "ru"}, {"es_MX", "es"}, {"ja_JP.UTF-8", "en"}, {"C", "en"},     {"", "en"},
-      {"Spanish_Spain.1252", "es"}};
-  for (auto [locale, code] : cases) EXPECT_EQ(LocalizationManager::CodeForSystemLanguage(locale), code) << locale;
+  const std::pair<const char*, const char*> cases[] = {{"fr_FR.UTF-8", "fr"},
+                                                       {"de_AT", "de"},
+                                                       {"id_ID.UTF-8", "id"},
+                                                       {"it_IT", "it"},
+                                                       {"pt_BR.UTF-8", "pt"},
+                                                       {"ru_RU.UTF-8", "ru"},
+                                                       {"es_MX", "es"},
+                                                       {"ja_JP.UTF-8", "en"},
+                                                       {"C", "en"},
+                                                       {"", "en"},
+                                                       {"Spanish_Spain.1252", "es"}};
+  for (auto [locale, code] : cases)
+    EXPECT_EQ(LocalizationManager::CodeForSystemLanguage(locale), code) << locale;
 }
 
 TEST(LocalizationManagerTest, FallsBackToEnglishThenEmpty) {
@@ -94,10 +120,12 @@ TEST(LocalizationManagerTest, DuplicateKeyKeepsFirstAndIsLogged) {
   Fixture f;
   f.world.GetLog().StartCapture();
   f.world.GetLog().SetQuiet(true);
-  auto& manager = f.Make({{"en.json", Doc(R"({"key":"A","value":"first"},{"key":"A","value":"second"})")}}, "C");
+  auto& manager = f.Make(
+      {{"en.json", Doc(R"({"key":"A","value":"first"},{"key":"A","value":"second"})")}}, "C");
   EXPECT_EQ(manager.GetLocalizedValue("A"), "first");
   bool logged = false;
-  for (const auto& line : f.world.GetLog().CapturedLines()) logged |= line.find("KeyRepetida: A") != std::string::npos;
+  for (const auto& line : f.world.GetLog().CapturedLines())
+    logged |= line.find("KeyRepetida: A") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
@@ -113,11 +141,16 @@ TEST(LocalizationManagerTest, ForcedLanguageWinsAndFilesMatchByContainment) {
 }
 
 TEST(LocalizationManagerTest, SetFontReplacesOnlyTheLanguagesFontsOnce) {
-  const std::vector<FontData> fonts = {
-      {"ru", {{"DejaVuSans", "DejaVuSansCondensed", 0.9f, {{"DejaVuSans Material", "Condensed Material"}}}}}};
-  for (const auto& [code, font, size] : {std::tuple{"ru", "DejaVuSansCondensed", 45.0f}, {"en", "DejaVuSans", 50.0f}}) {
+  const std::vector<FontData> fonts = {{"ru",
+                                        {{"DejaVuSans",
+                                          "DejaVuSansCondensed",
+                                          0.9f,
+                                          {{"DejaVuSans Material", "Condensed Material"}}}}}};
+  for (const auto& [code, font, size] :
+       {std::tuple{"ru", "DejaVuSansCondensed", 45.0f}, {"en", "DejaVuSans", 50.0f}}) {
     Fixture f;
-    auto& manager = f.world.CreateGameObject("L").AddComponent<LocalizationManager>(std::vector<LanguageFile>{}, fonts);
+    auto& manager = f.world.CreateGameObject("L").AddComponent<LocalizationManager>(
+        std::vector<LanguageFile>{}, fonts);
     LocalizationManager::CurrentLanguage(code);
     ui::Text text("Label", "x");
     text.fontSize = 50.0f;
@@ -151,14 +184,17 @@ TEST(LocalizationManagerTest, ShippedFilesHoldEveryKeyInEveryLanguage) {
     manager.ForceLanguage(code);
     f.world.GetLog().StartCapture();
     f.Wake();
-    for (const auto& line : f.world.GetLog().CapturedLines()) EXPECT_EQ(line.find("KeyRepetida"), std::string::npos) << line;
+    for (const auto& line : f.world.GetLog().CapturedLines())
+      EXPECT_EQ(line.find("KeyRepetida"), std::string::npos) << line;
     Fixture en;
     auto& english = en.Make(files, "C");
     for (const auto& key : keys) {
       const std::string value = manager.GetLocalizedValue(key);
       EXPECT_FALSE(value.empty()) << code << " lacks " << key;
-      const bool englishHasPlaceholder = english.GetLocalizedValue(key).find("{0}") != std::string::npos;
-      EXPECT_EQ(value.find("{0}") != std::string::npos, englishHasPlaceholder) << code << " " << key;
+      const bool englishHasPlaceholder =
+          english.GetLocalizedValue(key).find("{0}") != std::string::npos;
+      EXPECT_EQ(value.find("{0}") != std::string::npos, englishHasPlaceholder)
+          << code << " " << key;
     }
     EXPECT_EQ(manager.KeyCount(), english.KeyCount()) << code;
   }

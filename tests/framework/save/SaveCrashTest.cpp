@@ -39,7 +39,8 @@ TEST(SaveCrashTest, KillingTheProcessDuringSavesNeverLosesTheSave) {
     // Kill only once the child has written its first save; before that there
     // is nothing to lose, and a busy machine may start the child late.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(folder.Path() / "prefs.json") && std::chrono::steady_clock::now() < deadline) {
+    while (!std::filesystem::exists(folder.Path() / "prefs.json") &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 60));

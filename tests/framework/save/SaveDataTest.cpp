@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/prefs/Preferences.hpp"
 #include "engine/audio/ITagReader.hpp"
+#include "engine/prefs/Preferences.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
 #include "tests/support/FullDisk.hpp"
 
@@ -23,13 +23,17 @@ using testing::SaveTestFolder;
 
 DateTime At(int year, unsigned month, unsigned day, int hour = 12) {
   using namespace std::chrono;
-  return time_point_cast<Ticks>(sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month), std::chrono::day(day))) + hours(hour));
+  return time_point_cast<Ticks>(
+      sys_days(year_month_day(std::chrono::year(year), std::chrono::month(month),
+                              std::chrono::day(day))) +
+      hours(hour));
 }
 
 // One start of the game: preferences and save data over the same folder,
 // with hooks that record what the service reported.
 struct GameStart {
-  GameStart(const std::filesystem::path& folder, bool developmentBuild = true, DateTime now = At(2026, 3, 1))
+  GameStart(const std::filesystem::path& folder, bool developmentBuild = true,
+            DateTime now = At(2026, 3, 1))
       : preferences(folder) {
     SaveDataSettings settings;
     settings.dataFolder = folder;
@@ -43,9 +47,15 @@ struct GameStart {
     services.showToast = [this](const std::string& text) { toasts.push_back(text); };
     services.localize = [](const std::string& key) { return "[" + key + "]"; };
     services.applyEffects = [this](bool on) { effectsApplied.push_back(on); };
-    services.reportCurrencyEarned = [this](int amount) { reports.push_back("earned " + std::to_string(amount)); };
-    services.reportCurrencySpent = [this](int amount) { reports.push_back("spent " + std::to_string(amount)); };
-    services.reportScore = [this](int amount) { reports.push_back("score " + std::to_string(amount)); };
+    services.reportCurrencyEarned = [this](int amount) {
+      reports.push_back("earned " + std::to_string(amount));
+    };
+    services.reportCurrencySpent = [this](int amount) {
+      reports.push_back("spent " + std::to_string(amount));
+    };
+    services.reportScore = [this](int amount) {
+      reports.push_back("score " + std::to_string(amount));
+    };
     services.clock = [this] { return clockNow; };
     clockNow = now;
     saveData = std::make_unique<SaveData>(settings, services);
@@ -82,7 +92,8 @@ TEST_F(SaveDataTest, FirstStartMakesANewRecordAndMigratesTheOldCount) {
   EXPECT_EQ(v.FirstRunDate(), At(2026, 3, 1));
   EXPECT_EQ(v.LastRunDate(), At(2026, 3, 1));
   EXPECT_EQ(start.preferences.GetInt("SongsFinishedMigrated"), 1);
-  EXPECT_EQ(Preferences(folder.Path()).GetInt("SongsFinishedMigrated"), 1) << "the marker is flushed to disk";
+  EXPECT_EQ(Preferences(folder.Path()).GetInt("SongsFinishedMigrated"), 1)
+      << "the marker is flushed to disk";
   EXPECT_EQ(start.effectsApplied, std::vector<bool>{true});
   EXPECT_EQ(start.logs.back(), "SaveData constructor");
 
@@ -92,7 +103,11 @@ TEST_F(SaveDataTest, FirstStartMakesANewRecordAndMigratesTheOldCount) {
 }
 
 TEST_F(SaveDataTest, SecondStartReadsTheFileWithoutRewritingIt) {
-  { GameStart first(folder.Path()); first.Values().coins = 40; first.saveData->Save(); }
+  {
+    GameStart first(folder.Path());
+    first.Values().coins = 40;
+    first.saveData->Save();
+  }
   const auto before = std::filesystem::last_write_time(folder.Path() / "prefs.json");
   const std::string text = folder.Read("prefs.json");
 
@@ -136,7 +151,8 @@ TEST_F(SaveDataTest, SongsFinishedIsOnlyMovedWhenAnOldCountIsLeft) {
     if (c.preferences != nullptr) folder.Write("preferences.json", c.preferences);
     GameStart start(folder.Path());
     EXPECT_EQ(start.Values().songsFinished, c.expected) << c.name;
-    EXPECT_EQ(GameStart(folder.Path()).Values().songsFinished, c.expected) << c.name << ", second start";
+    EXPECT_EQ(GameStart(folder.Path()).Values().songsFinished, c.expected)
+        << c.name << ", second start";
   }
 }
 
@@ -145,19 +161,41 @@ TEST_F(SaveDataTest, KeysAreWrittenInRecordOrder) {
   const auto stored = nlohmann::ordered_json::parse(folder.Read("prefs.json"));
   std::vector<std::string> keys;
   for (const auto& item : stored.items()) keys.push_back(item.key());
-  const std::vector<std::string> expected = {
-      "legacyValuesRecovered", "coins", "score", "skynSelected", "effectsEnabled", "vibratorEnabled", "adsDisabled",
-      "speedSlider", "difficultySelected", "classicModeDifficultySelected", "userAlreadyRated",
-      "userAlreadyFollowInInstagram", "popupInstagramLastDateShowedTicks", "firstRunDateTicks", "lastRunDateTicks",
-      "countToShowRatePopup", "localListInnited", "firstRun", "songsInfo", "lstLocalSongs", "playCounter",
-      "songsFinished", "totalSessions", "todaySessions", "daysWithSessions", "adsMicroRevenue"};
+  const std::vector<std::string> expected = {"legacyValuesRecovered",
+                                             "coins",
+                                             "score",
+                                             "skynSelected",
+                                             "effectsEnabled",
+                                             "vibratorEnabled",
+                                             "adsDisabled",
+                                             "speedSlider",
+                                             "difficultySelected",
+                                             "classicModeDifficultySelected",
+                                             "userAlreadyRated",
+                                             "userAlreadyFollowInInstagram",
+                                             "popupInstagramLastDateShowedTicks",
+                                             "firstRunDateTicks",
+                                             "lastRunDateTicks",
+                                             "countToShowRatePopup",
+                                             "localListInnited",
+                                             "firstRun",
+                                             "songsInfo",
+                                             "lstLocalSongs",
+                                             "playCounter",
+                                             "songsFinished",
+                                             "totalSessions",
+                                             "todaySessions",
+                                             "daysWithSessions",
+                                             "adsMicroRevenue"};
   EXPECT_EQ(keys, expected);
   EXPECT_EQ(stored["firstRunDateTicks"].get<std::int64_t>(), DateTicks::ToTicks(At(2026, 3, 1)));
-  EXPECT_EQ(DateTicks::ToTicks(At(2026, 3, 1)), 639'079'632'000'000'000LL) << "ticks count from year 1";
+  EXPECT_EQ(DateTicks::ToTicks(At(2026, 3, 1)), 639'079'632'000'000'000LL)
+      << "ticks count from year 1";
 
   start.Values().speedSlider = 0.1f;
   start.saveData->Save();
-  EXPECT_NE(folder.Read("prefs.json").find("\"speedSlider\": 0.1,"), std::string::npos) << "floats keep their short form";
+  EXPECT_NE(folder.Read("prefs.json").find("\"speedSlider\": 0.1,"), std::string::npos)
+      << "floats keep their short form";
 }
 
 TEST_F(SaveDataTest, UnknownKeysAreDroppedAndWrongTypesFallBackPerField) {
@@ -205,14 +243,15 @@ TEST_F(SaveDataTest, OutOfRangeChoicesBecomeTheDefaultsAndAreSaved) {
       EXPECT_EQ(start.Values().skynSelected, c.skin) << c.stored;
       EXPECT_EQ(start.Values().difficultySelected, c.difficulty) << c.stored;
       EXPECT_FLOAT_EQ(start.Values().speedSlider, c.speed) << c.stored;
-      EXPECT_TRUE(std::any_of(start.logs.begin(), start.logs.end(),
-                              [](const std::string& line) { return line.find("out of range") != std::string::npos; }))
-          << c.stored;
+      EXPECT_TRUE(std::any_of(start.logs.begin(), start.logs.end(), [](const std::string& line) {
+        return line.find("out of range") != std::string::npos;
+      })) << c.stored;
     }
     GameStart again(folder.Path());
     EXPECT_EQ(again.Values().skynSelected, c.skin) << "mended on disk: " << c.stored;
-    EXPECT_TRUE(std::none_of(again.logs.begin(), again.logs.end(),
-                             [](const std::string& line) { return line.find("out of range") != std::string::npos; }));
+    EXPECT_TRUE(std::none_of(again.logs.begin(), again.logs.end(), [](const std::string& line) {
+      return line.find("out of range") != std::string::npos;
+    }));
   }
 }
 
@@ -221,7 +260,8 @@ TEST_F(SaveDataTest, CoinsScoreAndRevenueSaveAndReport) {
   int revenueEvents = 0;
   std::int64_t lastTotal = 0;
   const Subscription adRevenueChangedWatch = start.saveData->OnAdRevenueChanged().Subscribe(
-      [&](const std::string& currency, const std::string&, std::int64_t micros, std::int64_t total, const std::string& type) {
+      [&](const std::string& currency, const std::string&, std::int64_t micros, std::int64_t total,
+          const std::string& type) {
         ++revenueEvents;
         lastTotal = total;
         EXPECT_EQ(currency, "USD");
@@ -330,7 +370,8 @@ TEST_F(SaveDataTest, LocalSongPathsThatAreNotUtf8SaveAndReadBackExactly) {
     ASSERT_EQ(second.Values().lstLocalSongs->size(), 1u);
     const LocalSongSaveData& song = second.Values().lstLocalSongs->front();
     EXPECT_EQ(song.path, latin1);
-    EXPECT_EQ(song.name, "Bj\xef\xbf\xbdrk \xef\xbf\xbd") << "the shown name has U+FFFD for bad bytes";
+    EXPECT_EQ(song.name, "Bj\xef\xbf\xbdrk \xef\xbf\xbd")
+        << "the shown name has U+FFFD for bad bytes";
     EXPECT_NE(second.saveData->GetLocalSong(latin1, ""), nullptr);
   }
 }
@@ -365,7 +406,8 @@ TEST_F(SaveDataTest, EachLocalFileGetsACodeOfItsOwn) {
                  {"/music/my song.mp3", true}};  // the same file again: its own code
     std::set<std::string> codes;
     for (const auto& c : cases) {
-      const std::string code = start.saveData->AddLocalSong(LocalSongSaveData(c.path, "", "", 60.0f)).code;
+      const std::string code =
+          start.saveData->AddLocalSong(LocalSongSaveData(c.path, "", "", 60.0f)).code;
       const std::string readable = LocalSongSaveData(c.path, "", "", 60.0f).code;
       EXPECT_EQ(code == readable, c.readable) << c.path << " got " << code;
       EXPECT_EQ(code.rfind(readable, 0), 0u) << "keeps the readable part: " << code;
@@ -376,9 +418,11 @@ TEST_F(SaveDataTest, EachLocalFileGetsACodeOfItsOwn) {
   }
   GameStart again(folder.Path());
   const auto& songs = *again.Values().lstLocalSongs;
-  EXPECT_EQ(songs[1].code, LocalSongSaveData::UniqueCode("/music/my_song.mp3")) << "stable across starts";
+  EXPECT_EQ(songs[1].code, LocalSongSaveData::UniqueCode("/music/my_song.mp3"))
+      << "stable across starts";
 
-  folder.Write("prefs.json", R"({"lstLocalSongs":[{"code":"/m/a_b.mp3","path":"/m/a b.mp3","name":"A"},
+  folder.Write("prefs.json",
+               R"({"lstLocalSongs":[{"code":"/m/a_b.mp3","path":"/m/a b.mp3","name":"A"},
       {"code":"/m/a_b.mp3","path":"/m/a_b.mp3","name":"B"}],
     "songsInfo":[{"code":"/m/a_b.mp3","score":[70,0,0],"stars":[1,0,0],"hitrate":[50,0,0]}]})");
   GameStart old(folder.Path());
@@ -386,7 +430,8 @@ TEST_F(SaveDataTest, EachLocalFileGetsACodeOfItsOwn) {
   EXPECT_EQ(oldSongs[0].code, "/m/a_b.mp3");
   EXPECT_EQ(oldSongs[1].code, LocalSongSaveData::UniqueCode("/m/a_b.mp3"));
   ASSERT_NE(old.saveData->GetPersistedTrackInfo("/m/a_b.mp3"), nullptr);
-  EXPECT_EQ(old.saveData->GetPersistedTrackInfo("/m/a_b.mp3")->score[0], 70) << "the old code keeps its results";
+  EXPECT_EQ(old.saveData->GetPersistedTrackInfo("/m/a_b.mp3")->score[0], 70)
+      << "the old code keeps its results";
   EXPECT_EQ(old.saveData->GetPersistedTrackInfo(oldSongs[1].code), nullptr);
 }
 
@@ -426,19 +471,24 @@ TEST_F(SaveDataTest, AFullDiskKeepsTheLastGoodFileAndTheNextSaveCatchesUp) {
     start.saveData->AddCoins(20);
   }
   EXPECT_EQ(start.toasts, std::vector<std::string>{"[DiskFull]"});
-  EXPECT_EQ(GameStart(folder.Path(), false).saveData->GetCoins(), 280) << "the last good save is intact";
+  EXPECT_EQ(GameStart(folder.Path(), false).saveData->GetCoins(), 280)
+      << "the last good save is intact";
   start.saveData->AddScore(1);
   EXPECT_EQ(GameStart(folder.Path(), false).saveData->GetCoins(), 300);
 }
 
 TEST_F(SaveDataTest, ReleaseBuildsStoreTheEncipheredForm) {
-  { GameStart first(folder.Path(), false); first.saveData->AddCoins(77); }
+  {
+    GameStart first(folder.Path(), false);
+    first.saveData->AddCoins(77);
+  }
   const std::string stored = folder.Read("prefs.json");
   EXPECT_EQ(stored.find("coins"), std::string::npos);
   GameStart second(folder.Path(), false);
   EXPECT_EQ(second.saveData->GetCoins(), 77);
   GameStart development(folder.Path(), true);
-  EXPECT_EQ(development.saveData->GetCoins(), 77) << "a development build still reads an enciphered file";
+  EXPECT_EQ(development.saveData->GetCoins(), 77)
+      << "a development build still reads an enciphered file";
 }
 
 // A JSON object that holds none of the record's fields is not a save: taken
@@ -447,31 +497,42 @@ TEST_F(SaveDataTest, AnObjectWithoutTheRecordsFieldsIsDamageAndTheBackupServes) 
   for (const char* stored : {"{}", R"({"SongsFinished": 3, "GDPR_Accepted": "yes"})"}) {
     SCOPED_TRACE(stored);
     SaveTestFolder data;
-    { GameStart first(data.Path()); first.saveData->AddCoins(200); first.saveData->AddCoins(80); }
+    {
+      GameStart first(data.Path());
+      first.saveData->AddCoins(200);
+      first.saveData->AddCoins(80);
+    }
     data.Write("prefs.json", stored);  // the backup holds the save before: 200 coins
     GameStart second(data.Path());
     EXPECT_EQ(second.saveData->GetCoins(), 200);
     EXPECT_FALSE(second.Values().firstRun);
     EXPECT_EQ(data.CountStartingWith("prefs.json.unreadable-"), 1);
     ASSERT_EQ(second.warnings.size(), 1u) << "damage is a warning";
-    EXPECT_NE(second.warnings[0].find("none of the record's fields"), std::string::npos) << second.warnings[0];
+    EXPECT_NE(second.warnings[0].find("none of the record's fields"), std::string::npos)
+        << second.warnings[0];
     second.saveData->AddCoins(1);
     EXPECT_EQ(GameStart(data.Path()).saveData->GetCoins(), 201);
-    EXPECT_NE(data.Read("prefs.json.bak").find("\"coins\": 200"), std::string::npos) << "the backup was not emptied";
+    EXPECT_NE(data.Read("prefs.json.bak").find("\"coins\": 200"), std::string::npos)
+        << "the backup was not emptied";
   }
 }
 
 TEST_F(SaveDataTest, ADamagedFileFallsBackToTheBackupAndIsKeptAside) {
-  { GameStart first(folder.Path()); first.saveData->AddCoins(10); first.saveData->AddCoins(20); }
+  {
+    GameStart first(folder.Path());
+    first.saveData->AddCoins(10);
+    first.saveData->AddCoins(20);
+  }
   // The backup holds the save before the last one.
   folder.Write("prefs.json", "{\"coins\": 30, trunc");
   GameStart second(folder.Path());
   EXPECT_EQ(second.saveData->GetCoins(), 10);
   EXPECT_FALSE(second.Values().firstRun);
   EXPECT_EQ(folder.CountStartingWith("prefs.json.unreadable-"), 1);
-  EXPECT_NE(std::find_if(second.warnings.begin(), second.warnings.end(),
-                         [](const std::string& l) { return l.find("unreadable") != std::string::npos; }),
-            second.warnings.end())
+  EXPECT_NE(
+      std::find_if(second.warnings.begin(), second.warnings.end(),
+                   [](const std::string& l) { return l.find("unreadable") != std::string::npos; }),
+      second.warnings.end())
       << "damage to the save is a warning";
 
   // Both damaged: a new record, and both bad files kept.

@@ -33,7 +33,8 @@ class FakeComponent : public IAsyncComponent {
 struct Recorder {
   explicit Recorder(AsyncManager& manager) {
     subscriptions.push_back(manager.OnAllComponentsLoaded().Subscribe([this] { ++allLoaded; }));
-    subscriptions.push_back(manager.OnComponentLoaded().Subscribe([this](IAsyncComponent& c) { loadedNames.push_back(c.Name()); }));
+    subscriptions.push_back(manager.OnComponentLoaded().Subscribe(
+        [this](IAsyncComponent& c) { loadedNames.push_back(c.Name()); }));
   }
   int allLoaded = 0;
   std::vector<std::string> loadedNames;
@@ -54,14 +55,16 @@ TEST(AsyncManagerTest, WaitsForEveryPendingComponent) {
   remote.AddMeToTheManager(manager);
   ready.AddMeToTheManager(manager);
   EXPECT_FALSE(manager.AreAllComponentsLoaded());
-  EXPECT_EQ(manager.AsyncComponentsLoaded().size(), 1u) << "a component already loaded is filed as loaded";
+  EXPECT_EQ(manager.AsyncComponentsLoaded().size(), 1u)
+      << "a component already loaded is filed as loaded";
 
   remote.FinishLoading();
   EXPECT_EQ(recorder.allLoaded, 0);
   ads.FinishLoading();
   EXPECT_EQ(recorder.allLoaded, 1);
   EXPECT_EQ(recorder.loadedNames, (std::vector<std::string>{"RemoteConfig", "Ads"}));
-  EXPECT_EQ(logs, (std::vector<std::string>{"AsyncComponent RemoteConfig loaded", "AsyncComponent Ads loaded"}));
+  EXPECT_EQ(logs, (std::vector<std::string>{"AsyncComponent RemoteConfig loaded",
+                                            "AsyncComponent Ads loaded"}));
   EXPECT_TRUE(manager.AsyncComponentsToLoad().empty());
   EXPECT_EQ(manager.AsyncComponentsLoaded().size(), 3u);
 }
@@ -127,7 +130,8 @@ TEST(AsyncManagerTest, LooksComponentsUpByName) {
       {{}, true},
       {{"ads"}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(manager.AreComponentsAdded(c.names), c.added) << ::testing::PrintToString(c.names);
+  for (const auto& c : cases)
+    EXPECT_EQ(manager.AreComponentsAdded(c.names), c.added) << ::testing::PrintToString(c.names);
   EXPECT_TRUE(manager.IsComponentAdded("RemoteConfig"));
   EXPECT_FALSE(manager.IsComponentAdded("remoteconfig"));
 }

@@ -8,15 +8,15 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/di/ProjectContext.hpp"
+#include "engine/di/SceneContext.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableLoaderController.hpp"
 #include "framework/scenes/AddressableScene.hpp"
 #include "framework/scenes/AsyncManager.hpp"
-#include "framework/scenes/AsyncScene.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
+#include "framework/scenes/AsyncScene.hpp"
 #include "framework/scenes/ContainerSceneLoader.hpp"
-#include "engine/di/ProjectContext.hpp"
-#include "engine/di/SceneContext.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -48,7 +48,8 @@ class CustomSceneManagerTest : public ::testing::Test {
     std::filesystem::remove(source.Path() / "scenes/broken.pack");
     system.LoadCatalogue();
 
-    for (const char* name : {"Loading", "Menu", "ModeSelection", "ClassicMusicSelection", "Store"}) {
+    for (const char* name :
+         {"Loading", "Menu", "ModeSelection", "ClassicMusicSelection", "Store"}) {
       world.Scenes().RegisterScene(name, [](Scene&) {});
     }
     world.Scenes().RegisterScene("Framework", [](Scene&) {});
@@ -67,10 +68,12 @@ class CustomSceneManagerTest : public ::testing::Test {
                                                    {"ClassicMusicSelection", true, {}},
                                                    {"Store", false, {"missing.json"}},
                                                    {"Broken", true, {}}}));
-    subscriptions.push_back(world.Scenes().SceneLoaded().Subscribe([this](Scene& s, LoadSceneMode) { events.push_back("+" + s.Name()); }));
-    subscriptions.push_back(world.Scenes().SceneUnloaded().Subscribe([this](Scene& s) { events.push_back("-" + s.Name()); }));
-    subscriptions.push_back(
-        manager->AddProgressListener([this](const std::string& text, float) { progressTexts.push_back(text); }));
+    subscriptions.push_back(world.Scenes().SceneLoaded().Subscribe(
+        [this](Scene& s, LoadSceneMode) { events.push_back("+" + s.Name()); }));
+    subscriptions.push_back(world.Scenes().SceneUnloaded().Subscribe(
+        [this](Scene& s) { events.push_back("-" + s.Name()); }));
+    subscriptions.push_back(manager->AddProgressListener(
+        [this](const std::string& text, float) { progressTexts.push_back(text); }));
     world.Step(1);
   }
 
@@ -84,9 +87,12 @@ class CustomSceneManagerTest : public ::testing::Test {
     }
     return done();
   }
-  bool Loaded(const std::string& name) const { return world.Scenes().GetSceneByName(name) != nullptr; }
+  bool Loaded(const std::string& name) const {
+    return world.Scenes().GetSceneByName(name) != nullptr;
+  }
   std::size_t IndexOf(const std::string& event) const {
-    return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) - events.begin());
+    return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) -
+                                    events.begin());
   }
 
   test::TempDir source;
@@ -105,12 +111,15 @@ class CustomSceneManagerTest : public ::testing::Test {
 
 TEST_F(CustomSceneManagerTest, SceneKindIsDecidedByAnExactContentKey) {
   std::shared_ptr<CustomScene> store, menu;
-  CustomScene::CreateAsync(downloader, "Store", *manager, [&](std::shared_ptr<CustomScene> s) { store = s; });
-  CustomScene::CreateAsync(downloader, "Menu", *manager, [&](std::shared_ptr<CustomScene> s) { menu = s; });
+  CustomScene::CreateAsync(downloader, "Store", *manager,
+                           [&](std::shared_ptr<CustomScene> s) { store = s; });
+  CustomScene::CreateAsync(downloader, "Menu", *manager,
+                           [&](std::shared_ptr<CustomScene> s) { menu = s; });
   ASSERT_TRUE(StepUntil([&] { return store && menu; }));
   EXPECT_NE(dynamic_cast<AddressableScene*>(store.get()), nullptr);
   EXPECT_EQ(dynamic_cast<AddressableScene*>(store.get())->SceneUri(), "SQ_1/Store.scene");
-  EXPECT_NE(dynamic_cast<AsyncScene*>(menu.get()), nullptr);  // "SQ_1/Menu.scene.old" is only a longer key
+  EXPECT_NE(dynamic_cast<AsyncScene*>(menu.get()),
+            nullptr);  // "SQ_1/Menu.scene.old" is only a longer key
 }
 
 TEST_F(CustomSceneManagerTest, OnlyTheFirstOfTwoRequestsIsCarriedOutAndCaseIsIgnored) {
@@ -173,8 +182,9 @@ TEST_F(CustomSceneManagerTest, AGeneratorThatNeverFinishesIsReportedAndTheScreen
   EXPECT_FALSE(Loaded("ModeSelection"));
   EXPECT_TRUE(manager->IsSceneLoading());
   world.Step(20);
-  EXPECT_TRUE(world.GetLog().HasCaptured("LoadScene: ModeSelection not opened: still waiting after 30 s for "
-                                         "AnalyzerBridge (25%)"));
+  EXPECT_TRUE(world.GetLog().HasCaptured(
+      "LoadScene: ModeSelection not opened: still waiting after 30 s for "
+      "AnalyzerBridge (25%)"));
   EXPECT_FALSE(manager->IsSceneLoading());
   EXPECT_TRUE(Loaded("Menu"));
   EXPECT_FALSE(Loaded("ModeSelection"));
@@ -183,7 +193,8 @@ TEST_F(CustomSceneManagerTest, AGeneratorThatNeverFinishesIsReportedAndTheScreen
 
 TEST_F(CustomSceneManagerTest, ContentSceneLoadsDespiteAFailedDependency) {
   std::vector<std::string> loaded;
-  const Subscription sceneLoadedWatch = manager->OnSceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
+  const Subscription sceneLoadedWatch =
+      manager->OnSceneLoaded().Subscribe([&](const std::string& name) { loaded.push_back(name); });
   manager->LoadSceneAsync("Store", LoadSceneMode::Single);
   ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }));
   EXPECT_EQ(loaded, std::vector<std::string>{"Store"});
@@ -195,8 +206,10 @@ TEST_F(CustomSceneManagerTest, UndeliverableContentSceneReturnsToThePreviousScre
   manager->LoadSceneAsync("Menu", LoadSceneMode::Single);
   ASSERT_TRUE(StepUntil([&] { return Loaded("Menu") && !manager->IsSceneLoading(); }));
   manager->LoadSceneAsync("Broken", LoadSceneMode::Single);
-  ASSERT_TRUE(StepUntil([&] { return world.GetLog().HasCaptured("Scene content could not be loaded: Broken"); }));
-  EXPECT_TRUE(StepUntil([&] { return Loaded("Menu") && !Loaded("Loading") && !manager->IsSceneLoading(); }));
+  ASSERT_TRUE(StepUntil(
+      [&] { return world.GetLog().HasCaptured("Scene content could not be loaded: Broken"); }));
+  EXPECT_TRUE(StepUntil(
+      [&] { return Loaded("Menu") && !Loaded("Loading") && !manager->IsSceneLoading(); }));
   EXPECT_EQ(manager->CurrentScreen(), "Menu");
   manager->LoadSceneAsync("ModeSelection", LoadSceneMode::Single);
   EXPECT_TRUE(StepUntil([&] { return Loaded("ModeSelection"); }));
@@ -233,12 +246,14 @@ TEST(ContainerSceneLoaderTest, PopupSceneGetsItsBindingsAndIsHandedBack) {
     auto& processor = world.CreateGameObject("AsyncProcessor").AddComponent<AsyncProcessor>();
     ContainerSceneLoader loader;
     loader.Construct(&project, processor, downloader);
-    EXPECT_THROW(loader.PrepareForLoadScene(LoadSceneMode::Additive, {}, LoadSceneRelationship::Sibling, {}),
-                 std::runtime_error);
+    EXPECT_THROW(
+        loader.PrepareForLoadScene(LoadSceneMode::Additive, {}, LoadSceneRelationship::Sibling, {}),
+        std::runtime_error);
 
     std::shared_ptr<CustomScene> popup;
-    loader.LoadSceneAsync("SocialPopup", [&](std::shared_ptr<CustomScene> s) { popup = s; }, LoadSceneMode::Additive,
-                          [&](di::DiContainer& c) { c.BindInstance(close); });
+    loader.LoadSceneAsync(
+        "SocialPopup", [&](std::shared_ptr<CustomScene> s) { popup = s; }, LoadSceneMode::Additive,
+        [&](di::DiContainer& c) { c.BindInstance(close); });
     for (int i = 0; i < 20 && !world.Scenes().GetSceneByName("SocialPopup"); ++i) world.Step(1);
     ASSERT_NE(popup, nullptr);
     Scene* scene = world.Scenes().GetSceneByName("SocialPopup");

@@ -22,7 +22,9 @@ struct FakeRemote : IRemoteFlags {
   bool loaded = false;
   bool lessAds = true;
   bool IsLoaded() const override { return loaded; }
-  bool GetBool(const std::string& key) const override { return key == "less_intrusive_ads" && lessAds; }
+  bool GetBool(const std::string& key) const override {
+    return key == "less_intrusive_ads" && lessAds;
+  }
 };
 
 TEST(SessionTest, LoadsOnceTheRemoteConfigurationHasArrived) {
@@ -32,7 +34,8 @@ TEST(SessionTest, LoadsOnceTheRemoteConfigurationHasArrived) {
   AsyncManager manager;
   FakeRemote remote;
   int loadedEvents = 0;
-  const Subscription allComponentsLoadedWatch = manager.OnAllComponentsLoaded().Subscribe([&] { ++loadedEvents; });
+  const Subscription allComponentsLoadedWatch =
+      manager.OnAllComponentsLoaded().Subscribe([&] { ++loadedEvents; });
 
   world.Scenes().CreateScene("FrameworkScene");
   Session& session = world.CreateGameObject("Session").AddComponent<Session>();
@@ -87,13 +90,17 @@ struct GameRun {
     settings.dataFolder = folder;
     settings.developmentBuild = true;
     SaveDataServices services;
-    services.sessionCounted = [this](TimeSpan elapsed) { session.Data().timeElapsedFromLastSession = elapsed; };
+    services.sessionCounted = [this](TimeSpan elapsed) {
+      session.Data().timeElapsedFromLastSession = elapsed;
+    };
     services.clock = [this] { return clock; };
     saveData = std::make_unique<SaveData>(settings, services);
     saveData->Load();
   }
   const PlayerValues& Values() { return saveData->PlayerValues(); }
-  std::int64_t ElapsedDays() const { return DateTicks::WholeDays(session.Data().timeElapsedFromLastSession); }
+  std::int64_t ElapsedDays() const {
+    return DateTicks::WholeDays(session.Data().timeElapsedFromLastSession);
+  }
 
   DateTime clock;
   World world{std::make_unique<HeadlessPlatform>(60.0)};

@@ -24,7 +24,9 @@ struct Speaker : BaseComponent {
 };
 
 struct ProjectInstaller : di::Installer {
-  void InstallBindings() override { Container().BindInterfacesAndSelfTo<TestingController>().AsSingle().NonLazy(); }
+  void InstallBindings() override {
+    Container().BindInterfacesAndSelfTo<TestingController>().AsSingle().NonLazy();
+  }
 };
 
 void RegisterMenu(World& world) {
@@ -74,12 +76,13 @@ TEST_P(TestingMode, OnlyTheExactExtraTrueTurnsDevLinesOn) {
   ASSERT_NE(speaker, nullptr);
   EXPECT_EQ(&speaker->TestingController(), &controller);
   EXPECT_EQ(speaker->world, run.world.get());
-  EXPECT_EQ(run.world->FindObjectOfType<ShowGameObjectOnTestBuild>() != nullptr, GetParam().testing);
+  EXPECT_EQ(run.world->FindObjectOfType<ShowGameObjectOnTestBuild>() != nullptr,
+            GetParam().testing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Extras, TestingMode,
-                         ::testing::Values(ModeCase{"", false}, ModeCase{"true", true}, ModeCase{"True", false},
-                                           ModeCase{"false", false}));
+                         ::testing::Values(ModeCase{"", false}, ModeCase{"true", true},
+                                           ModeCase{"True", false}, ModeCase{"false", false}));
 
 // A shared service nobody bound stops the scene at load, naming the service
 // and the object that needed it, before any of the scene's objects awake.
@@ -107,7 +110,8 @@ TEST(ComponentExtension, WaitTimeCallsBackAfterGameTimeAndCanBeStopped) {
   auto* speaker = run.world->FindObjectOfType<Speaker>();
   int calls = 0;
   ComponentExtension::WaitTimeCoroutine(*speaker, 0.25, [&] { ++calls; });
-  const RoutineHandle stopped = ComponentExtension::WaitTimeCoroutine(*speaker, 0.25, [&] { calls += 100; });
+  const RoutineHandle stopped =
+      ComponentExtension::WaitTimeCoroutine(*speaker, 0.25, [&] { calls += 100; });
   speaker->StopCoroutine(stopped);
   run.world->Step(2);
   EXPECT_EQ(calls, 0);

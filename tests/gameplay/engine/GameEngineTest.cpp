@@ -3,8 +3,8 @@
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
-#include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scene/PlaySimulator.hpp"
+#include "gameplay/scoring/ScoreCountContainer.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
@@ -32,7 +32,8 @@ TEST(GameEngineTest, SongEndsInTheFirstFrameWithinATenthOfItsLength) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}), 3.0);
   std::vector<int> progress;
   play.Start();
-  const Subscription progressChangeWatch = play.Engine().OnProgressChange().Subscribe([&](int p) { progress.push_back(p); });
+  const Subscription progressChangeWatch =
+      play.Engine().OnProgressChange().Subscribe([&](int p) { progress.push_back(p); });
   while (play.Engine().ActualState() == State::PLAYING) play.Frame();
   EXPECT_GE(play.Music().time(), 2.9F);
   EXPECT_LT(play.Music().time(), 2.9F + 1.0F / 60.0F + 1e-4F);
@@ -44,12 +45,14 @@ TEST(GameEngineTest, SongEndsInTheFirstFrameWithinATenthOfItsLength) {
 }
 
 TEST(GameEngineTest, RestartKeepsTheContinueSpentAndEmptiesTheHoldQueue) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 4.0}},
-                         {{"id", 2}, {"stringPos", 1}, {"time", 8.0}}}),
-                        20.0, {{"NoteMissManiaLoss", 100}});
+  GameSceneFixture play(
+      Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 4.0}},
+             {{"id", 2}, {"stringPos", 1}, {"time", 8.0}}}),
+      20.0, {{"NoteMissManiaLoss", 100}});
   std::vector<End> ends;
   play.Start();
-  const Subscription gameEndWatch = play.Engine().OnGameEnd().Subscribe([&](End e) { ends.push_back(e); });
+  const Subscription gameEndWatch =
+      play.Engine().OnGameEnd().Subscribe([&](End e) { ends.push_back(e); });
 
   play.RunUntil(2.0F);
   play.scene->UIInput().ButtonPressDown(0);
@@ -75,7 +78,8 @@ TEST(GameEngineTest, RestartKeepsTheContinueSpentAndEmptiesTheHoldQueue) {
 }
 
 TEST(GameEngineTest, AHoldEarnsNothingWhilePaused) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 4.0}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 4.0}}}));
   play.Start();
   play.RunUntil(2.0F);
   play.scene->UIInput().ButtonPressDown(0);
@@ -122,7 +126,8 @@ class HitRateTest : public ::testing::TestWithParam<RateCase> {};
 TEST_P(HitRateTest, GradesTheWonSong) {
   const RateCase c = GetParam();
   nlohmann::json notes = nlohmann::json::array();
-  for (int i = 0; i < 10; ++i) notes.push_back({{"id", i + 1}, {"stringPos", 0}, {"time", 2.0 + i}});
+  for (int i = 0; i < 10; ++i)
+    notes.push_back({{"id", i + 1}, {"stringPos", 0}, {"time", 2.0 + i}});
   GameSceneFixture play(notes, 14.0);
   play.Start();
   for (int i = 0; i < c.emptyPresses; ++i) play.scene->UIInput().ButtonPressDown(2);
@@ -160,12 +165,15 @@ TEST_P(ParseInputsTest, NamesTheBrokenEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ParseInputsTest,
-    ::testing::Values(BadInput{R"({"t": 1})", "The inputs must be a JSON array"},
-                      BadInput{R"([{"action": "down", "string": 0}])", "Input 0: needs a number \"t\" and an \"action\""},
-                      BadInput{R"([{"t": 1, "action": "back"}, {"t": 2, "action": "tap", "string": 0}])",
-                               "Input 1: unknown action \"tap\""},
-                      BadInput{R"([{"t": 1, "action": "down"}])", "Input 0: needs a \"string\" 0..2"},
-                      BadInput{R"([{"t": 1, "action": "up", "string": 3}])", "Input 0: string out of range 0..2"}));
+    ::testing::Values(
+        BadInput{R"({"t": 1})", "The inputs must be a JSON array"},
+        BadInput{R"([{"action": "down", "string": 0}])",
+                 "Input 0: needs a number \"t\" and an \"action\""},
+        BadInput{R"([{"t": 1, "action": "back"}, {"t": 2, "action": "tap", "string": 0}])",
+                 "Input 1: unknown action \"tap\""},
+        BadInput{R"([{"t": 1, "action": "down"}])", "Input 0: needs a \"string\" 0..2"},
+        BadInput{R"([{"t": 1, "action": "up", "string": 3}])",
+                 "Input 0: string out of range 0..2"}));
 
 TEST(GameEngineTest, StartGameCountsThePlayAndFillsTheMeter) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
@@ -179,8 +187,9 @@ TEST(GameEngineTest, StartGameCountsThePlayAndFillsTheMeter) {
 }
 
 TEST(GameEngineTest, TestWinReportsMaximalResults) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
-                         {{"id", 2}, {"stringPos", 1}, {"time", 3.0}, {"type", "NoteLarge"}, {"duration", 1.0}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
+       {{"id", 2}, {"stringPos", 1}, {"time", 3.0}, {"type", "NoteLarge"}, {"duration", 1.0}}}));
   play.Start();
   play.Engine().WIN();
   EXPECT_EQ(play.session.songWinScore, 600);
@@ -193,7 +202,10 @@ TEST(GameEngineTest, TestWinReportsMaximalResults) {
 // star notes and stops its analysis when the play scene goes.
 class FakeGenerator final : public ILocalChartGenerator {
  public:
-  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo&, AudioClipPtr, int) override { return {}; }
+  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo&, AudioClipPtr,
+                                                   int) override {
+    return {};
+  }
   void StopAudioAnalysis() override { ++stops; }
   int GetTotalStarNotes() const override { return 10; }
   int stops = 0;
@@ -204,7 +216,9 @@ TEST(GameEngineTest, ALocalSongReadsItsStarNotesFromTheGeneratorAndStopsItWithTh
   {
     GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
     play.session.gameType = GameTypes::Local;
-    play.Open({}, [&generator](di::DiContainer& c) { c.Bind<ILocalChartGenerator>().FromInstance(generator); });
+    play.Open({}, [&generator](di::DiContainer& c) {
+      c.Bind<ILocalChartGenerator>().FromInstance(generator);
+    });
     play.Start();
     // PercentOfHitsToReachSpecialMode is 0.6 in the test configuration.
     EXPECT_EQ(play.scene->SpecialMode().CantStarNotes(), 6);

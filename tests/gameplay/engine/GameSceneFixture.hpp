@@ -8,25 +8,32 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
 #include "gameplay/scene/PlayWorld.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 
 namespace sqg::testing {
 
 inline Configurator MakeConfig(const nlohmann::json& overrides = nlohmann::json::object()) {
-  nlohmann::json game = {{"TimeToScaleNoteUpInButtonEffect", 0.1}, {"TimeToScaleNoteDownInButtonEffect", 0.1},
-                         {"ComboHitDistanceValue", {0.05, 0.15, 0.3}}, {"ScoresNormalNote", {100, 25, 8}},
-                         {"NoteHitManiaIncrement", 2}, {"NoteMissManiaLoss", 6}, {"ScoreLargeNote", 200},
-                         {"ScoreConnectedNote", 500}, {"SpecialModeScoreToMultiplyPerHit", 2},
-                         {"SpecialModeDuration", 10.0}, {"PercentOfHitsToReachSpecialMode", 0.6},
-                         {"HitRateToEarnStars", {70, 90}}, {"SecondsInTheFutureToSpawnNotes", 5.0},
+  nlohmann::json game = {{"TimeToScaleNoteUpInButtonEffect", 0.1},
+                         {"TimeToScaleNoteDownInButtonEffect", 0.1},
+                         {"ComboHitDistanceValue", {0.05, 0.15, 0.3}},
+                         {"ScoresNormalNote", {100, 25, 8}},
+                         {"NoteHitManiaIncrement", 2},
+                         {"NoteMissManiaLoss", 6},
+                         {"ScoreLargeNote", 200},
+                         {"ScoreConnectedNote", 500},
+                         {"SpecialModeScoreToMultiplyPerHit", 2},
+                         {"SpecialModeDuration", 10.0},
+                         {"PercentOfHitsToReachSpecialMode", 0.6},
+                         {"HitRateToEarnStars", {70, 90}},
+                         {"SecondsInTheFutureToSpawnNotes", 5.0},
                          {"SecondsToDestroynote", 2.0}};
   game.update(overrides);
   auto settings = ConfigLoader::LoadShipped();
@@ -36,16 +43,20 @@ inline Configurator MakeConfig(const nlohmann::json& overrides = nlohmann::json:
 }
 
 // Notes with defaults for the keys left out (a normal, unlinked note).
-inline std::shared_ptr<TrackLevelVersion> MakeChart(const IGameConfig& config, const nlohmann::json& notes) {
+inline std::shared_ptr<TrackLevelVersion> MakeChart(const IGameConfig& config,
+                                                    const nlohmann::json& notes) {
   nlohmann::json chart{{"versionName", "HardDifficulty"}, {"notes", nlohmann::json::array()}};
   for (const auto& n : notes) {
-    nlohmann::json full{{"type", "NoteNormal"}, {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0},
+    nlohmann::json full{{"type", "NoteNormal"},
+                        {"duration", 0},
+                        {"attribute", "None"},
+                        {"noteIdTo", 0},
                         {"noteParentId", 0}};
     full.update(n);
     chart["notes"].push_back(full);
   }
-  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(),
-                            config.NoteStar()});
+  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
+                            config.NoteNode(), config.NoteStar()});
   return std::make_shared<TrackLevelVersion>(loader.Parse(chart.dump()));
 }
 
@@ -81,7 +92,8 @@ class GameSceneFixture {
   }
   void Frame() { world->Frame(); }
   void RunUntil(float trackTime) {
-    while (Music().time() < trackTime && Engine().ActualState() == GameEngine::GameState::PLAYING) Frame();
+    while (Music().time() < trackTime && Engine().ActualState() == GameEngine::GameState::PLAYING)
+      Frame();
   }
   GameEngine& Engine() { return scene->Engine(); }
   MusicPlayer& Music() { return scene->GetMusicPlayer(); }

@@ -45,7 +45,8 @@ TEST(LongChainTest, ASlidChainCountsEveryMemberAndTheNotesAroundIt) {
   int taps = 0;
   const int members = 1500;
   const double step = 0.2;
-  auto chart = MakeChart(config, ChainWithTaps(members, step, [](int k) { return k % 2; }, taps));
+  auto chart = MakeChart(config, ChainWithTaps(
+                                     members, step, [](int k) { return k % 2; }, taps));
   PlaySimulator::Options options;
   using Action = PlaySimulator::InputEvent::Action;
   options.inputs.push_back({2.0, Action::Down, 0});
@@ -72,7 +73,8 @@ TEST(LongChainTest, ASlidChainCountsEveryMemberAndTheNotesAroundIt) {
 TEST(LongChainTest, AChainLeftAloneIsOneMissAndTheTapsAroundItCount) {
   auto config = MakeConfig();
   int taps = 0;
-  auto chart = MakeChart(config, ChainWithTaps(3000, 0.05, [](int) { return 0; }, taps));
+  auto chart = MakeChart(config, ChainWithTaps(
+                                     3000, 0.05, [](int) { return 0; }, taps));
   PlaySimulator::Options options;
   for (int i = 0; i < taps; ++i) {
     options.inputs.push_back({2.5 + i, PlaySimulator::InputEvent::Action::Down, 2});

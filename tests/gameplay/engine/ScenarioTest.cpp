@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
-#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/scene/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
@@ -27,7 +27,9 @@ namespace {
 using json = nlohmann::json;
 namespace fs = std::filesystem;
 
-fs::path ScenarioDir() { return fs::path(build::kSourceDir) / "tests" / "gameplay" / "scenarios"; }
+fs::path ScenarioDir() {
+  return fs::path(build::kSourceDir) / "tests" / "gameplay" / "scenarios";
+}
 
 std::vector<std::string> ScenarioNames() {
   std::vector<std::string> names;
@@ -48,18 +50,30 @@ json ReadJson(const fs::path& path) {
 // The configuration every scenario starts from: speed 10 at slider 0.5, a
 // pulse of 0.1 + 0.1 s, easy-to-read grade thresholds.
 json BaseConfig() {
-  return {{"TimeToScaleNoteUpInButtonEffect", 0.1}, {"TimeToScaleNoteDownInButtonEffect", 0.1},
-          {"ComboHitDistanceValue", {0.05, 0.15, 0.3}}, {"ScoresNormalNote", {100, 25, 8}},
-          {"NoteHitManiaIncrement", 2}, {"NoteMissManiaLoss", 6}, {"ScoreLargeNote", 200},
-          {"ScoreConnectedNote", 500}, {"SpecialModeScoreToMultiplyPerHit", 2}, {"SpecialModeDuration", 10.0},
-          {"PercentOfHitsToReachSpecialMode", 0.6}, {"HitRateToEarnStars", {70, 90}},
-          {"SecondsInTheFutureToSpawnNotes", 5.0}, {"SecondsToDestroynote", 2.0}};
+  return {{"TimeToScaleNoteUpInButtonEffect", 0.1},
+          {"TimeToScaleNoteDownInButtonEffect", 0.1},
+          {"ComboHitDistanceValue", {0.05, 0.15, 0.3}},
+          {"ScoresNormalNote", {100, 25, 8}},
+          {"NoteHitManiaIncrement", 2},
+          {"NoteMissManiaLoss", 6},
+          {"ScoreLargeNote", 200},
+          {"ScoreConnectedNote", 500},
+          {"SpecialModeScoreToMultiplyPerHit", 2},
+          {"SpecialModeDuration", 10.0},
+          {"PercentOfHitsToReachSpecialMode", 0.6},
+          {"HitRateToEarnStars", {70, 90}},
+          {"SecondsInTheFutureToSpawnNotes", 5.0},
+          {"SecondsToDestroynote", 2.0}};
 }
 
 std::string ChartText(const json& notes) {
   json chart{{"versionName", "HardDifficulty"}, {"notes", json::array()}};
   for (const json& n : notes) {
-    json full{{"type", "NoteNormal"}, {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}};
+    json full{{"type", "NoteNormal"},
+              {"duration", 0},
+              {"attribute", "None"},
+              {"noteIdTo", 0},
+              {"noteParentId", 0}};
     full.update(n);
     chart["notes"].push_back(full);
   }
@@ -73,12 +87,13 @@ TEST_P(ScenarioTest, Replays) {
   json gameConfig = BaseConfig();
   if (scenario.contains("config")) gameConfig.update(scenario["config"]);
   auto settings = ConfigLoader::LoadShipped();
-  const json overrideDoc{{"m_GameConfigInit", {{{"gameName", "SQ_1"}, {"gameConfig", gameConfig}}}}};
+  const json overrideDoc{
+      {"m_GameConfigInit", {{{"gameName", "SQ_1"}, {"gameConfig", gameConfig}}}}};
   ConfigLoader::ApplyOverride(settings, overrideDoc.dump(), GetParam());
   Configurator config(settings);
 
-  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(), config.NoteNode(),
-                            config.NoteStar()});
+  const ChartLoader loader({config.NoteNormal(), config.NoteLarge(), config.NoteConnected(),
+                            config.NoteNode(), config.NoteStar()});
   auto chart = std::make_shared<TrackLevelVersion>(loader.Parse(ChartText(scenario.at("notes"))));
 
   PlaySimulator::Options options;

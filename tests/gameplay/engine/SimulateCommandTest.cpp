@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,8 @@ namespace {
 class SimulateCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_dir = std::filesystem::temp_directory_path() / ("sqg_simulate_cmd_" + std::to_string(::getpid()));
+    m_dir =
+        std::filesystem::temp_directory_path() / ("sqg_simulate_cmd_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir);
     m_chart = Write("chart.json",
                     R"({"versionName": "HardDifficulty", "notes": [
@@ -67,9 +68,9 @@ TEST_F(SimulateCommandTest, PrintsTheResultInTheDocumentedFields) {
   const auto result = nlohmann::ordered_json::parse(m_out);
   std::vector<std::string> keys;
   for (const auto& [key, value] : result.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"result", "score", "maxCombo", "hitrate", "stars", "comboStats",
-                                            "coins", "notesHitted", "notesMisses", "life", "trackTime", "frames",
-                                            "events"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"result", "score", "maxCombo", "hitrate", "stars",
+                                            "comboStats", "coins", "notesHitted", "notesMisses",
+                                            "life", "trackTime", "frames", "events"}));
   EXPECT_EQ(result["result"], "won");
   EXPECT_EQ(result["notesHitted"], 1);
   EXPECT_EQ(result["notesMisses"], 1);
@@ -83,7 +84,8 @@ TEST_F(SimulateCommandTest, AutoplayWinsAndBadArgumentsFail) {
   const auto broken = Write("broken.json", R"([{"t": 1, "action": "tap", "string": 0}])");
   EXPECT_EQ(Run({"--chart", m_chart, "--inputs", broken}), 1);
   EXPECT_NE(Run({"--chart", m_chart, "--autoplay", "--continue", "maybe"}), 0);
-  EXPECT_NE(Run({"--chart", m_chart, "--autoplay", "--fps", "1e9"}), 0) << "a frame rate without bound never ends";
+  EXPECT_NE(Run({"--chart", m_chart, "--autoplay", "--fps", "1e9"}), 0)
+      << "a frame rate without bound never ends";
 }
 
 }  // namespace

@@ -12,18 +12,18 @@
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/charts/ChartLoader.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/ChartLoader.hpp"
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/UIController.hpp"
 #include "gameplay/input/ButtonControllerScript.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "tests/support/StandInServices.hpp"
 
 namespace sqg {
@@ -35,8 +35,14 @@ using State = GameEngine::GameState;
 std::shared_ptr<TrackLevelVersion> Chart(int notes, double gap) {
   nlohmann::json chart{{"versionName", "HardDifficulty"}, {"notes", nlohmann::json::array()}};
   for (int i = 0; i < notes; ++i) {
-    chart["notes"].push_back({{"id", i + 1}, {"stringPos", 1}, {"time", 2.0 + gap * i}, {"type", "NoteNormal"},
-                              {"duration", 0}, {"attribute", "None"}, {"noteIdTo", 0}, {"noteParentId", 0}});
+    chart["notes"].push_back({{"id", i + 1},
+                              {"stringPos", 1},
+                              {"time", 2.0 + gap * i},
+                              {"type", "NoteNormal"},
+                              {"duration", 0},
+                              {"attribute", "None"},
+                              {"noteIdTo", 0},
+                              {"noteParentId", 0}});
   }
   return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(chart.dump()));
 }
@@ -50,7 +56,11 @@ class GameSceneHostTest : public ::testing::Test {
     project.Container().BindInstance(session);
     project.Container().BindInstance(events);
     if (keptMusicPlayer) {
-      project.Container().Bind<MusicPlayer>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
+      project.Container()
+          .Bind<MusicPlayer>()
+          .FromNewComponentOnNewGameObject()
+          .AsSingle()
+          .NonLazy();
     }
     project.AddInstaller<testing::StandInServicesInstaller>();
     project.Install();
@@ -100,7 +110,8 @@ TEST_F(GameSceneHostTest, CountsInThenPlaysAndKeysPlayTheStrings) {
   const double counted = RunUntil(State::PLAYING);
   EXPECT_NEAR(counted + 42.0 / 60.0, 2.3, 0.05);
   EXPECT_FALSE(hud->CountdownText().IsActiveSelf());
-  EXPECT_NEAR(hud->ManiaSlider().CurrentValue(), 1.0F, 1e-4) << "the count-in filled the life meter";
+  EXPECT_NEAR(hud->ManiaSlider().CurrentValue(), 1.0F, 1e-4)
+      << "the count-in filled the life meter";
 
   Key(KeyCode::Alpha2, true);
   world.Step(2);
@@ -115,7 +126,10 @@ TEST_F(GameSceneHostTest, CountsInThenPlaysAndKeysPlayTheStrings) {
 // column per string over the lower part of a 1080×1920 screen.
 TEST_F(GameSceneHostTest, FingersPressTheirStringsAndSlidingOffReleases) {
   Load(Chart(6, 1.0));
-  ui::Canvas& canvas = world.Scenes().GetSceneByName("GameScene")->FindObjectOfType<ui::CanvasComponent>()->GetCanvas();
+  ui::Canvas& canvas = world.Scenes()
+                           .GetSceneByName("GameScene")
+                           ->FindObjectOfType<ui::CanvasComponent>()
+                           ->GetCanvas();
   canvas.SetScreenSize(1080.0F, 1920.0F);
   canvas.Layout();
   RunUntil(State::PLAYING);
@@ -178,7 +192,10 @@ TEST_F(GameSceneHostTest, TheHudSpeaksThePlayersLanguageAndEnglishWhereAWordIsMi
 
   RunUntil(State::PLAYING);
   for (int i = 0; i < 6 * 60 && hud->ComboText().GetText().empty(); ++i) {
-    if (!host->Scene().Spawner().GetNoteBetweenTime(host->Scene().GetMusicPlayer().time(), 1, 0.02F, 0.02F).empty()) {
+    if (!host->Scene()
+             .Spawner()
+             .GetNoteBetweenTime(host->Scene().GetMusicPlayer().time(), 1, 0.02F, 0.02F)
+             .empty()) {
       host->Scene().UIInput().ButtonPressDown(1);
       host->Scene().UIInput().ButtonPressUp(1);
     }
@@ -189,7 +206,8 @@ TEST_F(GameSceneHostTest, TheHudSpeaksThePlayersLanguageAndEnglishWhereAWordIsMi
 
 TEST_F(GameSceneHostTest, WonSongOpensLevelWonOnce) {
   Load(Chart(2, 0.5));
-  for (int i = 0; i < 60 * 12 && world.Scenes().GetSceneByName("LevelWon") == nullptr; ++i) world.Step(1);
+  for (int i = 0; i < 60 * 12 && world.Scenes().GetSceneByName("LevelWon") == nullptr; ++i)
+    world.Step(1);
   ASSERT_NE(world.Scenes().GetSceneByName("LevelWon"), nullptr);
   world.Step(60);
   EXPECT_EQ(levelWonLoads, 1);
@@ -213,7 +231,8 @@ TEST_F(GameSceneHostTest, TheRunsMusicPlayerIsThePlaysClockAndOutlivesTheScene) 
   RunUntil(State::PLAYING);
   world.Step(30);
   EXPECT_NEAR(kept->time(), 29.0 / 60.0, 0.02);
-  for (int i = 0; i < 60 * 12 && world.Scenes().GetSceneByName("LevelWon") == nullptr; ++i) world.Step(1);
+  for (int i = 0; i < 60 * 12 && world.Scenes().GetSceneByName("LevelWon") == nullptr; ++i)
+    world.Step(1);
   world.Step(2);
   EXPECT_EQ(world.Scenes().GetSceneByName("GameScene"), nullptr);
   EXPECT_FALSE(kept->IsPlaying());
@@ -222,7 +241,8 @@ TEST_F(GameSceneHostTest, TheRunsMusicPlayerIsThePlaysClockAndOutlivesTheScene) 
 
 TEST_F(GameSceneHostTest, EmptiedLifeWithoutAContinueOfferEndsInGameOverOnce) {
   Load(Chart(80, 0.15));
-  for (int i = 0; i < 60 * 20 && world.Scenes().GetSceneByName("GameOver") == nullptr; ++i) world.Step(1);
+  for (int i = 0; i < 60 * 20 && world.Scenes().GetSceneByName("GameOver") == nullptr; ++i)
+    world.Step(1);
   ASSERT_NE(world.Scenes().GetSceneByName("GameOver"), nullptr);
   world.Step(60);
   EXPECT_EQ(gameOverLoads, 1);

@@ -9,9 +9,9 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "gameplay/engine/GameScene.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "gameplay/scene/PlaySceneShot.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
+#include "songs/audio/MusicPlayer.hpp"
 #include "sqg/BuildInfo.hpp"
 
 namespace sqg {
@@ -50,24 +50,28 @@ class HudGoldenImage : public ::testing::TestWithParam<HudShot> {};
 TEST_P(HudGoldenImage, PlayFrameMatchesTheGoldenWithinTolerance) {
   const HudShot& shot = GetParam();
   const render::Image actual = RenderHud(shot);
-  const auto golden = std::filesystem::path(build::kSourceDir) / "tests/gameplay/hud/golden" / (std::string(shot.name) + ".png");
+  const auto golden = std::filesystem::path(build::kSourceDir) / "tests/gameplay/hud/golden" /
+                      (std::string(shot.name) + ".png");
   if (std::getenv("SQG_UPDATE_GOLDEN")) {
     SdlRenderDevice::SavePng(actual, golden.string());
     GTEST_SKIP() << "golden written to " << golden;
   }
-  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
   const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
   ASSERT_EQ(expected.Width(), actual.Width());
   ASSERT_EQ(expected.Height(), actual.Height());
   const double difference = render::Image::MeanDifference(expected, actual);
   if (difference >= 2.0) {
-    SdlRenderDevice::SavePng(actual, (std::filesystem::temp_directory_path() / golden.filename()).string());
+    SdlRenderDevice::SavePng(actual,
+                             (std::filesystem::temp_directory_path() / golden.filename()).string());
   }
   EXPECT_LT(difference, 2.0) << "the failing picture is in the temporary folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HudGoldenImage,
-                         ::testing::Values(HudShot{"hud_skin1", 1, 2.4F, false}, HudShot{"hud_skin2_special", 2, 3.0F, true},
+                         ::testing::Values(HudShot{"hud_skin1", 1, 2.4F, false},
+                                           HudShot{"hud_skin2_special", 2, 3.0F, true},
                                            HudShot{"hud_skin0_paused", 0, 2.6F, false, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 

@@ -5,18 +5,18 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/charts/NoteData.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 #include "framework/session/SessionData.hpp"
-#include "framework/charts/NoteData.hpp"
 #include "gameplay/hud/CountdownAnimationController.hpp"
 #include "gameplay/hud/CustomSlider.hpp"
 #include "gameplay/hud/EffectsController.hpp"
 #include "gameplay/hud/HudController.hpp"
+#include "gameplay/hud/SkinController.hpp"
 #include "gameplay/notes/Sinewave.hpp"
 #include "services/ads/IAdsImplementation.hpp"
-#include "gameplay/hud/SkinController.hpp"
 
 namespace sqg {
 namespace {
@@ -114,7 +114,8 @@ TEST_P(EffectsControllerTest, AttributeSelectsLightsAndFlames) {
   EXPECT_EQ(effects.animRightLight.CurrentClip(), c.right);
   EXPECT_EQ(effects.animFire.CurrentClip(), c.fire);
   if (std::string(c.left) == "Flash") {
-    EXPECT_EQ(left.color, session.colorParticlesInButtons[1].WithAlpha(left.color.a / 255.0F)) << "the string's colour";
+    EXPECT_EQ(left.color, session.colorParticlesInButtons[1].WithAlpha(left.color.a / 255.0F))
+        << "the string's colour";
   }
   effects.StopEffect(note);
   EXPECT_EQ(effects.animFire.CurrentClip(), c.fireAfterRelease);
@@ -182,20 +183,29 @@ namespace {
 class BannerAds final : public IAdsImplementation {
  public:
   explicit BannerAds(float share) : m_share(share) {}
-  float GetBannerHeightPercent(const std::string& scene) const override { return scene == "GameScene" ? m_share : -1.0F; }
+  float GetBannerHeightPercent(const std::string& scene) const override {
+    return scene == "GameScene" ? m_share : -1.0F;
+  }
   void LoadAppOpenAd(std::function<void(bool)> onContinue) override { onContinue(false); }
-  void LoadInterstitialFirstLoading(std::function<void(bool)> onContinue) override { onContinue(false); }
+  void LoadInterstitialFirstLoading(std::function<void(bool)> onContinue) override {
+    onContinue(false);
+  }
   void ShowAppOpenAd(std::function<void()> onContinue) override { onContinue(); }
   void ShowInterstitialFirstLoading(std::function<void()> onContinue) override { onContinue(); }
-  void ShowRewardedInterstitial(std::function<void()>, std::function<void()> canceled) override { canceled(); }
+  void ShowRewardedInterstitial(std::function<void()>, std::function<void()> canceled) override {
+    canceled();
+  }
   bool IsRewardedInterstitialLoaded() const override { return false; }
-  void ShowRewardedVideo(std::function<void()> onFlowContinue, std::function<void()>, const std::string&) override {
+  void ShowRewardedVideo(std::function<void()> onFlowContinue, std::function<void()>,
+                         const std::string&) override {
     onFlowContinue();
   }
   bool IsRewardedVideoLoaded() const override { return false; }
   bool IsRewardedInterstitialEnabled() const override { return false; }
   void MarkRewardedInterstitialAsOffered() override {}
-  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override { return nullptr; }
+  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   bool IsLoaded() const override { return true; }
   std::string Name() const override { return "Ads"; }
   Event<IAsyncComponent&>& OnLoaded() override { return m_onLoaded; }
@@ -211,7 +221,9 @@ class LessIntrusive final : public IRemoteFlags {
  public:
   explicit LessIntrusive(bool on) : m_on(on) {}
   bool IsLoaded() const override { return true; }
-  bool GetBool(const std::string& key) const override { return key == "less_intrusive_ads" && m_on; }
+  bool GetBool(const std::string& key) const override {
+    return key == "less_intrusive_ads" && m_on;
+  }
 
  private:
   bool m_on;
@@ -223,7 +235,8 @@ TEST(HudControllerTest, MovesTheHudUnderATopBannerOnlyInTheLessIntrusiveMode) {
     float banner;
     float expectedY;
   };
-  for (const Case& c : {Case{true, 0.1F, 192.0F}, Case{false, 0.1F, 0.0F}, Case{true, -1.0F, 0.0F}}) {
+  for (const Case& c :
+       {Case{true, 0.1F, 192.0F}, Case{false, 0.1F, 0.0F}, Case{true, -1.0F, 0.0F}}) {
     BannerAds ads(c.banner);
     LessIntrusive remote(c.lessIntrusive);
     ui::Widget hud;

@@ -10,8 +10,8 @@
 #include "gameplay/engine/PlaySettings.hpp"
 #include "gameplay/hud/NeckFrameBuilder.hpp"
 #include "gameplay/hud/UIController.hpp"
-#include "screens/autoplay/AutoPlayController.hpp"
 #include "gameplay/scoring/ScoreCountContainer.hpp"
+#include "screens/autoplay/AutoPlayController.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {
@@ -22,9 +22,15 @@ using testing::Notes;
 
 // A chain over the three strings: 1 on the left, 2 in the middle, 3 on the right.
 nlohmann::json Chain() {
-  return Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
-                {{"id", 2}, {"stringPos", 1}, {"time", 2.5}, {"type", "NoteNode"}, {"noteParentId", 1}, {"noteIdTo", 3}},
-                {{"id", 3}, {"stringPos", 2}, {"time", 3.0}, {"type", "NoteNode"}, {"noteParentId", 2}}});
+  return Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
+       {{"id", 2},
+        {"stringPos", 1},
+        {"time", 2.5},
+        {"type", "NoteNode"},
+        {"noteParentId", 1},
+        {"noteIdTo", 3}},
+       {{"id", 3}, {"stringPos", 2}, {"time", 3.0}, {"type", "NoteNode"}, {"noteParentId", 2}}});
 }
 
 // Plays the chain, doing `at(string)` at each member's time, and returns the score.
@@ -99,7 +105,8 @@ TEST(KeyboardPlayTest, APressIsJudgedAtTheMomentItWasStamped) {
 TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
   for (const bool marker : {false, true}) {
     SCOPED_TRACE(marker);
-    GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 1}, {"time", 2.0}}, {{"id", 2}, {"stringPos", 1}, {"time", 3.0}}}));
+    GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 1}, {"time", 2.0}},
+                                 {{"id", 2}, {"stringPos", 1}, {"time", 3.0}}}));
     PlaySettings settings;
     settings.audioOffset = 0.08F;
     settings.hitTimingMarker = marker;
@@ -115,7 +122,8 @@ TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
     render::NeckFrame frame;
     NeckFrameBuilder builder;
     builder.Capture(*play.scene, play.Engine().UnitsPerSecond(), frame);
-    EXPECT_NEAR(frame.scroll, (play.Music().time() - 0.08F) * play.Engine().UnitsPerSecond(), 1e-3F);
+    EXPECT_NEAR(frame.scroll, (play.Music().time() - 0.08F) * play.Engine().UnitsPerSecond(),
+                1e-3F);
     const ui::Text& shown = UIController::Instance->TimingText();
     EXPECT_EQ(shown.IsActiveSelf(), marker);
     if (marker) {
@@ -130,7 +138,8 @@ TEST(KeyboardPlayTest, TheTimingSettingsShapeJudgementDrawingAndTheMarker) {
 
 // The auto-player presses when a player with that offset would, so its hits stay on time.
 TEST(KeyboardPlayTest, TheAutoPlayerPlaysOnTimeWhateverTheAudioOffset) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}, {{"id", 2}, {"stringPos", 2}, {"time", 2.5}}}));
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
+                               {{"id", 2}, {"stringPos", 2}, {"time", 2.5}}}));
   PlaySettings settings;
   settings.audioOffset = 0.1F;
   play.Open(settings);

@@ -29,7 +29,8 @@ class NeckFrameTest : public ::testing::Test {
     return frame;
   }
   const NeckFrame::Note* Find(Kind kind) const {
-    const auto it = std::find_if(frame.notes.begin(), frame.notes.end(), [kind](const auto& n) { return n.kind == kind; });
+    const auto it = std::find_if(frame.notes.begin(), frame.notes.end(),
+                                 [kind](const auto& n) { return n.kind == kind; });
     return it == frame.notes.end() ? nullptr : &*it;
   }
   NeckFrame frame;
@@ -55,10 +56,15 @@ TEST_F(NeckFrameTest, ANoteRidesWithTheButtonDuringItsPulseThenScrollsOn) {
 }
 
 TEST_F(NeckFrameTest, AChainShowsEveryMemberAndEndsAtTheButtonsOncePlayed) {
-  const auto chain = Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
-                            {{"id", 2}, {"stringPos", 1}, {"time", 2.5}, {"type", "NoteNode"}, {"noteParentId", 1},
-                             {"noteIdTo", 3}},
-                            {{"id", 3}, {"stringPos", 2}, {"time", 3.0}, {"type", "NoteNode"}, {"noteParentId", 2}}});
+  const auto chain = Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
+       {{"id", 2},
+        {"stringPos", 1},
+        {"time", 2.5},
+        {"type", "NoteNode"},
+        {"noteParentId", 1},
+        {"noteIdTo", 3}},
+       {{"id", 3}, {"stringPos", 2}, {"time", 3.0}, {"type", "NoteNode"}, {"noteParentId", 2}}});
   for (const bool played : {false, true}) {
     SCOPED_TRACE(played ? "played" : "let go by");
     GameSceneFixture play(chain);
@@ -87,7 +93,8 @@ TEST_F(NeckFrameTest, AChainShowsEveryMemberAndEndsAtTheButtonsOncePlayed) {
 }
 
 TEST_F(NeckFrameTest, NotesOfALostSongBlinkWithRealTime) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 3.0}}}), 20.0, {{"NoteMissManiaLoss", 100}});
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 3.0}}}), 20.0,
+                        {{"NoteMissManiaLoss", 100}});
   play.Start();
   play.scene->UIInput().ButtonPressDown(1);  // empty press: continue offered
   play.scene->Flow().OnContinueBuyed();
@@ -110,8 +117,9 @@ TEST_F(NeckFrameTest, NotesOfALostSongBlinkWithRealTime) {
 }
 
 TEST_F(NeckFrameTest, ButtonEffectsComeFromPlayedNotesOnly) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 2}, {"time", 2.0}, {"type", "NoteStar"}},
-                               {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 1.0}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 2}, {"time", 2.0}, {"type", "NoteStar"}},
+       {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 1.0}}}));
   play.Start();
   play.RunUntil(1.0F);
   play.world->Press(PlayWorld::Pointer::Down, 0);  // nothing there

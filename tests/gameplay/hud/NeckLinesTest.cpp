@@ -43,14 +43,16 @@ class NeckLinesTest : public ::testing::Test {
   // The hold's trail line in the frame.
   const std::vector<render::Vec3>& Trail() {
     Capture();
-    const auto hold = std::find_if(frame.notes.begin(), frame.notes.end(),
-                                   [](const auto& n) { return n.kind == NeckFrame::NoteKind::Hold; });
+    const auto hold = std::find_if(frame.notes.begin(), frame.notes.end(), [](const auto& n) {
+      return n.kind == NeckFrame::NoteKind::Hold;
+    });
     EXPECT_NE(hold, frame.notes.end());
     EXPECT_GE(hold->trailIndex, 0);
     return frame.trails.at(static_cast<std::size_t>(hold->trailIndex));
   }
 
-  GameSceneFixture play{Notes({{{"id", 1}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 2.0}}})};
+  GameSceneFixture play{Notes(
+      {{{"id", 1}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 2.0}}})};
   NeckFrame frame;
   NeckFrameBuilder builder;
 };
@@ -115,8 +117,9 @@ TEST(NeckChainLineTest, ALongChainsLineHoldsOnlyWhatCanShow) {
   auto check = [&](float at) {
     play.RunUntil(at);
     builder.Capture(*play.scene, ups, frame);
-    const auto head = std::find_if(frame.notes.begin(), frame.notes.end(),
-                                   [](const auto& n) { return n.kind == NeckFrame::NoteKind::ChainHead; });
+    const auto head = std::find_if(frame.notes.begin(), frame.notes.end(), [](const auto& n) {
+      return n.kind == NeckFrame::NoteKind::ChainHead;
+    });
     ASSERT_NE(head, frame.notes.end()) << at;
     const auto& line = frame.chains.at(static_cast<std::size_t>(head->chainIndex));
     ASSERT_FALSE(line.empty());
@@ -134,7 +137,8 @@ TEST(NeckChainLineTest, ALongChainsLineHoldsOnlyWhatCanShow) {
       EXPECT_LT(line.front().y, render::NeckView::kNearY) << at;
     }
     const double beforeFirst = (2.0 + kStep * (first + 1) - t) * ups;
-    EXPECT_GE(beforeFirst, render::NeckView::kNearY - 0.1) << at << ": a member below the near end was kept";
+    EXPECT_GE(beforeFirst, render::NeckView::kNearY - 0.1)
+        << at << ": a member below the near end was kept";
     if (first + static_cast<int>(line.size()) < kMembers) {
       EXPECT_GT(line.back().y, render::NeckView::kFarY) << at;
       EXPECT_LE(line[line.size() - 2].y, render::NeckView::kFarY) << at;

@@ -19,9 +19,10 @@ using testing::Notes;
 using Effect = ButtonControllerScript::Effect;
 
 TEST(GameInputCheckerTest, ReleaseTakesTheFirstQueuedNoteOfTheString) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 2.0}},
-                               {{"id", 3}, {"stringPos", 1}, {"time", 2.0}},
-                               {{"id", 2}, {"stringPos", 0}, {"time", 2.1}}}));
+  GameSceneFixture play(
+      Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 2.0}},
+             {{"id", 3}, {"stringPos", 1}, {"time", 2.0}},
+             {{"id", 2}, {"stringPos", 0}, {"time", 2.1}}}));
   play.Start();
   play.world->GetWorld().GetLog().StartCapture();
   auto& checker = play.scene->InputChecker();
@@ -34,8 +35,9 @@ TEST(GameInputCheckerTest, ReleaseTakesTheFirstQueuedNoteOfTheString) {
   EXPECT_EQ(released->id, 1);
   const auto& lines = play.world->GetWorld().GetLog().CapturedLines();
   ASSERT_EQ(lines.size(), 1U);
-  EXPECT_NE(lines[0].find("No deberia haber mas de una nota precionada en el carril 0 al mismo tiempo"),
-            std::string::npos);
+  EXPECT_NE(
+      lines[0].find("No deberia haber mas de una nota precionada en el carril 0 al mismo tiempo"),
+      std::string::npos);
   // A queued normal note is not released by lifting the finger: it leaves after the frame.
   EXPECT_EQ(checker.InputPressReleased(1), nullptr);
   EXPECT_EQ(checker.NotesToCheck().size(), 2U);
@@ -44,10 +46,10 @@ TEST(GameInputCheckerTest, ReleaseTakesTheFirstQueuedNoteOfTheString) {
 }
 
 TEST(GameInputCheckerTest, SlidingPlaysOnlyChainFollowersAndNeverMisses) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
-                               {{"id", 2}, {"stringPos", 1}, {"time", 3.0}, {"type", "NoteConnected"}, {"noteIdTo", 3}},
-                               {{"id", 3}, {"stringPos", 1}, {"time", 3.2}, {"type", "NoteNode"},
-                                {"noteParentId", 2}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
+       {{"id", 2}, {"stringPos", 1}, {"time", 3.0}, {"type", "NoteConnected"}, {"noteIdTo", 3}},
+       {{"id", 3}, {"stringPos", 1}, {"time", 3.2}, {"type", "NoteNode"}, {"noteParentId", 2}}}));
   play.Start();
   auto& checker = play.scene->InputChecker();
   play.RunUntil(2.0F);
@@ -62,8 +64,9 @@ TEST(GameInputCheckerTest, SlidingPlaysOnlyChainFollowersAndNeverMisses) {
 }
 
 TEST(GameUIInputTest, ButtonsScaleAndRunTheEffectOfTheirNote) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
-                               {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 0.5}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 2.0}},
+       {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 0.5}}}));
   play.Start();
   auto& ui = play.scene->UIInput();
   auto& tap = play.scene->Button(0);

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/di/MemoryPool.hpp"
 #include "framework/charts/NoteData.hpp"
+#include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/input/GameInputChecker.hpp"
 #include "gameplay/input/GameUIInput.hpp"
 #include "gameplay/notes/FretsSpawner.hpp"
 #include "gameplay/notes/NoteConnected.hpp"
 #include "gameplay/notes/NoteLarge.hpp"
 #include "gameplay/notes/NoteNormal.hpp"
-#include "songs/native/INativeBridge.hpp"
-#include "engine/di/MemoryPool.hpp"
-#include "gameplay/engine/BaseMastil.hpp"
 #include "gameplay/notes/NotesSpawner.hpp"
 #include "gameplay/scoring/SpecialModeController.hpp"
+#include "songs/native/INativeBridge.hpp"
 #include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {
@@ -61,8 +61,9 @@ TEST(NotesSpawnerTest, QueriesUseInclusiveWindowsAndSkipTouchedNotes) {
 }
 
 TEST(NotesSpawnerTest, ResetReturnsEveryObjectAndNamesGoOnCounting) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}},
-                               {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 1}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 1.0}},
+       {{"id", 2}, {"stringPos", 1}, {"time", 2.0}, {"type", "NoteLarge"}, {"duration", 1}}}));
   Open(play);
   auto& spawner = play.scene->Spawner();
   ASSERT_EQ(spawner.NotesUsed().size(), 2U);
@@ -77,7 +78,8 @@ TEST(NotesSpawnerTest, ResetReturnsEveryObjectAndNamesGoOnCounting) {
 TEST(NotesSpawnerTest, APoolGrowsWhenEveryObjectIsInUse) {
   nlohmann::json notes = nlohmann::json::array();
   for (int i = 0; i < 20; ++i) {
-    notes.push_back({{"id", i + 1}, {"stringPos", i % 3}, {"time", 1.0 + 0.1 * i}, {"type", "NoteLarge"}});
+    notes.push_back(
+        {{"id", i + 1}, {"stringPos", i % 3}, {"time", 1.0 + 0.1 * i}, {"type", "NoteLarge"}});
   }
   GameSceneFixture play(notes);
   Open(play);
@@ -86,11 +88,15 @@ TEST(NotesSpawnerTest, APoolGrowsWhenEveryObjectIsInUse) {
 }
 
 TEST(NoteConnectedTest, HeadSpawnsTheChainAndDrawsItsLine) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
-                               {{"id", 2}, {"stringPos", 1}, {"time", 1.5}, {"type", "NoteNode"}, {"noteIdTo", 3},
-                                {"noteParentId", 1}},
-                               {{"id", 3}, {"stringPos", 2}, {"time", 2.0}, {"type", "NoteNode"},
-                                {"noteParentId", 2}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 1.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
+       {{"id", 2},
+        {"stringPos", 1},
+        {"time", 1.5},
+        {"type", "NoteNode"},
+        {"noteIdTo", 3},
+        {"noteParentId", 1}},
+       {{"id", 3}, {"stringPos", 2}, {"time", 2.0}, {"type", "NoteNode"}, {"noteParentId", 2}}}));
   Open(play);
   const auto& used = play.scene->Spawner().NotesUsed();
   ASSERT_EQ(used.size(), 3U);
@@ -103,8 +109,10 @@ TEST(NoteConnectedTest, HeadSpawnsTheChainAndDrawsItsLine) {
   const auto& points = head->LinePoints();
   ASSERT_EQ(points.size(), 7U);
   const float x0 = play.scene->Mastil().Strings[0]->GetTransform().Position().x;
-  const Vector3 first{play.scene->Mastil().Strings[1]->GetTransform().Position().x - x0, 5.0F, 0.0F};
-  const Vector3 second{play.scene->Mastil().Strings[2]->GetTransform().Position().x - x0, 10.0F, 0.0F};
+  const Vector3 first{play.scene->Mastil().Strings[1]->GetTransform().Position().x - x0, 5.0F,
+                      0.0F};
+  const Vector3 second{play.scene->Mastil().Strings[2]->GetTransform().Position().x - x0, 10.0F,
+                       0.0F};
   EXPECT_EQ(points[0], Vector3::Zero());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(points[static_cast<std::size_t>(i)], first);
   for (int i = 4; i <= 6; ++i) EXPECT_EQ(points[static_cast<std::size_t>(i)], second);
@@ -159,8 +167,8 @@ TEST(NoteObjectTest, RepeatedDestroyBroadcastsScheduleOneDestruction) {
 }
 
 TEST(NoteObjectTest, AMissedHoldStaysUntilItsEndPassesTheDestroyLine) {
-  GameSceneFixture play(
-      Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}, {"type", "NoteLarge"}, {"duration", 2.0}}}));
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 1.0}, {"type", "NoteLarge"}, {"duration", 2.0}}}));
   play.Start();
   play.RunUntil(1.32F);
   EXPECT_EQ(play.Engine().NotesMisses(), 1);
@@ -172,7 +180,8 @@ TEST(NoteObjectTest, AMissedHoldStaysUntilItsEndPassesTheDestroyLine) {
 }
 
 TEST(NoteObjectTest, LostSongBlinksAndReusedObjectsShowFullAlpha) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}), 20.0, {{"NoteMissManiaLoss", 100}});
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}), 20.0,
+                        {{"NoteMissManiaLoss", 100}});
   play.Start();
   play.scene->UIInput().ButtonPressDown(1);  // empty press: continue offered
   play.scene->Flow().OnContinueBuyed();
@@ -202,7 +211,9 @@ class VibrationRecorder final : public INativeBridge {
   std::vector<std::string> GetMp3Files() override { return {}; }
   std::string GetMusicDirectoryPath() override { return {}; }
   void ShowFileDialog(FileSelectedCallback) override {}
-  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return false; }
+  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override {
+    return false;
+  }
   bool HasReadPermission() override { return false; }
   void ShowToast(const std::string&) override {}
   bool CheckPackageAppIsPresent(const std::string&) override { return false; }
@@ -216,14 +227,15 @@ class VibrationRecorder final : public INativeBridge {
 // the scene's pools under the notes container; a played one vibrates the
 // phone through the native bridge with the configured length and strength.
 TEST(NoteObjectTest, TemplatesMakeThePooledObjectsAndAPlayedNoteVibrates) {
-  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}),
-                        20.0, {{"VibrateMsOnNoteHit", 55}, {"VibrateAmplitudeOnNoteHit", 90}});
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 1.0}}}), 20.0,
+                        {{"VibrateMsOnNoteHit", 55}, {"VibrateAmplitudeOnNoteHit", 90}});
   VibrationRecorder bridge;
   play.Open({}, [&bridge](di::DiContainer& c) { c.Bind<INativeBridge>().FromInstance(bridge); });
   GameObject* container = play.Engine().NotesContainer();
   ASSERT_NE(container, nullptr);
   EXPECT_EQ(container->GetTransform().Children().size(), 50U + 15U + 50U);
-  EXPECT_NE(play.scene->Pool(1).Settings().prefab.Name(), play.scene->Pool(0).Settings().prefab.Name());
+  EXPECT_NE(play.scene->Pool(1).Settings().prefab.Name(),
+            play.scene->Pool(0).Settings().prefab.Name());
   play.Start();
   NoteBaseScript* note = play.scene->Spawner().NotesUsed().at(0);
   EXPECT_NE(dynamic_cast<NoteNormal*>(note), nullptr);
@@ -273,7 +285,8 @@ TEST(UtilityPoolsTest, RegistryHandsBackResetObjectsAndRefusesMisuse) {
   utilities::Pools::free(object);
   EXPECT_EQ(pool->FreeCount(), 32U);
   EXPECT_EQ(pool->get()->value, 0);
-  EXPECT_THROW(utilities::Pools::set(std::make_shared<utilities::Pool<Pooled>>()), std::invalid_argument);
+  EXPECT_THROW(utilities::Pools::set(std::make_shared<utilities::Pool<Pooled>>()),
+               std::invalid_argument);
   EXPECT_THROW(utilities::Pools::free(std::shared_ptr<Pooled>()), std::invalid_argument);
   EXPECT_THROW(utilities::Pools::freeAll<Pooled>(nullptr), std::invalid_argument);
   EXPECT_THROW(pool->free(std::make_shared<Other>(), typeid(Other)), std::bad_cast);

@@ -9,10 +9,10 @@
 #include "gameplay/results/GameOverScene.hpp"
 #include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
+#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "gameplay/results/StarLevelWonController.hpp"
 #include "gameplay/results/StarsLevelWonController.hpp"
 #include "screens/social/RatePopup.hpp"
-#include "gameplay/results/LevelWonUIControllerSQ1.hpp"
 #include "screens/social/RatePopupController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 #include "sqg/BuildInfo.hpp"
@@ -56,7 +56,8 @@ struct LevelWonRun {
     data.ComboStats = {40, 12, 5, 3};
     data.hitOffsets = {-0.2F, -0.004F, 0.0F, 0.013F, 0.3F};
     data.isInterRewardedEarned = win.doubledDuringPlay;
-    rig.Register(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
+    rig.Register(LevelWonScene::kName,
+                 [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
     rig.Open(LevelWonScene::kName);
     screen = rig.world.FindObjectOfType<LevelWonUIControllerSQ1>();
     collect = rig.world.FindObjectOfType<CollectCoinsLevelWonController>(true);
@@ -120,7 +121,8 @@ TEST(LevelWon, EveryCountedCoinAndLandedStarIsHeardOnTheEffectsSource) {
   const auto& stars = run.screen->starsController->stars;
   // A build without rendered sounds has no clips: the screen plays on in silence.
   const auto sounds = std::filesystem::path(build::kBinaryDir) / "content" / "sounds";
-  if (!std::filesystem::exists(sounds / "coin.ogg") || !std::filesystem::exists(sounds / "star_hit.ogg")) {
+  if (!std::filesystem::exists(sounds / "coin.ogg") ||
+      !std::filesystem::exists(sounds / "star_hit.ogg")) {
     EXPECT_TRUE(run.rig.sfx.oneShots.empty());
     return;
   }
@@ -128,7 +130,8 @@ TEST(LevelWon, EveryCountedCoinAndLandedStarIsHeardOnTheEffectsSource) {
   std::vector<int> heard(4, 0);  // coin, then each star
   for (const auto& clip : run.rig.sfx.oneShots) {
     if (clip == coins->soundCoin) ++heard[0];
-    for (std::size_t i = 0; i < stars.size(); ++i) heard[i + 1] += clip == stars[i]->sndStar ? 1 : 0;
+    for (std::size_t i = 0; i < stars.size(); ++i)
+      heard[i + 1] += clip == stars[i]->sndStar ? 1 : 0;
   }
   EXPECT_EQ(heard, (std::vector<int>{7, 1, 1, 0}));
 }

@@ -8,13 +8,13 @@
 #include "gameplay/engine/GameEngine.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/hud/UIController.hpp"
+#include "gameplay/results/CoinsIndicatorController.hpp"
 #include "gameplay/results/CoinsX2ActivatorController.hpp"
 #include "gameplay/results/ContinuePopupController.hpp"
 #include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/scene/PlaySceneOffers.hpp"
-#include "gameplay/results/CoinsIndicatorController.hpp"
 #include "services/rewards/MoreCoinsPopupController.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
@@ -25,22 +25,25 @@ namespace {
 std::shared_ptr<TrackLevelVersion> UnplayedChart() {
   std::string notes;
   for (int i = 0; i < 40; ++i) {
-    notes += fmt::format(R"({}{{"id": {}, "stringPos": {}, "time": {}, "type": "NoteNormal", "duration": 0.0,
+    notes += fmt::format(
+        R"({}{{"id": {}, "stringPos": {}, "time": {}, "type": "NoteNormal", "duration": 0.0,
         "attribute": "None", "noteIdTo": 0, "noteParentId": 0}})",
-                         i == 0 ? "" : ",", i + 1, i % 3, 1.0 + 0.3 * i);
+        i == 0 ? "" : ",", i + 1, i % 3, 1.0 + 0.3 * i);
   }
-  return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(R"({"versionName": "EasyDifficulty", "notes": [)" +
-                                                                  notes + "]}"));
+  return std::make_shared<TrackLevelVersion>(
+      ChartLoader().Parse(R"({"versionName": "EasyDifficulty", "notes": [)" + notes + "]}"));
 }
 
 struct PlayRig {
   explicit PlayRig(std::vector<GameSceneExtension> extensions = {PlaySceneOffers::Extend}) {
     SessionData& data = rig.session->Data();
     data.trackLevelVersion = UnplayedChart();
-    data.clipSongSelected = std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 30, 0));
-    rig.Register(GameSceneRegistration::kSceneName, [extensions = std::move(extensions)](Scene& scene) {
-      GameSceneRegistration::Build(scene, extensions);
-    });
+    data.clipSongSelected =
+        std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 30, 0));
+    rig.Register(GameSceneRegistration::kSceneName,
+                 [extensions = std::move(extensions)](Scene& scene) {
+                   GameSceneRegistration::Build(scene, extensions);
+                 });
     rig.Open(GameSceneRegistration::kSceneName);
     host = rig.world.FindObjectOfType<GameSceneHost>();
     continuePopup = rig.world.FindObjectOfType<ContinuePopupVideoAdController>(true);
@@ -75,7 +78,8 @@ TEST(PlaySceneOffers, TheHudMakesTheOffersThroughTheInstallersFactories) {
     ASSERT_NE(p.continuePopup, nullptr);
     EXPECT_EQ(hud->ContinuePanel(), static_cast<IContinuePopupController*>(p.continuePopup));
     EXPECT_EQ(p.rig.world.FindObjectsOfType<ContinuePopupVideoAdController>(true).size(), 1U);
-    EXPECT_EQ(p.continuePopup->GetGameObject().GetTransform().Parent(), &hud->GetGameObject().GetTransform());
+    EXPECT_EQ(p.continuePopup->GetGameObject().GetTransform().Parent(),
+              &hud->GetGameObject().GetTransform());
     EXPECT_FALSE(p.continuePopup->GetGameObject().ActiveSelf());
     auto* activator = p.rig.world.FindObjectOfType<CoinsX2ActivatorController>();
     ASSERT_NE(activator, nullptr);
@@ -103,7 +107,8 @@ TEST(ContinueOffer, AWatchedVideoRefillsTheLifeAndPlayGoesOn) {
   p.rig.ads.FinishVideo(true);
   EXPECT_FALSE(p.OfferCounting());
   EXPECT_EQ(p.Engine().Mania(), 100);
-  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  ASSERT_TRUE(
+      p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
   // The offer comes once per scene: the next empty life meter ends the song.
   ASSERT_TRUE(p.StepUntil([&] { return p.Requested("GameOver"); }));
   EXPECT_FALSE(p.continuePopup->IsCounting());
@@ -125,7 +130,8 @@ TEST(ContinueOffer, TheCountdownRunningOutEndsTheSongAndALateRewardGivesNothing)
 
 TEST(CoinOffers, TheCoinButtonPausesPaysForAVideoAndResumesWithACountIn) {
   PlayRig p;
-  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  ASSERT_TRUE(
+      p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
   auto* indicator = p.rig.world.FindObjectOfType<CoinsIndicatorController>();
   auto* popup = indicator->m_videoRewardedPopupController;
   indicator->btnCoins_click();
@@ -135,8 +141,10 @@ TEST(CoinOffers, TheCoinButtonPausesPaysForAVideoAndResumesWithACountIn) {
   EXPECT_EQ(p.rig.ads.LastPlacement(), "more_coins");
   p.rig.ads.FinishVideo(true);
   EXPECT_EQ(p.rig.saveData.GetCoins(), p.rig.config->CoinsEarneadPerVideoWatched());
-  EXPECT_EQ(indicator->txtCoinsCounter->GetText(), std::to_string(p.rig.config->CoinsEarneadPerVideoWatched()));
-  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }, 300));
+  EXPECT_EQ(indicator->txtCoinsCounter->GetText(),
+            std::to_string(p.rig.config->CoinsEarneadPerVideoWatched()));
+  ASSERT_TRUE(
+      p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }, 300));
 
   // While paused the button does nothing.
   p.Engine().Pause();
@@ -149,7 +157,8 @@ TEST(CoinOffers, TheCoinButtonPausesPaysForAVideoAndResumesWithACountIn) {
 TEST(CoinOffers, DoublingDuringPlayMarksTheSongAndTheButtonAsUsed) {
   PlayRig p;
   p.rig.ads.bannerHeights["GameScene"] = 0.1F;
-  ASSERT_TRUE(p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
+  ASSERT_TRUE(
+      p.StepUntil([&] { return p.Engine().ActualState() == GameEngine::GameState::PLAYING; }));
   auto* activator = p.rig.world.FindObjectOfType<CoinsX2ActivatorController>();
   activator->btnMultiplierCoins_click();
   activator->m_DuplicatePopup->Accept();
@@ -190,7 +199,8 @@ TEST(CoinContinue, OfferedOnlyWithTheCoinsAndNeverBelowZero) {
     popup.btnYes_Click();
     EXPECT_EQ(granted, c.granted) << c.coins;
     EXPECT_EQ(ended, !c.granted) << c.coins;
-    EXPECT_EQ(rig.saveData.GetCoins(), c.granted ? c.coins - rig.config->CoinsToBuyContinue() : c.coins);
+    EXPECT_EQ(rig.saveData.GetCoins(),
+              c.granted ? c.coins - rig.config->CoinsToBuyContinue() : c.coins);
     EXPECT_GE(rig.saveData.GetCoins(), 0);
   }
 }

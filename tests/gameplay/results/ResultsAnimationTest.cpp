@@ -30,12 +30,14 @@ TEST(StarsLevelWon, EachStarStartsWhenThePreviousOneLandsAndTheLastEndsTheShow) 
   auto& holder = stage.world.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
   std::vector<StarLevelWonController*> stars;
   for (int i = 0; i < 3; ++i) {
-    stars.push_back(&stage.world.CreateGameObject("Star" + std::to_string(i)).AddComponent<StarLevelWonController>());
+    stars.push_back(&stage.world.CreateGameObject("Star" + std::to_string(i))
+                         .AddComponent<StarLevelWonController>());
     holder.stars[static_cast<std::size_t>(i)] = stars.back();
   }
   stage.world.Step();
   int finished = 0;
-  const Subscription animationFinishWatch = holder.OnAnimationFinish().Subscribe([&] { ++finished; });
+  const Subscription animationFinishWatch =
+      holder.OnAnimationFinish().Subscribe([&] { ++finished; });
 
   holder.StartAnimation(2);
   // A star lands after its particle time; the next one only then starts.
@@ -54,7 +56,8 @@ TEST(StarsLevelWon, NoStarsFinishAtOnce) {
   Stage stage;
   auto& holder = stage.world.CreateGameObject("Stars").AddComponent<StarsLevelWonController>();
   int finished = 0;
-  const Subscription animationFinishWatch2 = holder.OnAnimationFinish().Subscribe([&] { ++finished; });
+  const Subscription animationFinishWatch2 =
+      holder.OnAnimationFinish().Subscribe([&] { ++finished; });
   holder.StartAnimation(0);
   EXPECT_EQ(finished, 1);
 }

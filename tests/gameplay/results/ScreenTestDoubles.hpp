@@ -15,14 +15,14 @@
 #include "engine/core/World.hpp"
 #include "engine/di/Installer.hpp"
 #include "engine/di/ProjectContext.hpp"
-#include "framework/popups/PopupsManager.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/config/ConfigLoader.hpp"
 #include "framework/config/Configurator.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
+#include "framework/popups/PopupsManager.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "songs/native/INativeBridge.hpp"
 #include "tests/support/FakeAnalytics.hpp"
@@ -67,10 +67,13 @@ class FakeAds final : public IAdsImplementation {
     return it != bannerHeights.end() ? it->second : -1.0F;
   }
   void LoadAppOpenAd(std::function<void(bool)> onContinue) override { onContinue(false); }
-  void LoadInterstitialFirstLoading(std::function<void(bool)> onContinue) override { onContinue(false); }
+  void LoadInterstitialFirstLoading(std::function<void(bool)> onContinue) override {
+    onContinue(false);
+  }
   void ShowAppOpenAd(std::function<void()> onContinue) override { onContinue(); }
   void ShowInterstitialFirstLoading(std::function<void()> onContinue) override { onContinue(); }
-  void ShowRewardedInterstitial(std::function<void()> callback, std::function<void()> canceled) override {
+  void ShowRewardedInterstitial(std::function<void()> callback,
+                                std::function<void()> canceled) override {
     ++rewardedInterstitialsShown;
     if (rewardedInterstitialEarns) {
       callback();
@@ -79,14 +82,17 @@ class FakeAds final : public IAdsImplementation {
     }
   }
   bool IsRewardedInterstitialLoaded() const override { return rewardedInterstitialLoaded; }
-  void ShowRewardedVideo(std::function<void()> onFlowContinue, std::function<void()> onRewardedEarned,
+  void ShowRewardedVideo(std::function<void()> onFlowContinue,
+                         std::function<void()> onRewardedEarned,
                          const std::string& placement) override {
     videos.push_back({placement, std::move(onFlowContinue), std::move(onRewardedEarned)});
   }
   bool IsRewardedVideoLoaded() const override { return true; }
   bool IsRewardedInterstitialEnabled() const override { return rewardedInterstitialEnabled; }
   void MarkRewardedInterstitialAsOffered() override { ++rewardedInterstitialOffers; }
-  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override { return nullptr; }
+  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override {
+    return nullptr;
+  }
 
   bool IsLoaded() const override { return true; }
   std::string Name() const override { return "Ads"; }
@@ -124,7 +130,9 @@ class RecordingFlow final : public SceneFlowManager {
     bool showITT;
   };
   void ChangeScene(const std::string& to) override { changes.push_back({to, true}); }
-  void ChangeScene(const std::string& to, bool showITT) override { changes.push_back({to, showITT}); }
+  void ChangeScene(const std::string& to, bool showITT) override {
+    changes.push_back({to, showITT});
+  }
   void GoToLastScene() override { changes.push_back({"<last>", false}); }
   std::vector<Change> changes;
 };
@@ -169,13 +177,17 @@ class FakeNativeBridge final : public INativeBridge {
   std::string CopyMp3ToPersistentDataPath(const std::string& uri) override { return uri; }
   std::string GetMusicDirectoryPath() override { return {}; }
   void ShowFileDialog(FileSelectedCallback) override {}
-  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override { return true; }
+  bool RequestReadPermission(PermissionCallback, PermissionCallback, PermissionCallback) override {
+    return true;
+  }
   bool HasReadPermission() override { return readPermission; }
   bool readPermission = true;
   void ShowToast(const std::string& toastString) override { toasts.push_back(toastString); }
   bool CheckPackageAppIsPresent(const std::string&) override { return false; }
   int GetFreeDiskSpace(bool external) override { return external ? externalSpace : internalSpace; }
-  void IsInternetRecheable(Component&, std::function<void(bool)> action) override { action(internetReachable); }
+  void IsInternetRecheable(Component&, std::function<void(bool)> action) override {
+    action(internetReachable);
+  }
 
   int exits = 0;
   int storeOpened = 0;
@@ -201,7 +213,8 @@ struct ScreenRig {
     sessionObject = &world.CreateGameObject("Session");
     session = &sessionObject->AddComponent<Session>();
     // The shipped configuration, as the game reads it.
-    config = &world.CreateGameObject("Configurator").AddComponent<Configurator>(ConfigLoader::LoadShipped());
+    config = &world.CreateGameObject("Configurator")
+                  .AddComponent<Configurator>(ConfigLoader::LoadShipped());
   }
 
   static SaveDataSettings MakeSettings(const std::filesystem::path& dataFolder) {
@@ -252,12 +265,16 @@ struct ProjectRig : ScreenRig {
       Container().Bind<ISaveData>().FromInstance(static_cast<ISaveData&>(rig.saveData));
       Container().BindInstance(*rig.session);
       Container().Bind<IGameConfig>().FromInstance(static_cast<IGameConfig&>(*rig.config));
-      Container().Bind<ILocalizationManager>().FromInstance(static_cast<ILocalizationManager&>(rig.localization));
+      Container().Bind<ILocalizationManager>().FromInstance(
+          static_cast<ILocalizationManager&>(rig.localization));
       Container().Bind<INativeBridge>().FromInstance(static_cast<INativeBridge&>(rig.bridge));
-      Container().Bind<ISoundFxController>().FromInstance(static_cast<ISoundFxController&>(rig.sfx));
+      Container().Bind<ISoundFxController>().FromInstance(
+          static_cast<ISoundFxController&>(rig.sfx));
       Container().Bind<SceneFlowManager>().FromInstance(static_cast<SceneFlowManager&>(rig.flow));
-      Container().Bind<IAdsImplementation>().FromInstance(static_cast<IAdsImplementation&>(rig.ads));
-      Container().Bind<IAnalyticsManager>().FromInstance(static_cast<IAnalyticsManager&>(rig.analytics));
+      Container().Bind<IAdsImplementation>().FromInstance(
+          static_cast<IAdsImplementation&>(rig.ads));
+      Container().Bind<IAnalyticsManager>().FromInstance(
+          static_cast<IAnalyticsManager&>(rig.analytics));
       if (rig.extraBindings) rig.extraBindings(Container());
     }
     ProjectRig& rig;
@@ -265,7 +282,8 @@ struct ProjectRig : ScreenRig {
 
   // With extra bindings, the owner calls Install once the bound objects exist.
   ProjectRig() { Install(); }
-  explicit ProjectRig(std::function<void(di::DiContainer&)> extra) : extraBindings(std::move(extra)) {}
+  explicit ProjectRig(std::function<void(di::DiContainer&)> extra)
+      : extraBindings(std::move(extra)) {}
   void Install() {
     project = std::make_unique<di::ProjectContext>(world);
     project->AddInstaller<Bindings>(*this);
@@ -274,12 +292,16 @@ struct ProjectRig : ScreenRig {
   }
   ~ProjectRig() { project.reset(); }
 
-  void Register(const std::string& name, SceneBuilder builder) { world.Scenes().RegisterScene(name, std::move(builder)); }
+  void Register(const std::string& name, SceneBuilder builder) {
+    world.Scenes().RegisterScene(name, std::move(builder));
+  }
   void Open(const std::string& name) {
     world.Scenes().LoadSceneAsync(name);
     Step(2);  // loaded at the end of the first frame, started in the second
   }
-  const RecordingFlow::Change* LastChange() const { return flow.changes.empty() ? nullptr : &flow.changes.back(); }
+  const RecordingFlow::Change* LastChange() const {
+    return flow.changes.empty() ? nullptr : &flow.changes.back();
+  }
 
   std::function<void(di::DiContainer&)> extraBindings;
   std::unique_ptr<di::ProjectContext> project;

@@ -48,20 +48,24 @@ std::vector<std::string> FrameOrder(const World& world) {
 }
 
 TEST(PlayFrameOrder, TheClockThenTheEngineThenJudgementThenWhatShowsItThenTheFlowThenTheNotes) {
-  GameSceneFixture f(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 3.0}}, {{"id", 2}, {"stringPos", 2}, {"time", 3.5}}}));
+  GameSceneFixture f(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 3.0}},
+                            {{"id", 2}, {"stringPos", 2}, {"time", 3.5}}}));
   f.Start();
   f.RunUntil(0.2F);
   const std::vector<std::string> expected{
-      "MusicPlayer",            // the clock advances first: the frame reads one track time
-      "NeckView",               // counts time for its sparks; draws after every update
-      "GameEngine",             // spawns what is due by that time and scrolls the neck
-      "FretsSpawner",           // the fret bars by the same clock
-      "GameInputChecker",       // its after-frame pass judges once every note moved
-      "ButtonControllerScript", "ButtonControllerScript", "ButtonControllerScript",
-      "UIController",           // the back key, before the flow steps
-      "GameSceneHost",          // its after-frame pass shows what the checker judged
-      "PlayFlowController",     // the start wait, the count-in, the lose routine
-      "Note", "Note",           // spawned notes join at the end and step from the next frame
+      "MusicPlayer",       // the clock advances first: the frame reads one track time
+      "NeckView",          // counts time for its sparks; draws after every update
+      "GameEngine",        // spawns what is due by that time and scrolls the neck
+      "FretsSpawner",      // the fret bars by the same clock
+      "GameInputChecker",  // its after-frame pass judges once every note moved
+      "ButtonControllerScript",
+      "ButtonControllerScript",
+      "ButtonControllerScript",
+      "UIController",        // the back key, before the flow steps
+      "GameSceneHost",       // its after-frame pass shows what the checker judged
+      "PlayFlowController",  // the start wait, the count-in, the lose routine
+      "Note",
+      "Note",  // spawned notes join at the end and step from the next frame
   };
   EXPECT_EQ(FrameOrder(f.world->GetWorld()), expected);
 }

@@ -31,8 +31,9 @@ TEST_P(GradeTest, FirstThresholdReachedOrTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, GradeTest,
-                         ::testing::Values(GradeCase{0.0F, 0}, GradeCase{0.45F, 0}, GradeCase{0.5F, 1},
-                                           GradeCase{0.6F, 2}, GradeCase{0.9F, 2}));
+                         ::testing::Values(GradeCase{0.0F, 0}, GradeCase{0.45F, 0},
+                                           GradeCase{0.5F, 1}, GradeCase{0.6F, 2},
+                                           GradeCase{0.9F, 2}));
 
 TEST(ComboCountContainerTest, AddKeepsTheBestRunAcrossAMiss) {
   const auto config = MakeConfig();
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Types, ScoreTest,
     ::testing::Values(ScoreCase{"NoteNormal", 0, false, 100}, ScoreCase{"NoteNormal", 1, true, 50},
                       ScoreCase{"NoteNormal", 2, false, 8}, ScoreCase{"NoteLarge", 2, false, 200},
-                      ScoreCase{"NoteConnected", 1, false, 500}, ScoreCase{"NoteNode", 0, true, 1000},
-                      ScoreCase{"NoteStar", 0, true, 0}));
+                      ScoreCase{"NoteConnected", 1, false, 500},
+                      ScoreCase{"NoteNode", 0, true, 1000}, ScoreCase{"NoteStar", 0, true, 0}));
 
 TEST(ScoreCountContainerTest, HoldShareIsTruncatedPerCall) {
   const auto config = MakeConfig();
@@ -110,8 +111,10 @@ TEST_F(SpecialModeTest, StartsAtTheNeededStarAndRunsItsDuration) {
   std::vector<float> charges;
   int activated = 0;
   int ended = 0;
-  const Subscription valueChangeWatch = special.OnValueChange().Subscribe([&](float v) { charges.push_back(v); });
-  const Subscription specialModeActivatedWatch = special.OnSpecialModeActivated().Subscribe([&] { ++activated; });
+  const Subscription valueChangeWatch =
+      special.OnValueChange().Subscribe([&](float v) { charges.push_back(v); });
+  const Subscription specialModeActivatedWatch =
+      special.OnSpecialModeActivated().Subscribe([&] { ++activated; });
   const Subscription specialModeEndWatch = special.OnSpecialModeEnd().Subscribe([&] { ++ended; });
   special.Init();
   ASSERT_EQ(special.CantStarNotes(), 5);

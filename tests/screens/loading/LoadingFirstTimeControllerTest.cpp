@@ -9,9 +9,9 @@
 #include "engine/di/SceneContext.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
-#include "screens/loading/LoadingFirstTimeController.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/session/IRemoteFlags.hpp"
+#include "screens/loading/LoadingFirstTimeController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 
 namespace sqg {
@@ -44,11 +44,14 @@ class FakeAds : public IAdsImplementation {
   }
   void ShowRewardedInterstitial(std::function<void()>, std::function<void()>) override {}
   bool IsRewardedInterstitialLoaded() const override { return false; }
-  void ShowRewardedVideo(std::function<void()>, std::function<void()>, const std::string&) override {}
+  void ShowRewardedVideo(std::function<void()>, std::function<void()>,
+                         const std::string&) override {}
   bool IsRewardedVideoLoaded() const override { return false; }
   bool IsRewardedInterstitialEnabled() const override { return false; }
   void MarkRewardedInterstitialAsOffered() override {}
-  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override { return nullptr; }
+  std::shared_ptr<Interstitial> GetITTToShow(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   bool IsLoaded() const override { return loaded; }
   std::string Name() const override { return "Ads"; }
   Event<IAsyncComponent&>& OnLoaded() override { return m_onLoaded; }
@@ -109,7 +112,9 @@ class LoadingFirstTimeTest : public ::testing::Test {
     world->Step(2);
     return *world->FindObjectOfType<LoadingFirstTimeController>();
   }
-  std::string Message() { return world->FindObjectOfType<LoadingPrefabController>()->GetMessageText(); }
+  std::string Message() {
+    return world->FindObjectOfType<LoadingPrefabController>()->GetMessageText();
+  }
 
   std::filesystem::path folder;
   std::unique_ptr<SaveData> save;

@@ -5,9 +5,9 @@
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/di/SceneContext.hpp"
-#include "screens/loading/LoadingITTController.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "screens/loading/LoadingITTController.hpp"
 
 namespace sqg {
 namespace {

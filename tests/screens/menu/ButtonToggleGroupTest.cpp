@@ -19,10 +19,11 @@ struct Group {
   Group(int count, int maxToggled, bool replaceable, int defaultButton = 0) {
     world.Scenes().CreateScene("Test");
     for (int i = 0; i < count; ++i) {
-      buttons.push_back(&world.CreateGameObject("B" + std::to_string(i)).AddComponent<ButtonToggle>(nullptr, nullptr));
+      buttons.push_back(&world.CreateGameObject("B" + std::to_string(i))
+                             .AddComponent<ButtonToggle>(nullptr, nullptr));
     }
-    group = &world.CreateGameObject("Group").AddComponent<ButtonToggleGroup>(buttons, maxToggled, defaultButton,
-                                                                             replaceable);
+    group = &world.CreateGameObject("Group").AddComponent<ButtonToggleGroup>(
+        buttons, maxToggled, defaultButton, replaceable);
     world.Step(1);
   }
   std::vector<int> Ranks() const { return group->Selections(); }
@@ -104,7 +105,8 @@ TEST(ButtonToggleTest, TheKnobSlidesToTheSideOfTheState) {
   world.Scenes().CreateScene("Test");
   ui::Button track("Switch");
   auto& knob = track.AddChild<ui::Image>("Knob");
-  ButtonToggle& toggle = world.CreateGameObject("Holder").AddComponent<ButtonToggle>(&track, &track, &knob);
+  ButtonToggle& toggle =
+      world.CreateGameObject("Holder").AddComponent<ButtonToggle>(&track, &track, &knob);
   toggle.Unselectable = true;
   world.Step(1);
   toggle.IsSelected(false);

@@ -30,7 +30,8 @@ class KeyBindingsPopupTest : public ::testing::Test {
     world.Scenes().CreateScene("Settings");
     KeyBindingsPopup::Widgets widgets;
     for (std::size_t s = 0; s < 3; ++s) {
-      for (std::size_t k = 0; k < 3; ++k) widgets.keys[s][k] = &ScreenLayout::Button(canvas.Root(), "Key", "", {0.5f, 0.5f});
+      for (std::size_t k = 0; k < 3; ++k)
+        widgets.keys[s][k] = &ScreenLayout::Button(canvas.Root(), "Key", "", {0.5f, 0.5f});
     }
     GameObject& object = world.CreateGameObject("Keys");
     object.SetActive(false);
@@ -49,9 +50,12 @@ class KeyBindingsPopupTest : public ::testing::Test {
     world.GetInput().Enqueue(KeyEvent{code, false});
     world.Step(1);
   }
-  input::KeyBindings Saved() const { return input::KeyBindings::Load(paths.PersistentDataPath() / "keys.json"); }
+  input::KeyBindings Saved() const {
+    return input::KeyBindings::Load(paths.PersistentDataPath() / "keys.json");
+  }
 
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("sqg-keys-" + std::to_string(::getpid()));
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("sqg-keys-" + std::to_string(::getpid()));
   World world{std::make_unique<HeadlessPlatform>(60.0)};
   Paths paths{root / "data", root / "content"};
   ui::Canvas canvas;

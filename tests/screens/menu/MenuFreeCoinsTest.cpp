@@ -15,7 +15,8 @@ TEST(MenuFreeCoins, AWatchedVideoGrantsTheCoinsAndSaysSoOnScreen) {
   ui::Button freeCoins;
   MenuUIController::Widgets widgets;
   widgets.btnFreeCoins = &freeCoins;
-  auto& menu = rig.Wire(rig.world.CreateGameObject("Menu").AddComponent<MenuUIControllerSQ2>(widgets));
+  auto& menu =
+      rig.Wire(rig.world.CreateGameObject("Menu").AddComponent<MenuUIControllerSQ2>(widgets));
   menu.Construct(nullptr, nullptr, nullptr, &rig.ads);
   rig.Step();
   const int reward = rig.config->CoinsEarneadPerVideoWatched();

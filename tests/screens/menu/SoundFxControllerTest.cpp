@@ -27,7 +27,8 @@ void WriteTone(const std::filesystem::path& file, double seconds) {
   SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
   ASSERT_NE(out, nullptr);
   std::vector<float> samples(static_cast<std::size_t>(seconds * info.samplerate));
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.3f * std::sin(0.05f * static_cast<float>(i));
   sf_writef_float(out, samples.data(), static_cast<sf_count_t>(samples.size()));
   sf_close(out);
 }
@@ -55,14 +56,16 @@ class SoundFxControllerTest : public ::testing::Test {
   }
 
   static std::filesystem::path Scratch() {
-    auto folder = std::filesystem::temp_directory_path() / ("sqg-sfx-" + std::to_string(::getpid()));
+    auto folder =
+        std::filesystem::temp_directory_path() / ("sqg-sfx-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     return folder;
   }
 
   std::filesystem::path root = Scratch();
   World world{std::make_unique<HeadlessPlatform>(60.0)};
-  AudioSystem audio{world, [](AudioMixer& mixer) { return std::make_unique<NullAudioDevice>(mixer); }};
+  AudioSystem audio{world,
+                    [](AudioMixer& mixer) { return std::make_unique<NullAudioDevice>(mixer); }};
   Paths paths{root / "data", root / "content"};
 };
 

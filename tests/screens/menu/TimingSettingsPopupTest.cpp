@@ -16,8 +16,8 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
-#include "gameplay/engine/PlayPreferences.hpp"
 #include "framework/ui/ScreenLayout.hpp"
+#include "gameplay/engine/PlayPreferences.hpp"
 #include "screens/menu/TimingSettingsPopup.hpp"
 
 namespace sqg {
@@ -26,7 +26,8 @@ namespace {
 // A player tapping a key 40 ms after every click, the key events stamped with
 // the moment of the tap: the page measures 40 ms and Save stores it.
 TEST(TimingSettingsPopup, TappingAlongMeasuresTheOffsetAndSaveStoresIt) {
-  const auto root = std::filesystem::temp_directory_path() / ("sqg-timing-" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("sqg-timing-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   {
     World world{std::make_unique<HeadlessPlatform>(60.0)};

@@ -20,7 +20,8 @@ using testing::ScreenRig;
 DateTime At(int year, int month, int day, int hour, int minute) {
   using namespace std::chrono;
   const sys_days date = std::chrono::year{year} / month / day;
-  return DateTime{time_point_cast<Ticks>(date) + std::chrono::hours{hour} + std::chrono::minutes{minute}};
+  return DateTime{time_point_cast<Ticks>(date) + std::chrono::hours{hour} +
+                  std::chrono::minutes{minute}};
 }
 
 struct OfflineRig {
@@ -46,8 +47,8 @@ TEST(OfflineEarnings, OffersTwoCoinsPerHourOfTheHoursPartUpToEight) {
     Ticks away;
     int coins;
   };
-  const Case cases[] = {{minutes(40), 0},         {hours(1), 2},  {hours(3) + minutes(20), 6},
-                        {hours(10), 8},           {hours(26), 4}, {-hours(2), 0}};
+  const Case cases[] = {{minutes(40), 0}, {hours(1), 2},  {hours(3) + minutes(20), 6},
+                        {hours(10), 8},   {hours(26), 4}, {-hours(2), 0}};
   for (const Case& c : cases) {
     OfflineRig o;
     o.preferences.SetString(OfflineEarningsPopupController::kLastOfflineEarningsKey,
@@ -62,28 +63,34 @@ TEST(OfflineEarnings, OffersTwoCoinsPerHourOfTheHoursPartUpToEight) {
 TEST(OfflineEarnings, FirstRunAndUnreadableStampsOfferNothingAndRenewTheStamp) {
   for (const char* stamp : {"", "yesterday at noon"}) {
     OfflineRig o;
-    if (*stamp != 0) o.preferences.SetString(OfflineEarningsPopupController::kLastOfflineEarningsKey, stamp);
+    if (*stamp != 0)
+      o.preferences.SetString(OfflineEarningsPopupController::kLastOfflineEarningsKey, stamp);
     o.offline->EvaluateAndShow();
     EXPECT_EQ(o.offline->OfferedCoins(), 0);
     EXPECT_FALSE(o.popup->IsVisible());
     // Written in the round-trip form and saved to the file.
     Preferences reread(o.rig.folder.Path());
-    EXPECT_EQ(reread.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey), "2026-12-23T12:00:00.0000000Z");
+    EXPECT_EQ(reread.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey),
+              "2026-12-23T12:00:00.0000000Z");
   }
 }
 
 TEST(OfflineEarnings, ReadsTheGeneralDateFormsOfEarlierSaves) {
   const DateTime expected = At(2026, 12, 23, 14, 5);
-  for (const char* text : {"12/23/2026 14:05:00", "12/23/2026 2:05:00 PM", "23/12/2026 14:05:00",
-                           "23.12.2026 14:05:00", "2026-12-23 14:05:00", "2026-12-23T14:05:00.0000000Z"}) {
+  for (const char* text :
+       {"12/23/2026 14:05:00", "12/23/2026 2:05:00 PM", "23/12/2026 14:05:00",
+        "23.12.2026 14:05:00", "2026-12-23 14:05:00", "2026-12-23T14:05:00.0000000Z"}) {
     auto parsed = OfflineEarningsPopupController::ParseStamp(text);
     ASSERT_TRUE(parsed.has_value()) << text;
     EXPECT_EQ(*parsed, expected) << text;
   }
-  for (const char* bad : {"13/13/2026 10:00:00", "2026-12-23T14:05:00Q", "12/23/2026 14:05:00 later", "12/23/2026"}) {
+  for (const char* bad :
+       {"13/13/2026 10:00:00", "2026-12-23T14:05:00Q", "12/23/2026 14:05:00 later", "12/23/2026"}) {
     EXPECT_FALSE(OfflineEarningsPopupController::ParseStamp(bad).has_value()) << bad;
   }
-  EXPECT_EQ(OfflineEarningsPopupController::ParseStamp(OfflineEarningsPopupController::FormatStamp(expected)), expected);
+  EXPECT_EQ(OfflineEarningsPopupController::ParseStamp(
+                OfflineEarningsPopupController::FormatStamp(expected)),
+            expected);
 }
 
 TEST(OfflineEarnings, EvaluatedOncePerRunAndDoubledOnlyByAWatchedVideo) {
@@ -100,11 +107,13 @@ TEST(OfflineEarnings, EvaluatedOncePerRunAndDoubledOnlyByAWatchedVideo) {
   EXPECT_FALSE(o.popup->IsVisible());
 
   // A second menu visit in the run neither offers nor renews the stamp.
-  const std::string stamp = o.preferences.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey);
+  const std::string stamp =
+      o.preferences.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey);
   o.now += hours(5);
   o.offline->EvaluateAndShow();
   EXPECT_FALSE(o.popup->IsVisible());
-  EXPECT_EQ(o.preferences.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey), stamp);
+  EXPECT_EQ(o.preferences.GetString(OfflineEarningsPopupController::kLastOfflineEarningsKey),
+            stamp);
 }
 
 TEST(OfflineEarnings, CollectAddsTheOfferAndAFailedVideoAddsNothing) {

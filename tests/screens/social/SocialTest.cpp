@@ -127,7 +127,8 @@ struct FollowRig {
   FacebookManager facebook;
   PopupController* popup = nullptr;
   InstagramLikePopupController* follow = nullptr;
-  DateTime today = DateTicks::FromTicks(DateTicks::kUnixEpochTicks + 20'000 * DateTicks::kTicksPerDay);
+  DateTime today =
+      DateTicks::FromTicks(DateTicks::kUnixEpochTicks + 20'000 * DateTicks::kTicksPerDay);
 };
 
 TEST(FollowPopup, NotOnTheFirstRunThenEveryOtherDayUntilFollowed) {
@@ -158,25 +159,28 @@ TEST(FacebookManager, OpensTheWebLinksOnTheDesktopAndTheAppLinkWhenInstalled) {
   facebook.Construct(rig.world, &rig.analytics, nullptr);
   auto& platform = static_cast<HeadlessPlatform&>(rig.world.Platform());
   facebook.OpenPageToLike();
-  facebook.SetAppIsPresent([](const std::string& package) { return package == "com.facebook.katana"; });
+  facebook.SetAppIsPresent(
+      [](const std::string& package) { return package == "com.facebook.katana"; });
   facebook.OpenPageToLike();
   facebook.FollowInstagram("Menu");
   facebook.FollowInstagram("Settings");
-  EXPECT_EQ(platform.OpenedUrls(), (std::vector<std::string>{facebook.Links().pageToLikeWebUrl,
-                                                            facebook.Links().pageToLikeAppUrl,
-                                                            facebook.Links().followWebUrl,
-                                                            facebook.Links().followWebUrl}));
+  EXPECT_EQ(platform.OpenedUrls(),
+            (std::vector<std::string>{
+                facebook.Links().pageToLikeWebUrl, facebook.Links().pageToLikeAppUrl,
+                facebook.Links().followWebUrl, facebook.Links().followWebUrl}));
   EXPECT_EQ(rig.analytics.events, (std::vector<std::string>{"InstagramFollowMenu"}));
 }
 
 TEST(ActionButtons, PlayTheSoundAndRunTheirAction) {
   ScreenRig rig;
   ui::Button quit, shop;
-  auto& quitButton = rig.Wire(rig.world.CreateGameObject("Quit").AddComponent<Actions::Buttons::ActionButtonComponent>(
-      std::make_unique<Actions::Buttons::CloseAppAction>()));
+  auto& quitButton = rig.Wire(
+      rig.world.CreateGameObject("Quit").AddComponent<Actions::Buttons::ActionButtonComponent>(
+          std::make_unique<Actions::Buttons::CloseAppAction>()));
   quitButton.button = &quit;
-  auto& shopButton = rig.Wire(rig.world.CreateGameObject("Shop").AddComponent<Actions::Buttons::ActionButtonComponent>(
-      std::make_unique<Actions::Buttons::OpenShopScene>()));
+  auto& shopButton = rig.Wire(
+      rig.world.CreateGameObject("Shop").AddComponent<Actions::Buttons::ActionButtonComponent>(
+          std::make_unique<Actions::Buttons::OpenShopScene>()));
   shopButton.button = &shop;
   rig.Step();
   quitButton.OnClick();
@@ -185,8 +189,10 @@ TEST(ActionButtons, PlayTheSoundAndRunTheirAction) {
   EXPECT_EQ(rig.sfx.sounds, (std::vector<std::string>{"button", "button", "button"}));
   ASSERT_FALSE(rig.flow.changes.empty());
   EXPECT_EQ(rig.flow.changes.back().scene, "Store");
-  EXPECT_EQ(Actions::Buttons::UnlockAchievement::LookUpAchievementId("achievement_rock_star"), "achievement_rock_star");
-  EXPECT_FALSE(Actions::Buttons::UnlockAchievement::LookUpAchievementId("leaderboard_best_scores").has_value());
+  EXPECT_EQ(Actions::Buttons::UnlockAchievement::LookUpAchievementId("achievement_rock_star"),
+            "achievement_rock_star");
+  EXPECT_FALSE(Actions::Buttons::UnlockAchievement::LookUpAchievementId("leaderboard_best_scores")
+                   .has_value());
 }
 
 }  // namespace

@@ -4,30 +4,30 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <map>
+#include <thread>
 
+#include "app/wiring/GameScenes.hpp"
+#include "app/wiring/ProjectInstaller.hpp"
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/platform/Paths.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "framework/save/ISaveData.hpp"
-#include "app/wiring/GameScenes.hpp"
-#include "app/wiring/ProjectInstaller.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/session/Session.hpp"
+#include "gameplay/results/ContinuePopupVideoAdController.hpp"
+#include "gameplay/results/GameOverUIController.hpp"
 #include "gameplay/scene/GameSceneRegistration.hpp"
 #include "gameplay/scene/PlaySceneOffers.hpp"
+#include "screens/rewards/StoreController.hpp"
+#include "screens/social/OpenPopupSceneComponent.hpp"
+#include "screens/social/SocialPopupController.hpp"
 #include "screens/song_list/SongListControllerSQ1.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
 #include "screens/song_list/SongTrackScript.hpp"
 #include "screens/song_list/UnlockSongPopupController.hpp"
-#include "screens/rewards/StoreController.hpp"
-#include "screens/social/OpenPopupSceneComponent.hpp"
-#include "screens/social/SocialPopupController.hpp"
-#include "gameplay/results/ContinuePopupVideoAdController.hpp"
-#include "gameplay/results/GameOverUIController.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
 
 namespace sqg {
@@ -72,12 +72,14 @@ class Game {
 // The built-in catalogue is packed at build time (SQG_BUILD_CONTENT); a build
 // without it has no songs to list.
 bool BuiltInSongsPacked() {
-  return std::filesystem::exists(ProjectInstaller::TracksFile(Paths(std::filesystem::path{}).ContentPath()));
+  return std::filesystem::exists(
+      ProjectInstaller::TracksFile(Paths(std::filesystem::path{}).ContentPath()));
 }
 
 TEST(GameFlow, TheMenuLeadsToTheSongListWhoseLockedSongsLeadToTheStoreAndBack) {
   if (!BuiltInSongsPacked()) GTEST_SKIP() << "built-in songs not packed in this build";
-  const auto dataDir = std::filesystem::temp_directory_path() / ("sqg-screens2-flow-" + std::to_string(::getpid()));
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("sqg-screens2-flow-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
   {
     Game game(dataDir);
@@ -109,11 +111,13 @@ TEST(GameFlow, TheMenuLeadsToTheSongListWhoseLockedSongsLeadToTheStoreAndBack) {
     ASSERT_TRUE(game.RunUntilLoaded("SocialPopup"));
     game.world.Step(2);
     game.world.FindObjectOfType<SocialPopupController>()->btnClose_Click();
-    for (int i = 0; i < 300 && game.world.Scenes().GetSceneByName("SocialPopup") != nullptr; ++i) game.world.Step(1);
+    for (int i = 0; i < 300 && game.world.Scenes().GetSceneByName("SocialPopup") != nullptr; ++i)
+      game.world.Step(1);
     EXPECT_EQ(game.world.Scenes().GetSceneByName("SocialPopup"), nullptr);
     ASSERT_NE(game.world.Scenes().GetSceneByName("Store"), nullptr);
     game.world.FindObjectOfType<StoreController>()->GoToLastMenu();
-    for (int i = 0; i < 600 && game.world.Scenes().GetSceneByName("Store") != nullptr; ++i) game.world.Step(1);
+    for (int i = 0; i < 600 && game.world.Scenes().GetSceneByName("Store") != nullptr; ++i)
+      game.world.Step(1);
     EXPECT_EQ(game.world.Scenes().GetSceneByName("Store"), nullptr);
     EXPECT_TRUE(game.RunUntilLoaded("ClassicMusicSelection"));
   }
@@ -122,7 +126,8 @@ TEST(GameFlow, TheMenuLeadsToTheSongListWhoseLockedSongsLeadToTheStoreAndBack) {
 
 TEST(GameFlow, PickPlayLoseDeclineTheContinueAndComeBackFromGameOver) {
   if (!BuiltInSongsPacked()) GTEST_SKIP() << "built-in songs not packed in this build";
-  const auto dataDir = std::filesystem::temp_directory_path() / ("sqg-screens2-play-" + std::to_string(::getpid()));
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("sqg-screens2-play-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
   {
     Game game(dataDir);
@@ -165,7 +170,8 @@ TEST(GameFlow, PickPlayLoseDeclineTheContinueAndComeBackFromGameOver) {
     ASSERT_TRUE(game.RunUntilLoaded("GameOver"));
     game.world.Step(2);
     game.world.FindObjectOfType<GameOverUIController>()->OnMenuButtonPressed();
-    for (int i = 0; i < 600 && game.world.Scenes().GetSceneByName("GameOver") != nullptr; ++i) game.world.Step(1);
+    for (int i = 0; i < 600 && game.world.Scenes().GetSceneByName("GameOver") != nullptr; ++i)
+      game.world.Step(1);
     EXPECT_TRUE(game.RunUntilLoaded("ClassicMusicSelection"));
   }
   std::filesystem::remove_all(dataDir);

@@ -3,12 +3,12 @@
 #include "engine/ui/Text.hpp"
 #include "gameplay/engine/GameScene.hpp"
 #include "gameplay/engine/PlayFlowController.hpp"
-#include "gameplay/scene/PlayWorld.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
-#include "screens/social/RatePopup.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
+#include "gameplay/scene/PlayWorld.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
+#include "screens/social/RatePopup.hpp"
 #include "tests/screens/song_list/SongListRig.hpp"
 
 namespace sqg {
@@ -22,13 +22,16 @@ PlayFlowController::Outcome PlaySelectedSong(testing::SongListRig& s) {
   PlayWorld play(*s.rig.config, s.rig.session->Data(), options);
   AutoPlayController::AttachTo(play.Play());
   PlayFlowController& flow = play.Play().Flow();
-  for (int frame = 0; frame < 60 * 60 && flow.GetOutcome() == PlayFlowController::Outcome::None; ++frame) play.Frame();
+  for (int frame = 0; frame < 60 * 60 && flow.GetOutcome() == PlayFlowController::Outcome::None;
+       ++frame)
+    play.Frame();
   return flow.GetOutcome();
 }
 
 TEST(PlayToResults, PickPlayWinAndComeBackToTheListWithTheSavedResults) {
   testing::SongListRig s;
-  s.rig.Register(LevelWonScene::kName, [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
+  s.rig.Register(LevelWonScene::kName,
+                 [](Scene& scene) { LevelWonScene::Build(scene, RatePopup::Build); });
   s.Open();
   s.Select("free");
   ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));

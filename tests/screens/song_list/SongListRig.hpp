@@ -10,7 +10,6 @@
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "screens/song_list/SongListControllerSQ1.hpp"
 #include "screens/song_list/SongListControllerTemp.hpp"
@@ -19,15 +18,17 @@
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
+#include "songs/audio/MusicPlayer.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
 namespace sqg::testing {
 
-inline TrackListInfo Track(const std::string& code, int price, bool toDownload, float seconds = 75.0F) {
+inline TrackListInfo Track(const std::string& code, int price, bool toDownload,
+                           float seconds = 75.0F) {
   TrackListInfo info;
   info.internalCode = code;
   info.price = price;
@@ -104,7 +105,8 @@ struct SongListRig {
   test::TempDir cache;
   testing::ProjectRig rig;
   Preferences preferences{rig.folder.Path()};
-  SongDataBase songs{{Track("free", 0, false), Track("locked", 50, false), Track("remote", 0, true, 3725.0F)}};
+  SongDataBase songs{
+      {Track("free", 0, false), Track("locked", 50, false), Track("remote", 0, true, 3725.0F)}};
   PlaylistManager playlist;
   AddressableSystem system{&rig.world, source.Path().string(), cache.Path()};
   AddressableDownloader downloader{system};

@@ -7,13 +7,12 @@
 
 #include "engine/prefs/Preferences.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/content/AddressableSystem.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
-#include "songs/audio/MusicPlayer.hpp"
 #include "framework/ui/ScreenLayout.hpp"
 #include "screens/song_list/ClassicMusicSelectionScene.hpp"
 #include "screens/song_list/PanelDifficultySelectionController.hpp"
@@ -26,9 +25,10 @@
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
+#include "songs/audio/MusicPlayer.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/screens/song_list/SongListRig.hpp"
 
 namespace sqg {
@@ -112,7 +112,8 @@ TEST(SongList, OnlyTheLastSelectedSongsMusicIsKept) {
   ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));
   s.rig.StepSeconds(0.5);
   ASSERT_NE(s.rig.session->Data().clipSongSelected, nullptr);
-  EXPECT_NEAR(s.rig.session->Data().clipSongSelected->Length(), 0.2, 1e-6);  // the locked song's clip
+  EXPECT_NEAR(s.rig.session->Data().clipSongSelected->Length(), 0.2,
+              1e-6);  // the locked song's clip
   // Selecting the locked song offered its unlock.
   EXPECT_TRUE(s.unlock->IsVisible());
   EXPECT_EQ(s.unlock->txtSongPrice->GetText(), "Buy 50");
@@ -172,7 +173,8 @@ TEST(SongList, DownloadMakesTheSongSelectable) {
   EXPECT_TRUE(remote.m_GoUnlocked->IsActiveSelf());
   ASSERT_FALSE(s.rig.bridge.toasts.empty());
   EXPECT_EQ(s.rig.bridge.toasts.back(), "<SongDownloaded>");
-  EXPECT_EQ(s.rig.analytics.events, (std::vector<std::string>{"TrackDownloadStart", "TrackDownloadSuccess"}));
+  EXPECT_EQ(s.rig.analytics.events,
+            (std::vector<std::string>{"TrackDownloadStart", "TrackDownloadSuccess"}));
 }
 
 TEST(SongList, EachDownloadFailureTellsItsCause) {

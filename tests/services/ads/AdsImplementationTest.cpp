@@ -26,12 +26,14 @@ TEST(AdsImplementationTest, WaitsForTheRemoteValuesThenRegistersAsLoaded) {
   ads.ConstructSdk(t.prefs, nullptr, &network, nullptr, nullptr);
   ads.UseRemoteConfig(t.remote, [&] { return remoteLoaded; });
   ads.UseAsyncManager(t.manager);
-  ads.SetAdsConfigData(AdsConfigData::Load(std::filesystem::path(build::kSourceDir) / "content/config/ads.json"));
+  ads.SetAdsConfigData(
+      AdsConfigData::Load(std::filesystem::path(build::kSourceDir) / "content/config/ads.json"));
   ads.Initialize();
   EXPECT_TRUE(t.manager.IsComponentAdded("Ads"));
   t.world.Step(10);
   EXPECT_FALSE(ads.IsLoaded());
-  EXPECT_EQ(ads.GetBannerHeightPercent("Menu"), -1.0f) << "no controllers before the start completes";
+  EXPECT_EQ(ads.GetBannerHeightPercent("Menu"), -1.0f)
+      << "no controllers before the start completes";
   EXPECT_EQ(ads.GetITTToShow("LevelWon", "Menu"), nullptr);
   EXPECT_FALSE(ads.IsRewardedInterstitialEnabled());
   remoteLoaded = true;
@@ -58,14 +60,16 @@ TEST(AdsImplementationTest, InterstitialUnitFollowsSongsStarted) {
   t.remote.values["no_video_ads_before_x_songs"] = "2";
   t.Start();
   const std::vector<std::string> expected = {"Interstitial_NoVideo", "Interstitial_NoVideo",
-                                             "Interstitial_Mediation_Aug2020", "Interstitial_Mediation_Aug2020"};
+                                             "Interstitial_Mediation_Aug2020",
+                                             "Interstitial_Mediation_Aug2020"};
   for (std::size_t song = 0; song < expected.size(); ++song) {
     t.StartSong();
     auto itt = t.ads->GetITTToShow("LevelWon", "ClassicMusicSelection");
     ASSERT_NE(itt, nullptr);
     EXPECT_EQ(itt->Config().Name(), expected[song]) << "song " << song + 1;
   }
-  EXPECT_EQ(t.ads->GetITTToShow("GameOver", "ClassicMusicSelection"), nullptr) << "only leaving LevelWon";
+  EXPECT_EQ(t.ads->GetITTToShow("GameOver", "ClassicMusicSelection"), nullptr)
+      << "only leaving LevelWon";
 }
 
 TEST(AdsImplementationTest, HeldInterstitialServesLaterSongsUntilShown) {
@@ -216,7 +220,8 @@ TEST(AdsImplementationTest, RewardedVideoAnswersOneFrameLaterAndIsReplacedAfterF
   ASSERT_TRUE(t.ads->IsRewardedVideoLoaded());
 
   std::vector<std::string> calls;
-  t.ads->ShowRewardedVideo([&] { calls.push_back("flow"); }, [&] { calls.push_back("reward"); }, "menu");
+  t.ads->ShowRewardedVideo([&] { calls.push_back("flow"); }, [&] { calls.push_back("reward"); },
+                           "menu");
   t.CloseShownAd();  // in the frame the reward is reported
   EXPECT_TRUE(calls.empty()) << "both answers come a frame later";
   t.world.Step(1);
@@ -224,7 +229,8 @@ TEST(AdsImplementationTest, RewardedVideoAnswersOneFrameLaterAndIsReplacedAfterF
 
   // Within 5 seconds of the close the used unit has no ad: no reward.
   calls.clear();
-  t.ads->ShowRewardedVideo([&] { calls.push_back("flow"); }, [&] { calls.push_back("reward"); }, "store");
+  t.ads->ShowRewardedVideo([&] { calls.push_back("flow"); }, [&] { calls.push_back("reward"); },
+                           "store");
   EXPECT_TRUE(calls.empty());
   t.world.Step(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"flow"}));
@@ -271,7 +277,8 @@ TEST(AdsImplementationTest, AdsDisabledKeepsOnlyTheRewardedUnits) {
   t.ads->LoadInterstitialFirstLoading([&](bool ok) { answers.push_back(ok); });
   t.ads->LoadAppOpenAd([&](bool ok) { answers.push_back(ok); });
   EXPECT_EQ(answers, (std::vector<bool>{true, true})) << "at once";
-  for (const char* scene : {"Menu", "GameScene", "LevelWon"}) EXPECT_EQ(t.ads->GetBannerHeightPercent(scene), -1.0f);
+  for (const char* scene : {"Menu", "GameScene", "LevelWon"})
+    EXPECT_EQ(t.ads->GetBannerHeightPercent(scene), -1.0f);
   t.StartSong();
   EXPECT_EQ(t.ads->GetITTToShow("LevelWon", "Menu"), nullptr);
   t.Wait(5.2);
@@ -311,9 +318,10 @@ TEST(AdsImplementationTest, FailuresOfTheNetworkNeverStopAFlow) {
     ads::HouseAdsSettings::Mode mode;
     ads::HouseAdsSettings::Failure failure;
   };
-  for (const Case c : {Case{ads::HouseAdsSettings::Mode::NeverFill, ads::HouseAdsSettings::Failure::None},
-                       Case{ads::HouseAdsSettings::Mode::Off, ads::HouseAdsSettings::Failure::None},
-                       Case{ads::HouseAdsSettings::Mode::AlwaysFill, ads::HouseAdsSettings::Failure::Show}}) {
+  for (const Case c :
+       {Case{ads::HouseAdsSettings::Mode::NeverFill, ads::HouseAdsSettings::Failure::None},
+        Case{ads::HouseAdsSettings::Mode::Off, ads::HouseAdsSettings::Failure::None},
+        Case{ads::HouseAdsSettings::Mode::AlwaysFill, ads::HouseAdsSettings::Failure::Show}}) {
     AdsTestWorld t;
     ads::HouseAdsSettings settings = AdsTestWorld::QuickSettings();
     settings.mode = c.mode;
@@ -358,7 +366,8 @@ TEST(AdsImplementationTest, MissingUnitsAreLoggedAndLeaveThoseAdsOut) {
   EXPECT_EQ(t.ads->GetITTToShow("LevelWon", "Menu"), nullptr);
   t.Wait(5.2);
   EXPECT_FALSE(t.ads->IsRewardedVideoLoaded());
-  EXPECT_TRUE(t.world.GetLog().HasCaptured("Ad unit not configured: Interstitial_Mediation_Aug2020"));
+  EXPECT_TRUE(
+      t.world.GetLog().HasCaptured("Ad unit not configured: Interstitial_Mediation_Aug2020"));
   EXPECT_THROW(AdsConfigData::FromJsonText("{\"wallPlacements\": 3}"), std::runtime_error);
 }
 

@@ -22,8 +22,10 @@ struct PacingFixture {
 };
 
 TEST(AdsIntervalControllerTest, KeyNamesAreUpperCasedTypes) {
-  EXPECT_EQ(AdsIntervalController::GetNextShowKeyName("inter_rewarded_interval"), "NEXT_INTER_REWARDED_INTERVAL_SHOW");
-  EXPECT_EQ(AdsIntervalController::GetIsActiveKeyName("inter_interval"), "IS_INTER_INTERVAL_ACTIVE");
+  EXPECT_EQ(AdsIntervalController::GetNextShowKeyName("inter_rewarded_interval"),
+            "NEXT_INTER_REWARDED_INTERVAL_SHOW");
+  EXPECT_EQ(AdsIntervalController::GetIsActiveKeyName("inter_interval"),
+            "IS_INTER_INTERVAL_ACTIVE");
 }
 
 // Songs started before the check, and what the store holds after it.
@@ -38,8 +40,8 @@ TEST(AdsIntervalControllerTest, FreshInstallWithIntervalThreeActivatesAtSongsThr
   PacingFixture f;
   const Step steps[] = {
       {0, 3, -1, -1}, {1, 3, -1, -1}, {2, 3, 6, 1},  // song 3 makes it due
-      {3, 3, 6, 1},   {4, 3, 6, 1},                   // not shown yet: stays due
-      {5, 3, 9, 1},                                    // song 6: due again, next 9
+      {3, 3, 6, 1},   {4, 3, 6, 1},                  // not shown yet: stays due
+      {5, 3, 9, 1},                                  // song 6: due again, next 9
   };
   for (const Step& step : steps) {
     f.remote.values[kType] = std::to_string(step.interval);

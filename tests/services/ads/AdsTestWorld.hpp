@@ -62,7 +62,8 @@ struct AdsTestWorld {
     ads->ConstructSdk(prefs, nullptr, network, nullptr, nullptr);
     ads->UseRemoteConfig(remote, [] { return true; });
     ads->UseAsyncManager(manager);
-    ads->UseSceneEvents({&sceneLoaded, &sceneUnloaded, &dependenciesLoaded, [this] { return currentScreen; }});
+    ads->UseSceneEvents(
+        {&sceneLoaded, &sceneUnloaded, &dependenciesLoaded, [this] { return currentScreen; }});
     ads->SetAdsConfigData(config ? *config
                                  : AdsConfigData::Load(std::filesystem::path(build::kSourceDir) /
                                                        "content/config/ads.json"));
@@ -80,7 +81,9 @@ struct AdsTestWorld {
 
   // Presses the close button of the ad on screen once it is there.
   void CloseShownAd() {
-    for (int i = 0; i < 600 && network->ShowingAd() != nullptr && !network->ShowingAd()->CloseAvailable(); ++i) {
+    for (int i = 0;
+         i < 600 && network->ShowingAd() != nullptr && !network->ShowingAd()->CloseAvailable();
+         ++i) {
       world.Step(1);
     }
     if (network->ShowingAd() != nullptr) network->ShowingAd()->Close();

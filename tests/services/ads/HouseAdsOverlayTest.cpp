@@ -31,17 +31,18 @@ TEST(HouseAdsOverlayTest, AFullScreenAdIsACardWithACountdownAndACloseButton) {
   ui::EventSystem events;
   testing::AdsTestWorld t;
   GameObject& object = t.world.CreateGameObject("Ads");
-  t.network = &object.AddComponent<ads::HouseAdsNetwork>(testing::AdsTestWorld::QuickSettings(), &drawables, &events);
+  t.network = &object.AddComponent<ads::HouseAdsNetwork>(testing::AdsTestWorld::QuickSettings(),
+                                                         &drawables, &events);
   ads::HouseAdsNetwork& network = *t.network;
   network.Settings().promotedSongs = {"Iron Tide"};
   std::unique_ptr<ads::IFullScreenAd> ad;
-  network.Load(ads::AdFormat::Interstitial, "house/itt", [&](std::unique_ptr<ads::IFullScreenAd> a, auto) {
-    ad = std::move(a);
-  });
+  network.Load(ads::AdFormat::Interstitial, "house/itt",
+               [&](std::unique_ptr<ads::IFullScreenAd> a, auto) { ad = std::move(a); });
   t.Wait(0.1);
   ASSERT_NE(ad, nullptr);
   int closed = 0;
-  const Subscription adFullScreenContentClosedWatch = ad->OnAdFullScreenContentClosed().Subscribe([&] { ++closed; });
+  const Subscription adFullScreenContentClosedWatch =
+      ad->OnAdFullScreenContentClosed().Subscribe([&] { ++closed; });
   ad->Show({});
   t.world.Step(2);
   ui::CanvasComponent* canvas = FindCanvas(t.world, "HouseAd");
@@ -66,8 +67,10 @@ TEST(HouseAdsOverlayTest, BannerStripsAppearOnlyWhileShownAndFilled) {
   ui::EventSystem events;
   testing::AdsTestWorld t;
   GameObject& object = t.world.CreateGameObject("Ads");
-  auto& network = object.AddComponent<ads::HouseAdsNetwork>(testing::AdsTestWorld::QuickSettings(), &drawables, &events);
-  auto view = network.CreateBannerView("house/banner", network.GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(),
+  auto& network = object.AddComponent<ads::HouseAdsNetwork>(testing::AdsTestWorld::QuickSettings(),
+                                                            &drawables, &events);
+  auto view = network.CreateBannerView("house/banner",
+                                       network.GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(),
                                        ads::AdPosition::Top);
   EXPECT_EQ(view->GetHeightInPixels(), 162.0f);
   view->Show();
@@ -93,7 +96,8 @@ TEST(MediationControllerTest, PlacesTheEntryOnceSettingsArrivedAndOpensOnlyWebPa
   ui::Widget list("List");
   EXPECT_EQ(mediation.CreateBanner(1, list, false), nullptr) << "no settings yet";
 
-  client.ActivateValues({{"BannerURL", "https://sqguitar.example/more"}, {"BannerOrderInList", "2"}});
+  client.ActivateValues(
+      {{"BannerURL", "https://sqguitar.example/more"}, {"BannerOrderInList", "2"}});
   client.FetchAndActivate({});
   client.Update();
   EXPECT_TRUE(mediation.EnableBannerInList);
@@ -114,7 +118,8 @@ TEST(MediationControllerTest, PlacesTheEntryOnceSettingsArrivedAndOpensOnlyWebPa
 
   auto& second = t.world.CreateGameObject("Mediation2").AddComponent<MediationController>();
   t.world.Step(2);
-  EXPECT_EQ(MediationController::Instance(), &mediation) << "the first instance stays the shared one";
+  EXPECT_EQ(MediationController::Instance(), &mediation)
+      << "the first instance stays the shared one";
   (void)second;
 }
 

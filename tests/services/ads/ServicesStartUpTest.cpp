@@ -1,7 +1,7 @@
 // The online services bound the way the framework installer binds them,
 // started together on a headless world.
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <algorithm>
 #include <fstream>
@@ -49,8 +49,16 @@ class OnlineServicesInstaller : public di::Installer {
     Container().Bind<AsyncProcessor>().FromNewComponentOnNewGameObject().AsSingle();
     Container().BindInterfacesAndSelfTo<AnalyticsManager>().AsSingle().NonLazy();
     Container().BindInterfacesAndSelfTo<CloudServicesManager>().AsSingle().NonLazy();
-    Container().BindInterfacesAndSelfTo<RemoteConfigManager>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
-    Container().BindInterfacesAndSelfTo<AdsImplementation>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
+    Container()
+        .BindInterfacesAndSelfTo<RemoteConfigManager>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle()
+        .NonLazy();
+    Container()
+        .BindInterfacesAndSelfTo<AdsImplementation>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle()
+        .NonLazy();
     Container().BindInterfacesAndSelfTo<GamesServicesManager>().AsSingle().NonLazy();
   }
 
@@ -66,7 +74,8 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   Preferences prefs(folder.Path());
   testing::FakeSaveData save;
   save.PlayerValues().firstRun = true;
-  World world(std::make_unique<HeadlessPlatform>(60.0), LaunchExtras({{"consent", "decline"}, {"house_ads", "always"}}));
+  World world(std::make_unique<HeadlessPlatform>(60.0),
+              LaunchExtras({{"consent", "decline"}, {"house_ads", "always"}}));
   world.GetLog().SetQuiet(true);
   world.GetLog().StartCapture();
 
@@ -75,7 +84,8 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   auto& gdpr = world.CreateGameObject("Gdpr").AddComponent<GdprController>();
   gdpr.Construct(prefs, nullptr, &paths, nullptr, nullptr, nullptr);
   bool consentDone = false;
-  const Subscription consentAcceptedWatch = gdpr.OnConsentAccepted().Subscribe([&] { consentDone = true; });
+  const Subscription consentAcceptedWatch =
+      gdpr.OnConsentAccepted().Subscribe([&] { consentDone = true; });
   gdpr.ShowConsent();
   ASSERT_TRUE(consentDone);
 
@@ -91,13 +101,15 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   for (const IAsyncComponent* c : manager.AsyncComponents()) registered.push_back(c->Name());
   // Each registers when injected, except the ads service, which registers
   // once it has started the network.
-  EXPECT_EQ(registered, (std::vector<std::string>{"AnalyticsManager", "CloudServicesManager", "RemoteConfig",
-                                                  "SocialManager", "Ads"}));
+  EXPECT_EQ(registered, (std::vector<std::string>{"AnalyticsManager", "CloudServicesManager",
+                                                  "RemoteConfig", "SocialManager", "Ads"}));
   std::vector<std::string> loadedOrder;
-  const Subscription componentLoadedWatch = manager.OnComponentLoaded().Subscribe([&](IAsyncComponent& c) { loadedOrder.push_back(c.Name()); });
+  const Subscription componentLoadedWatch = manager.OnComponentLoaded().Subscribe(
+      [&](IAsyncComponent& c) { loadedOrder.push_back(c.Name()); });
   for (int i = 0; i < 300 && !manager.AreAllComponentsLoaded(); ++i) world.Step(1);
   ASSERT_TRUE(manager.AreAllComponentsLoaded());
-  EXPECT_EQ(loadedOrder, (std::vector<std::string>{"RemoteConfig", "Ads"})) << "the others load at once";
+  EXPECT_EQ(loadedOrder, (std::vector<std::string>{"RemoteConfig", "Ads"}))
+      << "the others load at once";
 
   auto& ads = container.Resolve<AdsImplementation>();
   ASSERT_NE(dynamic_cast<ads::HouseAdsNetwork*>(ads.Sdk()), nullptr);
@@ -118,7 +130,8 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
   ASSERT_TRUE(analytics.HasValidState());
   std::ifstream in(analytics.Client()->LogFile()->CurrentPath());
   std::vector<std::string> names;
-  for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+  for (std::string line; std::getline(in, line);)
+    names.push_back(nlohmann::json::parse(line)["name"]);
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.front(), "tutorial_begin");
   EXPECT_NE(std::find(names.begin(), names.end(), "impression_level_ad"), names.end());
@@ -128,19 +141,22 @@ TEST(ServicesStartUpTest, DeclinedConsentThenEveryServiceLoadsInOrderAndTheStart
 // have every full-screen ad close itself through a launch extra.
 TEST(ServicesStartUpTest, TheCloseExtraDecidesWhetherAdsCloseThemselves) {
   using AutoClose = ads::HouseAdsSettings::AutoClose;
-  for (const auto& [text, expected] : {std::pair{"always", AutoClose::Always}, std::pair{"never", AutoClose::Never}}) {
+  for (const auto& [text, expected] :
+       {std::pair{"always", AutoClose::Always}, std::pair{"never", AutoClose::Never}}) {
     testing::SaveTestFolder folder;
     Paths paths(folder.Path(), std::filesystem::path(build::kSourceDir) / "content");
     Preferences prefs(folder.Path());
     testing::FakeSaveData save;
-    World world(std::make_unique<HeadlessPlatform>(60.0), LaunchExtras(std::map<std::string, std::string>{{"house_ads_close", text}}));
+    World world(std::make_unique<HeadlessPlatform>(60.0),
+                LaunchExtras(std::map<std::string, std::string>{{"house_ads_close", text}}));
     world.GetLog().SetQuiet(true);
     world.Scenes().CreateScene("FrameworkScene");
     di::ProjectContext project(world);
     project.AddInstaller<OnlineServicesInstaller>(paths, prefs, save);
     project.AddInstaller<testing::StandInServicesInstaller>();
     project.Install();
-    auto* network = dynamic_cast<ads::HouseAdsNetwork*>(project.Container().Resolve<AdsImplementation>().Sdk());
+    auto* network =
+        dynamic_cast<ads::HouseAdsNetwork*>(project.Container().Resolve<AdsImplementation>().Sdk());
     ASSERT_NE(network, nullptr);
     EXPECT_EQ(network->Settings().autoClose, expected) << text;
   }

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +28,8 @@
 #include "services/analytics/sdk/EventLogFile.hpp"
 #include "services/analytics/sdk/EventUploader.hpp"
 #include "tests/framework/save/SaveTestFolder.hpp"
-#include "tests/support/LoopbackListener.hpp"
 #include "tests/services/ServicesTestSupport.hpp"
+#include "tests/support/LoopbackListener.hpp"
 #include "tests/support/StandInServices.hpp"
 
 namespace sqg {
@@ -86,8 +86,9 @@ TEST(AnalyticsTest, FirstRunAndFirstWin) {
   f.analytics.LogStartLevel();
   f.analytics.LogEndLevel();
 
-  const std::vector<std::string> expected = {"tutorial_begin", "ClassicSongInit", "select_content", "level_start",
-                                             "tutorial_complete", "level_up", "level_end"};
+  const std::vector<std::string> expected = {
+      "tutorial_begin",    "ClassicSongInit", "select_content", "level_start",
+      "tutorial_complete", "level_up",        "level_end"};
   EXPECT_EQ(f.Names(), expected);
   const auto events = f.Events();
   EXPECT_EQ(events[1]["channel"], "engine");
@@ -191,7 +192,8 @@ TEST(AnalyticsTest, WithoutAnEventSinkStartUpGoesOnAndNothingIsLogged) {
   EXPECT_TRUE(manager.AreAllComponentsLoaded());
   analytics.LogStartLevel();
   analytics.LogScreen("Menu");
-  EXPECT_TRUE(world.GetLog().HasCaptured("Could not resolve all analytics dependencies: UnavailableOther"));
+  EXPECT_TRUE(
+      world.GetLog().HasCaptured("Could not resolve all analytics dependencies: UnavailableOther"));
 }
 
 TEST(AnalyticsTest, LogFilesRotateBySize) {
@@ -218,7 +220,8 @@ TEST(AnalyticsTest, UploaderDeliversBatchesAndRetriesAFailingCollector) {
   {
     EventUploader uploader(settings);
     for (int i = 0; i < 7; ++i) uploader.Enqueue("{\"n\":" + std::to_string(i) + "}");
-    for (int i = 0; i < 200 && uploader.SentCount() < 7; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && uploader.SentCount() < 7; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(uploader.SentCount(), 7u);
   }
   EXPECT_EQ(ReadLines(folder.Path() / "collected.jsonl").size(), 7u);
@@ -229,7 +232,8 @@ TEST(AnalyticsTest, UploaderDeliversBatchesAndRetriesAFailingCollector) {
   settings.timeoutSeconds = 1.0;
   EventUploader refused(settings);
   for (int i = 0; i < 5; ++i) refused.Enqueue("{}");
-  for (int i = 0; i < 200 && refused.FailedAttempts() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 200 && refused.FailedAttempts() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GE(refused.FailedAttempts(), 1u);
   EXPECT_EQ(refused.SentCount(), 0u);
   EXPECT_EQ(refused.QueuedCount(), 5u);
@@ -252,7 +256,9 @@ class HoldingCollector {
     m_listener.Close();
     m_thread.join();
   }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/collect"; }
+  std::string Url() const {
+    return "http://127.0.0.1:" + std::to_string(m_listener.Port()) + "/collect";
+  }
   void WaitForRequest(std::size_t count) {
     std::unique_lock lock(m_mutex);
     m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_bodies.size() >= count; });
@@ -283,7 +289,8 @@ class HoldingCollector {
         const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
-        if (bodyStart == std::string::npos && (bodyStart = request.find("\r\n\r\n")) != std::string::npos) {
+        if (bodyStart == std::string::npos &&
+            (bodyStart = request.find("\r\n\r\n")) != std::string::npos) {
           bodyStart += 4;
           const auto at = request.find("Content-Length: ");
           length = at == std::string::npos ? 0 : std::stoul(request.substr(at + 16));

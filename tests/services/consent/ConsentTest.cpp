@@ -58,14 +58,17 @@ TEST(ConsentTest, ThePlayersAnswerIsStoredAndTheFlowAlwaysEnds) {
     EXPECT_EQ(f.accepted, 0) << "waits for the player";
     f.client->Form()->Details();
     EXPECT_TRUE(f.client->Form()->DetailsShown());
-    if (c.accept) f.client->Form()->Accept();
-    else f.client->Form()->Decline();
+    if (c.accept)
+      f.client->Form()->Accept();
+    else
+      f.client->Form()->Decline();
     EXPECT_EQ(f.accepted, 1) << c.name;
     EXPECT_EQ(f.prefs.GetInt("GDPR_Accepted"), 1);
     EXPECT_EQ(consent::ConsentInformation::HasConsent(f.prefs), c.expectConsent) << c.name;
     EXPECT_TRUE(f.world.GetLog().HasCaptured("Consent status:Obtained"));
     Preferences reread(f.folder.Path());
-    EXPECT_EQ(consent::ConsentInformation::HasConsent(reread), c.expectConsent) << "kept for the ads layer";
+    EXPECT_EQ(consent::ConsentInformation::HasConsent(reread), c.expectConsent)
+        << "kept for the ads layer";
   }
 }
 
@@ -98,16 +101,19 @@ TEST(ConsentTest, TheFormOnScreenIsAnsweredWithItsButtons) {
   ui::EventSystem events;
   ConsentFixture f;
   f.settings.headlessAnswer = "none";  // a form on screen even here
-  f.client = std::make_unique<consent::ConsentClient>(f.prefs, f.settings, &f.world, &drawables, &events);
+  f.client =
+      std::make_unique<consent::ConsentClient>(f.prefs, f.settings, &f.world, &drawables, &events);
   auto& gdpr = f.world.CreateGameObject("Gdpr").AddComponent<GdprController>();
   gdpr.Construct(f.prefs, f.client.get(), nullptr, nullptr, nullptr, nullptr);
-  const Subscription consentAcceptedWatch = gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
+  const Subscription consentAcceptedWatch =
+      gdpr.OnConsentAccepted().Subscribe([&] { ++f.accepted; });
   gdpr.ShowConsent();
   GameObject* form = f.world.Find("ConsentForm");
   ASSERT_NE(form, nullptr);
   auto& root = form->GetComponent<ui::CanvasComponent>()->GetCanvas().Root();
   dynamic_cast<ui::Button*>(root.Find("BtnDetails"))->OnPointerClick(ui::PointerEventData{});
-  EXPECT_NE(dynamic_cast<ui::Text*>(root.Find("ConsentBody"))->GetText().find("Decline:"), std::string::npos);
+  EXPECT_NE(dynamic_cast<ui::Text*>(root.Find("ConsentBody"))->GetText().find("Decline:"),
+            std::string::npos);
   dynamic_cast<ui::Button*>(root.Find("BtnDecline"))->OnPointerClick(ui::PointerEventData{});
   EXPECT_EQ(f.accepted, 1);
   EXPECT_EQ(f.client->Answer(), consent::ConsentAnswer::Declined);

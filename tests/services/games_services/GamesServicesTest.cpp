@@ -33,7 +33,8 @@ struct RecordingAnalytics {
   std::vector<std::string> unlocked;
 };
 
-SongInfo Song(std::vector<int> score, std::vector<int> stars = {0, 0, 0}, std::vector<float> hitrate = {0, 0, 0}) {
+SongInfo Song(std::vector<int> score, std::vector<int> stars = {0, 0, 0},
+              std::vector<float> hitrate = {0, 0, 0}) {
   SongInfo info("song");
   info.score = std::move(score);
   info.stars = std::move(stars);
@@ -75,9 +76,13 @@ TEST(GamesServicesTest, AchievementRulesCountEverySavedSongAgainstTheCatalogue) 
     std::vector<std::string> unlocked;  // sorted by id
   };
   const std::vector<Case> cases = {
-      {"easy everywhere", {Song({1, 0, 0}), Song({5, 0, 0}), Song({9, 0, 0})}, {Ids::achievement_rookie}},
+      {"easy everywhere",
+       {Song({1, 0, 0}), Song({5, 0, 0}), Song({9, 0, 0})},
+       {Ids::achievement_rookie}},
       {"one song missing", {Song({1, 0, 0}), Song({5, 0, 0}), Song({0, 3, 0})}, {}},
-      {"more saved than listed", {Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0})}, {}},
+      {"more saved than listed",
+       {Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0}), Song({1, 0, 0})},
+       {}},
       {"all difficulties, perfect and three stars",
        {Song({1, 1, 1}, {3, 0, 0}, {100, 0, 0}), Song({2, 2, 2}, {0, 3, 0}, {0, 100, 0}),
         Song({3, 3, 3}, {0, 0, 3}, {0, 0, 100})},
@@ -106,7 +111,8 @@ TEST(GamesServicesTest, StartUpWaitsForTheFirstSignIn) {
     GamesFixture f;
     f.client.SetFailSignIn(fails);
     std::vector<bool> answers;
-    const Subscription loggedInWatch = f.games.OnLoggedIn().Subscribe([&](bool ok) { answers.push_back(ok); });
+    const Subscription loggedInWatch =
+        f.games.OnLoggedIn().Subscribe([&](bool ok) { answers.push_back(ok); });
     EXPECT_FALSE(f.manager.AreAllComponentsLoaded());
     f.games.Initialize();
     EXPECT_TRUE(f.games.IsLoaded());
@@ -136,7 +142,8 @@ TEST(GamesServicesTest, ScoresAndUnlocksAreKeptAndFailuresShowOneToast) {
   ASSERT_NE(reread.OpenScreen(), nullptr);
   EXPECT_EQ(reread.OpenScreen()->Title(), "Achievements");
   EXPECT_EQ(reread.OpenScreen()->Lines().size(), 7u);
-  EXPECT_NE(reread.OpenScreen()->Lines()[4].find("[x]"), std::string::npos) << reread.OpenScreen()->Lines()[4];
+  EXPECT_NE(reread.OpenScreen()->Lines()[4].find("[x]"), std::string::npos)
+      << reread.OpenScreen()->Lines()[4];
 
   f.client.SetFailReports(true);
   f.games.SendScoreToLeaderboard();
@@ -163,7 +170,8 @@ TEST(GamesServicesTest, ADamagedStoreIsKeptAsideAndTheBackupServes) {
     f.games.UnlockStarPlayer();  // the second write: the backup holds the score
     f.folder.Write(GamesServicesClient::kStoreFile, stored);
     std::vector<std::string> logs;
-    GamesServicesClient reread(f.folder.Path(), "Player", [&](const std::string& line) { logs.push_back(line); });
+    GamesServicesClient reread(f.folder.Path(), "Player",
+                               [&](const std::string& line) { logs.push_back(line); });
     const auto scores = reread.LeaderboardScores(GamesServicesIds::leaderboard_best_scores);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].value, 900);
@@ -199,8 +207,10 @@ TEST(GamesServicesTest, ScreensAreWrittenInThePlayersLanguage) {
     SCOPED_TRACE(code);
     const FileLanguage language(code);
     GamesFixture fixture;
-    fixture.standIns.Give(fixture.games, {.save = &fixture.save, .localization = const_cast<FileLanguage*>(&language)});
-    fixture.games.ConstructServices(nullptr, &fixture.songs, nullptr, &fixture.client, nullptr, nullptr, nullptr);
+    fixture.standIns.Give(fixture.games, {.save = &fixture.save,
+                                          .localization = const_cast<FileLanguage*>(&language)});
+    fixture.games.ConstructServices(nullptr, &fixture.songs, nullptr, &fixture.client, nullptr,
+                                    nullptr, nullptr);
     const auto text = [&language](const std::string& key) {
       const std::string value = language.GetLocalizedValue(key);
       EXPECT_FALSE(value.empty()) << key;
@@ -213,8 +223,10 @@ TEST(GamesServicesTest, ScreensAreWrittenInThePlayersLanguage) {
     EXPECT_EQ(screen->Title(), text("Achievements"));
     EXPECT_EQ(screen->CloseLabel(), text("Close"));
     ASSERT_EQ(screen->Lines().size(), 7U);
-    EXPECT_NE(screen->Lines()[2].find(text("AchievementRockStar")), std::string::npos) << screen->Lines()[2];
-    EXPECT_NE(screen->Lines()[6].find(text("AchievementCollectorText")), std::string::npos) << screen->Lines()[6];
+    EXPECT_NE(screen->Lines()[2].find(text("AchievementRockStar")), std::string::npos)
+        << screen->Lines()[2];
+    EXPECT_NE(screen->Lines()[6].find(text("AchievementCollectorText")), std::string::npos)
+        << screen->Lines()[6];
 
     fixture.client.ShowLeaderboardUI();
     screen = fixture.client.OpenScreen();

@@ -45,8 +45,9 @@ struct RemoteFixture {
     RemoteConfigSettings settings;
     settings.url = FileUrl::FromPath(folder.Path() / "remote.json");
     settings.maxDocumentBytes = maxBytes;
-    client = std::make_unique<RemoteConfigClient>(settings, folder.Path() / "data",
-                                                  [this](const std::string& m) { world.GetLog().Warning(m); });
+    client = std::make_unique<RemoteConfigClient>(
+        settings, folder.Path() / "data",
+        [this](const std::string& m) { world.GetLog().Warning(m); });
     remote = &world.CreateGameObject("RemoteConfig").AddComponent<RemoteConfigManager>();
     standIns.Give(*remote);
     remote->Construct(analytics, manager);
@@ -73,13 +74,17 @@ TEST(RemoteConfigTest, DocumentsMissingMalformedPartialOrOversizedFallBackPerKey
     std::int64_t interInterval;
     const char* logLine;  // a warning that must appear, or empty
   };
-  const std::string big = "{\"less_intrusive_ads\": true, \"pad\": \"" + std::string(200, 'x') + "\"}";
+  const std::string big =
+      "{\"less_intrusive_ads\": true, \"pad\": \"" + std::string(200, 'x') + "\"}";
   const Case cases[] = {
       {"missing", "", 65536, false, 3, "Remote config: fetch failed"},
-      {"malformed", "{\"less_intrusive_ads\": tru", 65536, false, 3, "Remote config: document rejected"},
+      {"malformed", "{\"less_intrusive_ads\": tru", 65536, false, 3,
+       "Remote config: document rejected"},
       {"not an object", "[1, 2]", 65536, false, 3, "Remote config: document rejected"},
-      {"nested value", "{\"inter_interval\": {\"v\": 5}}", 65536, false, 3, "Remote config: document rejected"},
-      {"oversized", big, 100, false, 3, "Remote config: fetch failed: Response larger than 100 bytes"},
+      {"nested value", "{\"inter_interval\": {\"v\": 5}}", 65536, false, 3,
+       "Remote config: document rejected"},
+      {"oversized", big, 100, false, 3,
+       "Remote config: fetch failed: Response larger than 100 bytes"},
       {"partial", "{\"less_intrusive_ads\": true}", 65536, true, 3, ""},
       {"full", "{\"less_intrusive_ads\": \"true\", \"inter_interval\": 5}", 65536, true, 5, ""},
   };
@@ -87,14 +92,16 @@ TEST(RemoteConfigTest, DocumentsMissingMalformedPartialOrOversizedFallBackPerKey
     RemoteFixture f;
     f.Start(c.document, c.maxBytes);
     ASSERT_TRUE(f.remote->IsLoaded()) << c.name << ": a failed fetch still loads";
-    EXPECT_EQ(f.remote->GetBooleanValue(RemoteValues::less_intrusive_ads), c.lessIntrusive) << c.name;
+    EXPECT_EQ(f.remote->GetBooleanValue(RemoteValues::less_intrusive_ads), c.lessIntrusive)
+        << c.name;
     EXPECT_EQ(f.remote->GetLongValue(RemoteValues::inter_interval), c.interInterval) << c.name;
     EXPECT_EQ(f.remote->GetLongValue(RemoteValues::inter_rewarded_interval), 4) << c.name;
     EXPECT_EQ(f.remote->GetLongValue(RemoteValues::no_video_ads_before_x_songs), 0) << c.name;
     EXPECT_EQ(f.remote->GetStringValue(RemoteValues::check_virelle), "sq1_local_value") << c.name;
     if (*c.logLine != '\0') {
       bool found = false;
-      for (const auto& line : f.world.GetLog().CapturedLines()) found |= line.rfind(c.logLine, 0) == 0;
+      for (const auto& line : f.world.GetLog().CapturedLines())
+        found |= line.rfind(c.logLine, 0) == 0;
       EXPECT_TRUE(found) << c.name << ": " << c.logLine;
     }
   }
@@ -128,15 +135,15 @@ TEST(RemoteConfigTest, LastActivatedValuesServeTheNextStartWhenTheFetchFails) {
 // A server streaming for ever is cut off at the document limit, not held in
 // memory until the time-out.
 TEST(RemoteConfigTest, AnEndlessDocumentIsStoppedAtItsLimit) {
-  test::ScriptedHttpServer endless([](const test::ScriptedHttpServer::Link& link) {
-    test::ScriptedHttpServer::Endless(link);
-  });
+  test::ScriptedHttpServer endless(
+      [](const test::ScriptedHttpServer::Link& link) { test::ScriptedHttpServer::Endless(link); });
   testing::SaveTestFolder folder;
   RemoteConfigSettings settings;
   settings.url = endless.Url("/remote.json");
   settings.timeoutSeconds = 60.0;
   std::vector<std::string> logs;
-  RemoteConfigClient client(settings, folder.Path(), [&](const std::string& line) { logs.push_back(line); });
+  RemoteConfigClient client(settings, folder.Path(),
+                            [&](const std::string& line) { logs.push_back(line); });
   bool activated = true;
   client.FetchAndActivate([&](bool ok) { activated = ok; });
   for (int i = 0; i < 4000 && client.IsFetching(); ++i) {
@@ -146,7 +153,8 @@ TEST(RemoteConfigTest, AnEndlessDocumentIsStoppedAtItsLimit) {
   ASSERT_FALSE(client.IsFetching());
   EXPECT_FALSE(activated);
   ASSERT_FALSE(logs.empty());
-  EXPECT_NE(logs.back().find("larger than " + std::to_string(settings.maxDocumentBytes)), std::string::npos)
+  EXPECT_NE(logs.back().find("larger than " + std::to_string(settings.maxDocumentBytes)),
+            std::string::npos)
       << logs.back();
 }
 
@@ -162,7 +170,8 @@ TEST(RemoteConfigTest, WaitsForAnalyticsAndSendsTheDailyEventOnce) {
   f.Pump();
   EXPECT_TRUE(f.remote->IsLoaded());
   EXPECT_EQ(f.analytics.events, (std::vector<std::string>{"daily_notified"}));
-  EXPECT_TRUE(f.remote->GetBool(RemoteValues::daily_notification)) << "the session's view of the same value";
+  EXPECT_TRUE(f.remote->GetBool(RemoteValues::daily_notification))
+      << "the session's view of the same value";
 }
 
 TEST(RemoteConfigTest, ValueConversionsAndTheEngineSettings) {
@@ -171,9 +180,9 @@ TEST(RemoteConfigTest, ValueConversionsAndTheEngineSettings) {
     bool asBool;
     std::int64_t asLong;
   };
-  for (const Case& c : {Case{"true", true, 0}, Case{"TRUE", true, 0}, Case{"1", true, 1}, Case{"0", false, 0},
-                        Case{"3", false, 3}, Case{"3.9", false, 3}, Case{"-2", false, -2}, Case{"", false, 0},
-                        Case{"maybe", false, 0}}) {
+  for (const Case& c : {Case{"true", true, 0}, Case{"TRUE", true, 0}, Case{"1", true, 1},
+                        Case{"0", false, 0}, Case{"3", false, 3}, Case{"3.9", false, 3},
+                        Case{"-2", false, -2}, Case{"", false, 0}, Case{"maybe", false, 0}}) {
     RemoteConfigValue value(c.text, RemoteConfigValue::Source::Remote);
     EXPECT_EQ(value.BooleanValue(), c.asBool) << c.text;
     EXPECT_EQ(value.LongValue(), c.asLong) << c.text;
@@ -182,11 +191,13 @@ TEST(RemoteConfigTest, ValueConversionsAndTheEngineSettings) {
   RemoteConfigClient client(RemoteConfigSettings{}, {});
   RemoteSettings settings(client);
   int answers = 0;
-  const Subscription completedWatch = settings.Completed().Subscribe([&](bool, bool, int) { ++answers; });
+  const Subscription completedWatch =
+      settings.Completed().Subscribe([&](bool, bool, int) { ++answers; });
   settings.ForceUpdate();
   EXPECT_EQ(answers, 0) << "waits for the first fetch";
   EXPECT_EQ(settings.GetString("BannerURL", "none"), "none");
-  client.ActivateValues({{"BannerURL", "https://sqguitar.example/more"}, {"BannerOrderInList", "2"}});
+  client.ActivateValues(
+      {{"BannerURL", "https://sqguitar.example/more"}, {"BannerOrderInList", "2"}});
   client.FetchAndActivate({});
   client.Update();
   EXPECT_EQ(answers, 1);

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <numbers>
+#include <set>
 #include <vector>
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "framework/config/Configurator.hpp"
 #include "framework/charts/ChartLoader.hpp"
+#include "framework/config/Configurator.hpp"
 #include "framework/scenes/AsyncManager.hpp"
 #include "songs/analysis/AnalyzerBridge.hpp"
 #include "tests/engine/core/TestWorld.hpp"
@@ -36,7 +36,8 @@ AudioClipPtr Thumps(double seconds) {
   std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double since = std::fmod(static_cast<double>(i) / kRate, 0.4);
-    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) * std::exp(-since * 20.0));
+    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) *
+                                           std::exp(-since * 20.0));
   }
   return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
 }
@@ -44,7 +45,7 @@ AudioClipPtr Thumps(double seconds) {
 // The analysis source advances as the mixer renders; each test frame renders
 // one frame's worth of audio (the world runs at 10 fps) and then steps.
 class AnalyzerBridgeTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_world = test::MakeWorld();
     m_source = std::make_unique<AudioSource>(m_mixer);
@@ -80,7 +81,8 @@ TEST_F(AnalyzerBridgeTest, PendingUntilHalfTheLookAheadThenLoadedWithProgressOne
   ASSERT_FLOAT_EQ(m_config.SecondsInTheFutureToSpawnNotes(), 5.0f);
   EXPECT_TRUE(m_bridge->IsLoaded());
   int loaded = 0;
-  const Subscription loadedWatch = m_bridge->OnLoaded().Subscribe([&](IAsyncComponent&) { ++loaded; });
+  const Subscription loadedWatch =
+      m_bridge->OnLoaded().Subscribe([&](IAsyncComponent&) { ++loaded; });
   auto chart = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(8.0), 0);
   ASSERT_TRUE(chart);
   EXPECT_TRUE(chart->Notes.empty());
@@ -110,7 +112,8 @@ TEST_F(AnalyzerBridgeTest, AClipShorterThanHalfTheLookAheadIsReadyWhenItEnds) {
   auto chart = m_bridge->StartAnalysis(TrackListInfo{}, Thumps(2.0), 0);
   for (int frame = 0; frame < 40 && !m_bridge->IsLoaded(); ++frame) Frame();
   ASSERT_TRUE(m_bridge->IsLoaded());
-  EXPECT_FALSE(m_asyncManager.AreComponentsAdded({"AnalyzerBridge"}) && !m_asyncManager.AreAllComponentsLoaded());
+  EXPECT_FALSE(m_asyncManager.AreComponentsAdded({"AnalyzerBridge"}) &&
+               !m_asyncManager.AreAllComponentsLoaded());
   ASSERT_FALSE(chart->Notes.empty());
   EXPECT_LE(chart->Notes.back()->time, 2.0f);
 }
@@ -132,12 +135,13 @@ TEST_F(AnalyzerBridgeTest, AKeptChartIsContinuedThenTakenWhole) {
 
   auto first = m_bridge->StartAnalysis(track, clip, 1);
   for (int frame = 0; frame < 35; ++frame) Frame();  // 3.5 s of 8
-  m_bridge->StopAudioAnalysis();                      // the play scene closed
+  m_bridge->StopAudioAnalysis();                     // the play scene closed
   ASSERT_FALSE(first->Notes.empty());
   const std::size_t keptNotes = first->Notes.size();
   const float keptEnd = first->Notes.back()->time;
   EXPECT_LT(keptEnd, 3.6f);
-  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder / "charts"), {}), 2) << "chart and state";
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder / "charts"), {}), 2)
+      << "chart and state";
 
   auto second = m_bridge->StartAnalysis(track, clip, 1);
   ASSERT_GE(second->Notes.size(), keptNotes) << "starts from the kept notes";
@@ -147,7 +151,8 @@ TEST_F(AnalyzerBridgeTest, AKeptChartIsContinuedThenTakenWhole) {
   EXPECT_GT(second->Notes.back()->time, 6.0f);
   std::set<int> ids;
   for (std::size_t i = 0; i < second->Notes.size(); ++i) {
-    EXPECT_TRUE(ids.insert(second->Notes[i]->id).second) << "id " << second->Notes[i]->id << " twice";
+    EXPECT_TRUE(ids.insert(second->Notes[i]->id).second)
+        << "id " << second->Notes[i]->id << " twice";
     if (i > 0) {
       EXPECT_GT(second->Notes[i]->time, second->Notes[i - 1]->time) << "note " << i;
     }
@@ -157,7 +162,8 @@ TEST_F(AnalyzerBridgeTest, AKeptChartIsContinuedThenTakenWhole) {
   EXPECT_TRUE(m_bridge->IsLoaded()) << "nothing to wait for";
   EXPECT_FALSE(m_asyncManager.IsComponentAdded("AnalyzerBridge"));
   EXPECT_EQ(third->Notes.size(), second->Notes.size());
-  EXPECT_TRUE(m_bridge->StartAnalysis(track, clip, 2)->Notes.empty()) << "each difficulty has its own chart";
+  EXPECT_TRUE(m_bridge->StartAnalysis(track, clip, 2)->Notes.empty())
+      << "each difficulty has its own chart";
   m_bridge->StopAudioAnalysis();
   std::filesystem::remove_all(folder);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 #include "engine/audio/AudioStream.hpp"
 #include "engine/audio/MonoStreamReader.hpp"
@@ -21,7 +21,8 @@ AudioClipPtr Thumps(double seconds) {
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     const double since = std::fmod(t, 0.5);
-    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) * std::exp(-since * 20.0));
+    samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) *
+                                           std::exp(-since * 20.0));
   }
   return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
 }
@@ -75,8 +76,11 @@ TEST(OfflineAnalysis, AStreamedSongMakesTheChartOfTheWholeClip) {
   // A window of a few seconds, so that the song passes through it many times.
   MonoStreamReader song(AudioStream::Open(dir / "thumps.wav"), 1 << 17);
   const auto streamed = OfflineAnalysis::Run(
-      [&song](std::int64_t first, std::span<float> out) { return song.ReadMonoFrames(first, out); },
-      clip->Frequency(), song.Length(), options).notes;
+                            [&song](std::int64_t first, std::span<float> out) {
+                              return song.ReadMonoFrames(first, out);
+                            },
+                            clip->Frequency(), song.Length(), options)
+                            .notes;
   ASSERT_FALSE(whole.empty());
   ASSERT_EQ(streamed.size(), whole.size());
   for (std::size_t i = 0; i < whole.size(); ++i) {
@@ -97,7 +101,8 @@ TEST(BeatChartSession, MakesTheSameChartAsTheOfflineRun) {
 
   BeatChartSession session(TextRecord("NoteNormal", "normal"), 11);
   auto chart = session.Start(clip, 1);
-  for (int k = 0; k <= 300; ++k) session.Update(static_cast<float>(std::min(clip->Length(), k / 50.0)));
+  for (int k = 0; k <= 300; ++k)
+    session.Update(static_cast<float>(std::min(clip->Length(), k / 50.0)));
 
   ASSERT_EQ(chart->Notes.size(), offline.size());
   ASSERT_FALSE(offline.empty());
@@ -115,11 +120,13 @@ TEST(BeatChartSession, KeepsNotesInsideThePlayablePartOfTheClip) {
     OfflineAnalysis::Options options;
     options.difficulty = 2;
     std::vector<float> times;
-    for (const GeneratedNote& note : OfflineAnalysis::Run(*Thumps(seconds), options).notes) times.push_back(note.time);
+    for (const GeneratedNote& note : OfflineAnalysis::Run(*Thumps(seconds), options).notes)
+      times.push_back(note.time);
     return times;
   };
   const auto Near = [](const std::vector<float>& times, float t) {
-    return std::any_of(times.begin(), times.end(), [t](float x) { return std::abs(x - t) < 0.03f; });
+    return std::any_of(times.begin(), times.end(),
+                       [t](float x) { return std::abs(x - t) < 0.03f; });
   };
   const std::vector<float> whole = Times(3.2);
   const std::vector<float> cut = Times(2.6);
@@ -131,7 +138,8 @@ TEST(BeatChartSession, KeepsNotesInsideThePlayablePartOfTheClip) {
   BeatChartSession session(TextRecord("NoteNormal", "normal"), 1);
   const auto clip = Thumps(2.6);
   auto chart = session.Start(clip, 2);
-  for (int k = 0; k <= 156; ++k) session.Update(static_cast<float>(std::min(clip->Length(), k / 60.0)));
+  for (int k = 0; k <= 156; ++k)
+    session.Update(static_cast<float>(std::min(clip->Length(), k / 60.0)));
   ASSERT_EQ(chart->Notes.size(), cut.size());
   EXPECT_EQ(chart->Notes.back()->time, cut.back());
 }

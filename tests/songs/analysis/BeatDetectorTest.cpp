@@ -31,7 +31,8 @@ std::vector<float> Synthesise(const std::vector<Hit>& hits, double seconds) {
     float low = 0.0f, previous = 0.0f, high = 0.0f;
     double phase = 0.0;
     // Long enough for every sound to die away: a cut-off tail would click.
-    for (std::size_t i = 0; i < static_cast<std::size_t>(0.35 * kRate) && start + i < out.size(); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(0.35 * kRate) && start + i < out.size();
+         ++i) {
       const double t = static_cast<double>(i) / kRate;
       float v = 0.0f;
       switch (hit.kind) {
@@ -45,7 +46,7 @@ std::vector<float> Synthesise(const std::vector<Hit>& hits, double seconds) {
           const float n = noise(random);
           high = 0.6f * (high + n - previous);  // high-pass near 2 kHz
           previous = n;
-          low += 0.5f * (high - low);           // low-pass near 5 kHz
+          low += 0.5f * (high - low);  // low-pass near 5 kHz
           v = static_cast<float>(1.2 * low * std::exp(-t * 25.0));
           break;
         }
@@ -70,7 +71,8 @@ struct Detection {
   double sourceTime;
 };
 
-std::vector<Detection> Detect(const std::vector<float>& samples, double fps, std::int64_t* maxFrameRead = nullptr,
+std::vector<Detection> Detect(const std::vector<float>& samples, double fps,
+                              std::int64_t* maxFrameRead = nullptr,
                               BeatDetector::Settings settings = {}) {
   BeatDetector detector(settings);
   std::vector<Detection> found;
@@ -79,12 +81,17 @@ std::vector<Detection> Detect(const std::vector<float>& samples, double fps, std
   detector.Start(
       [&](std::int64_t first, std::span<float> out) {
         std::size_t n = 0;
-        for (; n < out.size() && first + static_cast<std::int64_t>(n) < static_cast<std::int64_t>(samples.size()); ++n) {
+        for (; n < out.size() &&
+               first + static_cast<std::int64_t>(n) < static_cast<std::int64_t>(samples.size());
+             ++n) {
           out[n] = samples[static_cast<std::size_t>(first) + n];
         }
-        if (maxFrameRead) *maxFrameRead = std::max(*maxFrameRead, first + static_cast<std::int64_t>(n));
+        if (maxFrameRead)
+          *maxFrameRead = std::max(*maxFrameRead, first + static_cast<std::int64_t>(n));
         if (maxFrameRead && n > 0) {
-          EXPECT_LE(first + static_cast<std::int64_t>(n), static_cast<std::int64_t>(std::ceil((now + 0.5 / fps + detector.ReadAhead()) * kRate)))
+          EXPECT_LE(first + static_cast<std::int64_t>(n),
+                    static_cast<std::int64_t>(
+                        std::ceil((now + 0.5 / fps + detector.ReadAhead()) * kRate)))
               << "read past the read-ahead at " << now;
         }
         return n;
@@ -120,7 +127,9 @@ TEST(BeatDetector, FindsAndNamesSynthesisedDrumsInTheFrameTheySound) {
 // A faint pick just ahead of a loud hit would take the hit's place under the
 // note gap; a faint one after it is a note of its own.
 TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
-  const std::vector<Hit> hits{{0.5, BeatKind::Snare, 0.1f}, {0.6, BeatKind::Snare}, {0.9, BeatKind::Snare, 0.3f},
+  const std::vector<Hit> hits{{0.5, BeatKind::Snare, 0.1f},
+                              {0.6, BeatKind::Snare},
+                              {0.9, BeatKind::Snare, 0.3f},
                               {1.5, BeatKind::Snare, 0.1f}};
   const auto samples = Synthesise(hits, 2.5);
   const double fps = 60.0;
@@ -144,10 +153,12 @@ TEST(BeatDetector, FaintOnsetJustBeforeALoudOneIsMasked) {
 // loud one would cost the loud one its note on easy (0.3 s gap), not on hard.
 TEST(BeatDetector, MaskingSpansTheNoteGapOfTheChart) {
   const auto samples = Synthesise({{0.5, BeatKind::Snare, 0.1f}, {0.75, BeatKind::Snare}}, 1.5);
-  for (const auto& [difficulty, expected] : {std::pair{0, std::size_t{1}}, std::pair{2, std::size_t{2}}}) {
+  for (const auto& [difficulty, expected] :
+       {std::pair{0, std::size_t{1}}, std::pair{2, std::size_t{2}}}) {
     SCOPED_TRACE(difficulty);
     std::int64_t maxRead = 0;
-    const auto found = Detect(samples, 60.0, &maxRead, BeatNoteGenerator::DetectorSettings(difficulty));
+    const auto found =
+        Detect(samples, 60.0, &maxRead, BeatNoteGenerator::DetectorSettings(difficulty));
     ASSERT_EQ(found.size(), expected);
     EXPECT_NEAR(found.back().event.time, 0.75, 0.010);
   }
@@ -161,13 +172,15 @@ TEST(BeatDetector, HitOnTheSongsPulseOutweighsALouderOneJustOffIt) {
   hits.push_back({10.5, BeatKind::Snare, 0.3f});
   hits.push_back({10.7, BeatKind::Snare});
   const auto samples = Synthesise(hits, 12.0);
-  for (const auto& [weight, kept] : {std::pair{0.0, false}, std::pair{BeatDetector::Settings{}.gridWeight, true}}) {
+  for (const auto& [weight, kept] :
+       {std::pair{0.0, false}, std::pair{BeatDetector::Settings{}.gridWeight, true}}) {
     SCOPED_TRACE(weight);
     BeatDetector::Settings settings = BeatNoteGenerator::DetectorSettings(0);
     settings.gridWeight = weight;
     const auto found = Detect(samples, 60.0, nullptr, settings);
     const auto near = [&](double t) {
-      return std::any_of(found.begin(), found.end(), [&](const Detection& d) { return std::abs(d.event.time - t) < 0.01; });
+      return std::any_of(found.begin(), found.end(),
+                         [&](const Detection& d) { return std::abs(d.event.time - t) < 0.01; });
     };
     EXPECT_EQ(near(10.5), kept);
     EXPECT_TRUE(near(10.7));
@@ -212,7 +225,8 @@ TEST(BeatDetector, AnalysisKeepsItsDurationsAtEveryRate) {
     return detector.ReadAhead();
   };
   const double reference = readAhead(44100);
-  for (int rate : {32000, 48000, 88200, 96000}) EXPECT_NEAR(readAhead(rate), reference, 0.0005) << rate;
+  for (int rate : {32000, 48000, 88200, 96000})
+    EXPECT_NEAR(readAhead(rate), reference, 0.0005) << rate;
 }
 
 TEST(BeatDetector, SilenceAndFaintNoiseRaiseNothing) {
@@ -230,11 +244,14 @@ TEST(BeatDetector, StopEndsEventsAndUpdateBeforeStartIsHarmless) {
   detector.SetCallback([&](const BeatEvent&) { ++calls; });
   detector.Update(1.0);
   const auto samples = Synthesise({{0.5, BeatKind::Kick}, {1.5, BeatKind::Kick}}, 2.0);
-  detector.Start([&](std::int64_t first, std::span<float> out) {
-    std::size_t n = 0;
-    for (; n < out.size() && static_cast<std::size_t>(first) + n < samples.size(); ++n) out[n] = samples[static_cast<std::size_t>(first) + n];
-    return n;
-  }, kRate);
+  detector.Start(
+      [&](std::int64_t first, std::span<float> out) {
+        std::size_t n = 0;
+        for (; n < out.size() && static_cast<std::size_t>(first) + n < samples.size(); ++n)
+          out[n] = samples[static_cast<std::size_t>(first) + n];
+        return n;
+      },
+      kRate);
   detector.Update(1.0);
   EXPECT_EQ(calls, 1);
   detector.Stop();

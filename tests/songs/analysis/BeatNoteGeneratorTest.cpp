@@ -26,8 +26,9 @@ struct GapCase {
 std::vector<GeneratedNote> Feed(BeatNoteGenerator& generator, const std::vector<Beat>& beats) {
   std::vector<GeneratedNote> notes;
   for (const Beat& beat : beats) {
-    generator.OnBeat(static_cast<int>(beat.kind), [&] { return beat.time; },
-                     [&](const GeneratedNote& n) { notes.push_back(n); });
+    generator.OnBeat(
+        static_cast<int>(beat.kind), [&] { return beat.time; },
+        [&](const GeneratedNote& n) { notes.push_back(n); });
   }
   return notes;
 }
@@ -47,18 +48,33 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, BeatNoteGeneratorGaps,
     testing::Values(
         GapCase{"BeforeOneSecond", 0, {{0.8f, BeatKind::Kick}}, {}},
-        GapCase{"EasyGap", 0, {{1.0f, BeatKind::Kick}, {1.2f, BeatKind::Kick}, {1.31f, BeatKind::Snare}}, {1.0f, 1.31f}},
-        GapCase{"HardGap", 2, {{1.0f, BeatKind::Kick}, {1.1f, BeatKind::Kick}, {1.13f, BeatKind::Snare}}, {1.0f, 1.13f}},
-        GapCase{"ExactEasyGapRefused", 0, {{1.0f, BeatKind::Kick}, {1.3f, BeatKind::Kick}, {1.35f, BeatKind::Kick}},
+        GapCase{"EasyGap",
+                0,
+                {{1.0f, BeatKind::Kick}, {1.2f, BeatKind::Kick}, {1.31f, BeatKind::Snare}},
+                {1.0f, 1.31f}},
+        GapCase{"HardGap",
+                2,
+                {{1.0f, BeatKind::Kick}, {1.1f, BeatKind::Kick}, {1.13f, BeatKind::Snare}},
+                {1.0f, 1.13f}},
+        GapCase{"ExactEasyGapRefused",
+                0,
+                {{1.0f, BeatKind::Kick}, {1.3f, BeatKind::Kick}, {1.35f, BeatKind::Kick}},
                 {1.0f, 1.35f}},
         // An event of an unknown kind still moves the last note time.
-        GapCase{"UnknownKindMovesLastTime", 0, {{1.0f, static_cast<BeatKind>(9)}, {1.2f, BeatKind::Kick}, {1.4f, BeatKind::Kick}},
+        GapCase{"UnknownKindMovesLastTime",
+                0,
+                {{1.0f, static_cast<BeatKind>(9)}, {1.2f, BeatKind::Kick}, {1.4f, BeatKind::Kick}},
                 {1.4f}},
         GapCase{"EnergyMakesTwoNotes", 0, {{2.0f, BeatKind::Energy}}, {2.0f, 2.0f}},
         // The play ends before a note at the clip's very end can be hit.
-        GapCase{"NothingInTheClipsLastHalfSecond", 0,
-                {{599.0f, BeatKind::Kick}, {599.5f, BeatKind::Kick}, {599.6f, BeatKind::Kick}, {600.0f, BeatKind::Kick}},
-                {599.0f, 599.5f}, 600.0f}),
+        GapCase{"NothingInTheClipsLastHalfSecond",
+                0,
+                {{599.0f, BeatKind::Kick},
+                 {599.5f, BeatKind::Kick},
+                 {599.6f, BeatKind::Kick},
+                 {600.0f, BeatKind::Kick}},
+                {599.0f, 599.5f},
+                600.0f}),
     [](const testing::TestParamInfo<GapCase>& param) { return param.param.name; });
 
 TEST(BeatNoteGenerator, IgnoredEarlyEventDoesNotMoveTheLastNoteTime) {
@@ -81,7 +97,8 @@ TEST(BeatNoteGenerator, DoubleNotesUseAConfiguredPairAndSingleNotesTheStringAttr
     EXPECT_EQ(hat[0].attribute, "Splash");
     EXPECT_EQ(hat[1].attribute, "Splash");
     EXPECT_EQ(hat[0].time, hat[1].time);
-    EXPECT_TRUE(pairs.count({hat[0].stringPos, hat[1].stringPos})) << hat[0].stringPos << "," << hat[1].stringPos;
+    EXPECT_TRUE(pairs.count({hat[0].stringPos, hat[1].stringPos}))
+        << hat[0].stringPos << "," << hat[1].stringPos;
     seenPairs.insert({hat[0].stringPos, hat[1].stringPos});
 
     const auto kick = Feed(generator, {{2.0f, BeatKind::Kick}});
@@ -97,7 +114,8 @@ TEST(BeatNoteGenerator, DoubleNotesUseAConfiguredPairAndSingleNotesTheStringAttr
 }
 
 TEST(BeatNoteGenerator, SameSeedSameNotesAndIdsContinueAcrossAnalyses) {
-  const std::vector<Beat> beats{{1.0f, BeatKind::Kick}, {1.5f, BeatKind::Energy}, {2.0f, BeatKind::Snare}};
+  const std::vector<Beat> beats{
+      {1.0f, BeatKind::Kick}, {1.5f, BeatKind::Energy}, {2.0f, BeatKind::Snare}};
   BeatNoteGenerator a(42), b(42);
   a.Start(0);
   b.Start(0);

@@ -12,9 +12,9 @@
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/ILocalChartGenerator.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
-#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
@@ -40,7 +40,8 @@ struct Result {
 
 class CountingGenerator : public ILocalChartGenerator {
  public:
-  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo&, AudioClipPtr clip, int difficulty) override {
+  std::shared_ptr<TrackLevelVersion> StartAnalysis(const TrackListInfo&, AudioClipPtr clip,
+                                                   int difficulty) override {
     lastDifficulty = difficulty;
     lastClip = std::move(clip);
     return std::make_shared<TrackLevelVersion>();
@@ -140,8 +141,10 @@ TEST_F(AudioClipSourcesTest, LocalFailuresReportNoTrack) {
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.track, nullptr);
     EXPECT_EQ(result.clip, nullptr);
-    if (c.exactError) EXPECT_EQ(result.error, "Clip is null");
-    else EXPECT_FALSE(result.error.empty());
+    if (c.exactError)
+      EXPECT_EQ(result.error, "Clip is null");
+    else
+      EXPECT_FALSE(result.error.empty());
   }
 }
 
@@ -164,7 +167,8 @@ TEST_F(AudioClipSourcesTest, BuiltInMusicDownloadsWithProgressAndIsMarked) {
   EXPECT_FALSE(track.Track().OggDownloaded(preferences));
   Result result;
   float lastProgress = -1.0f;
-  clips.LoadAudioClip(track, 0, [&](float p) { lastProgress = p; }, result.Callback());
+  clips.LoadAudioClip(
+      track, 0, [&](float p) { lastProgress = p; }, result.Callback());
   ASSERT_TRUE(StepUntil([&] { return result.calls > 0; }));
   EXPECT_TRUE(result.success) << result.error;
   EXPECT_EQ(result.track, &track);
@@ -208,7 +212,8 @@ TEST_F(AudioClipSourcesTest, ChartsComeFromContentOrFromTheGenerator) {
   test::WriteText(data.Path() / "mine.wav", test::WavBytes());
   PlaylistTrackData local = Local((data.Path() / "mine.wav").string());
   std::shared_ptr<TrackLevelVersion> generated;
-  charts.GetTrackLevelVersionAsync(local, 2, {}, [&](std::shared_ptr<TrackLevelVersion> c) { generated = c; });
+  charts.GetTrackLevelVersionAsync(local, 2, {},
+                                   [&](std::shared_ptr<TrackLevelVersion> c) { generated = c; });
   ASSERT_TRUE(StepUntil([&] { return generated != nullptr; }));
   EXPECT_EQ(generator.lastDifficulty, 2);
   EXPECT_NE(generator.lastClip, nullptr);

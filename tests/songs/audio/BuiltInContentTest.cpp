@@ -13,9 +13,9 @@
 #include "framework/scenes/AsyncProcessor.hpp"
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
+#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
-#include "songs/audio/TrackLevelVersionManager.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 
@@ -57,8 +57,9 @@ TEST(BuiltInContentTest, SongToDownloadComesFromTheServerWithItsCharts) {
   AudioClipPtr clip;
   std::vector<float> progress;
   std::vector<std::shared_ptr<TrackLevelVersion>> loaded;
-  clips.LoadAudioClip(*track, 0, [&](float p) { progress.push_back(p); },
-                      [&](bool, AudioClipPtr c, PlaylistTrackData*, const std::string&) { clip = c; });
+  clips.LoadAudioClip(
+      *track, 0, [&](float p) { progress.push_back(p); },
+      [&](bool, AudioClipPtr c, PlaylistTrackData*, const std::string&) { clip = c; });
   for (int i = 0; i < 3000 && !clip; ++i) {
     world.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -73,10 +74,11 @@ TEST(BuiltInContentTest, SongToDownloadComesFromTheServerWithItsCharts) {
   loaded.resize(3);
   int arrived = 0;
   for (int d = 0; d < 3; ++d) {
-    charts.GetTrackLevelVersionAsync(*track, d, {}, [&loaded, &arrived, d](std::shared_ptr<TrackLevelVersion> c) {
-      loaded[static_cast<std::size_t>(d)] = std::move(c);
-      ++arrived;
-    });
+    charts.GetTrackLevelVersionAsync(*track, d, {},
+                                     [&loaded, &arrived, d](std::shared_ptr<TrackLevelVersion> c) {
+                                       loaded[static_cast<std::size_t>(d)] = std::move(c);
+                                       ++arrived;
+                                     });
   }
   for (int i = 0; i < 3000 && arrived < 3; ++i) {
     world.Step(1);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/Preferences.hpp"
-#include "sqg/BuildInfo.hpp"
 #include "framework/save/LocalSongSaveData.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
+#include "sqg/BuildInfo.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 #include "tests/songs/catalogue/FakeSaveData.hpp"
 
@@ -56,7 +56,8 @@ TEST(TrackDataTest, DownloadedFlagOnlyForTracksThatDownload) {
 }
 
 TEST(SongDataBaseTest, ReadsTheAuthoredCatalogue) {
-  const SongDataBase db = SongDataBase::LoadFile(std::string(build::kSourceDir) + "/content/songs/catalogue.json");
+  const SongDataBase db =
+      SongDataBase::LoadFile(std::string(build::kSourceDir) + "/content/songs/catalogue.json");
   ASSERT_GE(db.Tracks().size(), 5u);
   const TrackListInfo& first = db.Tracks().front();
   EXPECT_EQ(first.internalCode, first.trackData.Code);
@@ -85,7 +86,7 @@ TEST(PlaylistManagerTest, MergesDatabasesWithoutDuplicatesAndKeepsSavedResults) 
   EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::Local).size(), 1u);
   PlaylistTrackData* rock = playlist.GetTrackData("rock");
   ASSERT_NE(rock, nullptr);
-  EXPECT_EQ(playlist.GetTrackData("Rock"), nullptr);          // codes match exactly...
+  EXPECT_EQ(playlist.GetTrackData("Rock"), nullptr);           // codes match exactly...
   EXPECT_EQ(&rock->SongInfoPersisted(), &save.songs.front());  // ...saved results do not
   EXPECT_EQ(rock->SongInfoPersisted().code, "rock");
   EXPECT_EQ(&playlist.AddTrack(Track("rock", 99)), rock);
@@ -144,9 +145,10 @@ TEST(PlaylistManagerTest, BuiltInSongsArrivingLaterAreAppendedAndAnnounced) {
         builtIn.MarkUnavailable();
       }
       EXPECT_EQ(announced, 1);
-      EXPECT_EQ(playlist.BuiltInAvailability(),
-                arrive ? SongDataBase::Availability::Ready : SongDataBase::Availability::Unavailable);
-      EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn).size(), arrive ? 1u : 0u);
+      EXPECT_EQ(playlist.BuiltInAvailability(), arrive ? SongDataBase::Availability::Ready
+                                                       : SongDataBase::Availability::Unavailable);
+      EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn).size(),
+                arrive ? 1u : 0u);
       EXPECT_EQ(playlist.GetTrackData("mine"), mine);
     }
     // The playlist has gone: a later change reaches nobody.

@@ -13,8 +13,12 @@ class FakeSaveData final : public ISaveData {
  public:
   sqg::PlayerValues& PlayerValues() override { return m_values; }
   void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return m_values.AddLocalSong(song); }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override { return nullptr; }
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
+    return m_values.AddLocalSong(song);
+  }
+  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   void Save() override { ++saves; }
   void AddCoins(int) override {}
   void SpendCoins(int) override {}
@@ -33,7 +37,8 @@ class FakeSaveData final : public ISaveData {
   }
   SongInfo* GetPersistedTrackInfo(const std::string& code) override {
     auto lower = [](std::string s) {
-      std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(s.begin(), s.end(), s.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       return s;
     };
     for (SongInfo& song : songs) {
@@ -41,7 +46,8 @@ class FakeSaveData final : public ISaveData {
     }
     return nullptr;
   }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t, const std::string&) override {}
+  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
+                    const std::string&) override {}
   AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
 
   std::vector<SongInfo> songs;
@@ -49,7 +55,8 @@ class FakeSaveData final : public ISaveData {
 
  private:
   sqg::PlayerValues m_values;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&> m_adRevenue;
+  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
+      m_adRevenue;
 };
 
 }  // namespace sqg::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -8,10 +9,9 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
-#include "framework/save/ISaveData.hpp"
 #include "engine/audio/ITagReader.hpp"
+#include "framework/save/ISaveData.hpp"
 
 namespace sqg::test {
 
@@ -20,7 +20,9 @@ class LocalSaveData final : public ISaveData {
  public:
   sqg::PlayerValues& PlayerValues() override { return values; }
   void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override { return values.AddLocalSong(song); }
+  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
+    return values.AddLocalSong(song);
+  }
   LocalSongSaveData* GetLocalSong(const std::string& path, const std::string& title) override {
     if (!values.lstLocalSongs) return nullptr;
     for (auto& song : *values.lstLocalSongs) {
@@ -36,14 +38,16 @@ class LocalSaveData final : public ISaveData {
   int GetScore() const override { return 0; }
   void SaveTrackInfo(const SongInfo&) override {}
   SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t, const std::string&) override {}
+  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
+                    const std::string&) override {}
   AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
 
   sqg::PlayerValues values;
   int saves = 0;
 
  private:
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&> m_adRevenue;
+  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
+      m_adRevenue;
 };
 
 // Tags by path; unknown paths fail to read, like a file that is not audio.
@@ -102,7 +106,8 @@ class ScratchDir {
   const std::filesystem::path& Path() const { return m_path; }
 
   // Writes `bytes` to a file below the folder (folders made as needed).
-  std::filesystem::path Write(const std::filesystem::path& relative, const std::string& bytes = "ID3 song") const {
+  std::filesystem::path Write(const std::filesystem::path& relative,
+                              const std::string& bytes = "ID3 song") const {
     const auto file = m_path / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << bytes;

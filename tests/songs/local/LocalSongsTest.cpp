@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -7,9 +7,9 @@
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "framework/audio/ISoundFxController.hpp"
 #include "framework/save/LocalSongSaveData.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
-#include "framework/audio/ISoundFxController.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/local/LocalSongDataBase.hpp"
 #include "songs/local/MP3FileHandlerComponent.hpp"
@@ -27,12 +27,15 @@ using ::testing::ElementsAre;
 // A development bridge whose search answer and file dialog the test sets.
 class ScriptedBridge final : public EditorNativeBridge {
  public:
-  ScriptedBridge(World& world, const std::filesystem::path& data) : EditorNativeBridge(world, data) {}
+  ScriptedBridge(World& world, const std::filesystem::path& data)
+      : EditorNativeBridge(world, data) {}
   std::vector<std::string> GetMp3Files() override {
     if (failSearch) throw std::runtime_error("search failed");
     return answer;
   }
-  void ShowFileDialog(FileSelectedCallback onFileSelected) override { pending = std::move(onFileSelected); }
+  void ShowFileDialog(FileSelectedCallback onFileSelected) override {
+    pending = std::move(onFileSelected);
+  }
 
   std::vector<std::string> answer{""};
   bool failSearch = false;
@@ -96,14 +99,15 @@ class LocalSongsTest : public ::testing::Test {
 };
 
 TEST(Mp3FilterTest, DropsEmptyChatAndTemporaryPathsAndRepeats) {
-  EXPECT_THAT(Mp3Filter::Filter({"/a.mp3", "", "/x/WHATSAPP/b.mp3", "/c/mywhatsapp.mp3", "/d/temp.mp3",
-                                 "/d/tempo.mp3", "/d/mytemp.mp3", "/a.mp3", "/e.mp3"}),
-              ElementsAre("/a.mp3", "/d/tempo.mp3", "/e.mp3"));
+  EXPECT_THAT(
+      Mp3Filter::Filter({"/a.mp3", "", "/x/WHATSAPP/b.mp3", "/c/mywhatsapp.mp3", "/d/temp.mp3",
+                         "/d/tempo.mp3", "/d/mytemp.mp3", "/a.mp3", "/e.mp3"}),
+      ElementsAre("/a.mp3", "/d/tempo.mp3", "/e.mp3"));
 }
 
 TEST_F(LocalSongsTest, SearchKeepsSongsLongerThanTenSecondsOnce) {
-  db.AddMp3sFound({"/m/nine.mp3", "/m/ten.mp3", "/m/long.mp3", "/m/long.mp3", "/m/WhatsApp Audio/voice.mp3",
-                   "/m/unreadable.mp3"});
+  db.AddMp3sFound({"/m/nine.mp3", "/m/ten.mp3", "/m/long.mp3", "/m/long.mp3",
+                   "/m/WhatsApp Audio/voice.mp3", "/m/unreadable.mp3"});
   EXPECT_THAT(Names(db), ElementsAre("Long"));
   EXPECT_TRUE(save.values.localListInnited);
   EXPECT_EQ(save.saves, 1);
@@ -132,8 +136,10 @@ TEST_F(LocalSongsTest, PickedSongIsAddedOnceByPathOrTitle) {
   EXPECT_EQ(first->trackData.Style, "Rock");
   EXPECT_EQ(first->internalCode, "/m/My_Song.MP3");
 
-  EXPECT_EQ(db.AddMp3Found("/m/My Song.MP3;My Song.MP3;215.5;Rock")->internalCode, first->internalCode);
-  EXPECT_EQ(db.AddMp3Found("/other/My Song.mp3;My Song.mp3;3;Pop")->internalCode, first->internalCode);
+  EXPECT_EQ(db.AddMp3Found("/m/My Song.MP3;My Song.MP3;215.5;Rock")->internalCode,
+            first->internalCode);
+  EXPECT_EQ(db.AddMp3Found("/other/My Song.mp3;My Song.mp3;3;Pop")->internalCode,
+            first->internalCode);
   EXPECT_EQ(db.Tracks().size(), 1u);
 
   // No filter and no minimum length for a picked file; an odd length reads as 0.
@@ -176,7 +182,8 @@ TEST_F(LocalSongsTest, SearchReadsTagsOffTheMainThreadAndFillsThePlaylist) {
   playlist.InitList();
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
-  const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
+  const Subscription completeWatch = search.OnComplete().Subscribe(
+      [&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
 
   tags.hold = true;  // every read waits: frames must go on meanwhile
   search.Execute(Runner(), db, bridge, playlist);
@@ -206,7 +213,8 @@ TEST_F(LocalSongsTest, ALongSearchIsTakenInOverSeveralFrames) {
   playlist.InitList();
   MP3FileSearch search;
   int completions = 0;
-  const Subscription completeWatch2 = search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { ++completions; });
+  const Subscription completeWatch2 =
+      search.OnComplete().Subscribe([&](const MP3HandlerOutcome&) { ++completions; });
   search.Execute(Runner(), db, bridge, playlist);
 
   std::size_t listedBeforeTheEnd = 0;
@@ -229,7 +237,8 @@ TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
   playlist.Construct({&db}, &save);
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
-  const Subscription completeWatch3 = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
+  const Subscription completeWatch3 = search.OnComplete().Subscribe(
+      [&](const MP3HandlerOutcome& outcome) { outcomes.push_back(outcome); });
   search.Execute(Runner(), db, bridge, playlist);
   ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
   EXPECT_FALSE(outcomes[0].paths);

@@ -25,7 +25,8 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
   test::ScratchDir music;
   ::setenv("XDG_MUSIC_DIR", music.Path().c_str(), 1);
   std::filesystem::create_directories(music.Path() / "Álbum «uno»");
-  test::WriteClickTrack(music.Path() / "Álbum «uno»" / "long song.mp3", test::kMp3, {22050, 1, 12.0, {1.0}});
+  test::WriteClickTrack(music.Path() / "Álbum «uno»" / "long song.mp3", test::kMp3,
+                        {22050, 1, 12.0, {1.0}});
   test::WriteClickTrack(music.Path() / "short.mp3", test::kMp3, {22050, 1, 5.0, {1.0}});
   music.Write("not audio.mp3", "plain text");
 
@@ -44,7 +45,8 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
 
   MP3FileSearch search;
   std::optional<MP3HandlerOutcome> searched;
-  const Subscription completeWatch = search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { searched = outcome; });
+  const Subscription completeWatch =
+      search.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { searched = outcome; });
   search.Execute(runner, db, *bridge, playlist);
   for (int i = 0; i < 2000 && !searched; ++i) {
     world.Step(1);
@@ -59,7 +61,8 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
   // The short one can still be picked, and its copy is what the game plays.
   MP3FilePicker picker;
   PlaylistTrackData* picked = nullptr;
-  const Subscription completeWatch2 = picker.OnComplete().Subscribe([&](const MP3HandlerOutcome& outcome) { picked = outcome.track; });
+  const Subscription completeWatch2 = picker.OnComplete().Subscribe(
+      [&](const MP3HandlerOutcome& outcome) { picked = outcome.track; });
   picker.Execute(runner, db, *bridge, playlist);
   auto* browser = dynamic_cast<DesktopNativeBridge&>(*bridge).Browser();
   ASSERT_NE(browser, nullptr);

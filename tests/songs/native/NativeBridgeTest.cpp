@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +20,9 @@
 #include "songs/native/EditorNativeBridge.hpp"
 #include "songs/native/FileDialogAnswer.hpp"
 #include "songs/native/InGameFileBrowser.hpp"
+#include "songs/native/Mp3FolderWalker.hpp"
 #include "songs/native/NativeBridgeInstaller.hpp"
 #include "songs/native/NativeUtils.hpp"
-#include "songs/native/Mp3FolderWalker.hpp"
 #include "songs/native/PersistentSongCopy.hpp"
 #include "tests/songs/local/LocalSongFakes.hpp"
 
@@ -77,7 +77,8 @@ struct BridgeFixture {
     auto reader = std::make_unique<test::FakeTagReader>();
     tags = reader.get();
     devices.tagReader = std::move(reader);
-    bridge = std::make_unique<DesktopNativeBridge>(world, data.Path(), NativeBridgeSettings{}, std::move(devices));
+    bridge = std::make_unique<DesktopNativeBridge>(world, data.Path(), NativeBridgeSettings{},
+                                                   std::move(devices));
     bridge->Construct(&save);
   }
   ~BridgeFixture() { world.Shutdown(); }
@@ -150,7 +151,8 @@ TEST(PersistentSongCopyTest, KeepsAnIdenticalCopyAndRefreshesAChangedOne) {
 TEST(PersistentSongCopyTest, AwkwardPathsAndMissingFiles) {
   test::ScratchDir dir;
   const PersistentSongCopy copier(dir.Path() / "data");
-  for (const std::string name : {"with space.mp3", "quote'\"s.mp3", "ñandú ♪.mp3", "semi;colon.mp3", "100%.mp3"}) {
+  for (const std::string name :
+       {"with space.mp3", "quote'\"s.mp3", "ñandú ♪.mp3", "semi;colon.mp3", "100%.mp3"}) {
     const auto source = dir.Write(name, name);
     const fs::path copy = copier.Copy(source.string());
     // The copy's own name is plain whatever the source's was.
@@ -177,15 +179,17 @@ TEST(FileDialogAnswerTest, FourFieldsOrAMessage) {
   tags.tags[semi.string()] = {"T", "G", 20.0f};
 
   std::string refusal;
-  EXPECT_EQ(FileDialogAnswer::Make(song, tags, refusal), song.string() + ";My Song.mp3;215.500;Rock,Pop");
+  EXPECT_EQ(FileDialogAnswer::Make(song, tags, refusal),
+            song.string() + ";My Song.mp3;215.500;Rock,Pop");
 
   struct Refused {
     fs::path file;
     const char* message;
   };
-  for (const auto& [file, message] : {Refused{semi, FileDialogAnswer::kSemicolonRefused},
-                                      Refused{noise, FileDialogAnswer::kNotAudioRefused},
-                                      Refused{dir.Path() / "gone.mp3", FileDialogAnswer::kMissingRefused}}) {
+  for (const auto& [file, message] :
+       {Refused{semi, FileDialogAnswer::kSemicolonRefused},
+        Refused{noise, FileDialogAnswer::kNotAudioRefused},
+        Refused{dir.Path() / "gone.mp3", FileDialogAnswer::kMissingRefused}}) {
     refusal.clear();
     EXPECT_FALSE(FileDialogAnswer::Make(file, tags, refusal)) << file;
     EXPECT_EQ(refusal, message);
@@ -195,7 +199,8 @@ TEST(FileDialogAnswerTest, FourFieldsOrAMessage) {
 TEST(DesktopFileChooserTest, PassesPathsAsSingleArgumentsAndReadsTheAnswer) {
   test::ScratchDir dir;
   // Stands in for the chooser: prints its --filename argument, or fails as a cancel.
-  const auto tool = dir.Write("fake-chooser", "#!/bin/sh\n[ -e \"$CANCEL\" ] && exit 1\nprintf '%s\\n' \"$3\"\n");
+  const auto tool =
+      dir.Write("fake-chooser", "#!/bin/sh\n[ -e \"$CANCEL\" ] && exit 1\nprintf '%s\\n' \"$3\"\n");
   fs::permissions(tool, fs::perms::owner_all);
   const fs::path start = dir.Path() / "it's $(touch pwned); a \"folder\"";
   DesktopFileChooser chooser(DesktopFileChooser::Tool::Zenity, tool);
@@ -211,8 +216,11 @@ TEST(DesktopFileChooserTest, PassesPathsAsSingleArgumentsAndReadsTheAnswer) {
   // A tool that breaks (no display) or is missing is a failure, not a cancel.
   const auto broken = dir.Write("broken-chooser", "#!/bin/sh\nexit 3\n");
   fs::permissions(broken, fs::perms::owner_all);
-  EXPECT_EQ(DesktopFileChooser(DesktopFileChooser::Tool::Kdialog, broken).Ask(start).kind, Kind::Failed);
-  EXPECT_EQ(DesktopFileChooser(DesktopFileChooser::Tool::Zenity, dir.Path() / "none").Ask(start).kind, Kind::Failed);
+  EXPECT_EQ(DesktopFileChooser(DesktopFileChooser::Tool::Kdialog, broken).Ask(start).kind,
+            Kind::Failed);
+  EXPECT_EQ(
+      DesktopFileChooser(DesktopFileChooser::Tool::Zenity, dir.Path() / "none").Ask(start).kind,
+      Kind::Failed);
   EXPECT_FALSE(DesktopFileChooser(DesktopFileChooser::Tool::None).Choose(start));
 }
 
@@ -224,8 +232,8 @@ TEST(DesktopNativeBridgeTest, VibrationFollowsTheSettingAndADeviceThatCannot) {
     bool enabledAfter;
     int deviceCalls;
   };
-  for (const Case c : {Case{false, 0, false, false, 0}, Case{true, 0, true, true, 1}, Case{true, -1, false, false, 1},
-                       Case{true, 99, false, false, 0}}) {
+  for (const Case c : {Case{false, 0, false, false, 0}, Case{true, 0, true, true, 1},
+                       Case{true, -1, false, false, 1}, Case{true, 99, false, false, 0}}) {
     auto haptics = c.device == 99 ? nullptr : std::make_unique<FakeHaptics>(c.device);
     FakeHaptics* device = haptics.get();
     BridgeFixture fixture(std::move(haptics));
@@ -250,11 +258,12 @@ TEST(DesktopNativeBridgeTest, SearchKeepsTheJoinedAnswerContract) {
   music.Write("b.mp3");
   music.Write("sub/a;b.mp3");  // cannot travel in the answer
   music.Write("sub/c d.mp3");
-  EXPECT_THAT(fixture.bridge->GetMp3Files(),
-              ElementsAre((music.Path() / "b.mp3").string(), (music.Path() / "sub/c d.mp3").string()));
+  EXPECT_THAT(fixture.bridge->GetMp3Files(), ElementsAre((music.Path() / "b.mp3").string(),
+                                                         (music.Path() / "sub/c d.mp3").string()));
 
   std::optional<std::vector<std::string>> answer;
-  fixture.bridge->GetMp3FilesAsync([&](std::vector<std::string> paths) { answer = std::move(paths); });
+  fixture.bridge->GetMp3FilesAsync(
+      [&](std::vector<std::string> paths) { answer = std::move(paths); });
   for (int frame = 0; frame < 200 && !answer; ++frame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     fixture.world.Step(1);  // answers come in a frame, on this thread
@@ -332,7 +341,8 @@ TEST(DesktopNativeBridgeTest, OnScreenTheToastAndBrowserAreCanvasesThatWork) {
   cancel->OnPointerClick(ui::PointerEventData{});
   EXPECT_FALSE(fixture.bridge->Browser()->IsOpen());
   fixture.world.Step(1);
-  EXPECT_EQ(fixture.world.FindObjectsOfType<ui::CanvasComponent>().size(), 1u);  // the browser is gone
+  EXPECT_EQ(fixture.world.FindObjectsOfType<ui::CanvasComponent>().size(),
+            1u);  // the browser is gone
 }
 
 TEST(DesktopNativeBridgeTest, ConnectivityProbeAnswersOnTheGivenComponent) {
@@ -340,7 +350,8 @@ TEST(DesktopNativeBridgeTest, ConnectivityProbeAnswersOnTheGivenComponent) {
   auto& runner = fixture.world.CreateGameObject("Runner").AddComponent<AsyncProcessor>();
   const auto reachable = fixture.data.Write("ping", "pong");
   std::vector<bool> answers;
-  for (const std::string& url : {"file://" + reachable.string(), "file://" + (fixture.data.Path() / "nothing").string()}) {
+  for (const std::string& url :
+       {"file://" + reachable.string(), "file://" + (fixture.data.Path() / "nothing").string()}) {
     NativeBridgeSettings settings;
     settings.connectivityProbeUrl = url;
     DesktopNativeBridge bridge(fixture.world, fixture.data.Path(), settings, {});
@@ -407,8 +418,9 @@ TEST(EditorNativeBridgeTest, WalksSamplesThreeLevelsDeepSkippingCameraAndChatFol
   data.Write("samples/DCim/photo.mp3");
   data.Write("samples/WhatsApp/voice.mp3");
   EditorNativeBridge bridge(world, data.Path());
-  EXPECT_THAT(bridge.GetMp3Files(), ElementsAre((data.Path() / "samples/top.mp3").string(),
-                                                (data.Path() / "samples/empty/inner/found.mp3").string()));
+  EXPECT_THAT(bridge.GetMp3Files(),
+              ElementsAre((data.Path() / "samples/top.mp3").string(),
+                          (data.Path() / "samples/empty/inner/found.mp3").string()));
   EXPECT_EQ(bridge.GetFreeDiskSpace(true), std::numeric_limits<int>::max());
   EXPECT_TRUE(bridge.HasReadPermission());
 }

@@ -29,14 +29,22 @@ std::vector<int> Strings(const ImportedChart& chart) {
 TEST(FofImporter, FoldsFretsChordsSustainsAndStarPhrasesOntoThreeStrings) {
   MidiWriter w = Song();
   w.Track("PART GUITAR")
-      .On(0, 103)                          // star-power phrase over the first two beats
-      .On(0, 60).Off(120, 60)              // fret 0 at 0 s
-      .On(360, 61).Off(120, 61)            // fret 1 at 1 s: a new fret moves to a new string
+      .On(0, 103)  // star-power phrase over the first two beats
+      .On(0, 60)
+      .Off(120, 60)  // fret 0 at 0 s
+      .On(360, 61)
+      .Off(120, 61)  // fret 1 at 1 s: a new fret moves to a new string
       .Off(240, 103)
-      .On(120, 60).On(0, 64).Off(960, 60).Off(0, 64)  // chord 0+4 held two beats at 2 s
-      .On(0, 63).Off(120, 63)              // fret 3 at 4 s
-      .On(0, 84).Off(120, 84)              // hard only from here on
-      .On(120, 85).Off(120, 85);
+      .On(120, 60)
+      .On(0, 64)
+      .Off(960, 60)
+      .Off(0, 64)  // chord 0+4 held two beats at 2 s
+      .On(0, 63)
+      .Off(120, 63)  // fret 3 at 4 s
+      .On(0, 84)
+      .Off(120, 84)  // hard only from here on
+      .On(120, 85)
+      .Off(120, 85);
   const auto charts = FofImporter::ChartsFromMidi(MidiFile::Read(w.Bytes()), 0.5);
   const ImportedChart& easy = charts[0];
 
@@ -71,24 +79,27 @@ TEST(FofImporter, DerivesAMissingDifficultyFromTheNearestHarderOneThinned) {
     ASSERT_GT(c.notes.size(), 1u);
     EXPECT_LT(c.notes.size(), 16u);
     const double gap = d == 0 ? 0.3 : 0.2;
-    for (std::size_t i = 1; i < c.notes.size(); ++i) EXPECT_GT(c.notes[i].time - c.notes[i - 1].time, gap);
+    for (std::size_t i = 1; i < c.notes.size(); ++i)
+      EXPECT_GT(c.notes[i].time - c.notes[i - 1].time, gap);
   }
 }
 
 class FofFolder : public testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_root = std::filesystem::temp_directory_path() / ("sqg-fof-" + std::to_string(::getpid()));
     m_dir = m_root / "My Pack";
     std::filesystem::create_directories(m_dir / "My Song!");
-    std::ofstream(m_dir / "My Song!" / "song.ini") << "\xEF\xBB\xBF[Song]\nname = My Song\nartist = Someone\ngenre = rock\ndelay = 250\n";
+    std::ofstream(m_dir / "My Song!" / "song.ini")
+        << "\xEF\xBB\xBF[Song]\nname = My Song\nartist = Someone\ngenre = rock\ndelay = 250\n";
     std::ofstream(m_dir / "My Song!" / "song.ogg") << "not really audio";
   }
   void TearDown() override { std::filesystem::remove_all(m_root); }
 
   void WriteMidi(const std::vector<std::byte>& bytes) {
     std::ofstream out(m_dir / "My Song!" / "notes.mid", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   std::filesystem::path m_root;

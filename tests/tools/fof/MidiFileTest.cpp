@@ -17,7 +17,7 @@ TEST(MidiFile, HonoursTempoChangesAndRunningStatus) {
       .Event(240, 0, 60, 0)   // running status: note-on with velocity 0 ends it
       .Event(720, 0, 62, 90)  // still running status: a new note at tick 960
       .Off(480, 62)
-      .Event(0, 0, 64, 0);    // running status after a note-off: another note-off, ignored
+      .Event(0, 0, 64, 0);  // running status after a note-off: another note-off, ignored
   const MidiFile midi = MidiFile::Read(w.Bytes());
 
   ASSERT_EQ(midi.Tracks().size(), 2u);
@@ -46,7 +46,8 @@ TEST(MidiFile, RefusesBrokenData) {
       {"not midi", std::vector<std::byte>(20, std::byte{'x'})},
       {"truncated track", std::vector<std::byte>(good.begin(), good.end() - 6)},
   };
-  auto noStatus = MidiWriter(0).Track().Event(0, 0, 60, 100).Bytes();  // data byte with no status before it
+  auto noStatus =
+      MidiWriter(0).Track().Event(0, 0, 60, 100).Bytes();  // data byte with no status before it
   cases.push_back({"data without status", noStatus});
   auto format2 = good;
   format2[9] = std::byte{2};

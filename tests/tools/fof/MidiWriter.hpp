@@ -10,8 +10,9 @@ namespace sqg::test {
 // Builds standard MIDI files byte by byte, so tests can write exactly the
 // encodings they mean to check (running status, tempo changes, truncation).
 class MidiWriter {
-public:
-  explicit MidiWriter(int format = 1, int ticksPerQuarter = 480) : m_format(format), m_tpq(ticksPerQuarter) {}
+ public:
+  explicit MidiWriter(int format = 1, int ticksPerQuarter = 480)
+      : m_format(format), m_tpq(ticksPerQuarter) {}
 
   // Starts a new track; events go to the last track started.
   MidiWriter& Track(const std::string& name = {}) {
@@ -26,7 +27,8 @@ public:
   MidiWriter& Tempo(std::uint32_t delta, std::uint32_t microsPerQuarter) {
     Delta(delta);
     return Bytes({0xFF, 0x51, 0x03, static_cast<std::uint8_t>(microsPerQuarter >> 16),
-                  static_cast<std::uint8_t>(microsPerQuarter >> 8), static_cast<std::uint8_t>(microsPerQuarter)});
+                  static_cast<std::uint8_t>(microsPerQuarter >> 8),
+                  static_cast<std::uint8_t>(microsPerQuarter)});
   }
   // A channel event; `status` 0 writes the data bytes only (running status).
   MidiWriter& Event(std::uint32_t delta, std::uint8_t status, std::uint8_t a, std::uint8_t b) {
@@ -34,8 +36,12 @@ public:
     if (status != 0) Byte(status);
     return Bytes({a, b});
   }
-  MidiWriter& On(std::uint32_t delta, int key) { return Event(delta, 0x90, static_cast<std::uint8_t>(key), 100); }
-  MidiWriter& Off(std::uint32_t delta, int key) { return Event(delta, 0x80, static_cast<std::uint8_t>(key), 0); }
+  MidiWriter& On(std::uint32_t delta, int key) {
+    return Event(delta, 0x90, static_cast<std::uint8_t>(key), 100);
+  }
+  MidiWriter& Off(std::uint32_t delta, int key) {
+    return Event(delta, 0x80, static_cast<std::uint8_t>(key), 0);
+  }
 
   std::vector<std::byte> Bytes() const {
     std::vector<std::uint8_t> out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
@@ -55,7 +61,7 @@ public:
     return bytes;
   }
 
-private:
+ private:
   static void Put16(std::vector<std::uint8_t>& out, int v) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
     out.push_back(static_cast<std::uint8_t>(v));

@@ -32,7 +32,8 @@ void NullAudioDevice::Advance(double seconds) {
   while (frames > 0) {
     const int block = static_cast<int>(std::min<long long>(frames, m_bufferFrames));
     m_mixer.Mix(m_buffer.data(), block);
-    const auto end = m_buffer.begin() + static_cast<std::ptrdiff_t>(block) * AudioMixer::kOutputChannels;
+    const auto end =
+        m_buffer.begin() + static_cast<std::ptrdiff_t>(block) * AudioMixer::kOutputChannels;
     for (auto it = m_buffer.begin(); it != end; ++it) {
       m_peak = std::max(m_peak, std::abs(*it));
     }

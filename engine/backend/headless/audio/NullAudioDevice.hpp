@@ -14,7 +14,7 @@ class AudioMixer;
 // so positions, one-shot ends and clock following behave as on a real device
 // while staying silent and deterministic.
 class NullAudioDevice : public IAudioDevice {
-public:
+ public:
   // The rate of the game's own music and of nearly every Ogg and MP3: at it
   // the mixer copies music instead of resampling it, which a loop that nobody
   // hears should not pay for.
@@ -36,7 +36,7 @@ public:
   // Peak absolute sample of everything mixed since the last call.
   float TakePeak();
 
-private:
+ private:
   AudioMixer& m_mixer;
   int m_bufferFrames;
   double m_clockRatio = 1.0;

@@ -50,7 +50,8 @@ Played PlayScript() {
 
 TEST(HeadlessPlatform, ScriptedInputArrivesBeforeUpdateOfItsFrameAndRunsRepeatExactly) {
   const Played first = PlayScript();
-  EXPECT_EQ(first.seen, (std::vector<std::string>{"back down", "back held", "pointer 4 at frame 3", "back held"}));
+  EXPECT_EQ(first.seen, (std::vector<std::string>{"back down", "back held", "pointer 4 at frame 3",
+                                                  "back held"}));
   EXPECT_DOUBLE_EQ(first.time, 0.05 + 3 * 0.025);  // scaled time follows the time scale
   EXPECT_DOUBLE_EQ(first.realtime, 4 * 0.05);      // the virtual real clock does not
   const Played second = PlayScript();

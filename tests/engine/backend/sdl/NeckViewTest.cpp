@@ -50,7 +50,8 @@ TEST_F(NeckViewTest, AChainLineIsDrawnUntilItsFarEndPassesTheButtons) {
   // The head is long past the near edge; the line is not.
   EXPECT_GT(render::Image::MeanDifference(Render(ChainPastItsHead(-6.0f, 2.0f, 7.0f)), empty), 0.5);
   // Wholly behind the near edge: nothing left to draw.
-  EXPECT_EQ(render::Image::MeanDifference(Render(ChainPastItsHead(-9.0f, -7.0f, -5.0f)), empty), 0.0);
+  EXPECT_EQ(render::Image::MeanDifference(Render(ChainPastItsHead(-9.0f, -7.0f, -5.0f)), empty),
+            0.0);
   // Being played: only the part ahead of the buttons shows, so a line
   // starting at the buttons draws less than the same line reaching below them.
   NeckFrame played = ChainPastItsHead(-1.3f, 2.0f, 7.0f);

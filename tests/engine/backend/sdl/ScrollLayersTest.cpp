@@ -29,7 +29,8 @@ struct ListPicture {
       auto& stripe = canvas.Root().AddChild<ui::Image>("stripe");
       stripe.look = ui::Image::Look::Plain;
       stripe.color = render::Color{static_cast<std::uint8_t>(40 + 50 * i), 90, 140, 255};
-      stripe.rect = ui::RectTransform::At({0.0f, 0.0f}, {1080.0f, 480.0f}, {0.0f, 480.0f * static_cast<float>(i)});
+      stripe.rect = ui::RectTransform::At({0.0f, 0.0f}, {1080.0f, 480.0f},
+                                          {0.0f, 480.0f * static_cast<float>(i)});
       stripe.rect.pivot = {0.0f, 0.0f};
     }
     list = &canvas.Root().AddChild<ui::ScrollView>("list");
@@ -38,7 +39,8 @@ struct ListPicture {
     for (int i = 0; i < kRows; ++i) {
       auto& row = list->Content().AddChild<ui::Image>("row" + std::to_string(i));
       row.color = render::Color{255, 255, 255, 150};
-      row.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 260.0f}, {0.0f, 300.0f * static_cast<float>(i)});
+      row.rect = ui::RectTransform::At({0.5f, 0.0f}, {880.0f, 260.0f},
+                                       {0.0f, 300.0f * static_cast<float>(i)});
       row.rect.pivot = {0.5f, 0.0f};
       auto& label = row.AddChild<ui::Text>("label", "Song number " + std::to_string(i));
       label.rect = ui::RectTransform::Stretch(20.0f);
@@ -112,7 +114,9 @@ TEST(ScrollLayers, AListDrawnFromLayersLooksAsDrawnStraight) {
     const render::Image layered = picture.Draw(true);
     SCOPED_TRACE(units);
     ListPicture::ExpectAlike(straight, layered);
-    EXPECT_GT(render::Image::MeanDifference(straight, render::Image(270, 480, render::Color::Black())), 10.0);
+    EXPECT_GT(
+        render::Image::MeanDifference(straight, render::Image(270, 480, render::Color::Black())),
+        10.0);
   }
 }
 

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdlib>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/backend/sdl/SdlPlatform.hpp"
@@ -30,8 +30,10 @@ class SdlPlatformTest : public ::testing::Test {
     } catch (const std::exception& e) {
       GTEST_SKIP() << "no SDL video here: " << e.what();
     }
-    subscriptions.push_back(input.OnPointer().Subscribe([this](const PointerEvent& e) { pointers.push_back(e); }));
-    subscriptions.push_back(input.OnKey().Subscribe([this](const KeyEvent& e) { keys.push_back(e); }));
+    subscriptions.push_back(
+        input.OnPointer().Subscribe([this](const PointerEvent& e) { pointers.push_back(e); }));
+    subscriptions.push_back(
+        input.OnKey().Subscribe([this](const KeyEvent& e) { keys.push_back(e); }));
   }
 
   void Feed(SDL_Event event) {
@@ -133,7 +135,9 @@ TEST_F(SdlPlatformTest, EventsCarryHowLongBeforeTheFrameTheyHappened) {
 
 TEST_F(SdlPlatformTest, WheelAndEditingKeysReachTheirListeners) {
   std::vector<std::array<float, 3>> wheels;
-  platform->SetWheelListener([&](float x, float y, float notches) { wheels.push_back({x, y, notches}); });
+  platform->SetWheelListener([&](float x, float y, float notches) {
+    wheels.push_back({x, y, notches});
+  });
   std::vector<std::string> edits;
   platform->SetTextEditListener([&](std::string_view key) { edits.emplace_back(key); });
 

@@ -42,7 +42,8 @@ class FillingSdk : public ads::IAdsSdk {
   std::optional<bool> Metadata(const std::string&) const override { return std::nullopt; }
   ads::AdSize GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth() const override { return {}; }
   float ScreenHeightPixels() const override { return 960.0f; }
-  std::unique_ptr<ads::IBannerView> CreateBannerView(const std::string&, ads::AdSize, ads::AdPosition) override {
+  std::unique_ptr<ads::IBannerView> CreateBannerView(const std::string&, ads::AdSize,
+                                                     ads::AdPosition) override {
     return nullptr;
   }
   void Load(ads::AdFormat, const std::string&, LoadCallback callback) override {
@@ -63,7 +64,8 @@ class PacedAds : public IAdsImplementation {
   bool due = true;
   std::vector<std::pair<std::string, std::string>> asked;
 
-  std::shared_ptr<Interstitial> GetITTToShow(const std::string& from, const std::string& to) override {
+  std::shared_ptr<Interstitial> GetITTToShow(const std::string& from,
+                                             const std::string& to) override {
     asked.emplace_back(from, to);
     if (!due) return nullptr;
     return std::make_shared<Interstitial>(m_sdk, m_config, nullptr, nullptr);
@@ -75,7 +77,10 @@ class PacedAds : public IAdsImplementation {
   void ShowInterstitialFirstLoading(std::function<void()> c) override { c(); }
   void ShowRewardedInterstitial(std::function<void()>, std::function<void()> c) override { c(); }
   bool IsRewardedInterstitialLoaded() const override { return false; }
-  void ShowRewardedVideo(std::function<void()> c, std::function<void()>, const std::string&) override { c(); }
+  void ShowRewardedVideo(std::function<void()> c, std::function<void()>,
+                         const std::string&) override {
+    c();
+  }
   bool IsRewardedVideoLoaded() const override { return false; }
   bool IsRewardedInterstitialEnabled() const override { return false; }
   void MarkRewardedInterstitialAsOffered() override {}
@@ -95,14 +100,22 @@ class SceneFlowManagerTest : public ::testing::Test {
  protected:
   SceneFlowManagerTest() : ads(sdk) {
     world.GetLog().SetQuiet(true);
-    for (const char* name : {"Menu", "Store", "LevelWon", "ClassicMusicSelection", "Loading", "Settings"}) {
+    for (const char* name :
+         {"Menu", "Store", "LevelWon", "ClassicMusicSelection", "Loading", "Settings"}) {
       world.Scenes().RegisterScene(name, [](Scene&) {});
     }
-    project.Container().Bind<AddressableSystem>().FromInstance(
-        std::make_unique<AddressableSystem>(&world, "file:///nonexistent", std::filesystem::temp_directory_path()));
+    project.Container().Bind<AddressableSystem>().FromInstance(std::make_unique<AddressableSystem>(
+        &world, "file:///nonexistent", std::filesystem::temp_directory_path()));
     project.Container().Bind<AddressableDownloader>().AsSingle();
-    project.Container().Bind<AddressableLoaderController>().FromNewComponentOnNewGameObject().AsSingle();
-    project.Container().Bind<CustomSceneManager>().FromNewComponentOnNewGameObject().AsSingle().NonLazy();
+    project.Container()
+        .Bind<AddressableLoaderController>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle();
+    project.Container()
+        .Bind<CustomSceneManager>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle()
+        .NonLazy();
     project.Install();
     flow.Construct(&project.Container().Resolve<CustomSceneManager>(), &ads);
   }
@@ -133,7 +146,9 @@ TEST_F(SceneFlowManagerTest, LeavingLevelWonShowsTheDueInterstitialFirst) {
   sdk.last->Close();
   Settle();
   EXPECT_TRUE(Loaded("ClassicMusicSelection"));
-  EXPECT_EQ(ads.asked, (std::vector<std::pair<std::string, std::string>>{{"LevelWon", "ClassicMusicSelection"}}));
+  EXPECT_EQ(
+      ads.asked,
+      (std::vector<std::pair<std::string, std::string>>{{"LevelWon", "ClassicMusicSelection"}}));
 }
 
 TEST_F(SceneFlowManagerTest, OtherScreensAndShowITTFalseNeverAsk) {
