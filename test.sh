@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Checks that dependencies point one way, builds sqguitar and runs every test
-# twice: in the release build, then in a
+# Checks that dependencies point one way and that the C++ files are formatted,
+# builds sqguitar and runs every test twice: in the release build, then in a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer (unit and
 # end-to-end tests both times; the sanitizer build is optimised at -O1, which
 # keeps its run within the CI's time on two cores); then each fuzz target
@@ -11,6 +11,10 @@ cd "$(dirname "$0")"
 
 # The layers: no include or library link runs up the layer order, no link cycle.
 python3 scripts/check-layers.py
+# Every C++ file as .clang-format makes it (scripts/check-format.sh --fix mends).
+if command -v clang-format >/dev/null 2>&1; then
+  scripts/check-format.sh
+fi
 
 JOBS="${JOBS:-$(nproc)}"
 GEN=()
