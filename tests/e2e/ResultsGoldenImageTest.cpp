@@ -13,6 +13,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "sqg/BuildInfo.hpp"
+#include "tests/support/GoldenImage.hpp"
 
 namespace sqg {
 namespace {
@@ -69,22 +70,7 @@ TEST(ResultsGoldenImage, TheHitErrorHistogramMatchesTheGoldenWithinTolerance) {
 
   const auto golden =
       std::filesystem::path(build::kSourceDir) / "tests/e2e/golden/results_hit_errors.png";
-  if (std::getenv("SQG_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(golden.parent_path());
-    SdlRenderDevice::SavePng(actual, golden.string());
-    GTEST_SKIP() << "golden written to " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
-  const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
-  ASSERT_EQ(expected.Width(), actual.Width());
-  ASSERT_EQ(expected.Height(), actual.Height());
-  const double difference = render::Image::MeanDifference(expected, actual);
-  if (difference >= 2.0) {
-    SdlRenderDevice::SavePng(actual,
-                             (std::filesystem::temp_directory_path() / golden.filename()).string());
-  }
-  EXPECT_LT(difference, 2.0) << "the failing picture is in the temporary folder";
+  testing::ExpectMatchesGolden(actual, golden);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "songs/audio/MusicPlayer.hpp"
 #include "sqg/BuildInfo.hpp"
+#include "tests/support/GoldenImage.hpp"
 
 namespace sqg {
 namespace {
@@ -44,29 +45,13 @@ render::Image RenderHud(const HudShot& shot) {
 
 class HudGoldenImage : public ::testing::TestWithParam<HudShot> {};
 
-// Not pixel-exact: font rasterisation and blending may differ a little
-// between library versions, while a broken HUD or neck changes far more.
 // After a wanted change: SQG_UPDATE_GOLDEN=1, then look at the pictures.
 TEST_P(HudGoldenImage, PlayFrameMatchesTheGoldenWithinTolerance) {
   const HudShot& shot = GetParam();
   const render::Image actual = RenderHud(shot);
   const auto golden = std::filesystem::path(build::kSourceDir) / "tests/gameplay/hud/golden" /
                       (std::string(shot.name) + ".png");
-  if (std::getenv("SQG_UPDATE_GOLDEN")) {
-    SdlRenderDevice::SavePng(actual, golden.string());
-    GTEST_SKIP() << "golden written to " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
-  const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
-  ASSERT_EQ(expected.Width(), actual.Width());
-  ASSERT_EQ(expected.Height(), actual.Height());
-  const double difference = render::Image::MeanDifference(expected, actual);
-  if (difference >= 2.0) {
-    SdlRenderDevice::SavePng(actual,
-                             (std::filesystem::temp_directory_path() / golden.filename()).string());
-  }
-  EXPECT_LT(difference, 2.0) << "the failing picture is in the temporary folder";
+  testing::ExpectMatchesGolden(actual, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, HudGoldenImage,

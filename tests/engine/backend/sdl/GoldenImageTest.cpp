@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "tests/support/GoldenImage.hpp"
 
 namespace sqg {
 namespace {
@@ -71,30 +72,16 @@ std::filesystem::path GoldenPath(int skin) {
 
 class GoldenImage : public ::testing::TestWithParam<int> {};
 
-// Not pixel-exact: font rasterisation and blending may differ a little
-// between library versions, while a broken renderer changes far more.
 TEST_P(GoldenImage, ReferenceSceneMatchesTheGoldenWithinTolerance) {
   const int skin = GetParam();
   const render::Image actual = RenderReferenceScene(skin);
   const auto golden = GoldenPath(skin);
-  if (std::getenv("SQG_UPDATE_GOLDEN")) {
-    SdlRenderDevice::SavePng(actual, golden.string());
-    GTEST_SKIP() << "golden written to " << golden;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " missing; run with SQG_UPDATE_GOLDEN=1";
-  const render::Image expected = SdlRenderDevice::LoadPng(golden.string());
-  ASSERT_EQ(expected.Width(), actual.Width());
-  ASSERT_EQ(expected.Height(), actual.Height());
-  const double difference = render::Image::MeanDifference(expected, actual);
-  if (difference >= 2.0)
-    SdlRenderDevice::SavePng(actual,
-                             (std::filesystem::temp_directory_path() / golden.filename()).string());
-  EXPECT_LT(difference, 2.0) << "the actual picture is in "
-                             << std::filesystem::temp_directory_path();
+  testing::ExpectMatchesGolden(actual, golden);
+  if (HasFatalFailure() || IsSkipped()) return;
   // The check has teeth: an empty frame is far from the golden.
   EXPECT_GT(render::Image::MeanDifference(
-                expected, render::Image(actual.Width(), actual.Height(), render::Color::Black())),
+                SdlRenderDevice::LoadPng(golden.string()),
+                render::Image(actual.Width(), actual.Height(), render::Color::Black())),
             10.0);
 }
 
