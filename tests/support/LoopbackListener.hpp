@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <stdexcept>
+#include <string>
 
 namespace sqg::test {
 
@@ -34,6 +36,29 @@ class LoopbackListener {
 
   int Socket() const { return m_socket; }
   int Port() const { return m_port; }
+
+  // Answers connections one at a time until `stop` is set or Close() is
+  // called: reads the start of each request (one read of up to 4 KiB, enough
+  // for the head of the tests' requests), passes the client's socket and those
+  // bytes to `answer`, then closes the connection.
+  template <typename Answer>
+  void ServeRequests(const std::atomic<bool>& stop, Answer&& answer) {
+    while (!stop.load()) {
+      const int client = ::accept(m_socket, nullptr, nullptr);
+      if (client < 0) return;
+      char buffer[4096];
+      const auto received = ::recv(client, buffer, sizeof(buffer), 0);
+      const std::string request(buffer, received > 0 ? static_cast<std::size_t>(received) : 0);
+      answer(client, request);
+      ::close(client);
+    }
+  }
+
+  // The target of a request line ("GET /path HTTP/1.1" gives "/path").
+  static std::string RequestPath(const std::string& request) {
+    const auto start = request.find(' ') + 1;
+    return request.substr(start, request.find(' ', start) - start);
+  }
 
   void Close() {
     if (m_socket < 0) return;

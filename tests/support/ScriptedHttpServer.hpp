@@ -1,7 +1,6 @@
 #pragma once
 
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -77,19 +76,10 @@ class ScriptedHttpServer {
 
  private:
   void Serve() {
-    while (!m_stop.load()) {
-      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
-      if (client < 0) return;
-      char buffer[4096];
-      const auto received = ::recv(client, buffer, sizeof(buffer) - 1, 0);
-      buffer[received > 0 ? received : 0] = 0;
+    m_listener.ServeRequests(m_stop, [this](int client, const std::string& request) {
       ++m_requests;
-      std::string line(buffer);
-      const auto start = line.find(' ') + 1;
-      const std::string path = line.substr(start, line.find(' ', start) - start);
-      m_script(Link(client, m_stop, path));
-      ::close(client);
-    }
+      m_script(Link(client, m_stop, LoopbackListener::RequestPath(request)));
+    });
   }
 
   Script m_script;

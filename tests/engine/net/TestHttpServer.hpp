@@ -36,13 +36,7 @@ class TestHttpServer {
 
  private:
   void Serve() {
-    while (!m_stop.load()) {
-      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
-      if (client < 0) {
-        return;
-      }
-      char buffer[4096];
-      (void)::recv(client, buffer, sizeof(buffer), 0);
+    m_listener.ServeRequests(m_stop, [this](int client, const std::string&) {
       const auto until = std::chrono::steady_clock::now() + m_delay;
       while (!m_stop.load() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -51,8 +45,7 @@ class TestHttpServer {
                                 " X\r\nContent-Length: " + std::to_string(m_body.size()) +
                                 "\r\nConnection: close\r\n\r\n" + m_body;
       (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-      ::close(client);
-    }
+    });
   }
 
   int m_status;

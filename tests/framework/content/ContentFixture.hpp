@@ -136,24 +136,15 @@ class ContentHttpServer {
 
  private:
   void Serve() {
-    while (!m_stop.load()) {
-      const int client = ::accept(m_listener.Socket(), nullptr, nullptr);
-      if (client < 0) return;
-      char buffer[4096];
-      const auto received = ::recv(client, buffer, sizeof(buffer) - 1, 0);
-      buffer[received > 0 ? received : 0] = 0;
+    m_listener.ServeRequests(m_stop, [this](int client, const std::string& request) {
       ++m_requests;
-      m_lastRangeStart.store(RangeStart(buffer));
-      Answer(client, RequestPath(buffer), m_lastRangeStart.load());
-      ::close(client);
-    }
+      m_lastRangeStart.store(RangeStart(request.c_str()));
+      Answer(client, RequestPath(request), m_lastRangeStart.load());
+    });
   }
 
-  static std::string RequestPath(const char* request) {
-    std::string line(request);
-    const auto start = line.find(' ') + 1;
-    const auto end = line.find(' ', start);
-    std::string path = line.substr(start, end - start);
+  static std::string RequestPath(const std::string& request) {
+    std::string path = LoopbackListener::RequestPath(request);
     const std::string prefix = "/content/";
     return path.starts_with(prefix) ? path.substr(prefix.size()) : path;
   }
