@@ -27,10 +27,8 @@ std::string Milliseconds(int ms) {
 
 }  // namespace
 
-void TimingSettingsPopup::Construct(Preferences* preferences, ISoundFxController* soundFx,
-                                    Paths* paths) {
-  m_preferences = preferences;
-  m_soundFx = soundFx;
+void TimingSettingsPopup::Construct(Preferences& preferences, Paths* paths) {
+  m_preferences = &preferences;
   m_paths = paths;
 }
 
@@ -56,16 +54,15 @@ void TimingSettingsPopup::Start() {
   }
   if (m_widgets.save != nullptr) {
     Keep(m_widgets.save->OnClick().Subscribe([this] {
-      if (m_preferences != nullptr) PlayPreferences::SetOffsetMs(*m_preferences, OffsetMs());
+      PlayPreferences::SetOffsetMs(*m_preferences, OffsetMs());
       Close();
     }));
   }
   auto flag = [this](ButtonToggle* toggle, const char* key) {
     if (toggle == nullptr) return;
-    toggle->IsSelected(m_preferences != nullptr && PlayPreferences::Flag(*m_preferences, key));
-    toggle->SetOnSwitch([this, key](bool on) {
-      if (m_preferences != nullptr) PlayPreferences::SetFlag(*m_preferences, key, on);
-    });
+    toggle->IsSelected(PlayPreferences::Flag(*m_preferences, key));
+    toggle->SetOnSwitch(
+        [this, key](bool on) { PlayPreferences::SetFlag(*m_preferences, key, on); });
   };
   flag(m_widgets.markerSwitch, PlayPreferences::kTimingMarker);
   flag(m_widgets.soundsSwitch, PlayPreferences::kHitSounds);
@@ -81,11 +78,11 @@ void TimingSettingsPopup::OnDestroy() {
 
 void TimingSettingsPopup::Open() {
   m_calibration.Reset();
-  ShowOffset(m_preferences != nullptr ? PlayPreferences::OffsetMs(*m_preferences) : 0);
+  ShowOffset(PlayPreferences::OffsetMs(*m_preferences));
   if (m_widgets.offset != nullptr)
     m_widgets.offset->SetValueWithoutNotify(static_cast<float>(OffsetMs()));
   if (m_widgets.measured != nullptr) m_widgets.measured->SetText("");
-  if (m_soundFx != nullptr) m_soundFx->StopMusicMenu();
+  SfxController().StopMusicMenu();
   m_nextBeat = GetWorld().GetTime().RealtimeSinceStartup() + kBeatSeconds;
   m_running = true;
   if (m_widgets.popup != nullptr) m_widgets.popup->Show();
@@ -94,7 +91,7 @@ void TimingSettingsPopup::Open() {
 void TimingSettingsPopup::Close() {
   if (!m_running) return;
   m_running = false;
-  if (m_soundFx != nullptr) m_soundFx->PlayMusicMenu();
+  SfxController().PlayMusicMenu();
   if (m_widgets.popup != nullptr && m_widgets.popup->IsVisible()) m_widgets.popup->Hide();
 }
 
@@ -128,7 +125,7 @@ void TimingSettingsPopup::Update() {
   if (now < m_nextBeat) return;
   // The click starts now: that is the moment the player's taps are measured against.
   m_calibration.AddBeat(now);
-  if (m_soundFx != nullptr && m_click) m_soundFx->PlayGameSfxOneShot(m_click);
+  if (m_click) SfxController().PlayGameSfxOneShot(m_click);
   m_nextBeat = std::max(m_nextBeat + kBeatSeconds, now + kBeatSeconds * 0.5);
 }
 

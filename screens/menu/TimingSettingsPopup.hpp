@@ -8,7 +8,6 @@
 namespace sqg {
 
 class ButtonToggle;
-class ISoundFxController;
 class Paths;
 class PopupController;
 class Preferences;
@@ -41,7 +40,8 @@ class TimingSettingsPopup : public BaseComponent {
 
   explicit TimingSettingsPopup(Widgets widgets) : m_widgets(widgets) {}
 
-  void Construct(Preferences* preferences, ISoundFxController* soundFx, Paths* paths);
+  // Without the game's folders (a test) the click is looked for among the build's own sounds.
+  void Construct(Preferences& preferences, Paths* paths);
   using Injections = di::Inject<&BaseComponent::Construct, &TimingSettingsPopup::Construct>;
 
   // Opens the page with the stored values and starts the click track.
@@ -63,7 +63,6 @@ class TimingSettingsPopup : public BaseComponent {
 
   Widgets m_widgets;
   Preferences* m_preferences = nullptr;
-  ISoundFxController* m_soundFx = nullptr;
   Paths* m_paths = nullptr;
   AudioClipPtr m_click;
   OffsetCalibration m_calibration;

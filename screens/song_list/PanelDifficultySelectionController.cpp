@@ -6,10 +6,10 @@
 
 namespace sqg {
 
-void PanelDifficultySelectionController::Construct(ISaveData* saveData,
-                                                   ISoundFxController* soundFxController) {
-  m_saveData = saveData;
-  m_soundFxController = soundFxController;
+void PanelDifficultySelectionController::Construct(ISaveData& saveData,
+                                                   ISoundFxController& soundFxController) {
+  m_saveData = &saveData;
+  m_soundFxController = &soundFxController;
 }
 
 PanelDifficultySelectionController::~PanelDifficultySelectionController() {
@@ -18,7 +18,7 @@ PanelDifficultySelectionController::~PanelDifficultySelectionController() {
 }
 
 void PanelDifficultySelectionController::Awake() {
-  const int selected = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  const int selected = m_saveData->PlayerValues().difficultySelected;
   for (std::size_t i = 0; i < Difficulties.size(); ++i) {
     if (Difficulties[i] == nullptr) continue;
     Difficulties[i]->SetIsOnWithoutNotify(static_cast<int>(i) == selected);
@@ -28,14 +28,13 @@ void PanelDifficultySelectionController::Awake() {
     if (Difficulties[i] == nullptr) continue;
     Keep(Difficulties[i]->OnValueChanged().Subscribe([this, i](bool on) {
       if (!on) return;
-      if (m_soundFxController != nullptr) m_soundFxController->PlaySoundChangeDifficulty();
+      m_soundFxController->PlaySoundChangeDifficulty();
       SaveDifficulty(static_cast<int>(i));
     }));
   }
 }
 
 void PanelDifficultySelectionController::SaveDifficulty(int difficulty) {
-  if (m_saveData == nullptr) return;
   m_saveData->PlayerValues().DifficultySelected(difficulty);
   m_saveData->Save();
 }

@@ -24,7 +24,7 @@ class PanelDifficultySelectionController : public Component {
   // Easy, medium, hard; kept in one group so that exactly one is on.
   std::array<ui::Toggle*, 3> Difficulties{};
 
-  void Construct(ISaveData* saveData, ISoundFxController* soundFxController);
+  void Construct(ISaveData& saveData, ISoundFxController& soundFxController);
   using Injections = di::Inject<&PanelDifficultySelectionController::Construct>;
 
   void SaveDifficulty(int difficulty);

@@ -10,18 +10,13 @@
 namespace sqg {
 
 void SliderSpeedController::Awake() {
-  if (m_slider != nullptr && m_saveData != nullptr) {
-    m_slider->SetValueWithoutNotify(m_saveData->PlayerValues().speedSlider);
-  }
-  if (m_slider != nullptr) ShowValue(m_slider->Value());
+  if (m_slider == nullptr) return;
+  m_slider->SetValueWithoutNotify(m_saveData->PlayerValues().speedSlider);
+  ShowValue(m_slider->Value());
 }
 
 void SliderSpeedController::ShowValue(float value) {
   if (m_valueLabel == nullptr) return;
-  if (m_config == nullptr) {
-    m_valueLabel->SetText(fmt::format("{:.0f}%", value * 100.0F));
-    return;
-  }
   const float normal = m_config->CurveSpeed().Evaluate(m_config->SpeedDefault());
   const float speed = m_config->CurveSpeed().Evaluate(value);
   m_valueLabel->SetText(normal > 0.0F ? fmt::format("{:.1f}x", speed / normal)
@@ -41,7 +36,6 @@ void SliderSpeedController::OnDisable() {
 
 void SliderSpeedController::OnSliderSpeedValueChange(float value) {
   ShowValue(value);
-  if (m_saveData == nullptr) return;
   m_saveData->PlayerValues().speedSlider = value;
   m_saveData->Save();
 }

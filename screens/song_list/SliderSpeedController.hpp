@@ -20,9 +20,9 @@ class SliderSpeedController : public Component {
   ui::Slider* m_slider = nullptr;
   ui::Text* m_valueLabel = nullptr;
 
-  void Construct(ISaveData* saveData, IGameConfig* config) {
-    m_saveData = saveData;
-    m_config = config;
+  void Construct(ISaveData& saveData, IGameConfig& config) {
+    m_saveData = &saveData;
+    m_config = &config;
   }
   using Injections = di::Inject<&SliderSpeedController::Construct>;
 

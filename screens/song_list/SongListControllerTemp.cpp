@@ -12,11 +12,10 @@
 
 namespace sqg {
 
-void SongListControllerTemp::Construct(SongTrackScript::Factory& tracksFactory, ISaveData* saveData,
-                                       Session* session) {
+void SongListControllerTemp::Construct(SongTrackScript::Factory& tracksFactory,
+                                       ISaveData& saveData) {
   m_tracksFactory = &tracksFactory;
-  m_saveData = saveData;
-  m_session = session;
+  m_saveData = &saveData;
 }
 
 SongListControllerTemp::~SongListControllerTemp() {
@@ -35,7 +34,7 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
   m_promotion = nullptr;
   if (scrollTracks != nullptr) scrollTracks->SetVerticalNormalizedPosition(1.0F);
 
-  const int difficulty = m_saveData != nullptr ? m_saveData->PlayerValues().difficultySelected : 0;
+  const int difficulty = m_saveData->PlayerValues().difficultySelected;
   SongTrackScript* selectedEntry = nullptr;
   int entriesBefore = 0;
   for (PlaylistTrackData* track : trackList) {

@@ -34,7 +34,7 @@ class SongListControllerTemp : public Component {
   ui::ToggleGroup* ToggleGroup = &m_toggleGroup;
   ui::ScrollView* scrollTracks = nullptr;
 
-  void Construct(SongTrackScript::Factory& tracksFactory, ISaveData* saveData, Session* session);
+  void Construct(SongTrackScript::Factory& tracksFactory, ISaveData& saveData);
   using Injections = di::Inject<&SongListControllerTemp::Construct>;
 
   void LoadList(const std::vector<PlaylistTrackData*>& trackList);
@@ -58,7 +58,6 @@ class SongListControllerTemp : public Component {
   ui::ToggleGroup m_toggleGroup;
   SongTrackScript::Factory* m_tracksFactory = nullptr;
   ISaveData* m_saveData = nullptr;
-  Session* m_session = nullptr;
   PlaylistTrackData* m_selectedTrack = nullptr;
   std::vector<SongTrackScript*> m_entries;
   // The promotion entry after the songs, when the remote settings give one.

@@ -19,6 +19,7 @@
 #include "framework/ui/ScreenLayout.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
 #include "screens/menu/TimingSettingsPopup.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -45,7 +46,9 @@ TEST(TimingSettingsPopup, TappingAlongMeasuresTheOffsetAndSaveStoresIt) {
     GameObject& object = world.CreateGameObject("Timing");
     object.SetActive(false);
     auto& page = object.AddComponent<TimingSettingsPopup>(widgets);
-    page.Construct(&preferences, nullptr, nullptr);
+    testing::StandInServices standIns(world);
+    standIns.Give(page);
+    page.Construct(preferences, nullptr);
     object.SetActive(true);
     world.Step(1);
     page.Open();
