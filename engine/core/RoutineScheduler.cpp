@@ -80,16 +80,29 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   Reclaim();
 }
 
+// Each Stop may reclaim entries; the guard keeps them in place until the
+// walk is over, so none after a stopped one is skipped. (A routine's locals,
+// destroyed with it, may start another: indices stay valid, iterators not.)
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {
-  for (const auto& entry : m_entries) {
-    if (entry.id != 0 && entry.owner == owner && entry.name == name) Stop(RoutineHandle{entry.id});
+  {
+    DepthGuard guard(m_depth);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      const Entry& entry = m_entries[i];
+      if (entry.id != 0 && entry.owner == owner && entry.name == name)
+        Stop(RoutineHandle{entry.id});
+    }
   }
+  Reclaim();
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-  for (std::size_t i = 0; i < m_entries.size(); ++i) {
-    if (m_entries[i].id != 0 && m_entries[i].owner == owner) Stop(RoutineHandle{m_entries[i].id});
+  {
+    DepthGuard guard(m_depth);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+      if (m_entries[i].id != 0 && m_entries[i].owner == owner) Stop(RoutineHandle{m_entries[i].id});
+    }
   }
+  Reclaim();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -29,7 +29,13 @@ Routine FileSystemAudioClipLoader::CopySongFromFileSystem(PlaylistTrackData& tra
   // Owned by the routine, so a newer request that stops it also aborts it.
   auto request = std::make_unique<AudioClipRequest>(address, kTimeoutSeconds);
   request->SendWebRequest();
-  while (!request->IsDone()) co_await NextFrame();
+  // Reported on a later frame even when the worker is done at once (a small
+  // file, the caller's thread descheduled): a request made in the same frame
+  // then always finds this one waiting and replaces it, and no caller is
+  // called back from inside its own request.
+  do {
+    co_await NextFrame();
+  } while (!request->IsDone());
   if (request->Result() == WebResponse::Result::ConnectionError ||
       request->Result() == WebResponse::Result::ProtocolError) {
     const std::string error = request->Error();

@@ -61,6 +61,25 @@ TEST(Routines, StoppedByNameAndWhenObjectIsDeactivated) {
   EXPECT_FALSE(waiter.StartCoroutine(waiter.Co_Wait(false)).IsValid());
 }
 
+// Stopping several routines at once between frames must stop every one of
+// them, whatever order they were started in.
+TEST(Routines, StoppingManyAtOnceBetweenFramesStopsThemAll) {
+  auto world = test::MakeWorld();
+  auto& waiter = world->CreateGameObject("w").AddComponent<Waiter>();
+  auto& other = world->CreateGameObject("o").AddComponent<Waiter>();
+  for (int i = 0; i < 3; ++i) waiter.StartCoroutine("Co_Wait", waiter.Co_Wait(false));
+  other.StartCoroutine("Co_Wait", other.Co_Wait(false));
+  waiter.StopCoroutine("Co_Wait");
+  EXPECT_EQ(world->Routines().RunningCount(), 1u);
+
+  for (int i = 0; i < 3; ++i) waiter.StartCoroutine(waiter.Co_Wait(false));
+  waiter.StopAllCoroutines();
+  EXPECT_EQ(world->Routines().RunningCount(), 1u);
+  world->Step(10);
+  EXPECT_TRUE(waiter.marks.empty());
+  EXPECT_EQ(other.marks.size(), 2u);
+}
+
 Routine Co_Inner(std::vector<int>& out) {
   out.push_back(1);
   co_await NextFrame();

@@ -73,9 +73,11 @@ class AudioClipSourcesTest : public ::testing::Test {
   }
   void TearDown() override { world.Shutdown(); }
 
+  // The loads run on worker threads; a busy machine or a sanitizer build may
+  // take many seconds, so the bound is only a guard against hanging.
   template <class F>
   bool StepUntil(F done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    for (int i = 0; i < 60000 && !done(); ++i) {
       world.Step(1);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
