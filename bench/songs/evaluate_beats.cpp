@@ -252,6 +252,25 @@ std::array<std::vector<double>, kDifficulties> AubioOnsets(const Song& song) {
   return out;
 }
 
+// The share of a chart's onsets that a chart under the note gap `gap`
+// could hold at most: keeping every onset more than the gap after the last
+// kept one keeps the most of them, so no generated chart can recall more.
+// Times are compared in float, as the note rules compare them: charts on a
+// tempo grid have many notes exactly one gap apart.
+double GapCeiling(const std::vector<double>& onsets, float gap) {
+  if (onsets.empty()) return 1.0;
+  std::size_t kept = 0;
+  float last = -1.0e9f;
+  for (double onset : onsets) {
+    const auto t = static_cast<float>(onset);
+    if (t - last > gap) {
+      ++kept;
+      last = t;
+    }
+  }
+  return static_cast<double>(kept) / static_cast<double>(onsets.size());
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -461,21 +480,26 @@ int main(int argc, char** argv) {
     std::vector<double> periods(songs.size());
     RunParallel(songs.size(), jobs,
                 [&](std::size_t i) { periods[i] = MedianPulsePeriod(songs[i], base); });
-    std::cout << fmt::format("{:<24} {:>7}  {:>20}  {:>20}\n", "song", "period", "notes/s e m h",
-                             "notes/period e m h");
+    std::cout << fmt::format("{:<24} {:>7}  {:>20}  {:>20}  {:>20}\n", "song", "period",
+                             "notes/s e m h", "notes/period e m h", "gap allows e m h");
     for (std::size_t i = 0; i < songs.size(); ++i) {
       // The span a chart can have notes in: after the lead-in, before the playable end.
       const double span = songs[i].length - BeatNoteGenerator::kIgnoreBefore -
                           BeatNoteGenerator::kPlayableEndMargin;
       std::array<double, kDifficulties> perSecond{};
+      std::array<double, kDifficulties> ceiling{};
       for (int d = 0; d < kDifficulties; ++d) {
-        perSecond[static_cast<std::size_t>(d)] =
-            static_cast<double>(Onsets(songs[i].human[static_cast<std::size_t>(d)]).size()) / span;
+        const auto di = static_cast<std::size_t>(d);
+        const auto onsets = Onsets(songs[i].human[di]);
+        perSecond[di] = static_cast<double>(onsets.size()) / span;
+        ceiling[di] = GapCeiling(onsets, BeatNoteGenerator::kTimeBetweenNotes[di]);
       }
       std::cout << fmt::format(
-          "{:<24} {:>6.3f}s  {:>6.2f}{:>7.2f}{:>7.2f}  {:>6.2f}{:>7.2f}{:>7.2f}\n",
+          "{:<24} {:>6.3f}s  {:>6.2f}{:>7.2f}{:>7.2f}  {:>6.2f}{:>7.2f}{:>7.2f}  "
+          "{:>6.2f}{:>7.2f}{:>7.2f}\n",
           songs[i].code.substr(0, 24), periods[i], perSecond[0], perSecond[1], perSecond[2],
-          perSecond[0] * periods[i], perSecond[1] * periods[i], perSecond[2] * periods[i]);
+          perSecond[0] * periods[i], perSecond[1] * periods[i], perSecond[2] * periods[i],
+          ceiling[0], ceiling[1], ceiling[2]);
     }
     return 0;
   }
