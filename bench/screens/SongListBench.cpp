@@ -42,7 +42,7 @@ std::vector<TrackListInfo> ManySongs(int count) {
 struct ListStage {
   explicit ListStage(int count)
       : songs(ManySongs(count)), rig([this](di::DiContainer& c) { c.BindInstance(playlist); }) {
-    playlist.Construct({&songs}, &rig.saveData);
+    playlist.Construct({&songs}, rig.saveData);
     rig.Install();
     rig.Register(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
     rig.Open(ClassicMusicSelectionScene::kName);

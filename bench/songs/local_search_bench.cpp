@@ -74,11 +74,13 @@ void BM_ApplySearchResults(benchmark::State& state) {
     paths.push_back(path);
     read.emplace(path, LocalSongSaveData(path, "Track", "Rock", 180.0f));
   }
+  World world{std::make_unique<HeadlessPlatform>(60.0)};
+  world.GetLog().SetQuiet(true);
   for (auto _ : state) {
     state.PauseTiming();
     test::LocalSaveData save;
     LocalSongDataBase db;
-    db.Construct(&save, nullptr, nullptr);
+    db.Construct(save, nullptr, world);
     state.ResumeTiming();
     db.AddMp3sFound(paths, read);
     benchmark::DoNotOptimize(db.Tracks().data());
@@ -99,9 +101,9 @@ void BM_LongestFrameOfAFirstSearch(benchmark::State& state) {
     test::LocalSaveData save;
     SlowTagReader tags;
     LocalSongDataBase db;
-    db.Construct(&save, &tags, nullptr);
+    db.Construct(save, &tags, world);
     PlaylistManager playlist;
-    playlist.Construct({&db}, &save);
+    playlist.Construct({&db}, save);
     playlist.InitList();
     FixedAnswerBridge bridge(world, paths);
     MP3FileSearch search;

@@ -14,13 +14,9 @@
 
 namespace sqg {
 
-void CoinsIndicatorController::Construct(GameEngine* gameEngine, UIController* uiController,
-                                         ISoundFxController* menuSoundsController,
-                                         IGameConfig* gameConfig) {
-  m_gameEngine = gameEngine;
-  m_uiController = uiController;
-  m_menuSoundsController = menuSoundsController;
-  m_gameConfig = gameConfig;
+void CoinsIndicatorController::Construct(GameEngine& gameEngine, UIController& uiController) {
+  m_gameEngine = &gameEngine;
+  m_uiController = &uiController;
 }
 
 void CoinsIndicatorController::Awake() {
@@ -44,24 +40,23 @@ void CoinsIndicatorController::Awake() {
 }
 
 void CoinsIndicatorController::btnCoins_click() {
-  if (m_gameEngine == nullptr || m_gameEngine->ActualState() != GameEngine::GameState::PLAYING)
-    return;
-  if (m_menuSoundsController != nullptr) m_menuSoundsController->PlaySoundButton();
+  if (m_gameEngine->ActualState() != GameEngine::GameState::PLAYING) return;
+  m_sfxController->PlaySoundButton();
   m_gameEngine->Pause();
   if (m_videoRewardedPopupController == nullptr) return;
   std::string message = m_localizationManager->GetLocalizedValue("MoreCoinsMessage");
   if (message.empty()) message = "MoreCoinsMessage";
-  const int coins = m_gameConfig != nullptr ? m_gameConfig->CoinsEarneadPerVideoWatched() : 0;
+  const int coins = m_configurator->CoinsEarneadPerVideoWatched();
   m_videoRewardedPopupController->Show(TextFormat::Format(message, coins));
 }
 
 void CoinsIndicatorController::OnVideoWatched() {
-  if (m_gameConfig != nullptr) m_saveData->AddCoins(m_gameConfig->CoinsEarneadPerVideoWatched());
+  m_saveData->AddCoins(m_configurator->CoinsEarneadPerVideoWatched());
   UpdateCoins();
 }
 
 void CoinsIndicatorController::OnPopupHidden() {
-  if (m_uiController != nullptr) m_uiController->StartCountDown(3, false);
+  m_uiController->StartCountDown(3, false);
 }
 
 void CoinsIndicatorController::UpdateCoins() {

@@ -8,8 +8,6 @@
 namespace sqg {
 
 class GameEngine;
-class IGameConfig;
-class ISoundFxController;
 class MoreCoinsPopupController;
 class UIController;
 namespace ui {
@@ -31,8 +29,7 @@ class CoinsIndicatorController : public BaseComponent {
   MoreCoinsPopupController* m_videoRewardedPopupController = nullptr;
   std::vector<ui::Widget*> gosToHide;
 
-  void Construct(GameEngine* gameEngine, UIController* uiController,
-                 ISoundFxController* menuSoundsController, IGameConfig* gameConfig);
+  void Construct(GameEngine& gameEngine, UIController& uiController);
   using Injections = di::Inject<&BaseComponent::Construct, &CoinsIndicatorController::Construct>;
 
   void btnCoins_click();
@@ -50,8 +47,6 @@ class CoinsIndicatorController : public BaseComponent {
 
   GameEngine* m_gameEngine = nullptr;
   UIController* m_uiController = nullptr;
-  ISoundFxController* m_menuSoundsController = nullptr;
-  IGameConfig* m_gameConfig = nullptr;
 };
 
 }  // namespace sqg

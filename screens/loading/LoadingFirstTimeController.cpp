@@ -19,35 +19,30 @@ LoadingFirstTimeController::~LoadingFirstTimeController() {
   *m_alive = false;
 }
 
-void LoadingFirstTimeController::Construct(ILocalizationManager* localization,
-                                           AsyncManager* asyncManager,
-                                           CustomSceneManager* sceneManager,
+void LoadingFirstTimeController::Construct(ILocalizationManager& localization,
+                                           AsyncManager& asyncManager,
+                                           CustomSceneManager& sceneManager,
                                            IAdsImplementation* adsImplementation,
-                                           IRemoteFlags* remoteConfig, ISaveData* saveData) {
-  m_localizationManager = localization;
-  m_asyncManager = asyncManager;
-  m_sceneManager = sceneManager;
+                                           IRemoteFlags* remoteConfig, ISaveData& saveData) {
+  m_localizationManager = &localization;
+  m_asyncManager = &asyncManager;
+  m_sceneManager = &sceneManager;
   m_adsImplementation = adsImplementation;
   m_remoteConfig = remoteConfig;
-  m_saveData = saveData;
+  m_saveData = &saveData;
 }
 
 void LoadingFirstTimeController::Awake() {
   m_loadingComponent = GetGameObject().GetScene().FindObjectOfType<LoadingPrefabController>();
-  if (m_sceneManager != nullptr) {
-    // Only the fraction is shown here; the message stays ours.
-    m_progressToken =
-        m_sceneManager->AddProgressListener([this](const std::string&, float progress) {
-          if (m_loadingComponent) m_loadingComponent->SetProgressValue(progress);
-        });
-  }
+  // Only the fraction is shown here; the message stays ours.
+  m_progressToken = m_sceneManager->AddProgressListener([this](const std::string&, float progress) {
+    if (m_loadingComponent) m_loadingComponent->SetProgressValue(progress);
+  });
 }
 
 void LoadingFirstTimeController::Start() {
   Info("LoadingFirstTimeController Start");
-  SetMessage(
-      (m_localizationManager ? m_localizationManager->GetLocalizedValue("Loading") : "Loading") +
-      " ...");
+  SetMessage(m_localizationManager->GetLocalizedValue("Loading") + " ...");
   StartCoroutine("Co_ShowAd", Co_ShowAd());
 }
 
@@ -70,8 +65,8 @@ Routine LoadingFirstTimeController::Co_ShowAd() {
 }
 
 bool LoadingFirstTimeController::TryShowStartupAd() {
-  const bool firstRun = m_saveData != nullptr && m_saveData->PlayerValues().firstRun;
-  const bool adsDisabled = m_saveData != nullptr && m_saveData->PlayerValues().adsDisabled;
+  const bool firstRun = m_saveData->PlayerValues().firstRun;
+  const bool adsDisabled = m_saveData->PlayerValues().adsDisabled;
   const auto remote = [this](const char* key) {
     return m_remoteConfig != nullptr && m_remoteConfig->GetBool(key);
   };
@@ -94,9 +89,7 @@ bool LoadingFirstTimeController::TryShowStartupAd() {
       }
     });
   } else {
-    SetMessage(m_localizationManager
-                   ? m_localizationManager->GetLocalizedValue("GameStartsAfterTheAd")
-                   : "");
+    SetMessage(m_localizationManager->GetLocalizedValue("GameStartsAfterTheAd"));
     m_adsImplementation->LoadInterstitialFirstLoading([this, alive](bool loaded) {
       if (alive.expired() || !*alive.lock()) return;
       Info(std::string("LoadInterstitialFirstLoading isLoaded: ") + (loaded ? "True" : "False"));
@@ -138,7 +131,7 @@ Routine LoadingFirstTimeController::Co_LoadMainMenuScene() {
   // Start-up components that never finish (a service that hangs) hold the
   // menu back only so long; the menu then opens without them.
   const double giveUpAt = GetWorld().GetTime().UnscaledTime() + kStartUpWaitLimitSeconds;
-  while (m_asyncManager != nullptr && !m_asyncManager->AreAllComponentsLoaded()) {
+  while (!m_asyncManager->AreAllComponentsLoaded()) {
     if (GetWorld().GetTime().UnscaledTime() >= giveUpAt) {
       GetWorld().GetLog().Error("Menu opened while still waiting after " +
                                 std::to_string(static_cast<int>(kStartUpWaitLimitSeconds)) +
@@ -148,7 +141,7 @@ Routine LoadingFirstTimeController::Co_LoadMainMenuScene() {
     co_await NextFrame();
   }
   co_await WaitForSeconds(0.1);
-  if (m_sceneManager != nullptr) m_sceneManager->LoadSceneAsync(kMenuScene, LoadSceneMode::Single);
+  m_sceneManager->LoadSceneAsync(kMenuScene, LoadSceneMode::Single);
 }
 
 void LoadingFirstTimeController::SetMessage(const std::string& text) {

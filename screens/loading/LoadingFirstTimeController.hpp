@@ -35,9 +35,11 @@ class LoadingFirstTimeController : public Component {
   LoadingFirstTimeController();
   ~LoadingFirstTimeController() override;
 
-  void Construct(ILocalizationManager* localization, AsyncManager* asyncManager,
-                 CustomSceneManager* sceneManager, IAdsImplementation* adsImplementation,
-                 IRemoteFlags* remoteConfig, ISaveData* saveData);
+  // The ad service and remote flags are optional: without them there is no
+  // start-up ad and nothing to wait for.
+  void Construct(ILocalizationManager& localization, AsyncManager& asyncManager,
+                 CustomSceneManager& sceneManager, IAdsImplementation* adsImplementation,
+                 IRemoteFlags* remoteConfig, ISaveData& saveData);
   using Injections = di::Inject<&LoadingFirstTimeController::Construct>;
 
   bool TimeOutFired() const { return m_timeOutFired; }

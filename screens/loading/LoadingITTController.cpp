@@ -12,11 +12,11 @@
 
 namespace sqg {
 
-void LoadingITTController::Construct(ILocalizationManager* localization,
-                                     SceneFlowManager* sceneFlowManager,
+void LoadingITTController::Construct(ILocalizationManager& localization,
+                                     SceneFlowManager& sceneFlowManager,
                                      LoadingITTRequest* request) {
-  m_localizationManager = localization;
-  m_sceneFlowManager = sceneFlowManager;
+  m_localizationManager = &localization;
+  m_sceneFlowManager = &sceneFlowManager;
   if (request != nullptr) {
     m_iTT = request->itt;
     m_SceneTo = request->sceneTo;
@@ -29,7 +29,7 @@ void LoadingITTController::Awake() {
 
 void LoadingITTController::Start() {
   try {
-    if (m_loadingComponent && m_localizationManager) {
+    if (m_loadingComponent) {
       m_loadingComponent->SetMessageText(
           m_localizationManager->GetLocalizedValue("GameContinuesAfterTheAd"));
     }
@@ -52,7 +52,6 @@ Routine LoadingITTController::Co_Bar() {
 
 Routine LoadingITTController::Co_ShowAd() {
   co_await WaitForSeconds(kAdDelaySeconds);
-  if (m_sceneFlowManager == nullptr) co_return;
   SceneFlowManager* flow = m_sceneFlowManager;
   const std::string to = m_SceneTo;
   if (m_iTT) {

@@ -28,7 +28,8 @@ class LoadingITTController : public Component {
   static constexpr double kAdDelaySeconds = 2.0;
   static constexpr double kBarPeriodSeconds = 3.0;
 
-  void Construct(ILocalizationManager* localization, SceneFlowManager* sceneFlowManager,
+  // The request (the ad and the next screen) is optional: without one there is neither.
+  void Construct(ILocalizationManager& localization, SceneFlowManager& sceneFlowManager,
                  LoadingITTRequest* request);
   using Injections = di::Inject<&LoadingITTController::Construct>;
 

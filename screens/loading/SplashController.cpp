@@ -7,10 +7,8 @@
 namespace sqg {
 
 void SplashController::Awake() {
-  if (m_sceneManager != nullptr) {
-    m_sceneLoadedToken = m_sceneManager->OnSceneLoaded().Subscribe(
-        [this](const std::string& name) { OnSceneLoaded(name); });
-  }
+  m_sceneLoadedToken = m_sceneManager->OnSceneLoaded().Subscribe(
+      [this](const std::string& name) { OnSceneLoaded(name); });
   if (m_gdprPopup != nullptr)
     m_consentToken = m_gdprPopup->OnConsentAccepted().Subscribe([this] { OnConsentAccepted(); });
   StartCoroutine("Co_ShowConsent", Co_ShowConsent());
@@ -53,8 +51,7 @@ Routine SplashController::Co_LoadFramework() {
     co_await NextFrame();
   }
   co_await WaitForSeconds(0.01);
-  if (m_sceneManager != nullptr)
-    m_sceneManager->LoadSceneAsync(kFirstLoadingScene, LoadSceneMode::Single);
+  m_sceneManager->LoadSceneAsync(kFirstLoadingScene, LoadSceneMode::Single);
 }
 
 void SplashController::OnSceneLoaded(const std::string& name) {

@@ -26,7 +26,7 @@ class SplashController : public Component {
   SplashController(double loadGameDelay, GdprController* gdprPopup)
       : m_loadGameDelay(loadGameDelay), m_gdprPopup(gdprPopup) {}
 
-  void Construct(CustomSceneManager* sceneManager) { m_sceneManager = sceneManager; }
+  void Construct(CustomSceneManager& sceneManager) { m_sceneManager = &sceneManager; }
   using Injections = di::Inject<&SplashController::Construct>;
 
  protected:

@@ -4,10 +4,8 @@
 
 namespace sqg {
 
-void MoreCoinsPopupController::Construct(IAdsImplementation* adsImplementation,
-                                         IGameConfig* gameConfig) {
+void MoreCoinsPopupController::Construct(IAdsImplementation* adsImplementation) {
   m_adsImplementation = adsImplementation;
-  m_gameConfig = gameConfig;
 }
 
 void MoreCoinsPopupController::OnEnable() {

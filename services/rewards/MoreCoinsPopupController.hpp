@@ -6,7 +6,6 @@
 namespace sqg {
 
 class IAdsImplementation;
-class IGameConfig;
 
 // The message box of the play screen that offers a rewarded video; accepting
 // it plays the video, and OnVideoWatched is raised once the reward arrives.
@@ -16,7 +15,8 @@ class MoreCoinsPopupController : public BasePopupFromAboveController {
   using Factory = di::Factory<MoreCoinsPopupController>;
   static constexpr const char* kPlacement = "more_coins";
 
-  void Construct(IAdsImplementation* adsImplementation, IGameConfig* gameConfig);
+  // The ad service is optional: a play scene run without one closes the offer at once.
+  void Construct(IAdsImplementation* adsImplementation);
   using Injections = di::Inject<&BaseComponent::Construct, &MoreCoinsPopupController::Construct>;
 
   Event<>& OnVideoWatched() { return m_onVideoWatched; }
@@ -29,7 +29,6 @@ class MoreCoinsPopupController : public BasePopupFromAboveController {
   void ShowAd();
 
   IAdsImplementation* m_adsImplementation = nullptr;
-  IGameConfig* m_gameConfig = nullptr;
   Signal<> m_onVideoWatched;
   Subscription m_acceptToken;
 };

@@ -2,9 +2,9 @@
 
 namespace sqg {
 
-void PlaylistManager::Construct(std::vector<ISongDataBase*> songsDataBase, ISaveData* saveData) {
+void PlaylistManager::Construct(std::vector<ISongDataBase*> songsDataBase, ISaveData& saveData) {
   m_songsDataBase = std::move(songsDataBase);
-  m_saveData = saveData;
+  m_saveData = &saveData;
 }
 
 PlaylistManager::~PlaylistManager() = default;

@@ -30,7 +30,7 @@ class PlaylistManager final : public di::IInitializable {
   PlaylistManager(const PlaylistManager&) = delete;
   PlaylistManager& operator=(const PlaylistManager&) = delete;
 
-  void Construct(std::vector<ISongDataBase*> songsDataBase, ISaveData* saveData);
+  void Construct(std::vector<ISongDataBase*> songsDataBase, ISaveData& saveData);
   // The built-in catalogue, followed for songs that arrive after the start.
   void ConstructCatalogue(SongDataBase* catalogue) { m_catalogue = catalogue; }
   using Injections = di::Inject<&PlaylistManager::Construct, &PlaylistManager::ConstructCatalogue>;

@@ -39,19 +39,18 @@ float ParseDuration(const std::string& text) {
 
 }  // namespace
 
-void LocalSongDataBase::Construct(ISaveData* saveData, ITagReader* tagReader, World* world) {
-  m_saveData = saveData;
+void LocalSongDataBase::Construct(ISaveData& saveData, ITagReader* tagReader, World& world) {
+  m_saveData = &saveData;
   m_tagReader = tagReader;
-  m_world = world;
+  m_world = &world;
 }
 
 void LocalSongDataBase::Info(const std::string& message) const {
-  if (m_world != nullptr) m_world->GetLog().Info(message);
+  m_world->GetLog().Info(message);
 }
 
 void LocalSongDataBase::LoadLocalSongsFromSaveData() {
   m_tracks.clear();
-  if (m_saveData == nullptr) return;
   const auto& songs = m_saveData->PlayerValues().lstLocalSongs;
   if (!songs) return;
   for (const auto& song : *songs) AddTrackToLocalList(song);
@@ -75,7 +74,7 @@ const TrackListInfo* LocalSongDataBase::GetTrackListInfo(const std::string& code
 
 std::vector<std::string> LocalSongDataBase::KnownPaths() const {
   std::vector<std::string> paths;
-  if (m_saveData == nullptr || !m_saveData->PlayerValues().lstLocalSongs) return paths;
+  if (!m_saveData->PlayerValues().lstLocalSongs) return paths;
   for (const auto& song : *m_saveData->PlayerValues().lstLocalSongs) paths.push_back(song.path);
   return paths;
 }
@@ -88,7 +87,7 @@ void LocalSongDataBase::AddMp3sFound(const std::vector<std::string>& mp3Paths,
 
 std::vector<std::string> LocalSongDataBase::FilterSearch(
     const std::vector<std::string>& mp3Paths) const {
-  return Mp3Filter::Filter(mp3Paths, m_world != nullptr ? &m_world->GetLog() : nullptr);
+  return Mp3Filter::Filter(mp3Paths, &m_world->GetLog());
 }
 
 std::vector<TrackListInfo> LocalSongDataBase::AddSearchedSongs(

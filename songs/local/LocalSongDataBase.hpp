@@ -26,8 +26,8 @@ class LocalSongDataBase final : public ISongDataBase, public di::IInitializable 
   static constexpr float kMinSearchDuration = 10.0f;
   using Interfaces = di::InterfaceList<ISongDataBase, di::IInitializable>;
 
-  // The tag reader and world are optional: TagLib's reader and no log lines without them.
-  void Construct(ISaveData* saveData, ITagReader* tagReader, World* world);
+  // The tag reader is optional: TagLib's reader without one.
+  void Construct(ISaveData& saveData, ITagReader* tagReader, World& world);
   using Injections = di::Inject<&LocalSongDataBase::Construct>;
 
   void Initialize() override { LoadLocalSongsFromSaveData(); }

@@ -5,16 +5,16 @@
 
 namespace sqg {
 
-void MP3FileHandlerComponent::Construct(LocalSongDataBase* localSongDataBase,
-                                        ISoundFxController* sfxController,
-                                        INativeBridge* nativeBridge,
-                                        PlaylistManager* playlistManager,
-                                        AsyncProcessor* asyncProcessor) {
-  m_localSongDataBase = localSongDataBase;
-  m_sfxController = sfxController;
-  m_nativeBridge = nativeBridge;
-  m_playlistManager = playlistManager;
-  m_asyncProcessor = asyncProcessor;
+void MP3FileHandlerComponent::Construct(LocalSongDataBase& localSongDataBase,
+                                        ISoundFxController& sfxController,
+                                        INativeBridge& nativeBridge,
+                                        PlaylistManager& playlistManager,
+                                        AsyncProcessor& asyncProcessor) {
+  m_localSongDataBase = &localSongDataBase;
+  m_sfxController = &sfxController;
+  m_nativeBridge = &nativeBridge;
+  m_playlistManager = &playlistManager;
+  m_asyncProcessor = &asyncProcessor;
 }
 
 void MP3FileHandlerComponent::Awake() {
@@ -25,11 +25,8 @@ void MP3FileHandlerComponent::Awake() {
 }
 
 void MP3FileHandlerComponent::ClickExecuteAction() {
-  if (m_sfxController != nullptr) m_sfxController->PlaySoundButton();
-  if (m_action == nullptr || m_localSongDataBase == nullptr || m_nativeBridge == nullptr ||
-      m_playlistManager == nullptr || m_asyncProcessor == nullptr) {
-    return;
-  }
+  m_sfxController->PlaySoundButton();
+  if (m_action == nullptr) return;
   m_action->Execute(*m_asyncProcessor, *m_localSongDataBase, *m_nativeBridge, *m_playlistManager);
 }
 

@@ -24,11 +24,9 @@ class MP3FileHandlerComponent : public Component {
   MP3FileHandlerComponent(std::unique_ptr<IMP3FileHandler> action, ui::Button* button)
       : m_action(std::move(action)), m_button(button) {}
 
-  // Every service is optional so that a screen test binds only what it uses;
-  // without the four the action does not run.
-  void Construct(LocalSongDataBase* localSongDataBase, ISoundFxController* sfxController,
-                 INativeBridge* nativeBridge, PlaylistManager* playlistManager,
-                 AsyncProcessor* asyncProcessor);
+  void Construct(LocalSongDataBase& localSongDataBase, ISoundFxController& sfxController,
+                 INativeBridge& nativeBridge, PlaylistManager& playlistManager,
+                 AsyncProcessor& asyncProcessor);
   using Injections = di::Inject<&MP3FileHandlerComponent::Construct>;
 
   void ClickExecuteAction();

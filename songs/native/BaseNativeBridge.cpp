@@ -46,7 +46,7 @@ void BaseNativeBridge::OpenStoreToRate() {
 }
 
 bool BaseNativeBridge::Vibrate(std::int64_t, int) {
-  return m_saveData != nullptr && m_saveData->PlayerValues().vibratorEnabled;
+  return m_saveData->PlayerValues().vibratorEnabled;
 }
 
 const std::string& BaseNativeBridge::ProbeUrl() const {

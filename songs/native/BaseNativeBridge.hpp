@@ -20,13 +20,13 @@ class BaseNativeBridge : public INativeBridge {
  public:
   BaseNativeBridge(World& world, NativeBridgeSettings settings);
 
-  void Construct(ISaveData* saveData) { m_saveData = saveData; }
+  void Construct(ISaveData& saveData) { m_saveData = &saveData; }
   using Injections = di::Inject<&BaseNativeBridge::Construct>;
 
   void OpenStoreToRate() override;
   void OpenMoreGames() override {}
   bool IsPopupRateEnable() override { return true; }
-  // The vibration setting of the save data (false without save data).
+  // The vibration setting of the save data.
   bool Vibrate(std::int64_t millis, int amplitude) override;
   void IsInternetRecheable(Component& component, std::function<void(bool)> action) override;
 

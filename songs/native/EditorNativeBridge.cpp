@@ -37,7 +37,7 @@ void EditorNativeBridge::OpenEmailAppToSendEmail(const std::string& body) {
 }
 
 bool EditorNativeBridge::Vibrate(std::int64_t, int) {
-  const bool enabled = m_saveData != nullptr && m_saveData->PlayerValues().vibratorEnabled;
+  const bool enabled = m_saveData->PlayerValues().vibratorEnabled;
   GetLog().Info(std::string("Vibration enable ") + (enabled ? "True" : "False"));
   return true;
 }

@@ -7,12 +7,17 @@
 #include "engine/core/World.hpp"
 #include "engine/di/ProjectContext.hpp"
 #include "engine/di/SceneContext.hpp"
+#include "framework/content/AddressableDownloader.hpp"
+#include "framework/content/AddressableLoaderController.hpp"
+#include "framework/content/AddressableSystem.hpp"
 #include "framework/save/SaveData.hpp"
 #include "framework/scenes/AsyncManager.hpp"
+#include "framework/scenes/CustomSceneManager.hpp"
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/session/IRemoteFlags.hpp"
 #include "screens/loading/LoadingFirstTimeController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -100,6 +105,19 @@ class LoadingFirstTimeTest : public ::testing::Test {
     project->Container().Bind<IRemoteFlags>().FromInstance(remote);
     project->Container().Bind<ISaveData>().FromInstance(*save);
     project->Container().BindInstance(asyncManager);
+    project->Container().Bind<AddressableSystem>().FromInstance(
+        std::make_unique<AddressableSystem>(world.get(), "file:///nonexistent", folder / "cache"));
+    project->Container().Bind<AddressableDownloader>().AsSingle();
+    project->Container()
+        .Bind<AddressableLoaderController>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle();
+    project->Container()
+        .Bind<CustomSceneManager>()
+        .FromNewComponentOnNewGameObject()
+        .AsSingle()
+        .NonLazy();
+    project->AddInstaller<testing::StandInServicesInstaller>();
     project->Install();
     world->GetLog().StartCapture();
     world->GetLog().SetQuiet(true);
@@ -108,9 +126,18 @@ class LoadingFirstTimeTest : public ::testing::Test {
       LoadingPrefabController::Template().Build(s.CreateGameObject("LoadingPrefab"));
       s.CreateGameObject("Controller").AddComponent<LoadingFirstTimeController>();
     });
+    world->Scenes().RegisterScene("Menu", [](Scene&) {});
     world->Scenes().LoadSceneAsync("LoadingFirstTime");
     world->Step(2);
     return *world->FindObjectOfType<LoadingFirstTimeController>();
+  }
+  // Read from the log and the scenes: the loading screen is gone once the menu opened.
+  bool TimeOutFired() {
+    return world->GetLog().HasCaptured("Loading Controller Co_StartTimeoutAd End");
+  }
+  bool MenuOpened() {
+    const Scene* active = world->Scenes().GetActiveScene();
+    return active != nullptr && active->Name() == "Menu";
   }
   std::string Message() {
     return world->FindObjectOfType<LoadingPrefabController>()->GetMessageText();
@@ -130,7 +157,8 @@ TEST_F(LoadingFirstTimeTest, AdsDisabledGoesStraightOnWithoutTimeOut) {
   EXPECT_TRUE(ads.calls.empty());
   EXPECT_TRUE(loading.MenuRequested());
   world->Step(60 * 16);
-  EXPECT_FALSE(loading.TimeOutFired());
+  EXPECT_TRUE(MenuOpened());
+  EXPECT_FALSE(TimeOutFired());
 }
 
 // A start-up component that never loads holds the menu back only so long,
@@ -192,8 +220,8 @@ TEST_F(LoadingFirstTimeTest, AnAdLaterThanTheTimeOutIsNotShown) {
   world->Step(60 * 14);
   EXPECT_FALSE(loading.MenuRequested());
   world->Step(60 * 2);
-  EXPECT_TRUE(loading.TimeOutFired());
-  EXPECT_TRUE(loading.MenuRequested());
+  EXPECT_TRUE(TimeOutFired());
+  EXPECT_TRUE(MenuOpened());
   ads.pendingLoad(true);
   EXPECT_EQ(ads.calls.size(), 1u);
 }
@@ -203,7 +231,8 @@ TEST_F(LoadingFirstTimeTest, FailedLoadGoesOnAtOnce) {
   ads.pendingLoad(false);
   EXPECT_TRUE(loading.MenuRequested());
   world->Step(60 * 16);
-  EXPECT_FALSE(loading.TimeOutFired());
+  EXPECT_TRUE(MenuOpened());
+  EXPECT_FALSE(TimeOutFired());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/scenes/flow/LoadingPrefabController.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "screens/loading/LoadingITTController.hpp"
+#include "tests/support/StandInServices.hpp"
 
 namespace sqg {
 namespace {
@@ -28,6 +29,7 @@ TEST(LoadingITTControllerTest, WithoutAnAdGoesOnAfterTwoSecondsWhileTheBarCycles
   di::ProjectContext project(world);
   project.Container().Bind<SceneFlowManager>().FromInstance(flow);
   project.Container().Bind<LoadingITTRequest>().FromInstance(request);
+  project.AddInstaller<testing::StandInServicesInstaller>();
   project.Install();
   world.Scenes().RegisterScene("LoadingITT", [](Scene& s) {
     s.CreateGameObject("SceneContext").AddComponent<di::SceneContext>();

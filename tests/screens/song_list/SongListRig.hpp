@@ -22,6 +22,7 @@
 #include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistManager.hpp"
 #include "songs/catalogue/SongDataBase.hpp"
+#include "songs/local/LocalSongDataBase.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
 #include "tests/gameplay/results/ScreenTestDoubles.hpp"
 
@@ -53,6 +54,8 @@ struct SongListRig {
           c.BindInstance(music);
           c.BindInstance(system);
           c.BindInstance(preferences);
+          c.BindInstance(localSongs);
+          c.BindInstance(*runner);
         }) {
     ContentCatalogue catalogue;
     // Two lengths of music tell the songs' clips apart.
@@ -70,7 +73,8 @@ struct SongListRig {
     fileLoader.Construct(bridge);
     clips.Construct(*runner, fileLoader, system, &preferences);
     charts.Construct(*runner, clips, downloader, nullptr);
-    playlist.Construct({&songs}, &rig.saveData);
+    localSongs.Construct(rig.saveData, nullptr, rig.world);
+    playlist.Construct({&songs}, rig.saveData);
     rig.Install();
     rig.Register(ClassicMusicSelectionScene::kName, ClassicMusicSelectionScene::Build);
   }
@@ -107,6 +111,8 @@ struct SongListRig {
   Preferences preferences{rig.folder.Path()};
   SongDataBase songs{
       {Track("free", 0, false), Track("locked", 50, false), Track("remote", 0, true, 3725.0F)}};
+  // The player's own songs, for the list's search and add buttons.
+  LocalSongDataBase localSongs;
   PlaylistManager playlist;
   AddressableSystem system{&rig.world, source.Path().string(), cache.Path()};
   AddressableDownloader downloader{system};

@@ -18,6 +18,7 @@
 #include "songs/catalogue/SongDataBase.hpp"
 #include "sqg/BuildInfo.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
+#include "tests/songs/catalogue/FakeSaveData.hpp"
 
 namespace sqg {
 namespace {
@@ -44,8 +45,9 @@ TEST(BuiltInContentTest, SongToDownloadComesFromTheServerWithItsCharts) {
   charts.Construct(runner, clips, downloader, nullptr);
 
   SongDataBase songs = SongDataBase::Parse(system.FetchText("tracks.json"));
+  test::FakeSaveData save;
   PlaylistManager playlist;
-  playlist.Construct({&songs}, nullptr);
+  playlist.Construct({&songs}, save);
   playlist.Initialize();
   PlaylistTrackData* track = nullptr;
   for (PlaylistTrackData* t : playlist.GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn)) {

@@ -78,7 +78,7 @@ TEST(PlaylistManagerTest, MergesDatabasesWithoutDuplicatesAndKeepsSavedResults) 
   SongDataBase builtIn({Track("rock", 5), Track("punk", 5), Track("free")});
   SongDataBase local({Track("mine", 0, true), Track("rock", 0, true)});
   PlaylistManager playlist;
-  playlist.Construct({&builtIn, &local}, &save);
+  playlist.Construct({&builtIn, &local}, save);
   playlist.Initialize();
 
   EXPECT_EQ(playlist.Count(), 4u);
@@ -113,8 +113,9 @@ TEST(PlaylistManagerTest, MergesDatabasesWithoutDuplicatesAndKeepsSavedResults) 
 
 TEST(PlaylistManagerTest, LocalPlaylistIsEmptyWithoutLocalSongs) {
   SongDataBase builtIn({Track("rock")});
+  test::FakeSaveData save;
   PlaylistManager playlist;
-  playlist.Construct({&builtIn}, nullptr);
+  playlist.Construct({&builtIn}, save);
   playlist.Initialize();
   EXPECT_TRUE(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::Local).empty());
 }
@@ -130,8 +131,9 @@ TEST(PlaylistManagerTest, BuiltInSongsArrivingLaterAreAppendedAndAnnounced) {
     SongDataBase local({Track("mine", 0, true)});
     int announced = 0;
     {
+      test::FakeSaveData save;
       PlaylistManager playlist;
-      playlist.Construct({&builtIn, &local}, nullptr);
+      playlist.Construct({&builtIn, &local}, save);
       playlist.ConstructCatalogue(&builtIn);
       playlist.Initialize();
       const Subscription builtInWatch = playlist.OnBuiltInChanged().Subscribe([&] { ++announced; });

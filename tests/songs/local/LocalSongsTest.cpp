@@ -65,7 +65,7 @@ class LocalSongsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.GetLog().SetQuiet(true);
-    db.Construct(&save, &tags, &world);
+    db.Construct(save, &tags, world);
     tags.tags = {{"/m/nine.mp3", {"Nine", "", 9.0f}},
                  {"/m/ten.mp3", {"Ten", "", 10.0f}},
                  {"/m/long.mp3", {"Long", "Rock", 10.5f}},
@@ -152,7 +152,7 @@ TEST_F(LocalSongsTest, PickedSongIsAddedOnceByPathOrTitle) {
 
 TEST_F(LocalSongsTest, TwoFilesWhoseCodesWouldMeetAreTwoSongs) {
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   playlist.InitList();
   const auto first = db.AddMp3Found("/music/my song.mp3;my song.mp3;60;");
   const auto second = db.AddMp3Found("/music/my_song.mp3;my_song.mp3;60;");
@@ -178,7 +178,7 @@ TEST_F(LocalSongsTest, SearchReadsTagsOffTheMainThreadAndFillsThePlaylist) {
   ScriptedBridge bridge(world, data.Path());
   bridge.answer = {"/m/long.mp3", "/m/other.mp3", "/m/nine.mp3"};
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   playlist.InitList();
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
@@ -209,7 +209,7 @@ TEST_F(LocalSongsTest, ALongSearchIsTakenInOverSeveralFrames) {
     tags.tags[path] = {"Song " + std::to_string(i), "", 30.0f};
   }
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   playlist.InitList();
   MP3FileSearch search;
   int completions = 0;
@@ -234,7 +234,7 @@ TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
   ScriptedBridge bridge(world, data.Path());
   bridge.failSearch = true;
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   MP3FileSearch search;
   std::vector<MP3HandlerOutcome> outcomes;
   const Subscription completeWatch3 = search.OnComplete().Subscribe(
@@ -248,13 +248,13 @@ TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
 TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {
   ScriptedBridge bridge(world, data.Path());
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   playlist.InitList();
   CountingSfx sfx;
   ui::Button button("btnAdd");
   auto& component = Runner().GetGameObject().AddComponent<MP3FileHandlerComponent>(
       std::make_unique<MP3FilePicker>(), &button);
-  component.Construct(&db, &sfx, &bridge, &playlist, &Runner());
+  component.Construct(db, sfx, bridge, playlist, Runner());
   world.Step(1);
 
   std::vector<PlaylistTrackData*> added;
@@ -284,7 +284,7 @@ TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {
 TEST_F(LocalSongsTest, AnAnswerAfterThePickerIsGoneIsDropped) {
   ScriptedBridge bridge(world, data.Path());
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   auto picker = std::make_unique<MP3FilePicker>();
   picker->Execute(Runner(), db, bridge, playlist);
   picker.reset();

@@ -36,12 +36,12 @@ TEST(LocalSongsWithRealFiles, SearchAndPickThroughTheDesktopBridge) {
   auto& runner = world.CreateGameObject("AsyncProcessor").AddComponent<AsyncProcessor>();
   test::LocalSaveData save;
   LocalSongDataBase db;
-  db.Construct(&save, nullptr, &world);  // TagLib's reader
+  db.Construct(save, nullptr, world);  // TagLib's reader
   PlaylistManager playlist;
-  playlist.Construct({&db}, &save);
+  playlist.Construct({&db}, save);
   playlist.InitList();
   auto bridge = NativeBridgeFactory::Create(world, data.Path());
-  bridge->Construct(&save);
+  bridge->Construct(save);
 
   MP3FileSearch search;
   std::optional<MP3HandlerOutcome> searched;

@@ -79,7 +79,7 @@ struct BridgeFixture {
     devices.tagReader = std::move(reader);
     bridge = std::make_unique<DesktopNativeBridge>(world, data.Path(), NativeBridgeSettings{},
                                                    std::move(devices));
-    bridge->Construct(&save);
+    bridge->Construct(save);
   }
   ~BridgeFixture() { world.Shutdown(); }
   render::DrawRegistry drawables;
