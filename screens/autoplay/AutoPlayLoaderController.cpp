@@ -34,10 +34,10 @@ std::string NameOf(const Scene* scene) {
 
 AutoPlayLoaderController* AutoPlayLoaderController::Instance = nullptr;
 
-void AutoPlayLoaderController::Construct(PlaylistManager* playlistManager,
-                                         CustomSceneManager* sceneManager) {
-  m_playlistManager = playlistManager;
-  m_sceneManager = sceneManager;
+void AutoPlayLoaderController::Construct(PlaylistManager& playlistManager,
+                                         CustomSceneManager& sceneManager) {
+  m_playlistManager = &playlistManager;
+  m_sceneManager = &sceneManager;
 }
 
 void AutoPlayLoaderController::Awake() {
@@ -93,10 +93,7 @@ PlaylistTrackData* AutoPlayLoaderController::CurrentTrack() const {
 void AutoPlayLoaderController::OnSceneLoaded(Scene& scene) {
   if (scene.Name() == kMenuScene) {
     if (IsFinished()) return;
-    if (m_playlistManager != nullptr) {
-      m_classicTracksList =
-          m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
-    }
+    m_classicTracksList = m_playlistManager->GetPlaylist(PlaylistManager::PlaylistFilter::BuiltIn);
     if (m_classicTracksList.empty()) {
       GetWorld().GetLog().Warning("AutoPlay: there are no built-in songs to play");
       m_diffIndex = kDifficulties;
@@ -141,16 +138,12 @@ void AutoPlayLoaderController::MoveToClassicMusicSelection() {
 
 Routine AutoPlayLoaderController::Co_MoveToClassicMusicSelection() {
   co_await NextFrame();
-  while (m_sceneManager != nullptr && m_sceneManager->IsSceneLoading()) co_await NextFrame();
+  while (m_sceneManager->IsSceneLoading()) co_await NextFrame();
   // The next song and difficulty are applied only now: the results screen
   // that just opened has had its first frame and filed the play under the
   // song and difficulty that were played.
   HarcodeValues();
-  if (m_sceneManager != nullptr) {
-    m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
-  } else {
-    GetWorld().Scenes().LoadScene(ClassicMusicSelectionScene::kName);
-  }
+  m_sceneManager->LoadSceneAsync(ClassicMusicSelectionScene::kName, LoadSceneMode::Single);
 }
 
 Routine AutoPlayLoaderController::Co_PlaySong() {

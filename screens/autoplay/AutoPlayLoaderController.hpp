@@ -31,7 +31,7 @@ class AutoPlayLoaderController : public BaseComponent {
   // The single live tool, or nullptr.
   static AutoPlayLoaderController* Instance;
 
-  void Construct(PlaylistManager* playlistManager, CustomSceneManager* sceneManager);
+  void Construct(PlaylistManager& playlistManager, CustomSceneManager& sceneManager);
   using Injections = di::Inject<&BaseComponent::Construct, &AutoPlayLoaderController::Construct>;
 
   // Writes the current difficulty and song into the save data and the session.

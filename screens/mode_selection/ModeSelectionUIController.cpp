@@ -23,12 +23,12 @@ namespace sqg {
 ModeSelectionUIController::ModeSelectionUIController(Widgets widgets) : m_widgets(widgets) {}
 ModeSelectionUIController::~ModeSelectionUIController() = default;
 
-void ModeSelectionUIController::Construct(AsyncProcessor* asyncProcessor,
-                                          LocalSongDataBase* localSongsDataBase,
-                                          PlaylistManager* playlistManager) {
-  m_asyncProcessor = asyncProcessor;
-  m_localSongsDataBase = localSongsDataBase;
-  m_playlistManager = playlistManager;
+void ModeSelectionUIController::Construct(AsyncProcessor& asyncProcessor,
+                                          LocalSongDataBase& localSongsDataBase,
+                                          PlaylistManager& playlistManager) {
+  m_asyncProcessor = &asyncProcessor;
+  m_localSongsDataBase = &localSongsDataBase;
+  m_playlistManager = &playlistManager;
 }
 
 void ModeSelectionUIController::Awake() {
@@ -125,12 +125,6 @@ Routine ModeSelectionUIController::Co_MoveToLocalMusicSelection() {
     co_return;
   }
   if (m_widgets.m_pnlLoadingLocalSongs) m_widgets.m_pnlLoadingLocalSongs->SetActive(true);
-  if (m_asyncProcessor == nullptr || m_localSongsDataBase == nullptr ||
-      m_playlistManager == nullptr) {
-    GetWorld().GetLog().Error("Local song search unavailable");
-    OpenSongList();
-    co_return;
-  }
   // Found or not (a failed search reports no paths), the local list opens.
   m_search = std::make_unique<MP3FileSearch>();
   Keep(m_search->OnComplete().Subscribe([this](const MP3HandlerOutcome&) { OpenSongList(); }));

@@ -44,8 +44,8 @@ class ModeSelectionUIController : public BaseComponent {
   explicit ModeSelectionUIController(Widgets widgets);
   ~ModeSelectionUIController() override;
 
-  void Construct(AsyncProcessor* asyncProcessor, LocalSongDataBase* localSongsDataBase,
-                 PlaylistManager* playlistManager);
+  void Construct(AsyncProcessor& asyncProcessor, LocalSongDataBase& localSongsDataBase,
+                 PlaylistManager& playlistManager);
   using Injections = di::Inject<&BaseComponent::Construct, &ModeSelectionUIController::Construct>;
 
   void btnClassic_clicked();

@@ -8,14 +8,10 @@
 
 namespace sqg {
 
-void LoadingController::Construct(CustomSceneManager* sceneManager,
-                                  ILocalizationManager* localization) {
-  m_sceneManager = sceneManager;
-  m_localizationManager = localization;
-  if (m_sceneManager != nullptr) {
-    m_progressToken = m_sceneManager->AddProgressListener(
-        [this](const std::string& text, float progress) { OnProgress(text, progress); });
-  }
+void LoadingController::Construct(CustomSceneManager& sceneManager) {
+  m_sceneManager = &sceneManager;
+  m_progressToken = m_sceneManager->AddProgressListener(
+      [this](const std::string& text, float progress) { OnProgress(text, progress); });
 }
 
 void LoadingController::Awake() {

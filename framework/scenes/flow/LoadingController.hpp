@@ -7,14 +7,13 @@
 namespace sqg {
 
 class CustomSceneManager;
-class ILocalizationManager;
 class LoadingPrefabController;
 
 // The loading screen shown between screens: the scene manager's progress
 // text and fraction.
 class LoadingController : public Component {
  public:
-  void Construct(CustomSceneManager* sceneManager, ILocalizationManager* localization);
+  void Construct(CustomSceneManager& sceneManager);
   using Injections = di::Inject<&LoadingController::Construct>;
 
  protected:
@@ -27,7 +26,6 @@ class LoadingController : public Component {
 
   LoadingPrefabController* m_loadingComponent = nullptr;
   CustomSceneManager* m_sceneManager = nullptr;
-  ILocalizationManager* m_localizationManager = nullptr;
   Subscription m_progressToken;
 };
 

@@ -74,7 +74,7 @@ void LoadingPrefabController::Start() {
 
 void LoadingPrefabController::SetMessageText(const std::string& text) {
   if (m_MessageText == nullptr) return;
-  if (m_localizationManager != nullptr) m_localizationManager->SetFont(*m_MessageText);
+  m_localizationManager->SetFont(*m_MessageText);
   m_MessageText->SetText(text);
   // Long messages of some languages shrink to stay on the one line.
   std::size_t characters = 0;

@@ -31,8 +31,8 @@ class LoadingPrefabController : public Component {
   // A full-screen loading widget (canvas, bar, texts, controller).
   static Prefab Template();
 
-  void Construct(ILocalizationManager* localizationManager) {
-    m_localizationManager = localizationManager;
+  void Construct(ILocalizationManager& localizationManager) {
+    m_localizationManager = &localizationManager;
   }
   using Injections = di::Inject<&LoadingPrefabController::Construct>;
 
