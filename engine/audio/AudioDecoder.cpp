@@ -15,6 +15,7 @@
 #include "engine/audio/AudioStream.hpp"
 #include "engine/audio/ByteSource.hpp"
 #include "engine/audio/CodecDecoders.hpp"
+#include "engine/audio/CodecHooks.hpp"
 #include "engine/audio/DecodeBudget.hpp"
 
 namespace sqg {
@@ -22,34 +23,7 @@ namespace sqg {
 namespace {
 
 constexpr std::int64_t kMaxSamples = AudioDecoder::kMaxSamples;
-constexpr sf_count_t kChunkFrames = 8192;
-
-// libsndfile's virtual I/O over a ByteSource.
-sf_count_t SourceLength(void* user) {
-  return static_cast<ByteSource*>(user)->Size();
-}
-sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
-  return static_cast<ByteSource*>(user)->Seek(offset, whence);
-}
-sf_count_t SourceRead(void* out, sf_count_t count, void* user) {
-  return static_cast<ByteSource*>(user)->Read(out, count);
-}
-sf_count_t SourceWrite(const void*, sf_count_t, void*) {
-  return 0;
-}
-sf_count_t SourceTell(void* user) {
-  return static_cast<ByteSource*>(user)->Tell();
-}
-
-// Integer sources come back as v / 32768, so this restores them exactly.
-// Float files may hold NaN, which has no 16-bit value: it becomes silence.
-std::int16_t ToPcm16(float value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
-  return static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
-}
+constexpr sf_count_t kDecodeChunkFrames = 8192;
 
 struct SndfileCloser {
   void operator()(SNDFILE* file) const { sf_close(file); }
@@ -87,12 +61,12 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
   }
   // Decoders hand out float; converting here, with clipping, is faster than
   // libsndfile's own 16-bit path and keeps codec overshoot from wrapping.
-  std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames * channels));
+  std::vector<float> chunk(static_cast<std::size_t>(kDecodeChunkFrames * channels));
   while (true) {
     if (progress.Cancelled()) {
       throw AudioDecodeError("Decoding cancelled: " + name);
     }
-    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kChunkFrames);
+    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), kDecodeChunkFrames);
     if (got <= 0) {
       break;
     }
@@ -103,7 +77,7 @@ AudioClipPtr ReadAll(SNDFILE* raw, const SF_INFO& info, const std::string& name,
     const std::size_t filled = samples.size();
     samples.resize(filled + static_cast<std::size_t>(got * channels));
     std::transform(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got * channels),
-                   samples.begin() + static_cast<std::ptrdiff_t>(filled), ToPcm16);
+                   samples.begin() + static_cast<std::ptrdiff_t>(filled), codec_hooks::ToPcm16);
   }
   // Giving back spare room copies the clip, so only do it when it is worth it.
   if (samples.capacity() - samples.size() > samples.size() / 8) {
@@ -138,7 +112,7 @@ AudioClipPtr DecodeSource(ByteSource& source, const std::string& name, const std
     case CodecDecoders::Format::Other:
       break;
   }
-  SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+  SF_VIRTUAL_IO io = codec_hooks::Sndfile();
   SF_INFO info{};
   SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &source);
   if (sound == nullptr) {

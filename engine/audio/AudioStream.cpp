@@ -15,6 +15,7 @@
 #include "engine/audio/AudioDecoder.hpp"
 #include "engine/audio/ByteSource.hpp"
 #include "engine/audio/CodecDecoders.hpp"
+#include "engine/audio/CodecHooks.hpp"
 
 namespace sqg {
 
@@ -73,24 +74,11 @@ void CheckShape(int channels, long rate, std::int64_t frames, const std::string&
     throw AudioDecodeError("Audio too long: " + name);
 }
 
-std::size_t VorbisRead(void* out, std::size_t size, std::size_t count, void* user) {
-  if (size == 0) return 0;
-  return static_cast<std::size_t>(
-             static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count))) /
-         size;
-}
-int VorbisSeek(void* user, ogg_int64_t offset, int whence) {
-  return static_cast<ByteSource*>(user)->Seek(offset, whence) < 0 ? -1 : 0;
-}
-long VorbisTell(void* user) {
-  return static_cast<long>(static_cast<ByteSource*>(user)->Tell());
-}
-
 class VorbisStream final : public AudioStream {
  public:
   VorbisStream(const Origin& origin, const std::string& name) {
     MakeInput(m_file, origin, m_progress);
-    const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
+    const ov_callbacks callbacks = codec_hooks::Vorbis();
     if (ov_open_callbacks(&m_file->Source(), &m_vorbis, nullptr, 0, callbacks) != 0) {
       throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
     }
@@ -133,14 +121,6 @@ class VorbisStream final : public AudioStream {
   bool m_open = false;
 };
 
-mpg123_ssize_t Mp3Read(void* user, void* out, std::size_t count) {
-  return static_cast<mpg123_ssize_t>(
-      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
-}
-off_t Mp3Seek(void* user, off_t offset, int whence) {
-  return static_cast<off_t>(static_cast<ByteSource*>(user)->Seek(offset, whence));
-}
-
 class Mp3Stream final : public AudioStream {
  public:
   Mp3Stream(const Origin& origin, const std::string& name) {
@@ -161,7 +141,8 @@ class Mp3Stream final : public AudioStream {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_replace_reader_handle(m_handle, Mp3Read, Mp3Seek, nullptr) != MPG123_OK ||
+    if (mpg123_replace_reader_handle(m_handle, codec_hooks::Mp3Read, codec_hooks::Mp3Seek,
+                                     nullptr) != MPG123_OK ||
         mpg123_open_handle(m_handle, &m_file->Source()) != MPG123_OK ||
         mpg123_getformat(m_handle, &rate, &channels, &encoding) != MPG123_OK) {
       throw AudioDecodeError("Cannot decode " + name + ": damaged MP3 data");
@@ -201,34 +182,11 @@ class Mp3Stream final : public AudioStream {
   mpg123_handle* m_handle = nullptr;
 };
 
-sf_count_t SourceLength(void* user) {
-  return static_cast<ByteSource*>(user)->Size();
-}
-sf_count_t SourceSeek(sf_count_t offset, int whence, void* user) {
-  return static_cast<ByteSource*>(user)->Seek(offset, whence);
-}
-sf_count_t SourceRead(void* out, sf_count_t count, void* user) {
-  return static_cast<ByteSource*>(user)->Read(out, count);
-}
-sf_count_t SourceWrite(const void*, sf_count_t, void*) {
-  return 0;
-}
-sf_count_t SourceTell(void* user) {
-  return static_cast<ByteSource*>(user)->Tell();
-}
-
-// Float from libsndfile converted here, as the whole-clip decoder does.
-std::int16_t ToPcm16(float value) {
-  if (std::isnan(value)) return 0;
-  const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
-  return static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
-}
-
 class SndfileStream final : public AudioStream {
  public:
   SndfileStream(const Origin& origin, const std::string& name) {
     MakeInput(m_file, origin, m_progress);
-    SF_VIRTUAL_IO io{SourceLength, SourceSeek, SourceRead, SourceWrite, SourceTell};
+    SF_VIRTUAL_IO io = codec_hooks::Sndfile();
     SF_INFO info{};
     m_sound = sf_open_virtual(&io, SFM_READ, &info, &m_file->Source());
     if (m_sound == nullptr)
@@ -242,7 +200,7 @@ class SndfileStream final : public AudioStream {
     const sf_count_t got = sf_readf_float(m_sound, m_chunk.data(), frames);
     if (got <= 0) return 0;
     std::transform(m_chunk.begin(), m_chunk.begin() + static_cast<std::ptrdiff_t>(got * Channels()),
-                   out, ToPcm16);
+                   out, codec_hooks::ToPcm16);
     m_progress.Advance(static_cast<std::uint64_t>(got));
     return got;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDecoder.hpp"
+#include "engine/audio/CodecHooks.hpp"
 
 namespace sqg {
 
@@ -69,21 +70,6 @@ class SampleBuffer {
 
 // ---- Ogg Vorbis ----------------------------------------------------------------
 
-std::size_t VorbisRead(void* out, std::size_t size, std::size_t count, void* user) {
-  if (size == 0) return 0;
-  const std::int64_t got =
-      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(size * count));
-  return static_cast<std::size_t>(got) / size;
-}
-
-int VorbisSeek(void* user, ogg_int64_t offset, int whence) {
-  return static_cast<ByteSource*>(user)->Seek(offset, whence) < 0 ? -1 : 0;
-}
-
-long VorbisTell(void* user) {
-  return static_cast<long>(static_cast<ByteSource*>(user)->Tell());
-}
-
 struct VorbisFile {
   OggVorbis_File file{};
   bool open = false;
@@ -93,15 +79,6 @@ struct VorbisFile {
 };
 
 // ---- MP3 -----------------------------------------------------------------------
-
-mpg123_ssize_t Mp3Read(void* user, void* out, std::size_t count) {
-  return static_cast<mpg123_ssize_t>(
-      static_cast<ByteSource*>(user)->Read(out, static_cast<std::int64_t>(count)));
-}
-
-off_t Mp3Seek(void* user, off_t offset, int whence) {
-  return static_cast<off_t>(static_cast<ByteSource*>(user)->Seek(offset, whence));
-}
 
 struct Mp3Deleter {
   void operator()(mpg123_handle* handle) const {
@@ -152,7 +129,7 @@ CodecDecoders::Format CodecDecoders::Sniff(const ByteSource& source) {
 namespace {
 
 void OpenVorbis(ByteSource& source, VorbisFile& vorbis, const std::string& name) {
-  const ov_callbacks callbacks{VorbisRead, VorbisSeek, nullptr, VorbisTell};
+  const ov_callbacks callbacks = codec_hooks::Vorbis();
   if (ov_open_callbacks(&source, &vorbis.file, nullptr, 0, callbacks) != 0) {
     throw AudioDecodeError("Cannot decode " + name + ": damaged Ogg Vorbis data");
   }
@@ -289,7 +266,8 @@ AudioClipPtr CodecDecoders::DecodeMp3(ByteSource& source, const std::string& nam
   for (std::size_t i = 0; i < count; ++i) {
     mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
-  if (mpg123_replace_reader_handle(handle.get(), Mp3Read, Mp3Seek, nullptr) != MPG123_OK ||
+  if (mpg123_replace_reader_handle(handle.get(), codec_hooks::Mp3Read, codec_hooks::Mp3Seek,
+                                   nullptr) != MPG123_OK ||
       mpg123_open_handle(handle.get(), &source) != MPG123_OK) {
     throw AudioDecodeError("Cannot decode " + name + ": damaged MP3 data");
   }

@@ -8,7 +8,7 @@
 namespace sqg {
 
 namespace {
-constexpr std::int64_t kChunkFrames = 4096;
+constexpr std::int64_t kRefillChunkFrames = 4096;
 // Frames behind the reader kept for a small step back (a resampler's look-behind).
 constexpr std::int64_t kKeepBehind = 4096;
 constexpr auto kIdle = std::chrono::milliseconds(2);
@@ -18,9 +18,9 @@ StreamCursor::StreamCursor(const AudioClip& clip, std::int64_t ringFrames)
     : m_clip(clip),
       m_channels(clip.Channels()),
       m_length(clip.Samples()),
-      m_capacity(std::max<std::int64_t>(ringFrames, 4 * kChunkFrames)),
+      m_capacity(std::max<std::int64_t>(ringFrames, 4 * kRefillChunkFrames)),
       m_ring(static_cast<std::size_t>(m_capacity * m_channels)),
-      m_chunk(static_cast<std::size_t>(kChunkFrames * m_channels)),
+      m_chunk(static_cast<std::size_t>(kRefillChunkFrames * m_channels)),
       m_worker([this] { Work(); }) {}
 
 StreamCursor::~StreamCursor() {
@@ -93,9 +93,9 @@ void StreamCursor::Work() {
       continue;
     }
     const std::int64_t room =
-        std::min({kChunkFrames, keep + m_capacity - end, m_passStart + m_length - end});
+        std::min({kRefillChunkFrames, keep + m_capacity - end, m_passStart + m_length - end});
     if (end - m_passStart >= m_length ||
-        room < std::min<std::int64_t>(kChunkFrames / 4, m_passStart + m_length - end)) {
+        room < std::min<std::int64_t>(kRefillChunkFrames / 4, m_passStart + m_length - end)) {
       std::this_thread::sleep_for(kIdle);
       continue;
     }
