@@ -9,6 +9,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # and above (a known false positive of its -Wrestrict); nothing of ours.
   target_compile_options(sqg_options INTERFACE -Wno-restrict)
 endif()
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A unity build includes each source into a batch file, so g++ takes the
+  # anonymous-namespace types of one source as a header's and warns when a
+  # class or coroutine frame of that source holds one; nothing is shared.
+  target_compile_options(sqg_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(SQG_SANITIZE)
   target_compile_options(sqg_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sqg_options INTERFACE -fsanitize=address,undefined)

@@ -33,7 +33,7 @@ struct GenerateOptions {
   std::string out;
 };
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void GenerateFailed(const std::string& message) {
   std::cerr << "generate: " << message << "\n";
   throw CLI::RuntimeError(1);
 }
@@ -48,9 +48,9 @@ TextRecord NormalNoteType() {
 void RunGenerate(const GenerateOptions& o) {
   namespace fs = std::filesystem;
   std::error_code error;
-  if (!fs::is_regular_file(o.audio, error)) Fail("Audio file not found: " + o.audio);
+  if (!fs::is_regular_file(o.audio, error)) GenerateFailed("Audio file not found: " + o.audio);
   if (auto length = OfflineAnalysis::ProbeLength(o.audio); length && *length > kMaxSeconds) {
-    Fail("Audio longer than 30 minutes: " + o.audio);
+    GenerateFailed("Audio longer than 30 minutes: " + o.audio);
   }
   // The song is decoded as the analysis reads it, so memory does not grow
   // with its length.
@@ -58,10 +58,10 @@ void RunGenerate(const GenerateOptions& o) {
   try {
     song = std::make_unique<MonoStreamReader>(AudioStream::Open(o.audio));
   } catch (const std::exception& e) {
-    Fail(e.what());
+    GenerateFailed(e.what());
   }
-  if (song->Length() > kMaxSeconds) Fail("Audio longer than 30 minutes: " + o.audio);
-  if (!(song->Length() > 0.0)) Fail("Cannot decode " + o.audio + ": no samples");
+  if (song->Length() > kMaxSeconds) GenerateFailed("Audio longer than 30 minutes: " + o.audio);
+  if (!(song->Length() > 0.0)) GenerateFailed("Cannot decode " + o.audio + ": no samples");
 
   OfflineAnalysis::Options options;
   options.difficulty = o.difficulty;
@@ -79,7 +79,7 @@ void RunGenerate(const GenerateOptions& o) {
           o.out,
           ChartWriter::Write(OfflineAnalysis::ToChart(result.notes, NormalNoteType())) + "\n");
     } catch (const std::exception& e) {
-      Fail("Cannot write " + o.out + ": " + e.what());
+      GenerateFailed("Cannot write " + o.out + ": " + e.what());
     }
   }
   if (o.events) {

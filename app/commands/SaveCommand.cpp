@@ -26,7 +26,7 @@ struct SaveOptions {
   std::string dataDir;
 };
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void SaveFailed(const std::string& message) {
   std::cerr << message << "\n";
   throw CLI::RuntimeError(1);
 }
@@ -38,11 +38,11 @@ std::string ReadStandardInput() {
 
 EncriptUtil::Bytes32 ParseHex32(const std::string& hex, const char* what) {
   EncriptUtil::Bytes32 bytes{};
-  if (hex.size() != 2 * bytes.size()) Fail(std::string(what) + " must be 64 hex digits");
+  if (hex.size() != 2 * bytes.size()) SaveFailed(std::string(what) + " must be 64 hex digits");
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const std::string pair = hex.substr(2 * i, 2);
     if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-      Fail(std::string(what) + " must be 64 hex digits");
+      SaveFailed(std::string(what) + " must be 64 hex digits");
     }
     bytes[i] = static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16));
   }
@@ -50,7 +50,7 @@ EncriptUtil::Bytes32 ParseHex32(const std::string& hex, const char* what) {
 }
 
 void RunEncrypt(const SaveOptions& options) {
-  if (options.saltHex.empty() != options.ivHex.empty()) Fail("--salt and --iv go together");
+  if (options.saltHex.empty() != options.ivHex.empty()) SaveFailed("--salt and --iv go together");
   const std::string plain = ReadStandardInput();
   try {
     if (options.saltHex.empty()) {
@@ -62,7 +62,7 @@ void RunEncrypt(const SaveOptions& options) {
                 << "\n";
     }
   } catch (const CipherError& error) {
-    Fail(error.what());
+    SaveFailed(error.what());
   }
 }
 
@@ -70,7 +70,7 @@ void RunDecrypt(const SaveOptions& options) {
   try {
     std::cout << EncriptUtil::Decrypt(ReadStandardInput(), options.passPhrase);
   } catch (const CipherError& error) {
-    Fail(error.what());
+    SaveFailed(error.what());
   }
 }
 
@@ -92,7 +92,7 @@ void RunShow(const SaveOptions& options) {
       problems += "; " + path.filename().string() + ": " + error.what();
     }
   }
-  Fail("No readable save file in " + folder.string() + problems);
+  SaveFailed("No readable save file in " + folder.string() + problems);
 }
 
 }  // namespace

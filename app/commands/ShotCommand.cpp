@@ -62,7 +62,7 @@ struct ShotOptions {
   std::string texts;  // JSON file listing every visible text
 };
 
-[[noreturn]] void Fail(const std::string& message, int code = 1) {
+[[noreturn]] void ShotFailed(const std::string& message, int code = 1) {
   std::cerr << "shot: " << message << '\n';
   throw CLI::RuntimeError(code);
 }
@@ -73,7 +73,7 @@ std::pair<int, int> ParseSize(const std::string& text) {
   char extra = 0;
   if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 8192 ||
       h > 8192) {
-    Fail("--size must look like 540x960");
+    ShotFailed("--size must look like 540x960");
   }
   return {w, h};
 }
@@ -206,17 +206,17 @@ void WriteTexts(const ScreenContents& contents, const std::string& lang, const s
   out["banner"] = contents.hasBanner ? RectJson(contents.banner) : nlohmann::json(nullptr);
   std::ofstream stream(file);
   stream << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  if (!stream) Fail("cannot write " + file);
+  if (!stream) ShotFailed("cannot write " + file);
 }
 
 void RunShot(const ShotOptions& options) {
   const auto [width, height] = ParseSize(options.size);
-  if (options.skin < 0 || options.skin > 3) Fail("--skin must be 0..3");
+  if (options.skin < 0 || options.skin > 3) ShotFailed("--skin must be 0..3");
   std::unique_ptr<SdlRenderDevice> device;
   try {
     device = SdlRenderDevice::CreateOffscreen(width, height);
   } catch (const std::exception& e) {
-    Fail(e.what());
+    ShotFailed(e.what());
   }
   render::TextureCache textures(*device);
   render::RenderQueue queue;
@@ -232,7 +232,7 @@ void RunShot(const ShotOptions& options) {
     try {
       contents = RenderPlayScene(options, *device, queue, textures);
     } catch (const std::exception& e) {
-      Fail(std::string("cannot play the chart: ") + e.what());
+      ShotFailed(std::string("cannot play the chart: ") + e.what());
     }
     if (!options.texts.empty()) WriteTexts(contents, options.lang, options.texts);
   } else if (options.scene == "Widgets") {
@@ -243,10 +243,10 @@ void RunShot(const ShotOptions& options) {
           ScreenShots::Render(options.scene, options.lang, *device, queue, textures);
       if (!options.texts.empty()) WriteTexts(contents, options.lang, options.texts);
     } catch (const std::exception& e) {
-      Fail(e.what());
+      ShotFailed(e.what());
     }
   } else {
-    Fail("unknown --scene " + options.scene + " (" + SceneNames() + ")");
+    ShotFailed("unknown --scene " + options.scene + " (" + SceneNames() + ")");
   }
   canvas.Layout();
   canvas.Draw(queue, *device, textures);
@@ -254,7 +254,7 @@ void RunShot(const ShotOptions& options) {
   try {
     SdlRenderDevice::SavePng(device->ReadPixels(), options.out);
   } catch (const std::exception& e) {
-    Fail(e.what());
+    ShotFailed(e.what());
   }
   std::cout << "wrote " << options.out << " (" << width << "x" << height << ")\n";
 }

@@ -7,7 +7,7 @@ namespace sqg::input {
 
 namespace {
 
-bool SameKey(std::string_view a, std::string_view b) {
+bool SameKeyName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
@@ -76,7 +76,7 @@ bool KeyboardFretInput::HandleKey(std::string_view key, bool down, double age) {
   const auto& keys = m_bindings.Keys(s);
   const auto slot = static_cast<std::size_t>(
       std::find_if(keys.begin(), keys.end(),
-                   [key](const std::string& k) { return SameKey(k, key); }) -
+                   [key](const std::string& k) { return SameKeyName(k, key); }) -
       keys.begin());
   bool& isDown = m_keyDown[s][slot];
   if (isDown == down) return true;  // key repeat, or an up we never saw go down

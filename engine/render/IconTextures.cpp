@@ -75,7 +75,7 @@ float Star(P p, float outer) {
   return (Length(p.x, p.y) - edge) * 0.8f;
 }
 
-float Shape(Icon icon, P p) {
+float IconDistance(Icon icon, P p) {
   constexpr float w = 0.13f;  // stroke half-width
   switch (icon) {
     case Icon::Back:
@@ -174,7 +174,7 @@ Image IconTextures::Paint(Icon icon, int size) {
         image.Set(x, y, Coin(p, pixel));
         continue;
       }
-      const float coverage = std::clamp(0.5f - Shape(icon, p) / pixel, 0.0f, 1.0f);
+      const float coverage = std::clamp(0.5f - IconDistance(icon, p) / pixel, 0.0f, 1.0f);
       image.Set(x, y, Color::White().WithAlpha(coverage));
     }
   }

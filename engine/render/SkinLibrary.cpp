@@ -52,7 +52,7 @@ const std::array<SkinLibrary::Palette, 4> kPalettes{{
 
 constexpr std::array<Shape, 4> kShapes{Shape::Disc, Shape::Ring, Shape::Gem, Shape::Diamond};
 
-float Clamp01(float v) {
+float ClampUnit(float v) {
   return std::clamp(v, 0.0f, 1.0f);
 }
 
@@ -85,9 +85,9 @@ Image PaintShape(int size, Shape shape, Color color, bool withStar) {
       const float dx = x + 0.5f - c;
       const float dy = y + 0.5f - c;
       const float d = Distance(shape, dx, dy, r);
-      const float alpha = Clamp01(0.5f - d);
+      const float alpha = ClampUnit(0.5f - d);
       if (alpha <= 0.0f) continue;
-      const float light = Clamp01(1.0f - std::hypot(dx + r * 0.35f, dy + r * 0.35f) / (r * 1.6f));
+      const float light = ClampUnit(1.0f - std::hypot(dx + r * 0.35f, dy + r * 0.35f) / (r * 1.6f));
       const float rim = d > -size * 0.06f ? 0.55f : 1.0f;
       Color px = Color::Lerp(color, Color::White(), light * 0.55f);
       px = Color::Lerp(Color::Black(), px, rim);
@@ -113,10 +113,10 @@ Image PaintButton(int size, Shape shape, Color color) {
       const float dx = x + 0.5f - c;
       const float dy = y + 0.5f - c;
       const float d = Distance(shape == Shape::Ring ? Shape::Disc : shape, dx, dy, r);
-      const float alpha = Clamp01(0.5f - d);
+      const float alpha = ClampUnit(0.5f - d);
       if (alpha <= 0.0f) continue;
       const bool edge = d > -size * 0.12f;
-      const float glass = Clamp01(1.0f - std::hypot(dx, dy + r * 0.4f) / r) * 0.5f;
+      const float glass = ClampUnit(1.0f - std::hypot(dx, dy + r * 0.4f) / r) * 0.5f;
       Color px = edge ? color : Color::Lerp(Color{20, 20, 26, 255}, color, 0.25f + glass);
       img.Set(x, y, px.WithAlpha(alpha * (edge ? 1.0f : 0.85f)));
     }
@@ -132,10 +132,10 @@ Image PaintBar(int width, int height, Color left, Color right) {
       const float qx = std::max(std::abs(x + 0.5f - width * 0.5f) - (width * 0.5f - radius), 0.0f);
       const float qy =
           std::max(std::abs(y + 0.5f - height * 0.5f) - (height * 0.5f - radius), 0.0f);
-      const float alpha = Clamp01(radius - std::hypot(qx, qy));
+      const float alpha = ClampUnit(radius - std::hypot(qx, qy));
       const float shine = 1.0f - std::abs(y + 0.5f - height * 0.35f) / height;
       Color px = Color::Lerp(left, right, x / static_cast<float>(width));
-      px = Color::Lerp(px, Color::White(), Clamp01(shine - 0.6f));
+      px = Color::Lerp(px, Color::White(), ClampUnit(shine - 0.6f));
       img.Set(x, y, px.WithAlpha(alpha));
     }
   }

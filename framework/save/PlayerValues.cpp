@@ -7,7 +7,7 @@ namespace sqg {
 
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameCodeIgnoringCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
     return std::tolower(x) == std::tolower(y);
   });
@@ -18,7 +18,8 @@ bool CodeTaken(const std::vector<LocalSongSaveData>& songs, std::size_t count,
                const LocalSongSaveData& song) {
   return std::any_of(songs.begin(), songs.begin() + static_cast<std::ptrdiff_t>(count),
                      [&](const LocalSongSaveData& other) {
-                       return other.path != song.path && SameIgnoringCase(other.code, song.code);
+                       return other.path != song.path &&
+                              SameCodeIgnoringCase(other.code, song.code);
                      });
 }
 

@@ -11,7 +11,7 @@ namespace sqg {
 
 namespace {
 
-constexpr render::Color kSecondary{92, 80, 170, 255};
+constexpr render::Color kOptionsSecondary{92, 80, 170, 255};
 
 // A switch row inside a page: its label on the left, the switch on the right.
 ButtonToggle& Switch(Scene& scene, ScreenCanvas& page, ui::Widget& panel, const char* name,
@@ -35,8 +35,8 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
   page.Label(panel, "Hint", "CalibrationHint", "Tap any key or click on each beat", {0.5f, 0.16f},
              {880.0f, 150.0f}, 48.0f, 2);
   // The pad shows how many taps were counted and, once they agree, the offset.
-  widgets.tapPad =
-      &ScreenLayout::Button(panel, "TapPad", "", {0.5f, 0.32f}, {820.0f, 280.0f}, kSecondary);
+  widgets.tapPad = &ScreenLayout::Button(panel, "TapPad", "", {0.5f, 0.32f}, {820.0f, 280.0f},
+                                         kOptionsSecondary);
   widgets.measured = ScreenLayout::LabelOf(*widgets.tapPad);
   widgets.offsetValue =
       &ScreenLayout::Label(panel, "OffsetValue", "0 ms", {0.5f, 0.48f}, {600.0f, 100.0f}, 60.0f);
@@ -53,8 +53,8 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
       &Switch(scene, page, panel, "HitSounds", "SettingsHitSounds", "Hit sounds", 0.74f);
   widgets.save =
       &page.Button(panel, "Save", "CalibrationSave", "Save", {0.27f, 0.88f}, {420.0f, 140.0f});
-  ui::Button& back =
-      page.Button(panel, "Back", "Back", "Back", {0.73f, 0.88f}, {420.0f, 140.0f}, kSecondary);
+  ui::Button& back = page.Button(panel, "Back", "Back", "Back", {0.73f, 0.88f}, {420.0f, 140.0f},
+                                 kOptionsSecondary);
   auto& popup = page.Object().AddComponent<PopupController>();
   widgets.popup = &popup;
   page.Object().SetActive(false);
@@ -82,11 +82,11 @@ KeyBindingsPopup& PlayOptionsPages::BuildKeys(Scene&, GameObject& owner) {
     for (std::size_t k = 0; k < 3; ++k) {
       widgets.keys[s][k] = &ScreenLayout::Button(
           panel, "Key" + std::to_string(s) + std::to_string(k), "",
-          {0.32f + 0.25f * static_cast<float>(k), y}, {220.0f, 130.0f}, kSecondary);
+          {0.32f + 0.25f * static_cast<float>(k), y}, {220.0f, 130.0f}, kOptionsSecondary);
     }
   }
   widgets.defaults = &page.Button(panel, "Defaults", "KeysReset", "Defaults", {0.27f, 0.86f},
-                                  {420.0f, 140.0f}, kSecondary);
+                                  {420.0f, 140.0f}, kOptionsSecondary);
   ui::Button& back = page.Button(panel, "Back", "Back", "Back", {0.73f, 0.86f}, {420.0f, 140.0f});
   auto& popup = page.Object().AddComponent<PopupController>();
   widgets.popup = &popup;

@@ -52,7 +52,7 @@ PackSource Source(const fs::path& work) {
   return {work / "packs", folder, "pack_test_pack_short_song", "Short Song"};
 }
 
-const nlohmann::json* SongResult(const nlohmann::json& save, const std::string& code) {
+const nlohmann::json* PackSongResult(const nlohmann::json& save, const std::string& code) {
   for (const auto& song : save.at("songsInfo")) {
     if (song.value("code", "") == code) return &song;
   }
@@ -101,7 +101,7 @@ TEST(SongPackRoadTest,
   });
   EXPECT_TRUE(specialMode) << "the special mode never started";
   const nlohmann::json save = SaveShow(data.Path());
-  const nlohmann::json* played = SongResult(save, source.code);
+  const nlohmann::json* played = PackSongResult(save, source.code);
   ASSERT_NE(played, nullptr) << save.dump();
   const auto scores = played->at("score").get<std::vector<int>>();
   EXPECT_GT(*std::max_element(scores.begin(), scores.end()), 0) << played->dump();
@@ -118,7 +118,7 @@ TEST(SongPackRoadTest,
     game.Step(10);
   });
   const nlohmann::json again = SaveShow(data.Path());
-  const nlohmann::json* kept = SongResult(again, source.code);
+  const nlohmann::json* kept = PackSongResult(again, source.code);
   ASSERT_NE(kept, nullptr) << again.dump();
   EXPECT_EQ(kept->at("score"), played->at("score"));
 }

@@ -10,7 +10,7 @@
 namespace sqg {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kFullTurn = 2.0 * std::numbers::pi;
 
 // Band-limited-enough saw: polyBLEP correction around the wrap.
 double PolyBlep(double phase, double step) {
@@ -107,7 +107,7 @@ std::vector<float> InstrumentBank::Bass(const NoteRequest& note) const {
     if (i % 32 == 0)
       filter.Set(base + 1600.0 * std::exp(-t * 14.0) * note.velocity, 0.35, m_sampleRate);
     phase = Wrap(phase + step);
-    const double raw = 0.6 * Saw(phase, step) + 0.7 * std::sin(kTwoPi * phase);
+    const double raw = 0.6 * Saw(phase, step) + 0.7 * std::sin(kFullTurn * phase);
     out[i] = static_cast<float>(std::tanh(1.4 * filter.LowPass(raw)) * env.At(t, note.held) *
                                 note.velocity);
   }
@@ -145,8 +145,8 @@ std::vector<float> InstrumentBank::Keys(const NoteRequest& note) const {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = i / m_sampleRate;
     const double index = 1.8 * std::exp(-t * 5.0) + 0.25;
-    const double mod = std::sin(kTwoPi * freq * t) * index;
-    const double carrier = std::sin(kTwoPi * freq * t + mod);
+    const double mod = std::sin(kFullTurn * freq * t) * index;
+    const double carrier = std::sin(kFullTurn * freq * t + mod);
     out[i] = static_cast<float>(carrier * env.At(t, note.held) * note.velocity * 0.8);
   }
   return out;
@@ -163,7 +163,7 @@ std::vector<float> InstrumentBank::Lead(const NoteRequest& note) const {
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = i / m_sampleRate;
     const double depth = t < 0.25 ? 0.0 : std::min(1.0, (t - 0.25) * 3.0) * 0.006;
-    const double step = freq * (1.0 + depth * std::sin(kTwoPi * 5.5 * t)) / m_sampleRate;
+    const double step = freq * (1.0 + depth * std::sin(kFullTurn * 5.5 * t)) / m_sampleRate;
     phase = Wrap(phase + step);
     const double raw = 0.55 * Saw(phase, step) + 0.45 * Square(phase, step);
     out[i] = static_cast<float>(filter.LowPass(raw) * env.At(t, note.held) * note.velocity * 0.7);
@@ -177,9 +177,9 @@ std::vector<float> InstrumentBank::Bell(const NoteRequest& note) const {
   const double freq = Frequency(note.pitch);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = i / m_sampleRate;
-    const double mod = std::sin(kTwoPi * freq * 3.5 * t) * 2.5 * std::exp(-t * 3.0);
+    const double mod = std::sin(kFullTurn * freq * 3.5 * t) * 2.5 * std::exp(-t * 3.0);
     const double attack = std::min(1.0, t / 0.002);
-    out[i] = static_cast<float>(std::sin(kTwoPi * freq * t + mod) * std::exp(-t * 3.2) * attack *
+    out[i] = static_cast<float>(std::sin(kFullTurn * freq * t + mod) * std::exp(-t * 3.2) * attack *
                                 note.velocity * 0.7);
   }
   return out;
@@ -193,7 +193,7 @@ std::vector<float> InstrumentBank::Blip(const NoteRequest& note) const {
   double phase = 0.0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = i / m_sampleRate;
-    phase += kTwoPi * freq * (1.0 + 0.5 * std::exp(-t * 60.0)) / m_sampleRate;
+    phase += kFullTurn * freq * (1.0 + 0.5 * std::exp(-t * 60.0)) / m_sampleRate;
     const double tone = std::sin(phase) + 0.2 * std::sin(2.0 * phase);
     out[i] = static_cast<float>(tone * env.At(t, note.held) * note.velocity * 0.8);
   }

@@ -14,7 +14,7 @@ namespace sqg {
 namespace {
 
 using test::ClickTrack;
-using test::TempDir;
+using test::TempAudioDir;
 
 // Frame of the first mono sample louder than `threshold` at or after `from`.
 std::int64_t FindOnset(const AudioClip& clip, double from, float threshold = 0.25f) {
@@ -38,7 +38,7 @@ class ClickTrackDecode : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ClickTrackDecode, KeepsRateChannelsLengthAndClickPositions) {
   const FormatCase& format = GetParam();
-  TempDir dir;
+  TempAudioDir dir;
   const ClickTrack track;
   test::WriteClickTrack(dir / format.file, format.format, track);
 
@@ -68,7 +68,7 @@ TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
   if (std::system("command -v lame >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "lame not installed";
   }
-  TempDir dir;
+  TempAudioDir dir;
   const ClickTrack track;
   test::WriteClickTrack(dir / "click.wav", test::kWav, track);
   const std::string command = "lame --quiet --add-id3v2 --tt 'A title' '" +
@@ -84,7 +84,7 @@ TEST(AudioDecoder, LameEncodedMp3KeepsClickPositions) {
 }
 
 TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "really-ogg.mp3", test::kOgg);
   const AudioClipPtr fromFile = AudioDecoder::DecodeFile(dir / "really-ogg.mp3");
 
@@ -103,7 +103,7 @@ TEST(AudioDecoder, RecognisesTheFormatFromTheDataAndDecodesFromMemory) {
 
 // Long Ogg songs are decoded in parts side by side; the seams must not show.
 TEST(AudioDecoder, AnOggSongDecodedInPartsHasTheSamplesOfOnePiece) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "click.ogg", test::kOgg,
                         ClickTrack{44100, 2, 3.0, {0.4, 1.0, 2.0, 2.9}});
   const std::vector<char> bytes = test::ReadBytes(dir / "click.ogg");
@@ -159,7 +159,7 @@ std::vector<char> WavHeader(std::uint32_t rate, std::uint16_t channels, std::uin
 
 struct BadInput {
   const char* name;
-  std::vector<char> (*make)(const TempDir&);
+  std::vector<char> (*make)(const TempAudioDir&);
 };
 
 std::vector<char> WithSamples(std::vector<char> header, std::size_t bytes) {
@@ -172,7 +172,7 @@ class BadAudio : public ::testing::TestWithParam<BadInput> {};
 // Bad data either fails with AudioDecodeError or gives a clip of length 0,
 // which every caller rejects; never a crash or another exception type.
 TEST_P(BadAudio, IsRejectedCleanly) {
-  TempDir dir;
+  TempAudioDir dir;
   const std::vector<char> bytes = GetParam().make(dir);
   test::WriteBytes(dir / "bad.mp3", bytes);
   for (int fromMemory = 0; fromMemory < 2; ++fromMemory) {
@@ -190,35 +190,37 @@ TEST_P(BadAudio, IsRejectedCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, BadAudio,
     ::testing::Values(
-        BadInput{"Empty", [](const TempDir&) { return std::vector<char>{}; }},
+        BadInput{"Empty", [](const TempAudioDir&) { return std::vector<char>{}; }},
         BadInput{"RandomBytes",
-                 [](const TempDir&) {
+                 [](const TempAudioDir&) {
                    std::mt19937 random(7);
                    std::vector<char> out(20000);
                    for (char& c : out) c = static_cast<char>(random());
                    return out;
                  }},
         BadInput{"TruncatedMp3",
-                 [](const TempDir& dir) {
+                 [](const TempAudioDir& dir) {
                    test::WriteClickTrack(dir / "full.mp3", test::kMp3, {44100, 2, 0.4, {0.1}});
                    std::vector<char> bytes = test::ReadBytes(dir / "full.mp3");
                    bytes.resize(bytes.size() / 3);
                    return bytes;
                  }},
         BadInput{"BrokenWavHeader",
-                 [](const TempDir&) {
+                 [](const TempAudioDir&) {
                    std::vector<char> bytes = WithSamples(WavHeader(44100, 2, 4000), 4000);
                    std::memcpy(bytes.data() + 12, "fmX ", 4);
                    return bytes;
                  }},
-        BadInput{"AbsurdRate",
-                 [](const TempDir&) { return WithSamples(WavHeader(0x7fffffff, 1, 4000), 4000); }},
+        BadInput{
+            "AbsurdRate",
+            [](const TempAudioDir&) { return WithSamples(WavHeader(0x7fffffff, 1, 4000), 4000); }},
         BadInput{"ZeroRate",
-                 [](const TempDir&) { return WithSamples(WavHeader(0, 1, 4000), 4000); }},
-        BadInput{"AbsurdChannels",
-                 [](const TempDir&) { return WithSamples(WavHeader(44100, 1000, 4000), 4000); }},
+                 [](const TempAudioDir&) { return WithSamples(WavHeader(0, 1, 4000), 4000); }},
+        BadInput{
+            "AbsurdChannels",
+            [](const TempAudioDir&) { return WithSamples(WavHeader(44100, 1000, 4000), 4000); }},
         BadInput{"FloatWavFullOfNaN",
-                 [](const TempDir& dir) {
+                 [](const TempAudioDir& dir) {
                    SF_INFO format{};
                    format.samplerate = 8000;
                    format.channels = 1;
@@ -229,9 +231,10 @@ INSTANTIATE_TEST_SUITE_P(
                    sf_close(file);
                    return test::ReadBytes(dir / "nan.wav");
                  }},
-        BadInput{
-            "HeaderClaimsHugeData",
-            [](const TempDir&) { return WithSamples(WavHeader(44100, 2, 0xfffffff0u), 400); }}),
+        BadInput{"HeaderClaimsHugeData",
+                 [](const TempAudioDir&) {
+                   return WithSamples(WavHeader(44100, 2, 0xfffffff0u), 400);
+                 }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -95,14 +95,14 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<char
 }
 
 // A fresh folder under the system temporary folder, removed afterwards.
-class TempDir {
+class TempAudioDir {
  public:
-  TempDir() {
+  TempAudioDir() {
     std::random_device device;
     m_path = std::filesystem::temp_directory_path() / ("sqg-audio-" + std::to_string(device()));
     std::filesystem::create_directories(m_path);
   }
-  ~TempDir() {
+  ~TempAudioDir() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
   }

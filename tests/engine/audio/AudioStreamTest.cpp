@@ -15,7 +15,7 @@ namespace sqg {
 namespace {
 
 using test::ClickTrack;
-using test::TempDir;
+using test::TempAudioDir;
 
 struct StreamCase {
   const char* file;
@@ -27,7 +27,7 @@ class StreamedDecode : public ::testing::TestWithParam<StreamCase> {};
 // Read through in uneven pieces, a stream gives what the whole-clip decoder
 // gives, sample for sample, and knows the length before reading.
 TEST_P(StreamedDecode, GivesTheSamplesOfTheWholeClip) {
-  TempDir dir;
+  TempAudioDir dir;
   const auto path = dir / GetParam().file;
   test::WriteClickTrack(path, GetParam().format, ClickTrack{44100, 2, 2.5, {0.3, 1.2, 2.4}});
   const AudioClipPtr clip = AudioDecoder::DecodeFile(path);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, StreamedDecode,
 // stepping back within the window, jumping back and ahead past it (a seek)
 // and running off the end; a small window makes every case happen.
 TEST(MonoStreamReader, ReadsAsTheClipDoesForwardBackAndAcrossTheEnd) {
-  TempDir dir;
+  TempAudioDir dir;
   const auto path = dir / "song.ogg";
   test::WriteClickTrack(path, test::kOgg, ClickTrack{44100, 2, 3.0, {0.5, 1.5, 2.5}});
   const AudioClipPtr clip = AudioDecoder::DecodeFile(path);
@@ -99,7 +99,7 @@ struct Player {
 // plays and seeks ahead, behind the ring (the worker seeks its decoder) and
 // off the end; the mixer waits for the worker when it mixes on the main thread.
 TEST(StreamedClip, PlaysAsTheDecodedClipThroughSeeksAndItsEnd) {
-  TempDir dir;
+  TempAudioDir dir;
   const auto path = dir / "song.wav";
   test::WriteClickTrack(path, test::kWav, ClickTrack{48000, 2, 12.0, {0.2, 0.9, 3.1, 8.4, 11.8}});
   Player whole(AudioDecoder::DecodeFile(path));
@@ -126,7 +126,7 @@ TEST(StreamedClip, PlaysAsTheDecodedClipThroughSeeksAndItsEnd) {
 // gets there: right after the seam the frames before it are still in the
 // ring, for a reader that may not wait.
 TEST(StreamedClip, LoopsWithoutAJumpAtTheSeam) {
-  TempDir dir;
+  TempAudioDir dir;
   const auto path = dir / "loop.wav";
   test::WriteClickTrack(path, test::kWav, ClickTrack{48000, 2, 2.0, {0.05, 1.1, 1.97}});
   const auto open = [path] { return AudioStream::Open(path); };
@@ -155,30 +155,30 @@ TEST(StreamedClip, LoopsWithoutAJumpAtTheSeam) {
   StreamCursor cursor(*clip, 0);  // the smallest ring, shorter than the clip
   cursor.SetLoop(true);
   cursor.Prefetch(0);
-  constexpr long kBlock = 700;
-  std::vector<float> out(kBlock * 2);
+  constexpr long kReadBlock = 700;
+  std::vector<float> out(kReadBlock * 2);
   std::int64_t position = 0;
   for (int pass = 0; pass < 3; ++pass) {
     while (position < length) {
-      const long frames = static_cast<long>(std::min<std::int64_t>(kBlock, length - position));
+      const long frames = static_cast<long>(std::min<std::int64_t>(kReadBlock, length - position));
       ASSERT_EQ(cursor.Fetch(position, frames, out.data(), true), frames)
           << "pass " << pass << " at " << position;
       expectFrames(position, out, frames);
       position += frames;
     }
     position = 0;
-    ASSERT_EQ(cursor.Fetch(0, kBlock, out.data(), true), kBlock);
-    expectFrames(0, out, kBlock);
+    ASSERT_EQ(cursor.Fetch(0, kReadBlock, out.data(), true), kReadBlock);
+    expectFrames(0, out, kReadBlock);
     ASSERT_EQ(cursor.Fetch(length - 300, 300, out.data(), false), 300) << "pass " << pass;
     expectFrames(length - 300, out, 300);
-    position = kBlock;
+    position = kReadBlock;
   }
 }
 
 // Songs are streamed from a minute on; shorter sounds are decoded whole,
 // from a file as from memory.
 TEST(StreamedClip, MusicOfAMinuteOrMoreIsStreamed) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "long.wav", test::kWav, ClickTrack{8000, 1, 61.0, {1.0}});
   test::WriteClickTrack(dir / "short.wav", test::kWav, ClickTrack{8000, 1, 2.0, {1.0}});
   EXPECT_TRUE(AudioDecoder::LoadMusicFile(dir / "long.wav")->IsStreamed());

@@ -11,10 +11,10 @@
 namespace sqg {
 namespace {
 
-using test::TempDir;
+using test::TempAudioDir;
 
 TEST(TagReader, ReadsTitleFirstGenreAndDurationOfMp3AndOgg) {
-  TempDir dir;
+  TempAudioDir dir;
   const test::ClickTrack track{44100, 2, 3.0, {1.0}};
   test::WriteClickTrack(dir / "song.mp3", test::kMp3, track);
   test::WriteClickTrack(dir / "song.ogg", test::kOgg, track);
@@ -48,7 +48,7 @@ TEST(TagReader, ReadsTitleFirstGenreAndDurationOfMp3AndOgg) {
 }
 
 TEST(TagReader, FileWithoutTagsHasEmptyTextAndItsDuration) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "plain.mp3", test::kMp3, {44100, 1, 2.0, {}});
   const auto tags = TagReader().Read((dir / "plain.mp3").string());
   ASSERT_TRUE(tags.has_value());
@@ -58,7 +58,7 @@ TEST(TagReader, FileWithoutTagsHasEmptyTextAndItsDuration) {
 }
 
 TEST(TagReader, InvalidUtf8InATagComesBackAsValidText) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "bad.mp3", test::kMp3, {44100, 1, 1.0, {}});
   {
     TagLib::MPEG::File mp3((dir / "bad.mp3").c_str());
@@ -83,7 +83,7 @@ TEST(TagReader, InvalidUtf8InATagComesBackAsValidText) {
 }
 
 TEST(TagReader, ReportsFailuresWithoutThrowingFromRead) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteBytes(dir / "noise.mp3", std::vector<char>(5000, 'x'));
   test::WriteBytes(dir / "empty.mp3", {});
   const TagReader reader;

@@ -13,7 +13,7 @@
 namespace sqg {
 namespace {
 
-using test::TempDir;
+using test::TempAudioDir;
 using Result = WebResponse::Result;
 
 // Polls like the frame loop does; gives up after a generous wall-clock limit.
@@ -42,7 +42,7 @@ TEST(FileUrl, RoundTripsAwkwardPaths) {
 }
 
 TEST(AudioClipRequest, LoadsFilesThroughRawAndEncodedAddresses) {
-  TempDir dir;
+  TempAudioDir dir;
   const auto folder = dir / "my songs; 1 ñ";
   std::filesystem::create_directories(folder);
   const auto file = folder / "tón 1.ogg";
@@ -59,7 +59,7 @@ TEST(AudioClipRequest, LoadsFilesThroughRawAndEncodedAddresses) {
 }
 
 TEST(AudioClipRequest, ReportsMissingFilesUndecodableDataAndEmptyClips) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteBytes(dir / "noise.mp3", std::vector<char>(3000, 'z'));
   test::WriteSound(dir / "empty.wav", test::kWav, 44100, 1, {});
 
@@ -89,7 +89,7 @@ TEST(AudioClipRequest, ReportsMissingFilesUndecodableDataAndEmptyClips) {
 }
 
 TEST(AudioClipRequest, LoadsOverHttpAndReportsStatusErrors) {
-  TempDir dir;
+  TempAudioDir dir;
   test::WriteClickTrack(dir / "c.wav", test::kWav, {22050, 1, 0.5, {0.25}});
   const std::vector<char> wav = test::ReadBytes(dir / "c.wav");
   test::TestHttpServer ok(200, std::string(wav.begin(), wav.end()));
@@ -129,7 +129,7 @@ TEST(WebRequest, TimesOutAndAbortsWithoutBlockingTheCaller) {
 }
 
 TEST(WebRequest, SavesTheBodyToAFileOnlyWhenTheDownloadSucceeds) {
-  TempDir dir;
+  TempAudioDir dir;
   const std::string body(100000, 'q');
   test::TestHttpServer ok(200, body);
   test::TestHttpServer missing(500, "boom");
@@ -158,7 +158,7 @@ using test::ScriptedHttpServer;
 // passes the limit (whether its length is missing, true or false), in memory
 // or to a file, and what arrived of it is deleted, never kept for resuming.
 TEST(WebRequest, StopsATransferAsSoonAsItPassesItsLimit) {
-  TempDir dir;
+  TempAudioDir dir;
   constexpr std::uint64_t kLimit = 300000;
   ScriptedHttpServer server([](const ScriptedHttpServer::Link& link) {
     if (link.Path() == "/endless") ScriptedHttpServer::Endless(link);

@@ -18,12 +18,12 @@ std::optional<int> Measure(const std::vector<double>& lateness) {
 }
 
 TEST(OffsetCalibration, TheMedianOfTheTapsWithOutliersDropped) {
-  struct Case {
+  struct TapCase {
     const char* what;
     std::vector<double> lateness;
     std::optional<int> expected;
   };
-  const Case cases[] = {
+  const TapCase cases[] = {
       {"steady and late",
        {0.040, 0.038, 0.045, 0.041, 0.036, 0.044},
        40},  // median of an even count
@@ -34,7 +34,7 @@ TEST(OffsetCalibration, TheMedianOfTheTapsWithOutliersDropped) {
       {"too few taps", {0.040, 0.040, 0.040, 0.040, 0.040}, std::nullopt},
       {"too few that agree", {0.0, 0.2, -0.2, 0.0, 0.2, -0.2, 0.0}, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(Measure(c.lateness), c.expected) << c.what;
+  for (const TapCase& c : cases) EXPECT_EQ(Measure(c.lateness), c.expected) << c.what;
 }
 
 }  // namespace

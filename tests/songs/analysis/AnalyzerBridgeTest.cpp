@@ -32,14 +32,14 @@ ConfiguratorSettings Settings() {
 }
 
 AudioClipPtr Thumps(double seconds) {
-  constexpr int kRate = 48000;
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+  constexpr int kClipRate = 48000;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kClipRate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double since = std::fmod(static_cast<double>(i) / kRate, 0.4);
+    const double since = std::fmod(static_cast<double>(i) / kClipRate, 0.4);
     samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) *
                                            std::exp(-since * 20.0));
   }
-  return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
+  return std::make_shared<AudioClip>("thumps", kClipRate, 1, std::move(samples));
 }
 
 // The analysis source advances as the mixer renders; each test frame renders

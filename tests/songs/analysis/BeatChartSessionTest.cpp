@@ -16,15 +16,15 @@ namespace {
 
 // A clip of short 60 Hz thumps every half second.
 AudioClipPtr Thumps(double seconds) {
-  constexpr int kRate = 44100;
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kRate));
+  constexpr int kClipRate = 44100;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kClipRate));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double t = static_cast<double>(i) / kRate;
+    const double t = static_cast<double>(i) / kClipRate;
     const double since = std::fmod(t, 0.5);
     samples[i] = static_cast<std::int16_t>(20000.0 * std::sin(2 * std::numbers::pi * 60.0 * since) *
                                            std::exp(-since * 20.0));
   }
-  return std::make_shared<AudioClip>("thumps", kRate, 1, std::move(samples));
+  return std::make_shared<AudioClip>("thumps", kClipRate, 1, std::move(samples));
 }
 
 TEST(BeatChartSession, ReadyAtHalfTheLookAheadWithProgressOneHalf) {
@@ -65,7 +65,7 @@ TEST(BeatChartSession, FillsTheChartAsThePositionAdvancesAndIdsContinue) {
 // `generate` reads the song streamed, holding only a window of it; the chart
 // must be the one the whole clip makes.
 TEST(OfflineAnalysis, AStreamedSongMakesTheChartOfTheWholeClip) {
-  test::TempDir dir;
+  test::TempAudioDir dir;
   const auto clip = Thumps(40.0);
   test::WriteSound(dir / "thumps.wav", test::kWav, clip->Frequency(), 1,
                    std::vector<std::int16_t>(clip->Data().begin(), clip->Data().end()));

@@ -11,7 +11,7 @@
 namespace sqg {
 namespace {
 
-constexpr const char* kScore = R"(
+constexpr const char* kDraftScore = R"(
 tempo 120
 time 4/4
 chart gtr
@@ -92,7 +92,7 @@ Summary CheckChart(const nlohmann::ordered_json& chart, const Score& score) {
 }
 
 TEST(ChartDrafterTest, DraftsEveryKindOnTheMusicAndThinsByDifficulty) {
-  const Score score = ScoreParser::Parse(kScore);
+  const Score score = ScoreParser::Parse(kDraftScore);
   const ChartDrafter drafter;
   std::size_t previous = 0;
   for (const char* name : {"easy", "medium", "hard"}) {
@@ -111,7 +111,7 @@ TEST(ChartDrafterTest, DraftsEveryKindOnTheMusicAndThinsByDifficulty) {
 }
 
 TEST(ChartDrafterTest, RefusesUnknownTracksAndDifficulties) {
-  const Score score = ScoreParser::Parse(kScore);
+  const Score score = ScoreParser::Parse(kDraftScore);
   EXPECT_THROW(ChartDrafter().Draft(score, ChartDrafter::Difficulty::Hard, "nope"),
                std::runtime_error);
   EXPECT_THROW(ChartDrafter::DifficultyFromName("expert"), std::runtime_error);
