@@ -206,4 +206,20 @@ AudioClipPtr AudioDecoder::LoadMusicMemory(std::vector<std::byte>&& data, const 
   return DecodeMemory(*bytes, name, cancel);
 }
 
+AudioClipPtr AudioDecoder::LoadMusicSlice(std::shared_ptr<const FileSlice> slice,
+                                          const std::string& name,
+                                          const std::atomic<bool>* cancel) {
+  if (!slice || slice->Size() == 0) throw AudioDecodeError("Cannot decode " + name + ": no data");
+  if (AudioClipPtr clip =
+          StreamedOrNull([slice, name] { return AudioStream::Open(slice, name); }, name, cancel)) {
+    return clip;
+  }
+  return DecodeBudget::Run(
+      [slice, name](DecodeProgress& progress) {
+        ByteSource source = ByteSource::Slice(slice, progress);
+        return DecodeSource(source, name, name, progress);
+      },
+      name, cancel);
+}
+
 }  // namespace sqg

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/FileSlice.hpp"
 
 namespace sqg {
 
@@ -54,6 +55,12 @@ class AudioDecoder {
   // The same, keeping the bytes given instead of a copy of them.
   static AudioClipPtr LoadMusicMemory(std::vector<std::byte>&& data, const std::string& name,
                                       const std::atomic<bool>* cancel = nullptr);
+  // From a checked slice of a file (a song inside a package): streamed from
+  // the file as it plays, so the song's bytes are never held; a short one is
+  // decoded whole from it.
+  static AudioClipPtr LoadMusicSlice(std::shared_ptr<const FileSlice> slice,
+                                     const std::string& name,
+                                     const std::atomic<bool>* cancel = nullptr);
 };
 
 }  // namespace sqg

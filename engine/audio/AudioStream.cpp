@@ -22,7 +22,8 @@ namespace sqg {
 namespace {
 
 // The encoded data under every stream: an open file (closed after the codec
-// lets go) or bytes in memory shared with whoever made the stream.
+// lets go), bytes in memory or a checked file slice, both shared with whoever
+// made the stream.
 class OpenFile {
  public:
   OpenFile(const std::filesystem::path& path, DecodeProgress& progress) {
@@ -38,6 +39,9 @@ class OpenFile {
       : m_bytes(std::move(bytes)) {
     m_source = std::make_unique<ByteSource>(
         ByteSource::Memory(m_bytes->data(), static_cast<std::int64_t>(m_bytes->size()), progress));
+  }
+  OpenFile(std::shared_ptr<const FileSlice> slice, DecodeProgress& progress) {
+    m_source = std::make_unique<ByteSource>(ByteSource::Slice(std::move(slice), progress));
   }
   ~OpenFile() {
     if (m_fd >= 0) ::close(m_fd);
@@ -56,12 +60,18 @@ class OpenFile {
 struct Origin {
   const std::filesystem::path* path = nullptr;
   std::shared_ptr<const std::vector<std::byte>> bytes;
+  std::shared_ptr<const FileSlice> slice;
 };
 
 OpenFile* MakeInput(std::unique_ptr<OpenFile>& slot, const Origin& origin,
                     DecodeProgress& progress) {
-  slot = origin.path != nullptr ? std::make_unique<OpenFile>(*origin.path, progress)
-                                : std::make_unique<OpenFile>(origin.bytes, progress);
+  if (origin.path != nullptr) {
+    slot = std::make_unique<OpenFile>(*origin.path, progress);
+  } else if (origin.slice) {
+    slot = std::make_unique<OpenFile>(origin.slice, progress);
+  } else {
+    slot = std::make_unique<OpenFile>(origin.bytes, progress);
+  }
   return slot.get();
 }
 
@@ -243,13 +253,19 @@ std::unique_ptr<AudioStream> OpenOrigin(const Origin& origin, const std::string&
 }  // namespace
 
 std::unique_ptr<AudioStream> AudioStream::Open(const std::filesystem::path& path) {
-  return OpenOrigin(Origin{&path, nullptr}, path.filename().string());
+  return OpenOrigin(Origin{&path, nullptr, nullptr}, path.filename().string());
 }
 
 std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const std::vector<std::byte>> bytes,
                                                const std::string& name) {
   if (!bytes || bytes->empty()) throw AudioDecodeError("Cannot decode " + name + ": no data");
-  return OpenOrigin(Origin{nullptr, std::move(bytes)}, name);
+  return OpenOrigin(Origin{nullptr, std::move(bytes), nullptr}, name);
+}
+
+std::unique_ptr<AudioStream> AudioStream::Open(std::shared_ptr<const FileSlice> slice,
+                                               const std::string& name) {
+  if (!slice || slice->Size() == 0) throw AudioDecodeError("Cannot decode " + name + ": no data");
+  return OpenOrigin(Origin{nullptr, nullptr, std::move(slice)}, name);
 }
 
 }  // namespace sqg

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/DecodeBudget.hpp"
+#include "engine/audio/FileSlice.hpp"
 
 namespace sqg {
 
@@ -21,6 +22,10 @@ class AudioStream {
   static std::unique_ptr<AudioStream> Open(const std::filesystem::path& path);
   // Over encoded bytes in memory, which the stream keeps alive.
   static std::unique_ptr<AudioStream> Open(std::shared_ptr<const std::vector<std::byte>> bytes,
+                                           const std::string& name);
+  // Over a checked slice of a file (a song inside a package), which the
+  // stream keeps open; a block that fails its check ends the stream there.
+  static std::unique_ptr<AudioStream> Open(std::shared_ptr<const FileSlice> slice,
                                            const std::string& name);
   virtual ~AudioStream() = default;
 

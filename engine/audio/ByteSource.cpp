@@ -17,9 +17,35 @@ ByteSource ByteSource::Memory(const std::byte* data, std::int64_t size, DecodePr
   return ByteSource(-1, data, size, progress);
 }
 
+ByteSource ByteSource::Slice(std::shared_ptr<const FileSlice> slice, DecodeProgress& progress) {
+  ByteSource source(-1, nullptr, slice->Size(), progress);
+  source.m_slice = std::move(slice);
+  return source;
+}
+
+std::int64_t ByteSource::ReadSliceAt(std::byte* out, std::int64_t count, std::int64_t at) const {
+  std::int64_t done = 0;
+  while (done < count) {
+    const std::int64_t index = (at + done) / FileSlice::kBlockBytes;
+    if (index != m_blockIndex) {
+      m_blockIndex = -1;
+      if (!m_slice->ReadBlock(index, m_block)) break;
+      m_blockIndex = index;
+    }
+    const std::int64_t inBlock = at + done - index * FileSlice::kBlockBytes;
+    const std::int64_t n =
+        std::min(count - done, static_cast<std::int64_t>(m_block.size()) - inBlock);
+    if (n <= 0) break;
+    std::memcpy(out + done, m_block.data() + inBlock, static_cast<std::size_t>(n));
+    done += n;
+  }
+  return done;
+}
+
 std::int64_t ByteSource::ReadAt(void* out, std::int64_t count, std::int64_t at) const {
   const std::int64_t wanted =
       std::clamp<std::int64_t>(m_size - at, 0, std::max<std::int64_t>(count, 0));
+  if (m_slice) return ReadSliceAt(static_cast<std::byte*>(out), wanted, at);
   if (m_data != nullptr) {
     if (wanted > 0) std::memcpy(out, m_data + at, static_cast<std::size_t>(wanted));
     return wanted;

@@ -165,6 +165,11 @@ ContentAssetTraits<AudioClip>::Result ContentAssetTraits<AudioClip>::Decode(Cont
   return AudioDecoder::LoadMusicMemory(std::move(data.bytes), data.key);
 }
 
+ContentAssetTraits<AudioClip>::Result ContentAssetTraits<AudioClip>::Load(
+    const fs::path& packagePath, const ContentEntry& entry) {
+  return AudioDecoder::LoadMusicSlice(AddressableSystem::OpenEntry(packagePath, entry), entry.key);
+}
+
 ContentAssetTraits<TrackLevelVersion>::Result ContentAssetTraits<TrackLevelVersion>::Decode(
     ContentData data) {
   return std::make_shared<TrackLevelVersion>(ChartLoader().Parse(data.Text()));
@@ -347,6 +352,23 @@ ContentData AddressableSystem::ReadEntry(const fs::path& packagePath, const Cont
     throw std::runtime_error("Checksum mismatch: " + entry.key);
   }
   return data;
+}
+
+std::shared_ptr<const FileSlice> AddressableSystem::OpenEntry(const fs::path& packagePath,
+                                                              const ContentEntry& entry) {
+  try {
+    return FileSlice::Open(packagePath, entry.offset, entry.size, entry.sha256);
+  } catch (const FileSlice::Error& e) {
+    switch (e.GetKind()) {
+      case FileSlice::Error::Kind::Unreadable:
+        throw std::runtime_error("Cannot read package " + packagePath.string());
+      case FileSlice::Error::Kind::Truncated:
+        throw std::runtime_error("Truncated asset: " + entry.key);
+      case FileSlice::Error::Kind::Mismatch:
+        break;
+    }
+    throw std::runtime_error("Checksum mismatch: " + entry.key);
+  }
 }
 
 }  // namespace sqg

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/FileSlice.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Prefab.hpp"
 #include "framework/charts/TrackLevelVersion.hpp"
@@ -44,6 +45,9 @@ template <>
 struct ContentAssetTraits<AudioClip> {
   using Result = AudioClipPtr;
   static Result Decode(ContentData data);
+  // Music is read from its place in the package file (checked first), not
+  // copied out of it.
+  static Result Load(const std::filesystem::path& packagePath, const ContentEntry& entry);
 };
 template <>
 struct ContentAssetTraits<TrackLevelVersion> {
@@ -146,6 +150,10 @@ class AddressableSystem {
   // The entry's bytes from its package file, checked against its size and
   // SHA-256; throws std::runtime_error.
   static ContentData ReadEntry(const std::filesystem::path& packagePath, const ContentEntry& entry);
+  // The entry's place in its package file, checked the same way and kept
+  // open for reading in place; throws std::runtime_error.
+  static std::shared_ptr<const FileSlice> OpenEntry(const std::filesystem::path& packagePath,
+                                                    const ContentEntry& entry);
 
  private:
   // Waits for a download, then for the load it starts.
@@ -198,8 +206,13 @@ class AddressableSystem {
     }
     auto path = m_cache.PathOf(package->file);
     ContentEntry copy = *entry;
-    return std::make_shared<WorkerContentOperation<Result>>(
-        [path, copy] { return ContentAssetTraits<T>::Decode(ReadEntry(path, copy)); });
+    return std::make_shared<WorkerContentOperation<Result>>([path, copy] {
+      if constexpr (requires { ContentAssetTraits<T>::Load(path, copy); }) {
+        return ContentAssetTraits<T>::Load(path, copy);
+      } else {
+        return ContentAssetTraits<T>::Decode(ReadEntry(path, copy));
+      }
+    });
   }
 
   std::vector<const ContentPackage*> MissingPackages(const std::string& key);

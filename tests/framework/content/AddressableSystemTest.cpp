@@ -234,6 +234,23 @@ TEST_F(AddressableSystemTest, DamagedPackagesAreRefusedAtDownloadAndInTheCache) 
   EXPECT_FALSE(fs::exists(cache.Path() / "songs/a.pack"));
 }
 
+// A good package whose song does not have the digest its entry records: the
+// song is refused before any of it reaches the decoder.
+TEST_F(AddressableSystemTest, AnEntryThatFailsItsOwnChecksumIsNotLoaded) {
+  const std::string bytes = test::WavBytes();
+  test::WriteText(source.Path() / "songs/b.pack", bytes);
+  catalogue.AddEntry({"Songs/b.ogg", ContentKind::AudioClip, "songs/b.pack", 0, bytes.size(),
+                      ContentCache::Sha256("other", 5)});
+  catalogue.AddPackage(
+      {"songs/b.pack", bytes.size(), ContentCache::Sha256(bytes.data(), bytes.size())});
+  test::WriteCatalogue(catalogue, source.Path());
+  auto systemPtr = MakeSystem(source.Path().string());
+  auto clip = systemPtr->LoadAssetAsync<AudioClip>("Songs/b.ogg");
+  ASSERT_TRUE(Wait(clip));
+  EXPECT_FALSE(clip->Succeeded());
+  EXPECT_EQ(clip->Error(), "Checksum mismatch: Songs/b.ogg");
+}
+
 // The catalogues of a server are kept together and only when all are good:
 // a refused or damaged answer leaves the kept copies, a fresh one takes the
 // place of the catalogue in use at the next operation.
