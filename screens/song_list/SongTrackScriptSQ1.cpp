@@ -59,6 +59,14 @@ void SongTrackScriptSQ1::SetSongName(const std::string& text) {
   if (m_cover != nullptr) m_cover->color = CoverColor(text);
 }
 
+void SongTrackScriptSQ1::SetGenre(const std::string& text) {
+  Write(m_SongGenre, text);
+  // Without a genre (most of the player's own songs) the length takes its place rather than
+  // floating in the middle of the card.
+  if (m_SongDuration != nullptr)
+    m_SongDuration->rect.anchoredPosition.x = text.empty() ? kTextLeft : kTextLeft + 270.0F;
+}
+
 render::Color SongTrackScriptSQ1::CoverColor(const std::string& name) {
   // A hue of its own per song, from its name, kept bright enough for the note on it.
   std::uint32_t hash = 2166136261U;
@@ -91,7 +99,7 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   note.color = {255, 255, 255, 220};
   m_cover = &cover;
 
-  constexpr float left = 24.0F + kCoverSize + 24.0F;
+  constexpr float left = kTextLeft;
   m_TxtSongName = &AddLabel(toggle, "SongName", {0.0F, 0.0F}, {kNameWidth, 70.0F}, {left, 18.0F},
                             kNameFontSize, TextRenderer::Align::Left);
   m_TxtSongName->rect.pivot = {0.0F, 0.0F};
@@ -141,7 +149,7 @@ ui::Widget& SongTrackScriptSQ1::BuildWidgets(ui::Widget& parent) {
   coin.rect = ui::RectTransform::At({1.0F, 0.0F}, {50.0F, 50.0F}, {-30.0F, 26.0F});
   coin.rect.pivot = {1.0F, 0.0F};
   coin.SetIcon(render::Icon::Coin);
-  m_txtPrice = &AddLabel(locked, "Price", {1.0F, 0.0F}, {170.0F, 56.0F}, {-88.0F, 22.0F}, 44.0F,
+  m_txtPrice = &AddLabel(locked, "Price", {1.0F, 0.0F}, {120.0F, 56.0F}, {-88.0F, 22.0F}, 44.0F,
                          TextRenderer::Align::Right, Theme::Default().accent);
   m_txtPrice->rect.pivot = {1.0F, 0.0F};
   m_btnUnlock = &AddButton(locked, "Unlock", Localized("Unlock"), render::Color{200, 120, 40, 255});

@@ -17,7 +17,12 @@ class SongTrackScriptSQ1 : public SongTrackScript {
   static constexpr float kWidth = 1000.0F;
   static constexpr float kHeight = 230.0F;
   static constexpr float kCoverSize = 180.0F;
-  static constexpr float kNameWidth = 1000.0F - 24.0F - kCoverSize - 24.0F - 30.0F;
+  // Left of the text column, after the cover.
+  static constexpr float kTextLeft = 24.0F + kCoverSize + 24.0F;
+  // The price (coin and amount) and the play mark share the right edge with the name's row:
+  // the name stops where the widest of them begins.
+  static constexpr float kRightColumn = 30.0F + 50.0F + 8.0F + 120.0F;
+  static constexpr float kNameWidth = kWidth - kTextLeft - kRightColumn;
   static constexpr float kNameFontSize = 52.0F;
   // The cover tile's colour of a song.
   static render::Color CoverColor(const std::string& name);
@@ -33,7 +38,7 @@ class SongTrackScriptSQ1 : public SongTrackScript {
  protected:
   void SetSongName(const std::string& text) override;
   ui::Image* m_cover = nullptr;
-  void SetGenre(const std::string& text) override { Write(m_SongGenre, text); }
+  void SetGenre(const std::string& text) override;
   void SetDuration(const std::string& text) override { Write(m_SongDuration, text); }
   void SetScore(const std::string& text) override { Write(m_SongScore, text); }
 

@@ -298,5 +298,31 @@ TEST(SongList, TheAddButtonPulsesOnlyWhileTheMusicCannotBeRead) {
   }
 }
 
+// A long title and a missing genre, on a locked and a ready card: the name ends before the
+// price and the play mark on its right, and the length moves into the genre's place.
+TEST(SongList, ALongNameNeverRunsUnderTheRightEdgeAndALengthWithoutGenreMovesLeft) {
+  SongListRig s;
+  s.Open();
+  for (const char* code : {"free", "locked"}) {
+    auto& entry = s.Entry(code);
+    TrackListInfo info = entry.Track()->GetTrackListInfo();
+    info.trackData.TrackName = "Beat at 120 \u2014 une tr\u00e8s longue chanson au nom sans fin";
+    info.trackData.Style.clear();
+    entry.Track()->SetTrackListInfo(info);
+    entry.SetData(*entry.Track(), 0);
+    entry.Root()->Layout({0.0F, 0.0F, SongTrackScriptSQ1::kWidth, SongTrackScriptSQ1::kHeight});
+
+    const render::RectF name = entry.m_TxtSongName->WorldRect();
+    const float size = entry.m_TxtSongName->fontSize;
+    EXPECT_GE(ScreenLayout::FitFontSize(entry.m_TxtSongName->GetText(), name.w, size), size - 0.01F)
+        << code;
+    const ui::Widget* right = entry.IsLocked() ? static_cast<ui::Widget*>(entry.m_txtPrice)
+                                               : entry.m_GoUnlocked->Find("Ready");
+    ASSERT_NE(right, nullptr) << code;
+    EXPECT_LE(name.x + name.w, right->WorldRect().x) << code;
+    EXPECT_FLOAT_EQ(entry.m_SongDuration->WorldRect().x, entry.m_SongGenre->WorldRect().x) << code;
+  }
+}
+
 }  // namespace
 }  // namespace sqg
