@@ -1,10 +1,34 @@
 #include "screens/menu/ButtonToggle.hpp"
 
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
+#include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/Theme.hpp"
 #include "screens/menu/ButtonToggleGroup.hpp"
 
 namespace sqg {
+
+ButtonToggle& ButtonToggle::BuildSwitch(Scene& scene, ui::Widget& parent, const std::string& name,
+                                        render::Vec2 anchor, render::Vec2 size) {
+  ui::Button& track = ScreenLayout::Button(parent, name, "", anchor, size);
+  const float height = std::max(size.y, ScreenLayout::kMinButtonHeight);
+  track.cornerRadius = height / 2.0f;
+  track.raised = false;
+  track.themeRole = static_cast<std::uint8_t>(ThemeRole::None);
+  auto& knob = track.AddChild<ui::Image>("Knob");
+  const float side = height - 24.0f;
+  knob.rect = ui::RectTransform::At({1.0f, 0.5f}, {side, side}, {-12.0f, 0.0f});
+  knob.cornerRadius = side / 2.0f;
+  knob.raised = true;
+  auto& toggle = scene.CreateGameObject(name).AddComponent<ButtonToggle>(&track, &track, &knob);
+  toggle.Unselectable = true;
+  toggle.ShowLook(toggle.offImage);
+  return toggle;
+}
 
 void ButtonToggle::Awake() {
   if (m_button == nullptr) return;

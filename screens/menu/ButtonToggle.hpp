@@ -2,19 +2,23 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/render/Color.hpp"
 #include "engine/render/TextureInfo.hpp"
+#include "engine/render/Vec2.hpp"
 
 namespace sqg {
 
 class ButtonToggleGroup;
+class Scene;
 
 namespace ui {
 class Button;
 class Image;
+class Widget;
 }  // namespace ui
 
 // A switch: a click turns it on (or, when Unselectable, off again); its
@@ -32,6 +36,12 @@ class ButtonToggle : public Component {
 
   ButtonToggle(ui::Button* button, ui::Image* stateImage, ui::Image* knob = nullptr)
       : m_button(button), image(stateImage), m_knob(knob) {}
+
+  // An on/off switch as every settings page shows one: a pill-shaped track under `parent` with
+  // a round knob, on an object of its own. It turns both ways, and only its own state colours
+  // it (the skin's colours never repaint it).
+  static ButtonToggle& BuildSwitch(Scene& scene, ui::Widget& parent, const std::string& name,
+                                   render::Vec2 anchor, render::Vec2 size = {220.0f, 120.0f});
 
   Look onImage{{}, {90, 200, 110, 255}};
   Look offImage{{}, {110, 104, 130, 255}};

@@ -157,17 +157,7 @@ void MenuScenes::BuildSettings(Scene& scene) {
                              const std::string& english, float y) {
     screen.Label(root, name + "Label", key, english, {0.36f, y}, {600.0f, 140.0f}, 64.0f).align =
         render::TextRenderer::Align::Left;
-    // A pill-shaped track with a round knob that slides to the side of the state.
-    ui::Button& button =
-        ScreenLayout::Button(root, name + "Switch", "", {0.8f, y}, {220.0f, 120.0f});
-    button.cornerRadius = 60.0f;
-    button.raised = false;
-    auto& knob = button.AddChild<ui::Image>("Knob");
-    knob.rect = ui::RectTransform::At({1.0f, 0.5f}, {96.0f, 96.0f}, {-12.0f, 0.0f});
-    knob.cornerRadius = 48.0f;
-    knob.raised = true;
-    GameObject& holder = scene.CreateGameObject(name + "Switch");
-    return &holder.AddComponent<ButtonToggle>(&button, &button, &knob);
+    return &ButtonToggle::BuildSwitch(scene, root, name + "Switch", {0.8f, y});
   };
   SettingsController::Widgets widgets;
   widgets.effectsSwitch = addSwitch("Effects", "Effects", "Effects", 0.175f);

@@ -18,10 +18,8 @@ ButtonToggle& Switch(Scene& scene, ScreenCanvas& page, ui::Widget& panel, const 
                      const char* key, const char* english, float y) {
   page.Label(panel, std::string(name) + "Label", key, english, {0.4f, y}, {640.0f, 110.0f}, 50.0f)
       .align = render::TextRenderer::Align::Left;
-  ui::Button& button =
-      ScreenLayout::Button(panel, std::string(name) + "Switch", "", {0.83f, y}, {200.0f, 110.0f});
-  return scene.CreateGameObject(std::string(name) + "Switch")
-      .AddComponent<ButtonToggle>(&button, &button);
+  return ButtonToggle::BuildSwitch(scene, panel, std::string(name) + "Switch", {0.83f, y},
+                                   {200.0f, 110.0f});
 }
 
 }  // namespace

@@ -14,10 +14,15 @@
 #include "engine/prefs/Preferences.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "gameplay/engine/PlayPreferences.hpp"
+#include "screens/menu/ButtonToggle.hpp"
+#include "screens/menu/PlayOptionsPages.hpp"
 #include "screens/menu/TimingSettingsPopup.hpp"
 #include "tests/support/StandInServices.hpp"
 
@@ -80,6 +85,58 @@ TEST(TimingSettingsPopup, TappingAlongMeasuresTheOffsetAndSaveStoresIt) {
     EXPECT_EQ(PlayPreferences::OffsetMs(preferences), 0) << "not stored before Save";
     widgets.save->OnPointerClick({});
     EXPECT_EQ(PlayPreferences::OffsetMs(Preferences(root)), 40);
+    world.Shutdown();
+  }
+  std::filesystem::remove_all(root);
+}
+
+// The page's two switches as the player meets them: they show their state by colour and knob
+// once the page is open (the skin's colours do not repaint them), and a second click turns
+// each off again, stored at once.
+TEST(TimingSettingsPopup, ItsSwitchesShowTheirStateAndTurnBothWays) {
+  const auto root =
+      std::filesystem::temp_directory_path() / ("sqg-timing-sw-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  {
+    World world{std::make_unique<HeadlessPlatform>(60.0)};
+    Scene& scene = world.Scenes().CreateScene("Settings");
+    Preferences preferences(root);
+    GameObject& owner = world.CreateGameObject("SettingsCanvas");
+    TimingSettingsPopup& page = PlayOptionsPages::BuildTiming(scene, owner);
+    testing::StandInServices standIns(world);
+    standIns.Give(page);
+    // The page is the only canvas here, dressed by its own theme applier.
+    auto* theme = world.FindObjectOfType<ThemeApplier>(true);
+    auto* pageCanvas = world.FindObjectOfType<ui::CanvasComponent>(true);
+    ASSERT_NE(theme, nullptr);
+    ASSERT_NE(pageCanvas, nullptr);
+    standIns.Give(*theme);
+    page.Construct(preferences, nullptr);
+    world.Step(1);
+    page.Open();
+    world.Step(2);
+    ui::Widget& pageRoot = pageCanvas->GetCanvas().Root();
+    for (const char* key : {PlayPreferences::kTimingMarker, PlayPreferences::kHitSounds}) {
+      const std::string name =
+          key == PlayPreferences::kTimingMarker ? "TimingMarkerSwitch" : "HitSoundsSwitch";
+      auto* track = dynamic_cast<ui::Button*>(pageRoot.Find(name));
+      ASSERT_NE(track, nullptr) << name;
+      auto* knob = dynamic_cast<ui::Image*>(track->Find("Knob"));
+      ASSERT_NE(knob, nullptr) << name;
+      const ButtonToggle looks(nullptr, nullptr);
+      EXPECT_EQ(track->color, looks.offImage.color) << name;
+      EXPECT_EQ(knob->rect.anchorMin.x, 0.0f) << name;
+
+      track->OnPointerClick({});
+      EXPECT_TRUE(PlayPreferences::Flag(preferences, key)) << name;
+      EXPECT_EQ(track->color, looks.onImage.color) << name;
+      EXPECT_EQ(knob->rect.anchorMin.x, 1.0f) << name;
+
+      track->OnPointerClick({});
+      EXPECT_FALSE(PlayPreferences::Flag(preferences, key)) << name;
+      EXPECT_EQ(track->color, looks.offImage.color) << name;
+      EXPECT_EQ(knob->rect.anchorMin.x, 0.0f) << name;
+    }
     world.Shutdown();
   }
   std::filesystem::remove_all(root);
