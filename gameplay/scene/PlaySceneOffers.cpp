@@ -119,7 +119,9 @@ void BuildCoinIndicator(GameObject& object) {
   auto& plus = ScreenLayout::Button(box, "MoreCoins", "+", {0.82F, 0.5F}, {100.0F, 100.0F},
                                     {255, 170, 40, 255});
   indicator.button = &plus;
-  auto& x2 = ScreenLayout::Label(box, "X2Activated", "x2", {0.5F, 1.3F}, {200.0F, 70.0F}, 48.0F);
+  // Doubled coins are marked beside the counter, left of its box: below it sits the doubling
+  // button, which says "x2" itself.
+  auto& x2 = ScreenLayout::Label(box, "X2Activated", "x2", {-0.2F, 0.5F}, {110.0F, 70.0F}, 48.0F);
   x2.color = {255, 210, 60, 255};
   indicator.txtX2Activated = &x2;
   indicator.gosToHide = {&box};

@@ -35,8 +35,10 @@ std::shared_ptr<TrackLevelVersion> UnplayedChart() {
 }
 
 struct PlayRig {
-  explicit PlayRig(std::vector<GameSceneExtension> extensions = {PlaySceneOffers::Extend}) {
+  explicit PlayRig(std::vector<GameSceneExtension> extensions = {PlaySceneOffers::Extend},
+                   bool coinsDoubledBefore = false) {
     SessionData& data = rig.session->Data();
+    data.isInterRewardedEarned = coinsDoubledBefore;
     data.trackLevelVersion = UnplayedChart();
     data.clipSongSelected =
         std::make_shared<AudioClip>("silence", 8000, 1, std::vector<std::int16_t>(8000 * 30, 0));
@@ -167,6 +169,29 @@ TEST(CoinOffers, DoublingDuringPlayMarksTheSongAndTheButtonAsUsed) {
   EXPECT_TRUE(activator->IsUsed());
   EXPECT_FALSE(activator->btnActivateX2->interactable);
   EXPECT_EQ(activator->AnimButton().CurrentClip(), "x2Activated");
+}
+
+// Coins doubled before the song (the video offered at the song list): the counter carries an
+// "x2" mark, clear of the doubling button below it.
+TEST(CoinOffers, CoinsDoubledBeforeTheSongAreMarkedBesideTheCounterClearOfTheButton) {
+  PlayRig p({PlaySceneOffers::Extend}, true);
+  p.rig.Step();
+  auto* indicator = p.rig.world.FindObjectOfType<CoinsIndicatorController>();
+  auto* activator = p.rig.world.FindObjectOfType<CoinsX2ActivatorController>();
+  ASSERT_NE(indicator->txtX2Activated, nullptr);
+  EXPECT_TRUE(indicator->txtX2Activated->IsActiveInHierarchy());
+  const auto laidOut = [](ui::Widget& widget) {
+    ui::Widget* root = &widget;
+    while (root->Parent() != nullptr) root = root->Parent();
+    root->Layout({0.0F, 0.0F, 1080.0F, 1920.0F});
+    return widget.WorldRect();
+  };
+  const render::RectF mark = laidOut(*indicator->txtX2Activated);
+  const render::RectF button = laidOut(*activator->btnActivateX2);
+  const bool apart = mark.x + mark.w <= button.x || button.x + button.w <= mark.x ||
+                     mark.y + mark.h <= button.y || button.y + button.h <= mark.y;
+  EXPECT_TRUE(apart) << "mark " << mark.x << "," << mark.y << " button " << button.x << ","
+                     << button.y;
 }
 
 TEST(CoinOffers, ATopBannerMovesTheDoublingButtonBelowIt) {
