@@ -6,6 +6,8 @@
 #include "framework/localization/LocalizedText.hpp"
 #include "framework/popups/PopupController.hpp"
 #include "framework/ui/ScreenLayout.hpp"
+#include "framework/ui/Theme.hpp"
+#include "framework/ui/ThemeApplier.hpp"
 #include "screens/social/InstagramLikePopupController.hpp"
 
 namespace sqg {
@@ -18,17 +20,28 @@ InstagramLikePopupController& InstagramLikePopup::Build(Scene& scene) {
   auto& follow = object.AddComponent<InstagramLikePopupController>();
   follow.popup = &popup;
   follow.evaluateOnStart = true;
+  object.AddComponent<ThemeApplier>(&canvas.GetCanvas().Root());
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 820.0F});
-  object.AddComponent<LocalizedText>(
-      "FollowUs",
-      &ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.14F}, {820.0F, 140.0F}, 70.0F));
+  ScreenLayout::PopupBadge(panel, render::Icon::Star, ThemeRole::Accent);
+  auto& title = ScreenLayout::Label(panel, "Title", "Follow us", {0.5F, 0.2F}, {700.0F, 130.0F},
+                                    Theme::Type::kHeading);
+  title.bold = true;
+  object.AddComponent<LocalizedText>("FollowUs", &title);
+  // The reward: a coin beside the amount, in the colour coins have everywhere.
+  ScreenLayout::Icon(panel, "Coin", render::Icon::Coin, {0.37F, 0.42F}, 130.0F);
   follow.m_TxtCoins =
-      &ScreenLayout::Label(panel, "Coins", "20", {0.5F, 0.38F}, {600.0F, 180.0F}, 130.0F);
-  auto& go = ScreenLayout::Button(panel, "Follow", "Follow", {0.5F, 0.64F});
+      &ScreenLayout::Label(panel, "Coins", "20", {0.6F, 0.42F}, {300.0F, 160.0F}, 120.0F);
+  follow.m_TxtCoins->color = Theme::Default().accent;
+  follow.m_TxtCoins->themeRole = static_cast<std::uint8_t>(ThemeRole::Accent);
+  follow.m_TxtCoins->bold = true;
+  auto& go = ScreenLayout::Button(panel, "Follow", "Follow", {0.5F, 0.72F},
+                                  {ScreenLayout::kButtonWidth, 140.0F}, Theme::Default().info);
   object.AddComponent<LocalizedText>("Follow", ScreenLayout::LabelOf(go));
   follow.Keep(go.OnClick().Subscribe([&follow] { follow.btnFollowAndLike(); }));
-  auto& close = ScreenLayout::Button(panel, "Close", "X", {0.5F, 0.86F}, {200.0F, 120.0F},
-                                     {90, 80, 140, 255});
+  // Closing it is the corner's cross, as on any dismissable card.
+  auto& close =
+      ScreenLayout::IconButton(panel, "Close", render::Icon::Close, {1.0F, 0.0F}, {120.0F, 120.0F});
+  close.rect.anchoredPosition = {-50.0F, 50.0F};
   popup.Keep(close.OnClick().Subscribe([&popup] {
     popup.playSoundClick();
     popup.Hide();
