@@ -3,7 +3,8 @@
 // of a chart with as many separate taps at the same spacing. The chain is
 // slid over two strings member by member. Time per member should stay flat
 // as the chain grows, close to the taps' time per note: per-frame work does
-// not depend on how much of a chain has gone by.
+// not depend on how much of a chain has gone by. A tap a few seconds after
+// the chain keeps the play going while the chain's notes are cleared away.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +67,10 @@ void BM_LongChain(benchmark::State& state) {
       options.inputs.push_back({t, Action::Enter, k % 2});
     }
   }
+  const double after = 2.0 + kStep * members + 3.0;
+  notes.push_back(Note(members + 1, 2, after, "NoteNormal", 0, 0));
+  options.inputs.push_back({after, Action::Down, 2});
+  options.inputs.push_back({after + 0.05, Action::Up, 2});
   const auto chart = Parse(config, notes);
   json result;
   for (auto _ : state) result = PlaySimulator::Run(config, chart, options);

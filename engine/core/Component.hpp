@@ -117,7 +117,8 @@ class Component {
   Injector m_injector = nullptr;
   std::vector<std::pair<std::string, std::function<void()>>> m_invokables;
   std::vector<Subscription> m_kept;
-  int m_liveSlot = -1;  // index in the world's per-frame list while live
+  int m_liveSlot = -1;   // index in the world's per-frame list while live
+  int m_startSlot = -1;  // index in the world's list of Starts to run while waiting there
   bool m_enabled = true;
   bool m_awoken = false;
   bool m_live = false;  // OnEnable ran and OnDisable has not

@@ -122,26 +122,43 @@ void RoutineScheduler::Invoke(Component* owner, std::string name, std::function<
 }
 
 void RoutineScheduler::CancelInvoke(Component* owner, const std::string& name) {
-  for (auto& call : m_calls) {
-    if (call.owner == owner && call.name == name) call.id = 0;
+  if (m_calls.empty()) return;
+  auto& byName = m_cancelled[owner].byName;
+  for (auto& [key, upTo] : byName) {
+    if (key == name) {
+      upTo = m_lastId;
+      return;
+    }
   }
+  byName.emplace_back(name, m_lastId);
 }
 
 void RoutineScheduler::CancelInvokes(Component* owner) {
-  for (auto& call : m_calls) {
-    if (call.owner == owner) call.id = 0;
+  if (m_calls.empty()) return;
+  m_cancelled[owner].all = m_lastId;
+}
+
+bool RoutineScheduler::IsLive(const DelayedCall& call) const {
+  if (call.id == 0) return false;
+  if (m_cancelled.empty()) return true;
+  const auto it = m_cancelled.find(call.owner);
+  if (it == m_cancelled.end()) return true;
+  if (call.id <= it->second.all) return false;
+  for (const auto& [key, upTo] : it->second.byName) {
+    if (call.id <= upTo && key == call.name) return false;
   }
+  return true;
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
   return std::any_of(m_calls.begin(), m_calls.end(), [&](const DelayedCall& c) {
-    return c.id != 0 && c.owner == owner && c.name == name;
+    return c.owner == owner && c.name == name && IsLive(c);
   });
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner) const {
   return std::any_of(m_calls.begin(), m_calls.end(),
-                     [&](const DelayedCall& c) { return c.id != 0 && c.owner == owner; });
+                     [&](const DelayedCall& c) { return c.owner == owner && IsLive(c); });
 }
 
 void RoutineScheduler::Step() {
@@ -151,7 +168,7 @@ void RoutineScheduler::Step() {
     const double now = ScaledNow();
     const std::size_t callCount = m_calls.size();
     for (std::size_t i = 0; i < callCount; ++i) {
-      if (m_calls[i].id == 0 || m_calls[i].due > now) continue;
+      if (m_calls[i].due > now || !IsLive(m_calls[i])) continue;
       std::function<void()> call = m_calls[i].call;
       if (m_calls[i].repeatRate > 0.0) {
         m_calls[i].due += m_calls[i].repeatRate;
@@ -160,7 +177,9 @@ void RoutineScheduler::Step() {
       }
       if (call) call();
     }
-    std::erase_if(m_calls, [](const DelayedCall& c) { return c.id == 0; });
+    std::erase_if(m_calls, [this](const DelayedCall& c) { return !IsLive(c); });
+    // Every call that a cancellation concerned has gone with it.
+    m_cancelled.clear();
 
     // Routines started during this step (by another routine) wait for the next frame.
     const std::size_t count = m_entries.size();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Routine.hpp"
@@ -73,11 +75,24 @@ class RoutineScheduler {
   static Routine::Handle Innermost(Routine::Handle root);
   static void DestroyChain(Routine::Handle root);
   void Reclaim();
+  // Whether the call is still to be made: not made yet (if it runs once) and
+  // not cancelled since it was set up.
+  bool IsLive(const DelayedCall& call) const;
 
   const Time& m_time;
   Log& m_log;
   std::vector<Entry> m_entries;
   std::vector<DelayedCall> m_calls;
+  // An owner's cancellations since the last step: the newest id at the
+  // time, for all its calls or by name, so the calls set up before are off.
+  struct Cancellation {
+    std::uint64_t all = 0;
+    std::vector<std::pair<std::string, std::uint64_t>> byName;
+  };
+  // Looking a call's owner up here instead of searching the list for the
+  // owner's calls keeps thousands of cancellations in one frame (a scene of
+  // many objects going, a long chain's notes ending) linear.
+  std::unordered_map<const Component*, Cancellation> m_cancelled;
   std::uint64_t m_lastId = 0;
   int m_depth = 0;  // Step or Start in progress: entries are not erased
   bool m_hasStopped = false;

@@ -242,7 +242,10 @@ void World::ComponentBecameLive(Component& component) {
   component.m_live = true;
   component.m_liveSlot = static_cast<int>(m_live.size());
   m_live.push_back(&component);
-  if (!component.m_started) m_pendingStart.push_back(&component);
+  if (!component.m_started) {
+    component.m_startSlot = static_cast<int>(m_pendingStart.size());
+    m_pendingStart.push_back(&component);
+  }
   component.OnEnable();
 }
 
@@ -252,8 +255,12 @@ void World::ComponentStoppedLive(Component& component) {
   if (component.m_liveSlot >= 0) m_live[static_cast<std::size_t>(component.m_liveSlot)] = nullptr;
   component.m_liveSlot = -1;
   m_liveHasHoles = true;
-  std::replace(m_pendingStart.begin(), m_pendingStart.end(), &component,
-               static_cast<Component*>(nullptr));
+  // Found by its slot: thousands of objects spawned and disabled in one
+  // frame (a long chain's notes) must not each search the list.
+  if (component.m_startSlot >= 0) {
+    m_pendingStart[static_cast<std::size_t>(component.m_startSlot)] = nullptr;
+    component.m_startSlot = -1;
+  }
   component.OnDisable();
 }
 
@@ -275,7 +282,9 @@ void World::EndConstruction() {
 void World::RunStarts() {
   for (std::size_t i = 0; i < m_pendingStart.size(); ++i) {
     Component* c = m_pendingStart[i];
-    if (c == nullptr || !c->m_live || c->m_started) continue;
+    if (c == nullptr) continue;
+    c->m_startSlot = -1;
+    if (!c->m_live || c->m_started) continue;
     c->m_started = true;
     c->Start();
   }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -44,7 +44,7 @@ class MemoryPool : public IMemoryPool {
       item = m_free.back();
       m_free.pop_back();
     }
-    m_active.push_back(item);
+    m_active.insert(item);
     item->GetGameObject().SetActive(true);
     if (auto* poolable = dynamic_cast<IPoolable*>(item)) poolable->OnSpawned(*this);
     return *item;
@@ -52,7 +52,7 @@ class MemoryPool : public IMemoryPool {
 
   // Throws std::logic_error for an item that is not spawned from this pool.
   void Despawn(T& item) {
-    auto it = std::find(m_active.begin(), m_active.end(), &item);
+    auto it = m_active.find(&item);
     if (it == m_active.end())
       throw std::logic_error("Item returned to a pool it was not spawned from: " +
                              item.GetGameObject().Name());
@@ -88,7 +88,8 @@ class MemoryPool : public IMemoryPool {
   DiContainer& m_container;
   MemoryPoolSettings m_settings;
   std::vector<T*> m_free;
-  std::vector<T*> m_active;
+  // A set: thousands of items (a long chain's notes) go back in one frame.
+  std::unordered_set<T*> m_active;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "gameplay/notes/NotesSpawner.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -55,7 +56,14 @@ NoteBaseScript* NotesSpawner::GetNote(const NoteData& noteData) {
     pool = m_poolLargeNotes;
   }
   NoteBaseScript& note = pool->Spawn();
+  Place place{m_NotesUsed.size(), ++m_spawned, noteData.time, false};
   m_NotesUsed.push_back(&note);
+  // A time that is not a number falls in no window, so it is left out.
+  if (!std::isnan(place.time)) {
+    m_byTime.insert({place.time, place.order, &note});
+    place.indexed = true;
+  }
+  m_places[&note] = place;
   if (!IsPlainChainMember(noteData)) m_notesWatched.push_back(&note);
   return &note;
 }
@@ -81,29 +89,65 @@ bool NotesSpawner::IsPlainChainMember(const NoteData& data) {
 }
 
 void NotesSpawner::OnNoteDestroyed(NoteBaseScript& note) {
-  const auto it = std::find(m_NotesUsed.begin(), m_NotesUsed.end(), &note);
-  if (it != m_NotesUsed.end()) m_NotesUsed.erase(it);
+  if (const auto it = m_places.find(&note); it != m_places.end()) {
+    const Place& place = it->second;
+    if (place.indexed) m_byTime.erase({place.time, place.order, &note});
+    m_NotesUsed[place.slot] = nullptr;
+    ++m_gaps;
+    m_places.erase(it);
+    // Closing the gaps once they outnumber the notes keeps removal amortised
+    // constant and the list no longer than twice what is on the neck.
+    if (m_gaps > m_places.size()) Compact();
+  }
   const auto watched = std::find(m_notesWatched.begin(), m_notesWatched.end(), &note);
   if (watched != m_notesWatched.end()) m_notesWatched.erase(watched);
 }
 
+void NotesSpawner::Compact() {
+  std::erase(m_NotesUsed, nullptr);
+  for (std::size_t i = 0; i < m_NotesUsed.size(); ++i) m_places[m_NotesUsed[i]].slot = i;
+  m_gaps = 0;
+}
+
+const std::vector<NoteBaseScript*>& NotesSpawner::NotesUsed() {
+  if (m_gaps > 0) Compact();
+  return m_NotesUsed;
+}
+
 NoteBaseScript* NotesSpawner::GetNote(int id) const {
   for (NoteBaseScript* note : m_NotesUsed) {
-    if (note->Note().id == id) return note;
+    if (note != nullptr && note->Note().id == id) return note;
   }
   return nullptr;
+}
+
+template <class Keep>
+void NotesSpawner::CollectBetween(float from, float to, Keep keep,
+                                  std::vector<NoteBaseScript*>& out) const {
+  for (auto it = m_byTime.lower_bound(from); it != m_byTime.end() && it->time <= to; ++it) {
+    if (keep(*it->note)) out.push_back(it->note);
+  }
+  SortBySpawnOrder(out);
+}
+
+// Callers take the first of a window as the note a press plays, and that is
+// the first spawned, as it was when the queries walked the spawn list.
+void NotesSpawner::SortBySpawnOrder(std::vector<NoteBaseScript*>& notes) const {
+  if (notes.size() < 2) return;
+  std::sort(notes.begin(), notes.end(), [this](const NoteBaseScript* a, const NoteBaseScript* b) {
+    return m_places.at(a).order < m_places.at(b).order;
+  });
 }
 
 void NotesSpawner::GetNoteBetweenTime(float time, int index, float backOffset, float forwardOffset,
                                       std::vector<NoteBaseScript*>& out) const {
   out.clear();
-  const float from = time - backOffset;
-  const float to = time + forwardOffset;
-  for (NoteBaseScript* note : m_NotesUsed) {
-    const NoteData& data = note->Note();
-    if (!note->isTouched && data.stringPos == index && data.time >= from && data.time <= to)
-      out.push_back(note);
-  }
+  CollectBetween(
+      time - backOffset, time + forwardOffset,
+      [index](const NoteBaseScript& note) {
+        return !note.isTouched && note.Note().stringPos == index;
+      },
+      out);
 }
 
 std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, int index,
@@ -117,18 +161,16 @@ std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, int in
 std::vector<NoteBaseScript*> NotesSpawner::GetNoteBetweenTime(float time, float backOffset,
                                                               float forwardOffset) const {
   std::vector<NoteBaseScript*> out;
-  for (NoteBaseScript* note : m_NotesUsed) {
-    const float t = note->Note().time;
-    if (t >= time - backOffset && t <= time + forwardOffset) out.push_back(note);
-  }
+  CollectBetween(
+      time - backOffset, time + forwardOffset, [](const NoteBaseScript&) { return true; }, out);
   return out;
 }
 
 void NotesSpawner::GetNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const {
   out.clear();
-  for (NoteBaseScript* note : m_NotesUsed) {
-    if (note->Note().time < time) out.push_back(note);
-  }
+  for (auto it = m_byTime.begin(); it != m_byTime.end() && it->time < time; ++it)
+    out.push_back(it->note);
+  SortBySpawnOrder(out);
 }
 
 void NotesSpawner::GetWatchedNotesBeforeTime(float time, std::vector<NoteBaseScript*>& out) const {
@@ -146,7 +188,8 @@ std::vector<NoteBaseScript*> NotesSpawner::GetNotesBeforeTime(float time) const 
 
 void NotesSpawner::_Reset() {
   _lastNotePuted = 0;
-  m_scratch.assign(m_NotesUsed.begin(), m_NotesUsed.end());
+  const auto& used = NotesUsed();
+  m_scratch.assign(used.begin(), used.end());
   for (NoteBaseScript* note : m_scratch) note->Dispose();
   m_scratch.clear();
 }

@@ -124,5 +124,48 @@ TEST(Routines, InvokeUsesScaledTimeAndCanBeCancelled) {
   EXPECT_EQ(calls, 1);
 }
 
+// A cancel stops the calls its owner (of that name, or all) had set up until
+// then: another owner's or another name's calls still come, and so does a
+// call set up again after the cancel in the same frame. An object that is
+// destroyed takes its pending calls with it.
+TEST(Routines, ACancelStopsOnlyTheCallsItsOwnerHadSetUp) {
+  auto world = test::MakeWorld();
+  auto& a = world->CreateGameObject("a").AddComponent<Waiter>();
+  auto& b = world->CreateGameObject("b").AddComponent<Waiter>();
+  std::vector<std::string> heard;
+  a.RegisterInvokable("Ping", [&] { heard.emplace_back("a.Ping"); });
+  a.RegisterInvokable("Pong", [&] { heard.emplace_back("a.Pong"); });
+  b.RegisterInvokable("Ping", [&] { heard.emplace_back("b.Ping"); });
+  auto setUpAll = [&](double delay) {
+    a.Invoke("Ping", delay);
+    a.Invoke("Pong", delay);
+    b.Invoke("Ping", delay);
+  };
+
+  setUpAll(0.0);
+  a.CancelInvoke("Ping");
+  EXPECT_FALSE(a.IsInvoking("Ping"));
+  EXPECT_TRUE(a.IsInvoking("Pong"));
+  EXPECT_TRUE(b.IsInvoking("Ping"));
+  a.Invoke("Ping", 0.0);
+  EXPECT_TRUE(a.IsInvoking("Ping"));
+  world->Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"a.Pong", "b.Ping", "a.Ping"}));
+
+  heard.clear();
+  setUpAll(0.0);
+  a.CancelInvoke();
+  EXPECT_FALSE(a.IsInvoking());
+  a.Invoke("Pong", 0.0);
+  world->Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"b.Ping", "a.Pong"}));
+
+  heard.clear();
+  setUpAll(0.5);
+  world->Destroy(a.GetGameObject());
+  world->Step(12);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b.Ping"}));
+}
+
 }  // namespace
 }  // namespace sqg

@@ -60,6 +60,61 @@ TEST(NotesSpawnerTest, QueriesUseInclusiveWindowsAndSkipTouchedNotes) {
   EXPECT_EQ(ids(spawner.GetNoteBetweenTime(10.0F, 0.0F, 0.0F)), (std::vector<int>{2, 4}));
 }
 
+// A chain's members are spawned with its head, before notes listed between
+// them: a window answers in spawn order (a press takes the first), whatever
+// the notes' times, and a note that has gone is no longer in any answer.
+TEST(NotesSpawnerTest, QueriesAnswerInSpawnOrderAndForgetNotesThatWent) {
+  GameSceneFixture play(Notes(
+      {{{"id", 1}, {"stringPos", 0}, {"time", 10.0}, {"type", "NoteConnected"}, {"noteIdTo", 2}},
+       {{"id", 5}, {"stringPos", 0}, {"time", 10.25}},
+       {{"id", 2},
+        {"stringPos", 0},
+        {"time", 10.3},
+        {"type", "NoteNode"},
+        {"noteIdTo", 3},
+        {"noteParentId", 1}},
+       {{"id", 3}, {"stringPos", 0}, {"time", 10.6}, {"type", "NoteNode"}, {"noteParentId", 2}},
+       {{"id", 6}, {"stringPos", 1}, {"time", 10.3}}}));
+  Open(play);
+  auto& spawner = play.scene->Spawner();
+  spawner.Update(10.0F);
+  auto ids = [](const std::vector<NoteBaseScript*>& notes) {
+    std::vector<int> out;
+    for (auto* n : notes) out.push_back(n->Note().id);
+    return out;
+  };
+  auto byId = [&](int id) {
+    for (NoteBaseScript* n : spawner.NotesUsed())
+      if (n->Note().id == id) return n;
+    return static_cast<NoteBaseScript*>(nullptr);
+  };
+  ASSERT_EQ(ids(spawner.NotesUsed()), (std::vector<int>{1, 2, 3, 5, 6}));
+  struct Case {
+    float time, back, forward;
+    int string;
+    std::vector<int> ids;
+  };
+  const std::vector<Case> cases = {
+      {10.3F, 0.1F, 0.1F, 0, {2, 5}}, {10.3F, 0.35F, 0.35F, 0, {1, 2, 3, 5}},
+      {10.25F, 0.0F, 0.0F, 0, {5}},   {10.3F, 0.1F, 0.1F, 1, {6}},
+      {10.3F, 0.1F, 0.1F, 2, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ids(spawner.GetNoteBetweenTime(c.time, c.string, c.back, c.forward)), c.ids)
+        << c.time << " string " << c.string;
+  }
+  EXPECT_EQ(ids(spawner.GetNoteBetweenTime(10.3F, 0.1F, 0.1F)), (std::vector<int>{2, 5, 6}));
+  EXPECT_EQ(ids(spawner.GetNotesBeforeTime(10.5F)), (std::vector<int>{1, 2, 5, 6}));
+
+  byId(5)->Dispose();
+  EXPECT_EQ(ids(spawner.GetNoteBetweenTime(10.3F, 0, 0.1F, 0.1F)), (std::vector<int>{2}));
+  EXPECT_EQ(ids(spawner.NotesUsed()), (std::vector<int>{1, 2, 3, 6}));
+  byId(2)->Dispose();
+  byId(6)->Dispose();
+  EXPECT_EQ(ids(spawner.NotesUsed()), (std::vector<int>{1, 3}));
+  EXPECT_EQ(ids(spawner.GetNoteBetweenTime(10.3F, 0.35F, 0.35F)), (std::vector<int>{1, 3}));
+}
+
 TEST(NotesSpawnerTest, ResetReturnsEveryObjectAndNamesGoOnCounting) {
   GameSceneFixture play(Notes(
       {{{"id", 1}, {"stringPos", 0}, {"time", 1.0}},
