@@ -91,18 +91,18 @@ UnlockSongPopupController& BuildUnlockPopup(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 20;
   auto& popup = object.AddComponent<UnlockSongPopupController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 760.0F});
-  auto& title = ScreenLayout::Label(panel, "Message", "Unlock this song", {0.5F, 0.15F},
-                                    {820.0F, 140.0F}, 64.0F);
+  ScreenLayout::PopupBadge(panel, render::Icon::Lock, ThemeRole::Accent);
+  auto& title = ScreenLayout::Label(panel, "Message", "Unlock this song", {0.5F, 0.2F},
+                                    {820.0F, 130.0F}, Theme::Type::kHeading);
+  title.bold = true;
   Localize(object, "UnlockSong", &title);
-  auto& buy = ScreenLayout::Button(panel, "Unlock", "Buy", {0.5F, 0.42F});
+  auto& buy = ScreenLayout::Button(panel, "Unlock", "Buy", {0.5F, 0.44F});
   popup.txtSongPrice = ScreenLayout::LabelOf(buy);
   popup.Keep(buy.OnClick().Subscribe([&popup] { popup.btnUnlock_click(); }));
   auto& free = ScreenLayout::Button(panel, "TryFree", "Watch a video", {0.5F, 0.64F},
                                     {760.0F, 140.0F}, {50, 130, 210, 255});
   Localize(object, "WatchVideo", ScreenLayout::LabelOf(free));
   popup.Keep(free.OnClick().Subscribe([&popup] { popup.btnTryFree_click(); }));
-  ScreenLayout::Icon(panel, "Lock", render::Icon::Lock, {0.5F, 0.0F}, 150.0F)
-      .rect.anchoredPosition = {0.0F, -10.0F};
   ScreenLayout::AddIcon(buy, render::Icon::Coin);
   ScreenLayout::AddIcon(free, render::Icon::Play);
   auto& close = ScreenLayout::IconButton(panel, "Close", render::Icon::Close, {0.5F, 0.86F},
@@ -122,8 +122,9 @@ PopupInterRewardedController& BuildInterRewardedPopup(Scene& scene) {
   canvas.GetCanvas().sortingOrder = 30;
   auto& popup = object.AddComponent<PopupInterRewardedController>();
   ui::Widget& panel = ScreenLayout::PopupPanel(canvas.GetCanvas().Root(), {900.0F, 620.0F});
+  ScreenLayout::PopupBadge(panel, render::Icon::Coin, ThemeRole::Accent);
   popup.TxtMessage =
-      &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.3F}, {820.0F, 220.0F}, 58.0F);
+      &ScreenLayout::Label(panel, "Message", "", {0.5F, 0.32F}, {820.0F, 200.0F}, 58.0F);
   popup.TxtCountDown =
       &ScreenLayout::Label(panel, "CountDown", "", {0.5F, 0.62F}, {820.0F, 120.0F}, 64.0F);
   auto& skip =
