@@ -51,6 +51,9 @@ class SessionData {
   bool collectCoinsShowed = false;
   bool instagramFollowShowed = false;
   bool isInterRewardedEarned = false;
+  // Set by the results' "Next song": the song list opens with the playable song after
+  // `trackSelected` selected.
+  bool nextSongRequested = false;
   int songsFinishedOnSession = 0;
   int songsStartedOnSession = 0;
   // Whole calendar days between the previous counted session and this one.

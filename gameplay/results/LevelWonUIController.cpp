@@ -182,6 +182,7 @@ void LevelWonUIController::RestartGame() {
 
 void LevelWonUIController::PlayNextSongOnClick() {
   m_sessionData->Data().isInterRewardedEarned = false;
+  m_sessionData->Data().nextSongRequested = true;
   ChangeScene(kSongListScene);
 }
 

@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/Toggle.hpp"
 #include "framework/audio/ISoundFxController.hpp"
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
@@ -121,10 +125,31 @@ Routine SongListController::Co_LoadList() {
     const auto filter = IsClassic() ? PlaylistManager::PlaylistFilter::BuiltIn
                                     : PlaylistManager::PlaylistFilter::Local;
     m_listController->LoadList(m_playlistManager->GetPlaylist(filter));
+    if (std::exchange(m_sessionData->Data().nextSongRequested, false)) SelectNextSong();
   }
   if (pnlBlockUI != nullptr) pnlBlockUI->SetActive(false);
   if (pnlLoadingSongs != nullptr) pnlLoadingSongs->SetActive(false);
   if (IsClassic()) FollowBuiltInSongs();
+}
+
+// The results' "Next song": the first song after the one just played (round the end of the
+// list) that can be played now, unlocked and on the machine. Without one nothing is selected.
+void SongListController::SelectNextSong() {
+  const auto& played = m_sessionData->Data().trackSelected;
+  if (played == nullptr || m_listController == nullptr) return;
+  const auto& entries = m_listController->Entries();
+  const auto at = std::find_if(entries.begin(), entries.end(), [&played](SongTrackScript* e) {
+    return e->Track() != nullptr && e->Track()->Code() == played->Code();
+  });
+  if (at == entries.end()) return;
+  const auto start = static_cast<std::size_t>(at - entries.begin());
+  for (std::size_t step = 1; step < entries.size(); ++step) {
+    SongTrackScript* next = entries[(start + step) % entries.size()];
+    if (!next->IsLocked() && next->m_Toggle != nullptr && next->m_Toggle->interactable) {
+      m_listController->Select(*next);
+      return;
+    }
+  }
 }
 
 void SongListController::FollowBuiltInSongs() {

@@ -114,6 +114,7 @@ class SongListController : public BaseComponent {
   // server): a loading card until they come, then the list, or a card that
   // says they could not be loaded.
   void FollowBuiltInSongs();
+  void SelectNextSong();
   void ShowBuiltInAvailability();
   void OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart);
   void OnInterRewardedHidden();

@@ -90,6 +90,14 @@ void SongListControllerTemp::LoadList(const std::vector<PlaylistTrackData*>& tra
   CullToViewport();
 }
 
+void SongListControllerTemp::Select(SongTrackScript& entry) {
+  const auto found = std::find(m_entries.begin(), m_entries.end(), &entry);
+  if (found == m_entries.end()) return;
+  const float position =
+      1.0F - static_cast<float>(found - m_entries.begin()) / static_cast<float>(m_entries.size());
+  StartCoroutine(Co_SelectAfterFrame(&entry, position));
+}
+
 Routine SongListControllerTemp::Co_SelectAfterFrame(SongTrackScript* entry, float position) {
   co_await NextFrame();
   if (scrollTracks != nullptr) scrollTracks->SetVerticalNormalizedPosition(position);

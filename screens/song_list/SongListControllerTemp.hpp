@@ -45,6 +45,8 @@ class SongListControllerTemp : public Component {
   Event<SongTrackScript&>& OnTrackUnselected() { return m_onTrackUnselected; }
 
   const std::vector<SongTrackScript*>& Entries() const { return m_entries; }
+  // Selects an entry of the list a frame from now, the list scrolled to it.
+  void Select(SongTrackScript& entry);
   ui::Widget* PromotionEntry() const { return m_promotion; }
   SongTrackScript* FindEntry(const PlaylistTrackData& track) const;
 

@@ -188,8 +188,10 @@ TEST(LevelWon, RestartAndNextSongClearTheDoublingOfThisSong) {
   EXPECT_EQ(run.rig.LastChange()->scene, "GameScene");
   run.screen->btnShare_Click();  // sharing does not exist; the screen stays usable
   EXPECT_TRUE(run.rig.world.GetLog().HasCaptured("Share: not implemented"));
+  EXPECT_FALSE(run.rig.session->Data().nextSongRequested);
   run.screen->PlayNextSongOnClick();
   EXPECT_EQ(run.rig.LastChange()->scene, "ClassicMusicSelection");
+  EXPECT_TRUE(run.rig.session->Data().nextSongRequested);  // the list selects the next song
 }
 
 TEST(GameOver, BackKeyAndButtonsLeadToTheSongListOrARetry) {

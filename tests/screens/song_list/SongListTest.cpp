@@ -324,5 +324,37 @@ TEST(SongList, ALongNameNeverRunsUnderTheRightEdgeAndALengthWithoutGenreMovesLef
   }
 }
 
+// "Next song" on the results: the list opens with the next playable song selected, skipping
+// one still to download and going round the end; an ordinary visit selects nothing.
+TEST(SongList, NextSongFromTheResultsSelectsTheNextPlayableSong) {
+  struct Case {
+    const char* played;
+    bool requested;
+    const char* selected;  // nullptr: none
+  };
+  for (const Case& c :
+       {Case{"free", true, "locked"}, Case{"locked", true, "free"}, Case{"free", false, nullptr}}) {
+    SongListRig s;
+    SongInfo unlocked("locked");
+    unlocked.isUnlocked = true;
+    s.rig.saveData.SaveTrackInfo(unlocked);
+    s.rig.session->Data().trackSelected = std::make_shared<PlaylistTrackData>(
+        s.playlist.GetTrackData(c.played)->GetTrackListInfo(), &s.rig.saveData);
+    s.rig.session->Data().nextSongRequested = c.requested;
+    s.Open();
+    s.rig.Step();
+    s.rig.Step();
+    EXPECT_FALSE(s.rig.session->Data().nextSongRequested) << c.played;
+    const PlaylistTrackData* selected = s.list->SelectedTrack();
+    if (c.selected == nullptr) {
+      EXPECT_EQ(selected, nullptr) << c.played;
+    } else {
+      ASSERT_NE(selected, nullptr) << c.played;
+      EXPECT_EQ(selected->Code(), c.selected) << c.played;
+      EXPECT_TRUE(s.Entry(c.selected).m_Toggle->IsOn()) << c.played;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sqg
