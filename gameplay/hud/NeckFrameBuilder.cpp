@@ -135,6 +135,8 @@ void NeckFrameBuilder::Capture(GameScene& scene, float unitsPerSecond, render::N
     const float timeY = (data.time - t) * unitsPerSecond;
     note.scale = object->ImageScale();
     note.alpha = object->Alpha();
+    // A note let go by fades as it passes the buttons: the player sees which one was missed.
+    if (object->isMissed && !object->isTouched) note.alpha *= kMissedNoteAlpha;
     note.showImage = object->ImageVisible() && !data.isNode();
     if (data.isStarNote()) note.kind = Kind::Star;
     if (data.isLargeNote() && data.duration > 0.0F) {

@@ -23,6 +23,8 @@ struct NoteData;
 // has already gone by.
 class NeckFrameBuilder {
  public:
+  // How bright a missed note stays while it scrolls past the buttons.
+  static constexpr float kMissedNoteAlpha = 0.4F;
   // `unitsPerSecond`: how far along the neck one second of track time is.
   void Capture(GameScene& scene, float unitsPerSecond, render::NeckFrame& frame);
 

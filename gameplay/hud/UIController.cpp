@@ -1,6 +1,7 @@
 #include "gameplay/hud/UIController.hpp"
 
 #include "framework/wiring/TestingController.hpp"
+#include "gameplay/hud/GlowImage.hpp"
 #include "gameplay/hud/HudController.hpp"
 #include "gameplay/hud/ICoinsX2Activator.hpp"
 #include "gameplay/hud/IContinuePopupController.hpp"
@@ -9,6 +10,7 @@
 #include "gameplay/hud/SkinSlider.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -43,6 +45,8 @@ using ui::RectTransform;
 constexpr int kSpecialBarSegments = 4;
 constexpr float kTimingMarkerSeconds = 0.45F;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
+// How fast the special bar pulses while the mode runs (radians per second).
+constexpr float kSpecialPulsePerSecond = 12.0F;
 // The banner's words: language key and English text.
 constexpr std::array<std::pair<const char*, const char*>, 3> kGradeNames{
     std::pair{"ComboPerfect", "PERFECT"}, std::pair{"ComboGood", "GOOD"},
@@ -228,20 +232,20 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   }
   m_stars = &stars;
 
-  // Side lights and flames of the note effects, dark until asked for.
-  auto& left = hud.AddChild<ui::Image>("LightLeft");
-  left.rect = {{0.0F, 0.3F}, {0.0F, 0.9F}, {0.0F, 0.5F}, {0.0F, 0.0F}, {44.0F, 0.0F}};
+  // Side lights and flames of the note effects, dark until asked for: soft
+  // glows from the screen's edges that leave the strings readable.
+  auto& left = hud.AddChild<GlowImage>("LightLeft", GlowImage::Edge::Left);
+  left.rect = {{0.0F, 0.28F}, {0.0F, 0.92F}, {0.0F, 0.5F}, {0.0F, 0.0F}, {170.0F, 0.0F}};
   left.alpha = 0.0F;
   left.raycastTarget = false;
-  auto& right = hud.AddChild<ui::Image>("LightRight");
-  right.rect = {{1.0F, 0.3F}, {1.0F, 0.9F}, {1.0F, 0.5F}, {0.0F, 0.0F}, {44.0F, 0.0F}};
+  auto& right = hud.AddChild<GlowImage>("LightRight", GlowImage::Edge::Right);
+  right.rect = {{1.0F, 0.28F}, {1.0F, 0.92F}, {1.0F, 0.5F}, {0.0F, 0.0F}, {170.0F, 0.0F}};
   right.alpha = 0.0F;
   right.raycastTarget = false;
-  auto& fire = hud.AddChild<ui::Image>("Flames");
-  // A warm glow rising from the bottom edge, under the fret buttons' centres.
-  fire.rect = {{0.0F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 90.0F}};
-  fire.color = {255, 110, 20, 120};
-  fire.look = ui::Image::Look::Plain;
+  auto& fire = hud.AddChild<GlowImage>("Flames", GlowImage::Edge::Bottom);
+  // A warm glow rising from the bottom edge, behind the fret buttons.
+  fire.rect = {{0.0F, 1.0F}, {1.0F, 1.0F}, {0.5F, 1.0F}, {}, {0.0F, 300.0F}};
+  fire.color = {255, 110, 20, 190};
   fire.alpha = 0.0F;
   fire.raycastTarget = false;
   effectsController.imgLightLeft = &left;
@@ -278,26 +282,47 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   m_lifeBar = &life;
   maniaSlider.slider = &life;
 
-  // The special mode's charge, up the left edge.
-  auto& special = hud.AddChild<ui::Image>("SpecialModeBar");
-  special.rect = RectTransform::At({0.0F, 0.45F}, {34.0F, 520.0F}, {40.0F, 0.0F});
+  // The special mode's charge, up the left edge, in a dim track cut into its
+  // segments under a star; while the mode is on it drains with the time left.
+  auto& track = hud.AddChild<ui::Image>("SpecialModeTrack");
+  track.rect = RectTransform::At({0.0F, 0.45F}, {34.0F, 520.0F}, {40.0F, 0.0F});
+  track.color = {14, 10, 30, 170};
+  track.look = ui::Image::Look::Plain;
+  track.raycastTarget = false;
+  auto& special = track.AddChild<ui::Image>("SpecialModeBar");
+  special.rect = RectTransform::Stretch();
   special.color = palette.special;
   special.look = ui::Image::Look::Plain;
   special.fillMethod = ui::Image::Fill::Vertical;
   special.fillAmount = 0.0F;
   special.raycastTarget = false;
+  for (int i = 1; i < kSpecialBarSegments; ++i) {
+    auto& cut = track.AddChild<ui::Image>("SpecialModeCut" + std::to_string(i));
+    const float y = static_cast<float>(i) / static_cast<float>(kSpecialBarSegments);
+    cut.rect = RectTransform::At({0.5F, y}, {34.0F, 4.0F});
+    cut.color = {14, 10, 30, 220};
+    cut.look = ui::Image::Look::Plain;
+    cut.raycastTarget = false;
+  }
+  auto& star = track.AddChild<ui::Image>("SpecialModeStar");
+  star.rect = RectTransform::At({0.5F, 0.0F}, {64.0F, 64.0F}, {0.0F, -44.0F});
+  star.SetIcon(render::Icon::Star);
+  star.color = palette.special;
+  star.raycastTarget = false;
   m_specialBar = &special;
+  m_specialTrack = &track;
 
-  // The combo banner: the grade's name over the count ("MISS" alone on a miss).
+  // The combo banner: the grade's name over the count ("MISS" alone on a miss),
+  // over the stage above the neck's far end, so it never hides a coming note.
   m_comboText =
-      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, -70.0F}),
+      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.0F}, {800.0F, 90.0F}, {0.0F, 340.0F}),
                   52.0F, /*bold=*/true);
   m_comboCount = &PlainLabel(hud, "ComboCount",
-                             RectTransform::At({0.5F, 0.3F}, {800.0F, 280.0F}, {0.0F, 30.0F}),
+                             RectTransform::At({0.5F, 0.0F}, {800.0F, 160.0F}, {0.0F, 390.0F}),
                              110.0F, /*bold=*/true);
   // Early or late, under the combo banner, for a moment after each graded hit.
   m_timingText = &PlainLabel(
-      hud, "HitTiming", RectTransform::At({0.5F, 0.3F}, {600.0F, 90.0F}, {0.0F, 120.0F}), 46.0F,
+      hud, "HitTiming", RectTransform::At({0.5F, 0.0F}, {600.0F, 60.0F}, {0.0F, 540.0F}), 46.0F,
       /*bold=*/true);
   m_timingText->SetActive(false);
   m_earlyWord = Localized("HitEarly", "EARLY");
@@ -524,8 +549,10 @@ void UIController::RefreshCombo(float deltaTime) {
       m_comboCount->SetText("x" + comboController.Text());
     }
   }
-  m_comboText->SetActive(comboController.Visible());
-  m_comboCount->SetActive(comboController.Visible());
+  // The pause panel's title takes the banner's place: the banner waits under it.
+  const bool shown = comboController.Visible() && !m_scene->Flow().PausePanelShown();
+  m_comboText->SetActive(shown);
+  m_comboCount->SetActive(shown);
   m_comboAnimator.Update(deltaTime);
   m_comboText->Apply(m_comboAnimator.Values());
   m_comboCount->Apply(m_comboAnimator.Values());
@@ -549,12 +576,22 @@ void UIController::Refresh(float deltaTime) {
   m_starsBg.Update(m_scene->Engine().ActualState(), deltaTime, m_stars);
   RefreshCombo(deltaTime);
   m_timingLeft = std::max(0.0F, m_timingLeft - deltaTime);
-  m_timingText->SetActive(m_timingLeft > 0.0F);
+  m_timingText->SetActive(m_timingLeft > 0.0F && !flow.PausePanelShown());
   m_timingText->alpha = std::min(1.0F, m_timingLeft / 0.15F);
   float charge = 0.0F;
   for (float h : m_specialModeBar->SegmentHeights()) charge += h;
-  m_specialBar->fillAmount = charge / (kSpecialBarSegments * kSpecialBarSegmentHeight);
-  m_specialBar->SetActive(m_specialModeBar->IsVisible());
+  const SpecialModeController& specialMode = m_scene->SpecialMode();
+  if (specialMode.InSpecialMode()) {
+    // The mode's time left, pulsing so that it reads as running out.
+    m_specialPulse += deltaTime;
+    m_specialBar->fillAmount = specialMode.ShareLeft();
+    m_specialBar->alpha = 0.75F + 0.25F * std::cos(m_specialPulse * kSpecialPulsePerSecond);
+  } else {
+    m_specialPulse = 0.0F;
+    m_specialBar->fillAmount = charge / (kSpecialBarSegments * kSpecialBarSegmentHeight);
+    m_specialBar->alpha = 1.0F;
+  }
+  m_specialTrack->SetActive(m_specialModeBar->IsVisible());
   if (flow.GetOutcome() != m_outcome) {
     m_outcome = flow.GetOutcome();
     OnOutcome(m_outcome);

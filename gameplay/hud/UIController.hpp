@@ -109,6 +109,7 @@ class UIController : public BaseComponent {
   ui::Widget& PausePanel() const { return *pausePanel; }
   ui::Text& ComboText() const { return *m_comboText; }
   ui::Widget& HudRoot() const { return *m_hudRoot; }
+  ui::Image& SpecialBar() const { return *m_specialBar; }
   CustomSlider& ManiaSlider() { return maniaSlider; }
   CountdownAnimationController& Countdown() { return countdownAnimation; }
   EffectsController& Effects() { return effectsController; }
@@ -166,6 +167,8 @@ class UIController : public BaseComponent {
   bool m_hitSounds = false;
   bool m_pressMissed = false;  // the miss just counted was an empty press, which has its own sound
   ui::Image* m_specialBar = nullptr;
+  ui::Widget* m_specialTrack = nullptr;  // the bar's track, shown while the bar is
+  float m_specialPulse = 0.0F;
   ui::Widget* m_stars = nullptr;
 
   CustomSlider maniaSlider;

@@ -45,6 +45,13 @@ float SpecialModeController::Progress() const {
   return Charge();
 }
 
+float SpecialModeController::ShareLeft() const {
+  if (!_specialModeActive) return 0.0F;
+  const float duration = m_config.SpecialModeDuration();
+  if (duration <= 0.0F) return 0.0F;
+  return std::clamp(1.0F - _countTime / duration, 0.0F, 1.0F);
+}
+
 void SpecialModeController::NoteStarHitted() {
   if (_done) return;
   ++_cantStarNotesHitted;

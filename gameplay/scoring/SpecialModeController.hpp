@@ -31,6 +31,9 @@ class SpecialModeController : public BaseObject {
   // Played ÷ needed; infinite or not a number when nothing is needed.
   float Progress() const;
   bool InSpecialMode() const { return _specialModeActive; }
+  // The share of the special mode still to run: 1 when it starts, falling to 0
+  // at its end; 0 whenever it is off.
+  float ShareLeft() const;
 
   Event<>& OnLastStarNoteTimeReached() { return m_onLastStarNoteTimeReached; }
   Event<>& OnSpecialModeActivated() { return m_onSpecialModeActivated; }

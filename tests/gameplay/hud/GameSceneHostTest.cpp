@@ -84,6 +84,19 @@ class GameSceneHostTest : public ::testing::Test {
     return t;
   }
   void Key(KeyCode code, bool down) { platform->PushEvent(KeyEvent{code, down}); }
+  // Taps the middle string as each of its notes comes, until a hit shows the combo banner.
+  void PlayUntilTheBannerShows() {
+    for (int i = 0; i < 6 * 60 && hud->ComboText().GetText().empty(); ++i) {
+      if (!host->Scene()
+               .Spawner()
+               .GetNoteBetweenTime(host->Scene().GetMusicPlayer().time(), 1, 0.02F, 0.02F)
+               .empty()) {
+        host->Scene().UIInput().ButtonPressDown(1);
+        host->Scene().UIInput().ButtonPressUp(1);
+      }
+      world.Step(1);
+    }
+  }
   GameEngine& Engine() { return host->Scene().Engine(); }
 
   HeadlessPlatform* platform = new HeadlessPlatform(60.0);
@@ -151,10 +164,13 @@ TEST_F(GameSceneHostTest, FingersPressTheirStringsAndSlidingOffReleases) {
 TEST_F(GameSceneHostTest, BackKeyPausesAndLeavingThePanelCountsInAgain) {
   Load(Chart(6, 1.0));
   RunUntil(State::PLAYING);
+  PlayUntilTheBannerShows();
+  ASSERT_TRUE(hud->ComboText().IsActiveSelf());
   Key(KeyCode::Escape, true);
   world.Step(2);
   EXPECT_EQ(Engine().ActualState(), State::PAUSED);
   EXPECT_TRUE(hud->PausePanel().IsActiveSelf());
+  EXPECT_FALSE(hud->ComboText().IsActiveSelf()) << "the panel's title is where the banner was";
   const float frozen = host->Scene().GetMusicPlayer().time();
   world.Step(30);
   EXPECT_FLOAT_EQ(host->Scene().GetMusicPlayer().time(), frozen);
@@ -163,6 +179,7 @@ TEST_F(GameSceneHostTest, BackKeyPausesAndLeavingThePanelCountsInAgain) {
   Key(KeyCode::Escape, true);
   world.Step(2);
   EXPECT_FALSE(hud->PausePanel().IsActiveSelf());
+  EXPECT_TRUE(hud->ComboText().IsActiveSelf());
   EXPECT_TRUE(hud->CountdownText().IsActiveSelf());
   EXPECT_EQ(Engine().ActualState(), State::PAUSED) << "play resumes only after the count-in";
   EXPECT_NEAR(RunUntil(State::PLAYING), 1.8, 0.05);
@@ -191,16 +208,7 @@ TEST_F(GameSceneHostTest, TheHudSpeaksThePlayersLanguageAndEnglishWhereAWordIsMi
   EXPECT_EQ(label("btnMenu"), "<b>Menu</b>");
 
   RunUntil(State::PLAYING);
-  for (int i = 0; i < 6 * 60 && hud->ComboText().GetText().empty(); ++i) {
-    if (!host->Scene()
-             .Spawner()
-             .GetNoteBetweenTime(host->Scene().GetMusicPlayer().time(), 1, 0.02F, 0.02F)
-             .empty()) {
-      host->Scene().UIInput().ButtonPressDown(1);
-      host->Scene().UIInput().ButtonPressUp(1);
-    }
-    world.Step(1);
-  }
+  PlayUntilTheBannerShows();
   EXPECT_EQ(hud->ComboText().GetText(), "PERFEKT");
 }
 

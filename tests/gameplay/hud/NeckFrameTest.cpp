@@ -92,6 +92,18 @@ TEST_F(NeckFrameTest, AChainShowsEveryMemberAndEndsAtTheButtonsOncePlayed) {
   }
 }
 
+TEST_F(NeckFrameTest, AMissedNoteFadesAsItScrollsPast) {
+  GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 2.0}}}));
+  play.Start();
+  play.RunUntil(1.9F);
+  ASSERT_EQ(Capture(play).notes.size(), 1U);
+  EXPECT_EQ(frame.notes[0].alpha, 1.0F);
+  play.RunUntil(2.4F);
+  ASSERT_EQ(Capture(play).notes.size(), 1U) << "still on the neck, below the buttons";
+  EXPECT_LT(frame.notes[0].y, 0.0F);
+  EXPECT_FLOAT_EQ(frame.notes[0].alpha, NeckFrameBuilder::kMissedNoteAlpha);
+}
+
 TEST_F(NeckFrameTest, NotesOfALostSongBlinkWithRealTime) {
   GameSceneFixture play(Notes({{{"id", 1}, {"stringPos", 0}, {"time", 3.0}}}), 20.0,
                         {{"NoteMissManiaLoss", 100}});

@@ -120,16 +120,22 @@ TEST_F(SpecialModeTest, StartsAtTheNeededStarAndRunsItsDuration) {
   ASSERT_EQ(special.CantStarNotes(), 5);
   for (int i = 0; i < 4; ++i) special.NoteStarHitted();
   EXPECT_FALSE(special.InSpecialMode());
+  EXPECT_EQ(special.ShareLeft(), 0.0F);
   special.NoteStarHitted();
   EXPECT_TRUE(special.InSpecialMode());
+  EXPECT_EQ(special.ShareLeft(), 1.0F);
   special.NoteStarHitted();  // spent: charges nothing more
   EXPECT_EQ(charges.size(), 5U);
   EXPECT_FLOAT_EQ(charges.back(), 1.0F);
 
   time.BeginFrame(0.25);  // 40 frames of 0.25 s make the 10 s
-  for (int i = 0; i < 39; ++i) special.Update(5.0F);
+  for (int i = 0; i < 10; ++i) special.Update(5.0F);
+  EXPECT_NEAR(special.ShareLeft(), 0.75F, 1e-5F);  // what the bar shows of the mode's time
+  for (int i = 10; i < 39; ++i) special.Update(5.0F);
   EXPECT_EQ(ended, 0);
+  EXPECT_NEAR(special.ShareLeft(), 0.025F, 1e-5F);
   special.Update(5.0F);
+  EXPECT_EQ(special.ShareLeft(), 0.0F);
   EXPECT_EQ(ended, 1);
   EXPECT_EQ(activated, 1);
   EXPECT_FALSE(special.InSpecialMode());
