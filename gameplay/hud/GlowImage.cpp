@@ -49,7 +49,8 @@ render::Image GlowImage::Paint(Edge edge, int size) {
 void GlowImage::Draw(ui::UiDrawContext& ctx) {
   if (!m_painted) {
     const Edge edge = m_edge;
-    SetSprite(ctx.textures.Get(GlowCacheName(edge), [edge] { return Paint(edge, kGlowPictureSize); }));
+    SetSprite(
+        ctx.textures.Get(GlowCacheName(edge), [edge] { return Paint(edge, kGlowPictureSize); }));
     m_painted = true;
   }
   ui::Image::Draw(ctx);

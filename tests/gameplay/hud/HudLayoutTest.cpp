@@ -57,7 +57,8 @@ TEST(HudLayoutTest, JudgementTextsStayAboveTheNecksFarEnd) {
     }
     ASSERT_NE(canvas, nullptr);
     const float farEnd =
-        canvas->ScreenToCanvas(neck->View()->Camera().ToScreen({0.0F, render::NeckView::kFarY, 0.0F}))
+        canvas
+            ->ScreenToCanvas(neck->View()->Camera().ToScreen({0.0F, render::NeckView::kFarY, 0.0F}))
             .y;
     ASSERT_GT(farEnd, 400.0F);  // the neck starts below the top bar and the life meter
     EXPECT_TRUE(hud.ComboText().IsActiveInHierarchy());  // a hit was just graded
