@@ -192,27 +192,28 @@ void MenuScenes::BuildSettings(Scene& scene) {
 
   // The language, in its own name; a press moves to the next one.
   widgets.btnLanguage =
-      &ScreenLayout::Button(root, "Language", "", {0.5f, 0.725f}, {760.0f, 120.0f}, kSecondary);
+      &ScreenLayout::Button(root, "Language", "", {0.5f, 0.725f}, {976.0f, 120.0f}, kSecondary);
 
-  // Pages about playing, each over the screen, then the links, two to a row.
+  // Pages about playing, each over the screen, then the links, two to a row, as wide as the
+  // screen allows so that translations keep a readable size.
+  constexpr render::Vec2 kGridButton{488.0f, 120.0f};
   TimingSettingsPopup& timing = PlayOptionsPages::BuildTiming(scene, screen.Object());
   timing.Keep(screen
-                  .Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.28f, 0.80f},
-                          {440.0f, 120.0f}, kSecondary)
+                  .Button(root, "Timing", "SettingsCalibrate", "Calibrate timing", {0.27f, 0.80f},
+                          kGridButton, kSecondary)
                   .OnClick()
                   .Subscribe([&timing] { timing.Open(); }));
   widgets.pages.push_back(timing.Popup());
   KeyBindingsPopup& keys = PlayOptionsPages::BuildKeys(scene, screen.Object());
-  keys.Keep(screen
-                .Button(root, "Keys", "SettingsKeys", "Keys", {0.72f, 0.80f}, {440.0f, 120.0f},
-                        kSecondary)
-                .OnClick()
-                .Subscribe([&keys] { keys.Open(); }));
+  keys.Keep(
+      screen.Button(root, "Keys", "SettingsKeys", "Keys", {0.73f, 0.80f}, kGridButton, kSecondary)
+          .OnClick()
+          .Subscribe([&keys] { keys.Open(); }));
   widgets.pages.push_back(keys.Popup());
   widgets.btnPrivacy = &screen.Button(root, "Privacy", "PrivacyPolicy", "Privacy policy",
-                                      {0.28f, 0.87f}, {440.0f, 120.0f}, kSecondary);
+                                      {0.27f, 0.87f}, kGridButton, kSecondary);
   widgets.btnGDPR = &screen.Button(root, "Consent", "ReviewConsent", "Review consent",
-                                   {0.72f, 0.87f}, {440.0f, 120.0f}, kSecondary);
+                                   {0.73f, 0.87f}, kGridButton, kSecondary);
   // Back at the top left, as on every screen the back key leaves.
   widgets.btnBack = &ScreenLayout::BackButton(root);
   widgets.popupRevoke = &BuildRevokePopup(screen.Object());

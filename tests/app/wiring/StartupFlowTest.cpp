@@ -338,9 +338,10 @@ TEST_F(StartupFlowTest, OnScreenBackButtonsLeaveLikeTheBackKey) {
 
 // Every label of the menu screens, in every language: a real text (not the
 // key, not the English one where the language has its own) at a size that
-// stays readable at 540×960 once shrunk to fit.
+// stays readable at 540×960 once shrunk to fit; a button's a size larger.
 TEST_F(StartupFlowTest, EveryScreenLabelIsTranslatedAndReadableInEveryLanguage) {
-  constexpr float kMinFontSize = 30.0f;  // canvas units: 15 px at 540×960
+  constexpr float kMinFontSize = 30.0f;        // canvas units: 15 px at 540×960
+  constexpr float kMinButtonFontSize = 40.0f;  // 20 px
   std::map<std::string, std::string> english;
   for (const auto& code : LocalizationManager::ShippedLanguages()) {
     game.reset();
@@ -367,6 +368,9 @@ TEST_F(StartupFlowTest, EveryScreenLabelIsTranslatedAndReadableInEveryLanguage) 
           const std::string where = code + " " + screen + " " + label->key;
           EXPECT_FALSE(text->GetText().empty()) << where;
           EXPECT_GE(text->fontSize, kMinFontSize) << where << ": " << text->GetText();
+          if (dynamic_cast<const ui::Button*>(text->Parent()) != nullptr) {
+            EXPECT_GE(text->fontSize, kMinButtonFontSize) << where << ": " << text->GetText();
+          }
           if (code == "en") {
             english[label->key] = text->GetText();
           } else if (english.contains(label->key) && label->key != "Ok" && label->key != "No" &&
