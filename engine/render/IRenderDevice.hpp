@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "engine/render/Color.hpp"
@@ -21,13 +22,17 @@ class IRenderDevice {
   virtual int Height() const = 0;
 
   virtual void Clear(Color color) = 0;
-  // Uploads a picture; textures live as long as the device.
+  // Uploads a picture; it lives until released or until the device goes.
   virtual TextureInfo CreateTexture(const Image& image) = 0;
   // A texture that can be drawn into: for layers that change rarely and are
   // cheaper to copy than to redraw. An opaque one replaces what is under it.
   virtual TextureInfo CreateRenderTarget(int width, int height, bool opaque) = 0;
   // Later drawing goes into that texture; 0 goes back to the screen.
   virtual void SetRenderTarget(int textureId) = 0;
+  // Frees a texture nothing draws with any more (render::OwnedTexture calls
+  // it); its id may come back for a later texture. A device that cannot free
+  // textures keeps them.
+  virtual void ReleaseTexture(int textureId) { (void)textureId; }
   // Triangles of one texture (id 0 for untextured), three indices each.
   virtual void DrawGeometry(int textureId, std::span<const Vertex> vertices,
                             std::span<const int> indices) = 0;
@@ -41,6 +46,13 @@ class IRenderDevice {
   // Reads the frame drawn so far.
   virtual Image ReadPixels() = 0;
   virtual void Present() = 0;
+
+  // Expires when the device goes, so that holders of its textures that
+  // outlive it know not to give them back.
+  std::weak_ptr<const void> Lifetime() const { return m_lifetime; }
+
+ private:
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 }  // namespace sqg::render

@@ -213,21 +213,22 @@ void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
 void NeckView::DrawStaticLayer(RenderQueue& queue) {
   const int w = m_device.Width();
   const int h = m_device.Height();
-  if (m_staticLayer.id == 0 || m_staticLayer.width != w || m_staticLayer.height != h) {
-    m_staticLayer = m_device.CreateRenderTarget(w, h, true);
+  if (m_staticLayer.Id() == 0 || m_staticLayer.Width() != w || m_staticLayer.Height() != h) {
+    m_staticLayer.Reset();
+    m_staticLayer = OwnedTexture(m_device, m_device.CreateRenderTarget(w, h, true));
     m_staticDirty = true;
   }
   if (m_staticDirty) {
     m_staticQueue.Begin();
     DrawBackground(m_staticQueue);
     DrawNeckBody(m_staticQueue);
-    m_device.SetRenderTarget(m_staticLayer.id);
+    m_device.SetRenderTarget(m_staticLayer.Id());
     m_device.Clear(Color::Black());
     m_staticQueue.Flush(m_device);
     m_device.SetRenderTarget(0);
     m_staticDirty = false;
   }
-  queue.AddRect(kBackground, m_staticLayer.id,
+  queue.AddRect(kBackground, m_staticLayer.Id(),
                 {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, Color::White());
 }
 

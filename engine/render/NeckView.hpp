@@ -5,6 +5,7 @@
 
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/NeckFrame.hpp"
+#include "engine/render/OwnedTexture.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/ProjectionCamera.hpp"
 #include "engine/render/SkinLibrary.hpp"
@@ -104,7 +105,7 @@ class NeckView {
   std::vector<LineRenderer> m_lines;  // trails and chain lines, reused every frame
   std::size_t m_linesUsed = 0;
   SpriteRenderer m_sprite;  // one scratch sprite, re-aimed for each note
-  TextureInfo m_staticLayer;
+  OwnedTexture m_staticLayer;
   bool m_staticDirty = true;
   RenderQueue m_staticQueue;
 };

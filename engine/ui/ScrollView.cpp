@@ -150,7 +150,7 @@ void ScrollView::DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscro
   Layer& layer = LayerOf(item, width, height, ctx.device);
   const std::uint64_t fingerprint = m_itemQueue.Fingerprint();
   if (layer.fingerprint != fingerprint) {
-    ctx.device.SetRenderTarget(layer.texture.id);
+    ctx.device.SetRenderTarget(layer.texture.Id());
     ctx.device.Clear(render::Color{0, 0, 0, 0});
     m_itemQueue.Flush(ctx.device);
     ctx.device.SetRenderTarget(0);
@@ -160,7 +160,7 @@ void ScrollView::DrawItem(UiDrawContext& ctx, Widget& item, render::RectF unscro
   // Whole pixels, so that the layer is copied texel for texel.
   const float x = std::round(placed.x) - margin;
   const float y = std::round(placed.y) - margin;
-  ctx.queue.AddRect(ctx.sortingOrder, layer.texture.id,
+  ctx.queue.AddRect(ctx.sortingOrder, layer.texture.Id(),
                     {x, y, static_cast<float>(width), static_cast<float>(height)},
                     render::Color::White());
 }
@@ -170,9 +170,8 @@ ScrollView::Layer& ScrollView::LayerOf(const Widget& item, int width, int height
   for (Layer& layer : m_layers) {
     if (layer.item != &item) continue;
     layer.used = true;
-    if (layer.texture.width == width && layer.texture.height == height) return layer;
-    m_spareLayers.push_back(layer.texture);
-    layer.texture = {};
+    if (layer.texture.Width() == width && layer.texture.Height() == height) return layer;
+    m_spareLayers.push_back(std::move(layer.texture));
     layer.fingerprint = 0;
     break;
   }
@@ -183,12 +182,12 @@ ScrollView::Layer& ScrollView::LayerOf(const Widget& item, int width, int height
   if (layer == nullptr) layer = &m_layers.emplace_back(Layer{&item, {}, 0, true});
   const auto spare = std::find_if(
       m_spareLayers.begin(), m_spareLayers.end(),
-      [&](const render::TextureInfo& t) { return t.width == width && t.height == height; });
+      [&](const render::OwnedTexture& t) { return t.Width() == width && t.Height() == height; });
   if (spare != m_spareLayers.end()) {
-    layer->texture = *spare;
+    layer->texture = std::move(*spare);
     m_spareLayers.erase(spare);
   } else {
-    layer->texture = device.CreateRenderTarget(width, height, false);
+    layer->texture = render::OwnedTexture(device, device.CreateRenderTarget(width, height, false));
   }
   layer->fingerprint = 0;
   return *layer;
@@ -203,7 +202,7 @@ void ScrollView::ReleaseUnusedLayers() {
       layer.used = false;
       return false;
     }
-    m_spareLayers.push_back(layer.texture);
+    m_spareLayers.push_back(std::move(layer.texture));
     return true;
   });
 }

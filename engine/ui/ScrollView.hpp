@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/OwnedTexture.hpp"
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureInfo.hpp"
 #include "engine/ui/Image.hpp"
@@ -62,7 +63,7 @@ class ScrollView : public Image {
  private:
   struct Layer {
     const Widget* item = nullptr;
-    render::TextureInfo texture;
+    render::OwnedTexture texture;
     std::uint64_t fingerprint = 0;
     bool used = false;
   };
@@ -84,7 +85,9 @@ class ScrollView : public Image {
   // Layers belong to the device that made them; another device starts afresh.
   const render::IRenderDevice* m_layerDevice = nullptr;
   std::vector<Layer> m_layers;
-  std::vector<render::TextureInfo> m_spareLayers;  // textures cannot be freed, so they are reused
+  // Layers of rows gone out of view, reused for rows coming in; all are
+  // given back to the device with the list.
+  std::vector<render::OwnedTexture> m_spareLayers;
   render::RenderQueue m_itemQueue;
   int m_layersRedrawn = 0;
 };

@@ -66,11 +66,13 @@ bool ScreenBackground::DrawStillLayer(ui::UiDrawContext& ctx, render::RectF r) {
   const render::Color colors[3] = {theme.backgroundTop, theme.backgroundBottom, theme.glow};
   const bool sameColors =
       std::equal(std::begin(colors), std::end(colors), std::begin(m_stillColors));
-  if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height ||
+  if (m_stillDevice != &ctx.device || m_still.Width() != width || m_still.Height() != height ||
       !sameColors) {
-    // Textures live as long as their device: one of the same size is drawn over.
-    if (m_stillDevice != &ctx.device || m_still.width != width || m_still.height != height) {
-      m_still = ctx.device.CreateRenderTarget(width, height, true);
+    // One of the same size is drawn over; another size or device replaces it.
+    if (m_stillDevice != &ctx.device || m_still.Width() != width || m_still.Height() != height) {
+      m_still.Reset();
+      m_still =
+          render::OwnedTexture(ctx.device, ctx.device.CreateRenderTarget(width, height, true));
     }
     m_stillDevice = &ctx.device;
     std::copy(std::begin(colors), std::end(colors), std::begin(m_stillColors));
@@ -78,11 +80,11 @@ bool ScreenBackground::DrawStillLayer(ui::UiDrawContext& ctx, render::RectF r) {
                             ctx.offset,   ctx.sortingOrder, 1.0f};
     m_stillQueue.Begin();
     QueueStill(local, {0.0f, 0.0f, r.w, r.h});
-    ctx.device.SetRenderTarget(m_still.id);
+    ctx.device.SetRenderTarget(m_still.Id());
     m_stillQueue.Flush(ctx.device);
     ctx.device.SetRenderTarget(0);
   }
-  ctx.queue.AddRect(ctx.sortingOrder, m_still.id, r, render::Color::White());
+  ctx.queue.AddRect(ctx.sortingOrder, m_still.Id(), r, render::Color::White());
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/render/OwnedTexture.hpp"
 #include "engine/render/RenderQueue.hpp"
-#include "engine/render/TextureInfo.hpp"
 #include "engine/ui/Widget.hpp"
 #include "framework/ui/Theme.hpp"
 
@@ -32,7 +32,7 @@ class ScreenBackground : public ui::Widget {
   const Theme* m_theme;
   // The still part's picture, for one device, size and set of colours.
   const render::IRenderDevice* m_stillDevice = nullptr;
-  render::TextureInfo m_still;
+  render::OwnedTexture m_still;  // given back with the screen
   render::Color m_stillColors[3];
   render::RenderQueue m_stillQueue;
 };

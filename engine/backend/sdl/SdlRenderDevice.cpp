@@ -235,10 +235,28 @@ SdlRenderDevice::~SdlRenderDevice() {
   for (Face& face : m_faces) {
     if (face.font) TTF_CloseFont(face.font);
   }
-  for (SDL_Texture* texture : m_textures) SDL_DestroyTexture(texture);
+  for (SDL_Texture* texture : m_textures) {
+    if (texture) SDL_DestroyTexture(texture);
+  }
   SDL_DestroyRenderer(m_renderer);
   if (m_surface) SDL_FreeSurface(m_surface);
   TTF_Quit();
+}
+
+std::size_t SdlRenderDevice::LiveTextures() const {
+  return static_cast<std::size_t>(
+      std::count_if(m_textures.begin(), m_textures.end(), [](SDL_Texture* t) { return t; }));
+}
+
+std::size_t SdlRenderDevice::LiveTextureBytes() const {
+  std::size_t bytes = 0;
+  for (SDL_Texture* texture : m_textures) {
+    int width = 0;
+    int height = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) == 0)
+      bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
+  return bytes;
 }
 
 void SdlRenderDevice::Clear(render::Color color) {
@@ -254,11 +272,40 @@ render::TextureInfo SdlRenderDevice::CreateTexture(const render::Image& image) {
   if (!texture) throw SdlError("Cannot create a texture");
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  m_textures.push_back(texture);
-  m_opaqueImage.resize(m_textures.size(), false);
-  m_opaqueImage.back() = std::all_of(image.Pixels().begin(), image.Pixels().end(),
-                                     [](const render::Color& p) { return p.a == 255; });
-  return {static_cast<int>(m_textures.size()), image.Width(), image.Height()};
+  const int id = Store(texture);
+  m_opaqueImage[static_cast<std::size_t>(id - 1)] =
+      std::all_of(image.Pixels().begin(), image.Pixels().end(),
+                  [](const render::Color& p) { return p.a == 255; });
+  return {id, image.Width(), image.Height()};
+}
+
+// A freed id is given out again before the list grows, so a long session of
+// screens opened and closed keeps its ids (and the lists by id) small.
+int SdlRenderDevice::Store(SDL_Texture* texture) {
+  ++m_made;
+  std::size_t index = m_textures.size();
+  if (!m_freeIds.empty()) {
+    index = static_cast<std::size_t>(m_freeIds.back() - 1);
+    m_freeIds.pop_back();
+    m_textures[index] = texture;
+  } else {
+    m_textures.push_back(texture);
+    m_unpremultiply.resize(m_textures.size(), false);
+    m_opaqueImage.resize(m_textures.size(), false);
+  }
+  m_unpremultiply[index] = false;
+  m_opaqueImage[index] = false;
+  return static_cast<int>(index) + 1;
+}
+
+void SdlRenderDevice::ReleaseTexture(int textureId) {
+  if (textureId <= 0 || textureId > static_cast<int>(m_textures.size())) return;
+  const auto index = static_cast<std::size_t>(textureId - 1);
+  if (m_textures[index] == nullptr) return;
+  if (m_target == textureId) SetRenderTarget(0);
+  SDL_DestroyTexture(m_textures[index]);
+  m_textures[index] = nullptr;
+  m_freeIds.push_back(textureId);
 }
 
 render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, bool opaque) {
@@ -278,10 +325,9 @@ render::TextureInfo SdlRenderDevice::CreateRenderTarget(int width, int height, b
   }
   if (!premultiplied)
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  m_textures.push_back(texture);
-  m_unpremultiply.resize(m_textures.size(), false);
-  m_unpremultiply.back() = !opaque && !premultiplied;
-  return {static_cast<int>(m_textures.size()), width, height};
+  const int id = Store(texture);
+  m_unpremultiply[static_cast<std::size_t>(id - 1)] = !opaque && !premultiplied;
+  return {id, width, height};
 }
 
 // Turns the layer being drawn into back into plain colours: rgb / alpha.
@@ -417,8 +463,7 @@ const render::Glyph& SdlRenderDevice::GetGlyph(char32_t codepoint, int pixelSize
             TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255})) {
       if (SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface)) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        m_textures.push_back(texture);
-        glyph.texture = {static_cast<int>(m_textures.size()), surface->w, surface->h};
+        glyph.texture = {Store(texture), surface->w, surface->h};
       }
       SDL_FreeSurface(surface);
     }

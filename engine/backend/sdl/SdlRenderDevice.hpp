@@ -37,6 +37,7 @@ class SdlRenderDevice final : public render::IRenderDevice {
   render::TextureInfo CreateTexture(const render::Image& image) override;
   render::TextureInfo CreateRenderTarget(int width, int height, bool opaque) override;
   void SetRenderTarget(int textureId) override;
+  void ReleaseTexture(int textureId) override;
   void DrawGeometry(int textureId, std::span<const render::Vertex> vertices,
                     std::span<const int> indices) override;
   const render::Glyph& GetGlyph(char32_t codepoint, int pixelSize, bool bold) override;
@@ -46,7 +47,11 @@ class SdlRenderDevice final : public render::IRenderDevice {
   void Present() override;
 
   bool IsSoftware() const { return m_software; }
-  std::size_t TextureCount() const { return m_textures.size(); }
+  // Textures made so far, released ones included.
+  std::size_t TextureCount() const { return m_made; }
+  // Textures alive now and the bytes of their pixels (four a pixel).
+  std::size_t LiveTextures() const;
+  std::size_t LiveTextureBytes() const;
   // Font faces open: one per weight used, whatever the sizes drawn.
   int OpenFaces() const;
   SDL_Renderer* Renderer() const { return m_renderer; }
@@ -74,16 +79,19 @@ class SdlRenderDevice final : public render::IRenderDevice {
   void DrawRectangle(SDL_Texture* texture, bool opaque, const UprightQuad& quad,
                      const SDL_Rect& source);
   void UnpremultiplyTarget(SDL_Texture* texture);
+  int Store(SDL_Texture* texture);
 
   SDL_Renderer* m_renderer = nullptr;
   SDL_Surface* m_surface = nullptr;  // owned only when offscreen
   int m_width = 0;
   int m_height = 0;
   bool m_software = false;
-  std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]
-  std::vector<bool> m_unpremultiply;     // by texture id - 1: clear layers of the software renderer
-  std::vector<bool> m_opaqueImage;       // by texture id - 1: pictures without a see-through pixel
-  int m_target = 0;                      // texture id drawn into, 0 for the screen
+  std::vector<SDL_Texture*> m_textures;  // texture id n is m_textures[n - 1]; null once released
+  std::vector<int> m_freeIds;            // released ids, given out again first
+  std::size_t m_made = 0;
+  std::vector<bool> m_unpremultiply;  // by texture id - 1: clear layers of the software renderer
+  std::vector<bool> m_opaqueImage;    // by texture id - 1: pictures without a see-through pixel
+  int m_target = 0;                   // texture id drawn into, 0 for the screen
   struct VertexScratch;
   std::unique_ptr<VertexScratch> m_scratch;  // SDL vertices of the call in flight, reused
   struct Face {
