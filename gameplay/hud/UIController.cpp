@@ -45,6 +45,9 @@ using ui::RectTransform;
 constexpr int kSpecialBarSegments = 4;
 constexpr float kTimingMarkerSeconds = 0.45F;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
+// At or under this life the sides glow red, beating once a beat.
+constexpr int kLowLife = 25;
+constexpr float kLowLifeBeatSeconds = 0.8F;
 // How fast the special bar pulses while the mode runs (radians per second).
 constexpr float kSpecialPulsePerSecond = 12.0F;
 // The banner's words: language key and English text.
@@ -181,8 +184,10 @@ void UIController::Subscribe() {
   GameEngine& engine = m_scene->Engine();
   SpecialModeController& special = m_scene->SpecialMode();
   m_subscriptions.push_back(engine.OnNoteMiss().Subscribe([this] { OnNoteMissed(); }));
-  m_subscriptions.push_back(engine.OnManiaChange().Subscribe(
-      [this](int value) { maniaSlider.SetValue(static_cast<float>(value)); }));
+  m_subscriptions.push_back(engine.OnManiaChange().Subscribe([this](int value) {
+    m_life = value;
+    maniaSlider.SetValue(static_cast<float>(value));
+  }));
   m_subscriptions.push_back(engine.OnScoreChange().Subscribe(
       [this](int score) { txtScoreCounter->SetText(std::to_string(score)); }));
   m_subscriptions.push_back(engine.OnGameStart().Subscribe([this] { OnGameStart(); }));
@@ -231,6 +236,21 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
     star.raycastTarget = false;
   }
   m_stars = &stars;
+
+  // A red glow down both sides that beats while the life meter is nearly empty.
+  auto& lowLife = hud.AddChild<ui::Widget>("LowLife");
+  lowLife.rect = RectTransform::Stretch();
+  lowLife.raycastTarget = false;
+  for (const auto& [name, edge] :
+       {std::pair{"Left", GlowImage::Edge::Left}, std::pair{"Right", GlowImage::Edge::Right}}) {
+    auto& glow = lowLife.AddChild<GlowImage>(std::string("LowLife") + name, edge);
+    const float x = edge == GlowImage::Edge::Left ? 0.0F : 1.0F;
+    glow.rect = {{x, 0.0F}, {x, 1.0F}, {x, 0.5F}, {0.0F, 0.0F}, {220.0F, 0.0F}};
+    glow.color = kMissColor;
+    glow.raycastTarget = false;
+  }
+  lowLife.SetActive(false);
+  m_lowLife = &lowLife;
 
   // Side lights and flames of the note effects, dark until asked for: soft
   // glows from the screen's edges that leave the strings readable.
@@ -558,11 +578,28 @@ void UIController::RefreshCombo(float deltaTime) {
   m_comboCount->Apply(m_comboAnimator.Values());
 }
 
+void UIController::RefreshLowLife(float deltaTime) {
+  const bool low =
+      m_life <= kLowLife && m_scene->Engine().ActualState() == GameEngine::GameState::PLAYING;
+  m_lowLife->SetActive(low);
+  if (!low) {
+    m_lowLifeBeat = 0.0F;
+    return;
+  }
+  // A heartbeat: a quick rise, a slow fall, once every beat.
+  m_lowLifeBeat = std::fmod(m_lowLifeBeat + deltaTime, kLowLifeBeatSeconds);
+  const float phase = m_lowLifeBeat / kLowLifeBeatSeconds;
+  const float pulse = phase < 0.15F ? phase / 0.15F : 1.0F - (phase - 0.15F) / 0.85F;
+  m_lowLife->alpha = 0.25F + 0.45F * pulse;
+}
+
 void UIController::Refresh(float deltaTime) {
   if (m_scene == nullptr) return;
   PlayFlowController& flow = m_scene->Flow();
   FollowContinueOffer();
-  pausePanel->SetActive(flow.PausePanelShown());
+  // The play stands paused under the continue offer, but the offer alone is
+  // shown: the pause panel's words would show through around its card.
+  pausePanel->SetActive(flow.PausePanelShown() && !flow.ContinueOfferShown());
   countdownAnimation.SetAnimateSlider(m_animateSlider);
   countdownAnimation.Follow(flow.CountdownNumber());
   countdownAnimation.Update(deltaTime);
@@ -575,6 +612,7 @@ void UIController::Refresh(float deltaTime) {
   effectsController.Update(deltaTime);
   m_starsBg.Update(m_scene->Engine().ActualState(), deltaTime, m_stars);
   RefreshCombo(deltaTime);
+  RefreshLowLife(deltaTime);
   m_timingLeft = std::max(0.0F, m_timingLeft - deltaTime);
   m_timingText->SetActive(m_timingLeft > 0.0F && !flow.PausePanelShown());
   m_timingText->alpha = std::min(1.0F, m_timingLeft / 0.15F);

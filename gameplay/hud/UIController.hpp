@@ -110,6 +110,7 @@ class UIController : public BaseComponent {
   ui::Text& ComboText() const { return *m_comboText; }
   ui::Widget& HudRoot() const { return *m_hudRoot; }
   ui::Image& SpecialBar() const { return *m_specialBar; }
+  ui::Widget& LowLifeWarning() const { return *m_lowLife; }
   CustomSlider& ManiaSlider() { return maniaSlider; }
   CountdownAnimationController& Countdown() { return countdownAnimation; }
   EffectsController& Effects() { return effectsController; }
@@ -144,6 +145,7 @@ class UIController : public BaseComponent {
   void OnHitTiming(int grade, float offset);
   void OnNoteMissed();
   void RefreshCombo(float deltaTime);
+  void RefreshLowLife(float deltaTime);
 
   GameScene* m_scene = nullptr;
   SessionData* m_session = nullptr;
@@ -169,6 +171,9 @@ class UIController : public BaseComponent {
   ui::Image* m_specialBar = nullptr;
   ui::Widget* m_specialTrack = nullptr;  // the bar's track, shown while the bar is
   float m_specialPulse = 0.0F;
+  ui::Widget* m_lowLife = nullptr;  // the red glow of a nearly empty life meter
+  int m_life = 100;
+  float m_lowLifeBeat = 0.0F;
   ui::Widget* m_stars = nullptr;
 
   CustomSlider maniaSlider;

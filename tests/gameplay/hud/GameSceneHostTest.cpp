@@ -249,7 +249,19 @@ TEST_F(GameSceneHostTest, TheRunsMusicPlayerIsThePlaysClockAndOutlivesTheScene) 
 
 TEST_F(GameSceneHostTest, EmptiedLifeWithoutAContinueOfferEndsInGameOverOnce) {
   Load(Chart(80, 0.15));
-  for (int i = 0; i < 60 * 20 && world.Scenes().GetSceneByName("GameOver") == nullptr; ++i)
+  RunUntil(State::PLAYING);
+  bool warned = false;
+  for (int i = 0; i < 60 * 20 && world.Scenes().GetSceneByName("GameOver") == nullptr; ++i) {
+    world.Step(1);
+    if (world.Scenes().GetSceneByName("GameScene") == nullptr) break;
+    if (Engine().ActualState() != State::PLAYING) continue;
+    // The sides glow red only once the meter is nearly empty.
+    EXPECT_EQ(hud->LowLifeWarning().IsActiveSelf(), Engine().Mania() <= 25)
+        << "at life " << Engine().Mania();
+    warned = warned || hud->LowLifeWarning().IsActiveSelf();
+  }
+  EXPECT_TRUE(warned);
+  for (int i = 0; i < 60 * 5 && world.Scenes().GetSceneByName("GameOver") == nullptr; ++i)
     world.Step(1);
   ASSERT_NE(world.Scenes().GetSceneByName("GameOver"), nullptr);
   world.Step(60);

@@ -102,6 +102,8 @@ TEST(ContinueOffer, AWatchedVideoRefillsTheLifeAndPlayGoesOn) {
   PlayRig p;
   ASSERT_NE(p.continuePopup, nullptr);
   ASSERT_TRUE(p.StepUntil([&] { return p.OfferCounting(); }));
+  p.rig.Step();
+  EXPECT_FALSE(UIController::Instance->PausePanel().IsActiveSelf()) << "the offer is shown alone";
   p.continuePopup->btnYes_Click();
   EXPECT_EQ(p.rig.ads.LastPlacement(), "continue");
   p.rig.StepSeconds(2.0);  // the countdown goes on while the video plays
