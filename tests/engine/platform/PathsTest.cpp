@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,8 @@ TEST(Paths, DefaultDataFolderFollowsXdgThenHome) {
 }
 
 TEST(Paths, OverrideIsCreatedOnFirstUseAndContentIsTheSourceTree) {
-  const fs::path dir = fs::temp_directory_path() / "sqg-paths-test" / "nested";
+  const fs::path dir =
+      fs::temp_directory_path() / ("sqg-paths-test-" + std::to_string(::getpid())) / "nested";
   fs::remove_all(dir.parent_path());
   const Paths paths(dir);
   EXPECT_FALSE(fs::exists(dir));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include "tools/synth/AudioFileWriter.hpp"
 #include "tools/synth/ScoreParser.hpp"
@@ -101,7 +102,8 @@ TEST(SongRendererTest, RendersTheSameBytesEveryTime) {
   EXPECT_EQ(first.left, second.left);
   EXPECT_EQ(first.right, second.right);
 
-  const auto dir = std::filesystem::temp_directory_path() / "sqg_synth_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("sqg_synth_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   AudioFileWriter::Write(first, dir / "a.wav", AudioFileWriter::Format::Wav);
   AudioFileWriter::Write(second, dir / "b.wav", AudioFileWriter::Format::Wav);
@@ -122,7 +124,8 @@ TEST(SongRendererTest, RendersTheSameBytesEveryTime) {
 
 TEST(SongRendererTest, WritesOggVorbisThatReadsBack) {
   const auto buffer = SongRenderer().Render(ScoreParser::Parse(kGroove));
-  const auto path = std::filesystem::temp_directory_path() / "sqg_synth_test_song.ogg";
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("sqg_synth_test_song_" + std::to_string(::getpid()) + ".ogg");
   AudioFileWriter::Write(buffer, path, AudioFileWriter::FormatForPath(path));
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
