@@ -498,7 +498,11 @@ ScreenContents ScreenShots::Render(const std::string& scene, const std::string& 
                                    render::TextureCache& textures) {
   Tour tour(lang, scene == "Consent");
   tour.Visit(scene);
-  return tour.Draw(device, queue, textures);
+  ScreenContents contents = tour.Draw(device, queue, textures);
+  // Drawn now, while the screen's layers live: they are given back with the tour.
+  queue.Flush(device);
+  queue.Begin();
+  return contents;
 }
 
 }  // namespace sqg

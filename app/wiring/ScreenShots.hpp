@@ -93,7 +93,8 @@ class ScreenShots {
   static ScreenContents Read(World& world, ui::EventSystem& events, const std::string& scene,
                              const DrawCounts& before);
 
-  // Throws std::runtime_error when the screen is not reached.
+  // Draws the screen into `device` and leaves `queue` empty (the screen's
+  // layers go with it). Throws std::runtime_error when the screen is not reached.
   static ScreenContents Render(const std::string& scene, const std::string& lang,
                                render::IRenderDevice& device, render::RenderQueue& queue,
                                render::TextureCache& textures);

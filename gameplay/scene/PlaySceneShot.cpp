@@ -121,6 +121,8 @@ int PlaySceneShot::Render(const Options& options, render::IRenderDevice& device,
     queue.Begin();
     drawables.DrawAll(context);
     queue.Flush(device);
+    // The scene gives its layers back as it goes: nothing queued may name them.
+    queue.Begin();
     if (options.afterDraw) options.afterDraw(world, events);
     world.Shutdown();
   }

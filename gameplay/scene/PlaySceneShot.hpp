@@ -46,8 +46,9 @@ class PlaySceneShot {
   // A short chart of taps, stars, holds and a chain from 1.5 s on; the special
   // mode starts only after 5 s.
   static std::shared_ptr<TrackLevelVersion> DemoChart();
-  // Returns the score reached. Throws std::runtime_error when the play ends
-  // before `at`.
+  // Draws the frame into `device` and leaves `queue` empty, since the scene's
+  // layers are given back when it ends. Returns the score reached. Throws
+  // std::runtime_error when the play ends before `at`.
   static int Render(const Options& options, render::IRenderDevice& device,
                     render::RenderQueue& queue, render::TextureCache& textures);
 };

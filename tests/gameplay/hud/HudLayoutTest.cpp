@@ -40,6 +40,24 @@ Scene& PlayScene(World& world) {
   return *scene;
 }
 
+// A tool that draws more over the shot (the command line flushes its own
+// canvas) must find the frame in the device and nothing left in the queue that
+// names the layers the scene gave back when it ended.
+TEST(HudLayoutTest, AShotStaysDrawnWhenTheQueueIsFlushedAgain) {
+  auto device = SdlRenderDevice::CreateOffscreen(270, 480);
+  render::TextureCache textures(*device);
+  render::RenderQueue queue;
+  PlaySceneShot::Options options;
+  options.at = 2.4F;
+  PlaySceneShot::Render(options, *device, queue, textures);
+  const render::Image drawn = device->ReadPixels();
+  queue.Flush(*device);
+  EXPECT_EQ(render::Image::MeanDifference(drawn, device->ReadPixels()), 0.0);
+  // The stage behind the neck is dark, never the white of a lost layer.
+  const render::Color stage = drawn.At(135, 150);
+  EXPECT_LT(stage.r + stage.g + stage.b, 3 * 160);
+}
+
 // The judgement a hit shows is read over the stage above the neck, never over
 // the notes coming down it.
 TEST(HudLayoutTest, JudgementTextsStayAboveTheNecksFarEnd) {
