@@ -22,6 +22,9 @@ class SubscriberList {
   ~SubscriberList() = default;
 };
 
+// Makes subscriptions for lists other than an event's (see Cancellable.hpp).
+struct SubscriptionAccess;
+
 }  // namespace detail
 
 // One callback added to an event. It is removed when the subscription is
@@ -60,6 +63,7 @@ class [[nodiscard]] Subscription {
  private:
   template <class...>
   friend class Event;
+  friend struct detail::SubscriptionAccess;
 
   Subscription(std::weak_ptr<detail::SubscriberList> list, std::uint64_t id)
       : m_list(std::move(list)), m_id(id) {}

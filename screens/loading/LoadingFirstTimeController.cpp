@@ -1,5 +1,6 @@
 #include "screens/loading/LoadingFirstTimeController.hpp"
 
+#include "engine/core/Cancellable.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
@@ -15,9 +16,7 @@
 namespace sqg {
 
 LoadingFirstTimeController::LoadingFirstTimeController() = default;
-LoadingFirstTimeController::~LoadingFirstTimeController() {
-  *m_alive = false;
-}
+LoadingFirstTimeController::~LoadingFirstTimeController() = default;
 
 void LoadingFirstTimeController::Construct(ILocalizationManager& localization,
                                            AsyncManager& asyncManager,
@@ -48,7 +47,6 @@ void LoadingFirstTimeController::Start() {
 
 void LoadingFirstTimeController::OnDestroy() {
   Info("LoadingController OnDestroy");
-  *m_alive = false;
   m_progressToken.Reset();
 }
 
@@ -76,32 +74,28 @@ bool LoadingFirstTimeController::TryShowStartupAd() {
 
   Info("Coroutine created");
   m_timeOutRoutine = StartCoroutine(Co_StartTimeoutAd());
-  std::weak_ptr<bool> alive = m_alive;
+  // The ad's answers are dropped once this screen has gone.
   if (remote(kLessIntrusiveAdsKey) && firstRun) {
-    m_adsImplementation->LoadAppOpenAd([this, alive](bool loaded) {
-      if (alive.expired() || !*alive.lock() || m_timeOutFired) return;
+    m_adsImplementation->LoadAppOpenAd(Cancellable(*this, [this](bool loaded) {
+      if (m_timeOutFired) return;
       if (loaded) {
-        m_adsImplementation->ShowAppOpenAd([this, alive] {
-          if (!alive.expired() && *alive.lock()) OnAdClosed();
-        });
+        m_adsImplementation->ShowAppOpenAd(Cancellable(*this, [this] { OnAdClosed(); }));
       } else {
         OnAdClosed();
       }
-    });
+    }));
   } else {
     SetMessage(m_localizationManager->GetLocalizedValue("GameStartsAfterTheAd"));
-    m_adsImplementation->LoadInterstitialFirstLoading([this, alive](bool loaded) {
-      if (alive.expired() || !*alive.lock()) return;
+    m_adsImplementation->LoadInterstitialFirstLoading(Cancellable(*this, [this](bool loaded) {
       Info(std::string("LoadInterstitialFirstLoading isLoaded: ") + (loaded ? "True" : "False"));
       if (m_timeOutFired) return;
       if (loaded) {
-        m_adsImplementation->ShowInterstitialFirstLoading([this, alive] {
-          if (!alive.expired() && *alive.lock()) OnAdClosed();
-        });
+        m_adsImplementation->ShowInterstitialFirstLoading(
+            Cancellable(*this, [this] { OnAdClosed(); }));
       } else {
         OnAdClosed();
       }
-    });
+    }));
   }
   return true;
 }

@@ -73,7 +73,6 @@ class LoadingFirstTimeController : public Component {
   bool m_menuRequested = false;
   Subscription m_progressToken;
   // Ad answers can arrive after the screen has gone.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace sqg

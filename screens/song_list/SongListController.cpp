@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Cancellable.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
@@ -195,12 +196,11 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
   }
   if (m_audioClipManager == nullptr) return;
   const int difficulty = m_saveData->PlayerValues().difficultySelected;
-  std::weak_ptr<int> alive = m_alive;
+  // Music, charts and ads may answer after the screen has gone: their answers are then dropped.
   m_audioClipManager->LoadAudioClip(
       *track, difficulty, {},
-      [this, alive](bool success, AudioClipPtr clip, PlaylistTrackData* arrived,
-                    const std::string&) {
-        if (alive.expired()) return;
+      Cancellable(*this, [this](bool success, AudioClipPtr clip, PlaylistTrackData* arrived,
+                                const std::string&) {
         if (!success || clip == nullptr || arrived == nullptr) {
           Unselect();
           Toast(Localized("AnalyzingLocalSongFailed"));
@@ -219,7 +219,7 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
           m_musicPlayer->SetTime(kPreviewSeconds);
         }
         EnablePlay(true);
-      });
+      }));
 }
 
 void SongListController::OnTrackUnselected(SongTrackScript&) {
@@ -239,12 +239,10 @@ void SongListController::BtnPlay_click() {
   if (track == nullptr || m_trackLevelVersionManager == nullptr) return;
   m_chartRequested = true;
   const int difficulty = m_saveData->PlayerValues().difficultySelected;
-  std::weak_ptr<int> alive = m_alive;
   m_trackLevelVersionManager->GetTrackLevelVersionAsync(
-      *track, difficulty, {}, [this, alive](std::shared_ptr<TrackLevelVersion> chart) {
-        if (alive.expired()) return;
+      *track, difficulty, {}, Cancellable(*this, [this](std::shared_ptr<TrackLevelVersion> chart) {
         OnChartLoaded(chart);
-      });
+      }));
 }
 
 void SongListController::OnChartLoaded(const std::shared_ptr<TrackLevelVersion>& chart) {
@@ -288,16 +286,12 @@ void SongListController::OnInterRewardedHidden() {
     GoToGameSceneAndPlay();
     return;
   }
-  std::weak_ptr<int> alive = m_alive;
-  m_adsImplementation->ShowRewardedInterstitial(
-      [this, alive] {
-        if (alive.expired()) return;
-        m_sessionData->Data().isInterRewardedEarned = true;
-        GoToGameSceneAndPlay();
-      },
-      [this, alive] {
-        if (!alive.expired()) GoToGameSceneAndPlay();
-      });
+  auto rewarded = Cancellable(*this, [this] {
+    m_sessionData->Data().isInterRewardedEarned = true;
+    GoToGameSceneAndPlay();
+  });
+  auto cancelled = Cancellable(*this, [this] { GoToGameSceneAndPlay(); });
+  m_adsImplementation->ShowRewardedInterstitial(std::move(rewarded), std::move(cancelled));
 }
 
 void SongListController::GoToGameSceneAndPlay() {

@@ -134,9 +134,6 @@ class SongListController : public BaseComponent {
   TrackLevelVersionManager* m_trackLevelVersionManager = nullptr;
   PlaylistManager* m_playlistManager = nullptr;
   AudioClipManager* m_audioClipManager = nullptr;
-  // Music and chart loads may answer after the screen has gone: their
-  // callbacks hold this weakly and do nothing once it expired.
-  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
   bool m_listening = true;
   bool m_waitingForInterRewarded = false;
   bool m_interHiddenSubscribed = false;
