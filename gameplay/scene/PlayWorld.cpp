@@ -9,9 +9,9 @@
 #include "framework/config/IGameConfig.hpp"
 #include "framework/session/SessionData.hpp"
 #include "gameplay/hud/GameSceneHost.hpp"
-#include "gameplay/hud/PlayAloneServices.hpp"
 #include "gameplay/results/ContinuePopupBaseController.hpp"
 #include "gameplay/scene/GameSceneRegistration.hpp"
+#include "gameplay/scene/PlayAloneServices.hpp"
 
 namespace sqg {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "framework/save/ISaveData.hpp"
+#include "framework/save/QuietSaveData.hpp"
 #include "services/remote_config/IRemoteConfig.hpp"
 #include "services/remote_config/sdk/RemoteConfigValue.hpp"
 
@@ -30,32 +30,22 @@ struct FakeRemoteConfig : IRemoteConfig {
 };
 
 // A save-data service in memory that records what reaches it.
-class FakeSaveData : public ISaveData {
+class FakeSaveData : public QuietSaveData {
  public:
   using Revenue = std::tuple<std::string, std::string, std::int64_t, std::string>;
 
-  sqg::PlayerValues& PlayerValues() override { return m_values; }
-  void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
-    return m_values.AddLocalSong(song);
-  }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
-    return nullptr;
-  }
   void Save() override { ++saves; }
-  void AddCoins(int amount) override { m_values.coins += amount; }
-  void SpendCoins(int amount) override { m_values.coins -= amount; }
-  void AddScore(int score) override { m_values.score += score; }
-  int GetCoins() const override { return m_values.coins; }
-  int GetScore() const override { return m_values.score; }
-  void SaveTrackInfo(const SongInfo&) override {}
-  SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
+  void AddCoins(int amount) override { PlayerValues().coins += amount; }
+  void SpendCoins(int amount) override { PlayerValues().coins -= amount; }
+  void AddScore(int score) override { PlayerValues().score += score; }
+  int GetCoins() const override { return Values().coins; }
+  int GetScore() const override { return Values().score; }
   void AddAdRevenue(const std::string& currency, const std::string& precision,
                     std::int64_t microUnits, const std::string& adType) override {
     if (microUnits <= 0) return;
     revenue.emplace_back(currency, precision, microUnits, adType);
-    m_values.adsMicroRevenue += microUnits;
-    m_onRevenue.Raise(currency, precision, microUnits, m_values.adsMicroRevenue, adType);
+    PlayerValues().adsMicroRevenue += microUnits;
+    m_onRevenue.Raise(currency, precision, microUnits, PlayerValues().adsMicroRevenue, adType);
   }
   AdRevenueEvent& OnAdRevenueChanged() override { return m_onRevenue; }
 
@@ -63,7 +53,6 @@ class FakeSaveData : public ISaveData {
   int saves = 0;
 
  private:
-  sqg::PlayerValues m_values;
   Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
       m_onRevenue;
 };

@@ -16,7 +16,7 @@
 #include "framework/session/Session.hpp"
 #include "framework/wiring/SharedServices.hpp"
 #include "framework/wiring/TestingController.hpp"
-#include "gameplay/hud/PlayAloneServices.hpp"
+#include "gameplay/scene/PlayAloneServices.hpp"
 
 namespace sqg::testing {
 

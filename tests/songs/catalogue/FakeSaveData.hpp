@@ -4,27 +4,14 @@
 #include <cctype>
 #include <vector>
 
-#include "framework/save/ISaveData.hpp"
+#include "framework/save/QuietSaveData.hpp"
 
 namespace sqg::test {
 
-// Song results in memory; everything else does nothing.
-class FakeSaveData final : public ISaveData {
+// Song results in memory, counting saves; everything else does nothing.
+class FakeSaveData final : public QuietSaveData {
  public:
-  sqg::PlayerValues& PlayerValues() override { return m_values; }
-  void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
-    return m_values.AddLocalSong(song);
-  }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
-    return nullptr;
-  }
   void Save() override { ++saves; }
-  void AddCoins(int) override {}
-  void SpendCoins(int) override {}
-  void AddScore(int) override {}
-  int GetCoins() const override { return 0; }
-  int GetScore() const override { return 0; }
   void SaveTrackInfo(const SongInfo& songInfo) override {
     if (SongInfo* stored = GetPersistedTrackInfo(songInfo.code)) {
       stored->score = songInfo.score;
@@ -46,17 +33,9 @@ class FakeSaveData final : public ISaveData {
     }
     return nullptr;
   }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
-                    const std::string&) override {}
-  AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
 
   std::vector<SongInfo> songs;
   int saves = 0;
-
- private:
-  sqg::PlayerValues m_values;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
-      m_adRevenue;
 };
 
 }  // namespace sqg::test

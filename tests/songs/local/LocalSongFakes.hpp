@@ -11,43 +11,24 @@
 #include <string>
 
 #include "engine/audio/ITagReader.hpp"
-#include "framework/save/ISaveData.hpp"
+#include "framework/save/QuietSaveData.hpp"
 
 namespace sqg::test {
 
 // Local songs and settings in memory, with the save data's look-up rules.
-class LocalSaveData final : public ISaveData {
+class LocalSaveData final : public QuietSaveData {
  public:
-  sqg::PlayerValues& PlayerValues() override { return values; }
-  void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
-    return values.AddLocalSong(song);
-  }
   LocalSongSaveData* GetLocalSong(const std::string& path, const std::string& title) override {
-    if (!values.lstLocalSongs) return nullptr;
-    for (auto& song : *values.lstLocalSongs) {
+    auto& songs = PlayerValues().lstLocalSongs;
+    if (!songs) return nullptr;
+    for (auto& song : *songs) {
       if (song.path == path || (!title.empty() && song.name == title)) return &song;
     }
     return nullptr;
   }
   void Save() override { ++saves; }
-  void AddCoins(int) override {}
-  void SpendCoins(int) override {}
-  void AddScore(int) override {}
-  int GetCoins() const override { return 0; }
-  int GetScore() const override { return 0; }
-  void SaveTrackInfo(const SongInfo&) override {}
-  SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
-                    const std::string&) override {}
-  AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
 
-  sqg::PlayerValues values;
   int saves = 0;
-
- private:
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
-      m_adRevenue;
 };
 
 // Tags by path; unknown paths fail to read, like a file that is not audio.

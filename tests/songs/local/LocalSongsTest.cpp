@@ -109,7 +109,7 @@ TEST_F(LocalSongsTest, SearchKeepsSongsLongerThanTenSecondsOnce) {
   db.AddMp3sFound({"/m/nine.mp3", "/m/ten.mp3", "/m/long.mp3", "/m/long.mp3",
                    "/m/WhatsApp Audio/voice.mp3", "/m/unreadable.mp3"});
   EXPECT_THAT(Names(db), ElementsAre("Long"));
-  EXPECT_TRUE(save.values.localListInnited);
+  EXPECT_TRUE(save.PlayerValues().localListInnited);
   EXPECT_EQ(save.saves, 1);
 
   // Short files are read again next time; saved songs keep their place.
@@ -124,7 +124,7 @@ TEST_F(LocalSongsTest, SearchKeepsSongsLongerThanTenSecondsOnce) {
 TEST_F(LocalSongsTest, AnEmptySearchStillMarksTheListAsSearched) {
   db.AddMp3sFound({""});
   EXPECT_TRUE(db.Tracks().empty());
-  EXPECT_TRUE(save.values.localListInnited);
+  EXPECT_TRUE(save.PlayerValues().localListInnited);
   EXPECT_EQ(save.saves, 1);
 }
 
@@ -147,7 +147,7 @@ TEST_F(LocalSongsTest, PickedSongIsAddedOnceByPathOrTitle) {
   ASSERT_TRUE(voice);
   EXPECT_FLOAT_EQ(voice->trackData.Duration, 0.0f);
   EXPECT_FALSE(db.AddMp3Found(";;;"));
-  EXPECT_EQ(save.values.lstLocalSongs->size(), 2u);
+  EXPECT_EQ(save.PlayerValues().lstLocalSongs->size(), 2u);
 }
 
 TEST_F(LocalSongsTest, TwoFilesWhoseCodesWouldMeetAreTwoSongs) {
@@ -197,7 +197,7 @@ TEST_F(LocalSongsTest, SearchReadsTagsOffTheMainThreadAndFillsThePlaylist) {
   EXPECT_EQ(*outcomes[0].paths, bridge.answer);  // as the bridge gave them
   EXPECT_FLOAT_EQ(search.Progress(), 1.0f);
   EXPECT_EQ(playlist.GetPlaylist(PlaylistManager::PlaylistFilter::Local).size(), 2u);
-  EXPECT_TRUE(save.values.localListInnited);
+  EXPECT_TRUE(save.PlayerValues().localListInnited);
 }
 
 TEST_F(LocalSongsTest, ALongSearchIsTakenInOverSeveralFrames) {
@@ -242,7 +242,7 @@ TEST_F(LocalSongsTest, AFailedSearchReportsNothing) {
   search.Execute(Runner(), db, bridge, playlist);
   ASSERT_TRUE(StepUntil([&] { return !outcomes.empty(); }));
   EXPECT_FALSE(outcomes[0].paths);
-  EXPECT_FALSE(save.values.localListInnited);
+  EXPECT_FALSE(save.PlayerValues().localListInnited);
 }
 
 TEST_F(LocalSongsTest, ButtonsRunTheirActionAndTheirListenersHearTheEnd) {

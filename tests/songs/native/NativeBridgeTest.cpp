@@ -237,9 +237,9 @@ TEST(DesktopNativeBridgeTest, VibrationFollowsTheSettingAndADeviceThatCannot) {
     auto haptics = c.device == 99 ? nullptr : std::make_unique<FakeHaptics>(c.device);
     FakeHaptics* device = haptics.get();
     BridgeFixture fixture(std::move(haptics));
-    fixture.save.values.vibratorEnabled = c.enabled;
+    fixture.save.PlayerValues().vibratorEnabled = c.enabled;
     EXPECT_EQ(fixture.bridge->Vibrate(100, 10), c.expected);
-    EXPECT_EQ(fixture.save.values.vibratorEnabled, c.enabledAfter);
+    EXPECT_EQ(fixture.save.PlayerValues().vibratorEnabled, c.enabledAfter);
     EXPECT_EQ(fixture.save.saves, c.enabled && !c.expected ? 1 : 0);
     // A second call asks the device again only while vibration is on.
     EXPECT_EQ(fixture.bridge->Vibrate(100, 10), c.expected);
@@ -401,7 +401,7 @@ TEST(NativeBridgeInstallerTest, BindsOneInjectedBridgeForTheRun) {
     EXPECT_EQ(&container.Resolve<INativeBridge>(), &bridge);
     // Headless: nothing vibrates, which the injected save data now remembers.
     EXPECT_FALSE(bridge.Vibrate(100, 10));
-    EXPECT_FALSE(save.values.vibratorEnabled);
+    EXPECT_FALSE(save.PlayerValues().vibratorEnabled);
     EXPECT_EQ(save.saves, 1);
     EXPECT_TRUE(NativeUtils::CheckPackageAppIsPresent("sh"));
     world.Shutdown();

@@ -8,7 +8,7 @@
 #include "engine/di/Installer.hpp"
 #include "framework/audio/ISoundFxController.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
-#include "framework/save/ISaveData.hpp"
+#include "framework/save/QuietSaveData.hpp"
 #include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
@@ -19,36 +19,8 @@ class DiContainer;
 
 // Quiet stand-ins for the framework's shared services, for a scene that runs
 // without the framework scene (the play alone in a tool): a save kept in
-// memory and never written, texts that fall back to their keys, a bridge to
+// memory and never written (QuietSaveData), texts that fall back to their keys, a bridge to
 // no device and sound effects that make no sound.
-class QuietSaveData final : public ISaveData {
- public:
-  sqg::PlayerValues& PlayerValues() override { return m_values; }
-  void AddNewSession() override {}
-  LocalSongSaveData AddLocalSong(const LocalSongSaveData& song) override {
-    return m_values.AddLocalSong(song);
-  }
-  LocalSongSaveData* GetLocalSong(const std::string&, const std::string&) override {
-    return nullptr;
-  }
-  void Save() override {}
-  void AddCoins(int) override {}
-  void SpendCoins(int) override {}
-  void AddScore(int) override {}
-  int GetCoins() const override { return 0; }
-  int GetScore() const override { return 0; }
-  void SaveTrackInfo(const SongInfo&) override {}
-  SongInfo* GetPersistedTrackInfo(const std::string&) override { return nullptr; }
-  void AddAdRevenue(const std::string&, const std::string&, std::int64_t,
-                    const std::string&) override {}
-  AdRevenueEvent& OnAdRevenueChanged() override { return m_adRevenue; }
-
- private:
-  sqg::PlayerValues m_values;
-  Signal<const std::string&, const std::string&, std::int64_t, std::int64_t, const std::string&>
-      m_adRevenue;
-};
-
 class QuietLocalization final : public ILocalizationManager {
  public:
   std::string GetLocalizedValue(const std::string&) const override { return {}; }

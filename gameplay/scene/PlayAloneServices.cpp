@@ -1,4 +1,4 @@
-#include "gameplay/hud/PlayAloneServices.hpp"
+#include "gameplay/scene/PlayAloneServices.hpp"
 
 #include <memory>
 #include <string>
