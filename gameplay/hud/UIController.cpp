@@ -284,6 +284,12 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
                   /*bold=*/true);
   txtScoreCounter->SetText("0");
   txtScoreCounter->align = render::TextRenderer::Align::Left;
+  // While the special mode is on, its multiplier beside the score.
+  m_multiplierText =
+      &PlainLabel(bar, "SpecialMultiplier", RectTransform::At({0.43F, 0.5F}, {160.0F, 120.0F}),
+                  56.0F, /*bold=*/true);
+  m_multiplierText->color = render::Color::Lerp(palette.special, render::Color::White(), 0.45F);
+  m_multiplierText->SetActive(false);
   txtProgressCounter = &PlainLabel(bar, "txtProgressCounter",
                                    RectTransform::At({0.62F, 0.5F}, {220.0F, 120.0F}), 56.0F);
   txtProgressCounter->SetText("0%");
@@ -624,7 +630,12 @@ void UIController::Refresh(float deltaTime) {
     m_specialPulse += deltaTime;
     m_specialBar->fillAmount = specialMode.ShareLeft();
     m_specialBar->alpha = 0.75F + 0.25F * std::cos(m_specialPulse * kSpecialPulsePerSecond);
+    if (!m_multiplierText->IsActiveSelf())
+      m_multiplierText->SetText("x" + std::to_string(specialMode.ScoreMultiplier()));
+    m_multiplierText->SetActive(true);
+    m_multiplierText->alpha = m_specialBar->alpha;
   } else {
+    m_multiplierText->SetActive(false);
     m_specialPulse = 0.0F;
     m_specialBar->fillAmount = charge / (kSpecialBarSegments * kSpecialBarSegmentHeight);
     m_specialBar->alpha = 1.0F;

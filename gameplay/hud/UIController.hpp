@@ -104,6 +104,7 @@ class UIController : public BaseComponent {
   // For tests and tools: the widgets and parts by role.
   ui::Text& ScoreText() const { return *txtScoreCounter; }
   ui::Text& ProgressText() const { return *txtProgressCounter; }
+  ui::Text& MultiplierText() const { return *m_multiplierText; }
   ui::Text& CountdownText() const { return *m_countdownText; }
   ui::Text& TimingText() const { return *m_timingText; }
   ui::Widget& PausePanel() const { return *pausePanel; }
@@ -155,6 +156,7 @@ class UIController : public BaseComponent {
   ui::Widget* m_hudRoot = nullptr;
   ui::Text* txtScoreCounter = nullptr;
   ui::Text* txtProgressCounter = nullptr;
+  ui::Text* m_multiplierText = nullptr;  // "x2" beside the score in the special mode
   ui::Slider* m_lifeBar = nullptr;
   ui::Widget* pausePanel = nullptr;
   ui::Text* m_countdownText = nullptr;

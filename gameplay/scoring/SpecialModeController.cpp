@@ -52,6 +52,10 @@ float SpecialModeController::ShareLeft() const {
   return std::clamp(1.0F - _countTime / duration, 0.0F, 1.0F);
 }
 
+int SpecialModeController::ScoreMultiplier() const {
+  return m_config.SpecialModeScoreToMultiplyPerHit();
+}
+
 void SpecialModeController::NoteStarHitted() {
   if (_done) return;
   ++_cantStarNotesHitted;

@@ -34,6 +34,8 @@ class SpecialModeController : public BaseObject {
   // The share of the special mode still to run: 1 when it starts, falling to 0
   // at its end; 0 whenever it is off.
   float ShareLeft() const;
+  // How many times each point counts while the mode is on.
+  int ScoreMultiplier() const;
 
   Event<>& OnLastStarNoteTimeReached() { return m_onLastStarNoteTimeReached; }
   Event<>& OnSpecialModeActivated() { return m_onSpecialModeActivated; }

@@ -91,7 +91,7 @@ TEST(HudLayoutTest, JudgementTextsStayAboveTheNecksFarEnd) {
 }
 
 // Charging, the bar shows the stars played; once the mode is on it shows the
-// time the mode has left, draining to its end.
+// time the mode has left, draining to its end, and the score shows its multiplier.
 TEST(HudLayoutTest, SpecialBarDrainsWithTheModesTimeLeft) {
   std::vector<float> fills;
   for (float at : {3.0F, 4.0F, 6.5F}) {
@@ -101,8 +101,11 @@ TEST(HudLayoutTest, SpecialBarDrainsWithTheModesTimeLeft) {
       const SpecialModeController& special = host->Scene().SpecialMode();
       const ui::Image& bar = UIController::Instance->SpecialBar();
       EXPECT_TRUE(bar.IsActiveInHierarchy());
+      const ui::Text& multiplier = UIController::Instance->MultiplierText();
+      EXPECT_EQ(multiplier.IsActiveSelf(), special.InSpecialMode());
       if (special.InSpecialMode()) {
         EXPECT_FLOAT_EQ(bar.fillAmount, special.ShareLeft());
+        EXPECT_EQ(multiplier.GetText(), "x2");  // the shipped configuration's
       } else {
         EXPECT_LT(bar.fillAmount, 1.0F);
       }
