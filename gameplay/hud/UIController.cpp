@@ -353,8 +353,11 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
   m_timingText->SetActive(false);
   m_earlyWord = Localized("HitEarly", "EARLY");
   m_lateWord = Localized("HitLate", "LATE");
+  // The count-in stands where the banner does, above the neck: resuming, the
+  // player reads the notes waiting on the neck while it counts.
   m_countdownText =
-      &Label(hud, "Countdown", "", RectTransform::At({0.5F, 0.42F}, {500.0F, 400.0F}), 260.0F);
+      &Label(hud, "Countdown", "",
+             RectTransform::At({0.5F, 0.0F}, {500.0F, 340.0F}, {0.0F, 250.0F}), 260.0F);
   m_countdownText->SetActive(false);
   countdownAnimation.text = m_countdownText;
   countdownAnimation.m_LifeSlider = &maniaSlider;
@@ -575,8 +578,10 @@ void UIController::RefreshCombo(float deltaTime) {
       m_comboCount->SetText("x" + comboController.Text());
     }
   }
-  // The pause panel's title takes the banner's place: the banner waits under it.
-  const bool shown = comboController.Visible() && !m_scene->Flow().PausePanelShown();
+  // The pause panel's title and the count-in take the banner's place: the
+  // banner waits under them.
+  const PlayFlowController& flow = m_scene->Flow();
+  const bool shown = comboController.Visible() && !flow.PausePanelShown() && !flow.CountingDown();
   m_comboText->SetActive(shown);
   m_comboCount->SetActive(shown);
   m_comboAnimator.Update(deltaTime);

@@ -179,10 +179,12 @@ TEST_F(GameSceneHostTest, BackKeyPausesAndLeavingThePanelCountsInAgain) {
   Key(KeyCode::Escape, true);
   world.Step(2);
   EXPECT_FALSE(hud->PausePanel().IsActiveSelf());
-  EXPECT_TRUE(hud->ComboText().IsActiveSelf());
   EXPECT_TRUE(hud->CountdownText().IsActiveSelf());
+  EXPECT_FALSE(hud->ComboText().IsActiveSelf()) << "the count-in stands in the banner's place";
   EXPECT_EQ(Engine().ActualState(), State::PAUSED) << "play resumes only after the count-in";
   EXPECT_NEAR(RunUntil(State::PLAYING), 1.8, 0.05);
+  world.Step(1);
+  EXPECT_TRUE(hud->ComboText().IsActiveSelf());
 }
 
 // A language whose files know only some of the HUD's words.

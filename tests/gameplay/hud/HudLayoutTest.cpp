@@ -58,8 +58,8 @@ TEST(HudLayoutTest, AShotStaysDrawnWhenTheQueueIsFlushedAgain) {
   EXPECT_LT(stage.r + stage.g + stage.b, 3 * 160);
 }
 
-// The judgement a hit shows is read over the stage above the neck, never over
-// the notes coming down it.
+// The judgement a hit shows and the count-in are read over the stage above the
+// neck, never over the notes coming down it.
 TEST(HudLayoutTest, JudgementTextsStayAboveTheNecksFarEnd) {
   bool inspected = false;
   RenderAt(3.0F, [&](World& world) {
@@ -80,7 +80,7 @@ TEST(HudLayoutTest, JudgementTextsStayAboveTheNecksFarEnd) {
             .y;
     ASSERT_GT(farEnd, 400.0F);  // the neck starts below the top bar and the life meter
     EXPECT_TRUE(hud.ComboText().IsActiveInHierarchy());  // a hit was just graded
-    for (const char* name : {"Combo", "ComboCount", "HitTiming"}) {
+    for (const char* name : {"Combo", "ComboCount", "HitTiming", "Countdown"}) {
       const render::RectF rect = hud.HudRoot().Find(name)->WorldRect();
       EXPECT_LE(rect.y + rect.h, farEnd) << name;
       EXPECT_GT(rect.y, 230.0F) << name << " is under the life meter";
