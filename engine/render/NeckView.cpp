@@ -201,6 +201,11 @@ void NeckView::Update(float deltaTime, const NeckFrame& frame) {
 
 void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
   m_linesUsed = 0;
+  // On a screen wider or taller than 9:16 the neck's near end would reach
+  // into the letterbox: everything is kept inside the play's area.
+  const bool letterboxed = m_safeArea.w < static_cast<float>(m_device.Width()) - 0.5f ||
+                           m_safeArea.h < static_cast<float>(m_device.Height()) - 0.5f;
+  if (letterboxed) queue.PushClip(m_safeArea);
   DrawStaticLayer(queue);
   DrawFrets(queue, frame);
   DrawStrings(queue, frame);
@@ -208,6 +213,7 @@ void NeckView::Draw(RenderQueue& queue, const NeckFrame& frame) {
   DrawNotes(queue, frame);
   for (const auto& sparks : m_sparks) sparks.Draw(queue, m_camera);
   for (const auto& stars : m_starSparks) stars.Draw(queue, m_camera);
+  if (letterboxed) queue.PopClip();
 }
 
 void NeckView::DrawStaticLayer(RenderQueue& queue) {

@@ -45,6 +45,9 @@ using ui::RectTransform;
 constexpr int kSpecialBarSegments = 4;
 constexpr float kTimingMarkerSeconds = 0.45F;
 constexpr float kSpecialBarSegmentHeight = 1.0F;
+// The banner's labels are narrow enough to stay clear of the coin counter and
+// the doubling button on the right: a longer word in another language shrinks.
+constexpr float kBannerWidth = 560.0F;
 // At or under this life the sides glow red, beating once a beat.
 constexpr int kLowLife = 25;
 constexpr float kLowLifeBeatSeconds = 0.8F;
@@ -340,16 +343,17 @@ void UIController::BuildWidgets(ui::Canvas& canvas) {
 
   // The combo banner: the grade's name over the count ("MISS" alone on a miss),
   // over the stage above the neck's far end, so it never hides a coming note.
-  m_comboText =
-      &PlainLabel(hud, "Combo", RectTransform::At({0.5F, 0.0F}, {800.0F, 90.0F}, {0.0F, 340.0F}),
-                  52.0F, /*bold=*/true);
-  m_comboCount = &PlainLabel(hud, "ComboCount",
-                             RectTransform::At({0.5F, 0.0F}, {800.0F, 160.0F}, {0.0F, 390.0F}),
-                             110.0F, /*bold=*/true);
+  m_comboText = &PlainLabel(hud, "Combo",
+                            RectTransform::At({0.5F, 0.0F}, {kBannerWidth, 90.0F}, {0.0F, 340.0F}),
+                            52.0F, /*bold=*/true);
+  m_comboCount = &PlainLabel(
+      hud, "ComboCount", RectTransform::At({0.5F, 0.0F}, {kBannerWidth, 160.0F}, {0.0F, 390.0F}),
+      110.0F, /*bold=*/true);
   // Early or late, under the combo banner, for a moment after each graded hit.
-  m_timingText = &PlainLabel(
-      hud, "HitTiming", RectTransform::At({0.5F, 0.0F}, {600.0F, 60.0F}, {0.0F, 540.0F}), 46.0F,
-      /*bold=*/true);
+  m_timingText =
+      &PlainLabel(hud, "HitTiming",
+                  RectTransform::At({0.5F, 0.0F}, {kBannerWidth, 60.0F}, {0.0F, 540.0F}), 46.0F,
+                  /*bold=*/true);
   m_timingText->SetActive(false);
   m_earlyWord = Localized("HitEarly", "EARLY");
   m_lateWord = Localized("HitLate", "LATE");

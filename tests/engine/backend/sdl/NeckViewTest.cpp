@@ -91,5 +91,38 @@ TEST_F(NeckViewTest, SparksComeFromPlayedNotesNotFromEmptyPresses) {
   EXPECT_EQ(neck.SparksAlive(), 0U);
 }
 
+// A landscape window shows the play in a 9:16 area between black bars: the
+// neck, its notes and its buttons stay inside it.
+TEST(NeckViewLetterboxTest, NothingIsDrawnOutsideThePlaysArea) {
+  auto device = SdlRenderDevice::CreateOffscreen(480, 270);
+  render::TextureCache textures{*device};
+  NeckView neck{*device, textures};
+  NeckFrame frame;
+  frame.notes = {NeckFrame::Note{0, -1.0f, NeckFrame::NoteKind::Tap},
+                 NeckFrame::Note{2, 0.5f, NeckFrame::NoteKind::Tap}};
+  frame.pressed = {true, true, true};
+  render::RenderQueue queue;
+  queue.Begin();
+  device->Clear(render::Color::Black());
+  neck.Draw(queue, frame);
+  queue.Flush(*device);
+  const render::Image picture = device->ReadPixels();
+  const int areaWidth = 270 * 9 / 16;  // 151 pixels, centred
+  const int left = (480 - areaWidth) / 2;
+  int litInside = 0;
+  for (int y = 0; y < 270; ++y) {
+    for (int x = 0; x < 480; ++x) {
+      const render::Color c = picture.At(x, y);
+      const bool lit = c.r + c.g + c.b > 0;
+      if (x < left - 1 || x > left + areaWidth + 1) {
+        ASSERT_FALSE(lit) << "drawn in the letterbox at " << x << ", " << y;
+      } else if (lit) {
+        ++litInside;
+      }
+    }
+  }
+  EXPECT_GT(litInside, areaWidth * 270 / 2);
+}
+
 }  // namespace
 }  // namespace sqg
