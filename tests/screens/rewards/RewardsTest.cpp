@@ -143,10 +143,14 @@ TEST(Store, FreeCoinsForAWatchedVideoAndBackToTheLastScreen) {
   store.ShowReward();
   EXPECT_EQ(rig.ads.LastPlacement(), "store");
   rig.ads.FinishVideo(true);
-  EXPECT_EQ(rig.saveData.GetCoins(), rig.config->CoinsEarneadPerVideoWatched());
+  const int coins = rig.config->CoinsEarneadPerVideoWatched();
+  EXPECT_EQ(rig.saveData.GetCoins(), coins);
+  // The player is told, as on the menu.
+  EXPECT_EQ(rig.bridge.toasts.size(), 1U);
   store.ShowReward();
   rig.ads.FinishVideo(false);
-  EXPECT_EQ(rig.saveData.GetCoins(), rig.config->CoinsEarneadPerVideoWatched());
+  EXPECT_EQ(rig.saveData.GetCoins(), coins);
+  EXPECT_EQ(rig.bridge.toasts.size(), 1U);
   rig.world.GetInput().Enqueue(KeyEvent{KeyCode::Escape, true});
   rig.Step();
   ASSERT_FALSE(rig.flow.changes.empty());
