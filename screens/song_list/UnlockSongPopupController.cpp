@@ -6,6 +6,7 @@
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
 
@@ -17,7 +18,8 @@ void UnlockSongPopupController::SetCallBacks(TrackCallback onBuyedClick,
 
 void UnlockSongPopupController::Show(PlaylistTrackData& track) {
   if (txtSongPrice != nullptr)
-    txtSongPrice->SetText(fmt::format("Buy {0}", track.GetTrackListInfo().price));
+    txtSongPrice->SetText(fmt::format(fmt::runtime(Localized("BuyForCoins", "Buy {0}")),
+                                      track.GetTrackListInfo().price));
   SetTrack(&track);
   PopupController::Show();
 }
@@ -26,7 +28,11 @@ void UnlockSongPopupController::btnUnlock_click() {
   Hide();
   if (m_trackListInfo == nullptr) return;
   const int coins = m_saveData->GetCoins();
-  if (coins < m_trackListInfo->GetTrackListInfo().price) {
+  const int price = m_trackListInfo->GetTrackListInfo().price;
+  if (coins < price) {
+    // Say why the store opens: how many coins the song still needs.
+    m_nativeBridge->ShowToast(fmt::format(
+        fmt::runtime(Localized("NotEnoughCoins", "You need {0} more coins")), price - coins));
     if (m_sceneFlowManager != nullptr) m_sceneFlowManager->ChangeScene(kStoreScene);
     return;
   }

@@ -106,6 +106,7 @@ TEST(SongList, SelectingPreviewsFromTenSecondsAndPlayOpensTheGameWithTheChart) {
 
 TEST(SongList, OnlyTheLastSelectedSongsMusicIsKept) {
   SongListRig s;
+  s.rig.localization.texts["BuyForCoins"] = "F\u00fcr {0} kaufen";
   s.Open();
   s.Select("free");
   s.Select("locked");  // before the first song's music arrived
@@ -114,9 +115,9 @@ TEST(SongList, OnlyTheLastSelectedSongsMusicIsKept) {
   ASSERT_NE(s.rig.session->Data().clipSongSelected, nullptr);
   EXPECT_NEAR(s.rig.session->Data().clipSongSelected->Length(), 0.2,
               1e-6);  // the locked song's clip
-  // Selecting the locked song offered its unlock.
+  // Selecting the locked song offered its unlock, its price in the player's language.
   EXPECT_TRUE(s.unlock->IsVisible());
-  EXPECT_EQ(s.unlock->txtSongPrice->GetText(), "Buy 50");
+  EXPECT_EQ(s.unlock->txtSongPrice->GetText(), "F\u00fcr 50 kaufen");
 }
 
 TEST(SongList, UnlockWithCoinsOrTheStoreWhenShort) {
@@ -138,6 +139,7 @@ TEST(SongList, UnlockWithCoinsOrTheStoreWhenShort) {
     if (c.scene != nullptr) {
       ASSERT_NE(s.rig.LastChange(), nullptr);
       EXPECT_EQ(s.rig.LastChange()->scene, c.scene);
+      EXPECT_EQ(s.rig.bridge.toasts.size(), 1U) << "the store opens saying why";
     } else {
       EXPECT_TRUE(s.Entry("locked").m_GoUnlocked->IsActiveSelf());
       EXPECT_TRUE(s.rig.saveData.GetPersistedTrackInfo("locked")->isUnlocked);
