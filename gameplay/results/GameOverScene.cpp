@@ -20,6 +20,10 @@ void GameOverScene::Build(Scene& scene) {
   ScreenLayout::Background(root, {70, 10, 24, 120});
   auto& controller = screen.AddComponent<GameOverUIController>();
   screen.AddComponent<LocalizedText>("GameOver", &ScreenLayout::Title(root, "Game over", 0.25F));
+  // The song just lost, under the title.
+  controller.txtSongTitle = &ScreenLayout::Label(root, "SongTitle", "", {0.5F, 0.34F},
+                                                 {GameOverUIController::kTitleWidth, 110.0F},
+                                                 GameOverUIController::kTitleFontSize);
   auto& retry = ScreenLayout::Button(root, "Restart", "Retry", {0.5F, 0.55F});
   ScreenLayout::AddIcon(retry, render::Icon::Refresh);
   screen.AddComponent<LocalizedText>("Restart", ScreenLayout::LabelOf(retry));

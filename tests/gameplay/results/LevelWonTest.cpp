@@ -7,6 +7,7 @@
 #include "gameplay/results/CoinAnimationHolderSQ1.hpp"
 #include "gameplay/results/CollectCoinsLevelWonController.hpp"
 #include "gameplay/results/GameOverScene.hpp"
+#include "gameplay/results/GameOverUIController.hpp"
 #include "gameplay/results/HitErrorHistogram.hpp"
 #include "gameplay/results/LevelWonScene.hpp"
 #include "gameplay/results/LevelWonUIControllerSQ1.hpp"
@@ -196,8 +197,16 @@ TEST(LevelWon, RestartAndNextSongClearTheDoublingOfThisSong) {
 
 TEST(GameOver, BackKeyAndButtonsLeadToTheSongListOrARetry) {
   ProjectRig rig;
+  TrackListInfo lost;
+  lost.internalCode = "lost";
+  lost.trackData.TrackName = "Paper Crowns";
+  rig.session->Data().trackSelected = std::make_shared<PlaylistTrackData>(lost, &rig.saveData);
   rig.Register(GameOverScene::kName, GameOverScene::Build);
   rig.Open(GameOverScene::kName);
+  rig.Step();
+  auto* screen = rig.world.FindObjectOfType<GameOverUIController>();
+  ASSERT_NE(screen->txtSongTitle, nullptr);
+  EXPECT_EQ(screen->txtSongTitle->GetText(), "Paper Crowns");  // the song just lost
   rig.world.GetInput().Enqueue(KeyEvent{KeyCode::Escape, true});
   rig.Step();
   ASSERT_NE(rig.LastChange(), nullptr);
