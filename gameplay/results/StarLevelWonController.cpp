@@ -9,8 +9,8 @@
 
 namespace sqg {
 
-void StarLevelWonController::Construct(ISoundFxController* sfx, Paths* paths) {
-  m_sfx = sfx;
+void StarLevelWonController::Construct(ISoundFxController& sfx, Paths* paths) {
+  m_sfx = &sfx;
   const std::filesystem::path content =
       paths != nullptr ? paths->ContentPath() : std::filesystem::path("content");
   sndStar = GameSounds::Load(GameSounds::DefaultFolders(content), {"star_hit"}).Get("star_hit");
@@ -40,7 +40,7 @@ void StarLevelWonController::Update() {
 void StarLevelWonController::ActivateParticle() {
   m_shown = true;
   m_onAnimationFinish.Raise(*this);
-  if (sndStar && m_sfx != nullptr) m_sfx->PlayGameSfxOneShot(sndStar);
+  if (sndStar) m_sfx->PlayGameSfxOneShot(sndStar);
   if (particles != nullptr) particles->Emit(24);
 }
 

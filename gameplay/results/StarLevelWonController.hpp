@@ -29,8 +29,9 @@ class StarLevelWonController : public Component {
   // volume); empty in a build without rendered sounds.
   AudioClipPtr sndStar;
 
-  // Finds the rendered "star_hit" sound in the content folder or the build's own.
-  void Construct(ISoundFxController* sfx, Paths* paths);
+  // Finds the rendered "star_hit" sound in the content folder (a relative
+  // "content" without the game's folders, which are optional) or the build's own.
+  void Construct(ISoundFxController& sfx, Paths* paths);
   using Injections = di::Inject<&StarLevelWonController::Construct>;
   // The star's picture, moved by the animation.
   ui::Widget* image = nullptr;
