@@ -23,6 +23,7 @@
 #include "services/rewards/PopupInterRewardedController.hpp"
 #include "songs/audio/TrackLevelVersionManager.hpp"
 #include "songs/catalogue/PlaylistTrackData.hpp"
+#include "songs/native/INativeBridge.hpp"
 
 namespace sqg {
 
@@ -206,6 +207,8 @@ void LevelWonUIController::btnShare_Click() {
     Share();
   } catch (const std::logic_error& e) {
     GetWorld().GetLog().Error(std::string("Share: ") + e.what());
+    // The button stays, so the player hears why nothing opened.
+    m_nativeBridge->ShowToast(Localized("ShareUnavailable", "Sharing is not available yet"));
   }
 }
 

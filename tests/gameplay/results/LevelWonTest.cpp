@@ -189,6 +189,7 @@ TEST(LevelWon, RestartAndNextSongClearTheDoublingOfThisSong) {
   EXPECT_EQ(run.rig.LastChange()->scene, "GameScene");
   run.screen->btnShare_Click();  // sharing does not exist; the screen stays usable
   EXPECT_TRUE(run.rig.world.GetLog().HasCaptured("Share: not implemented"));
+  EXPECT_EQ(run.rig.bridge.toasts.size(), 1U);  // and the player is told
   EXPECT_FALSE(run.rig.session->Data().nextSongRequested);
   run.screen->PlayNextSongOnClick();
   EXPECT_EQ(run.rig.LastChange()->scene, "ClassicMusicSelection");
