@@ -47,6 +47,29 @@ std::size_t ChartSize(GameDriver& game) {
   return session->Data().trackLevelVersion->Notes.size();
 }
 
+// From the menu to the play scene of one of the player's own songs, with the
+// video offered before it declined.
+bool StartOwnSong(GameDriver& game, const std::string& title) {
+  if (!game.RunUntilActive("Menu")) return false;
+  game.Step(10);
+  if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
+  if (!game.ClickTo("Play", "ModeSelection")) return false;
+  if (!game.ClickTo("Local", "ClassicMusicSelection", 60.0)) return false;
+  if (!game.RunUntilWidget("Track", 30.0) || !game.ClickShowing("Track", title)) return false;
+  if (!game.RunUntil([&] {
+        auto* list = game.Find<SongListController>();
+        return list != nullptr && list->IsPlayEnabled();
+      }))
+    return false;
+  if (!game.Click("Play")) return false;
+  return game.RunUntil(
+      [&] {
+        if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
+        return game.ActiveScene() == "GameScene";
+      },
+      60.0);
+}
+
 class LocalSongRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,25 +230,7 @@ TEST_F(LocalSongRoadTest, ALostOwnSongIsRetriedWithItsWholeChart) {
   float lastNoteWhenLost = 0.0f;
   float lastNoteAfterRetry = 0.0f;
   run.Run([&](GameDriver& game) {
-    ASSERT_TRUE(game.RunUntilActive("Menu")) << game.DescribeScreen();
-    game.Step(10);
-    if (game.FindWidget("InstagramLikePopup") != nullptr) game.Click("Close");
-    ASSERT_TRUE(game.ClickTo("Play", "ModeSelection")) << game.DescribeScreen();
-    ASSERT_TRUE(game.ClickTo("Local", "ClassicMusicSelection", 60.0)) << game.DescribeScreen();
-    ASSERT_TRUE(game.RunUntilWidget("Track", 30.0)) << game.DescribeScreen();
-    ASSERT_TRUE(game.ClickShowing("Track", kTitle)) << game.DescribeScreen();
-    ASSERT_TRUE(game.RunUntil([&] {
-      auto* list = game.Find<SongListController>();
-      return list != nullptr && list->IsPlayEnabled();
-    }));
-    ASSERT_TRUE(game.Click("Play"));
-    ASSERT_TRUE(game.RunUntil(
-        [&] {
-          if (game.FindWidget("Skip") != nullptr) game.Click("Skip");
-          return game.ActiveScene() == "GameScene";
-        },
-        60.0))
-        << game.DescribeScreen();
+    ASSERT_TRUE(StartOwnSong(game, kTitle)) << game.DescribeScreen();
 
     // Nobody plays: the song is lost long before its end.
     ASSERT_TRUE(game.RunUntilWidget("ContinuePopup", 60.0)) << game.DescribeScreen();
@@ -251,6 +256,17 @@ TEST_F(LocalSongRoadTest, ALostOwnSongIsRetriedWithItsWholeChart) {
   EXPECT_TRUE(fs::exists(data.Path() / "generated_charts")) << "no chart kept in the data folder";
   const nlohmann::json save = SaveShow(data.Path());
   EXPECT_EQ(save.at("songsFinished"), 1);
+
+  // The next start plays the whole chart kept by the won retry at once.
+  float lastNoteNextStart = 0.0f;
+  run.Run([&](GameDriver& game) {
+    ASSERT_TRUE(StartOwnSong(game, kTitle)) << game.DescribeScreen();
+    auto* session = game.Find<Session>();
+    ASSERT_TRUE(session != nullptr && session->Data().trackLevelVersion);
+    ASSERT_FALSE(session->Data().trackLevelVersion->Notes.empty());
+    lastNoteNextStart = session->Data().trackLevelVersion->Notes.back()->time;
+  });
+  EXPECT_GT(lastNoteNextStart, kSeconds - 2.0) << "the next start did not take the kept chart";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "tests/e2e/E2eContent.hpp"
 #include "tests/e2e/GameRun.hpp"
 #include "tests/framework/content/ContentFixture.hpp"
+#include "tests/tools/fof/SongFolderWriter.hpp"
 
 namespace sqg::e2e {
 namespace {
@@ -109,6 +113,42 @@ class ReturningPlayerTest : public ::testing::Test {
     EXPECT_GE(now.playCounter, was.playCounter + static_cast<int>(wins.size()));
   }
 
+  // `sqguitar content import-fof` of a pack folder into the content the
+  // server hands out; the code of each song imported, in order.
+  std::vector<std::string> ImportPack(const fs::path& packs) {
+    const std::string command = std::string(SQG_E2E_GAME_BINARY) + " content import-fof '" +
+                                packs.string() + "' --out '" + content.Path().string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+      text.append(buffer, n);
+    std::vector<std::string> codes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      codes.push_back(nlohmann::json::parse(line).at("code").get<std::string>());
+    return codes;
+  }
+
+  // A start that only waits for the server's fresh catalogues to be kept
+  // (the songs they add are listed from the start after it on); whether the
+  // kept song catalogue lists that song.
+  bool FetchServerCatalogues(const std::string& songCode) {
+    const fs::path kept = data.Path() / "tracks.json";
+    const auto keptBefore = fs::last_write_time(kept);
+    GameRun fetchOnly = run;
+    fetchOnly.beforeStart = nullptr;
+    fetchOnly.Run([&](GameDriver& game) {
+      EXPECT_TRUE(game.RunUntil([&] { return fs::last_write_time(kept) != keptBefore; }, 60.0))
+          << "the server's song catalogue was not kept";
+    });
+    std::ifstream file(kept);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    return text.find("\"" + songCode + "\"") != std::string::npos;
+  }
+
   void WritePlainSave(const nlohmann::json& save) {
     // The game reads a plain record in any build and writes its own form back.
     std::ofstream(data.Path() / "prefs.json", std::ios::trunc) << save.dump(2);
@@ -123,7 +163,7 @@ class ReturningPlayerTest : public ::testing::Test {
 };
 
 TEST_F(ReturningPlayerTest, EverySessionKeepsEachResultUnderItsOwnSong) {
-  const std::size_t songs = 3;
+  std::size_t songs = 3;
   // A fresh start: the song to download comes from the server.
   const nlohmann::json fresh{
       {"coins", 0}, {"score", 0}, {"songsFinished", 0}, {"totalSessions", 0}, {"playCounter", 0}};
@@ -142,17 +182,46 @@ TEST_F(ReturningPlayerTest, EverySessionKeepsEachResultUnderItsOwnSong) {
   nlohmann::json before = SaveShow(data.Path());
   ExpectSaved("one song's record", before, PlaySession({1, 0}), 2 * songs);
 
-  // The server is gone: the downloaded song plays from the cache.
+  // A song pack imported into the content the server hands out: its song
+  // joins the list of a save full of results and is played like the others.
+  test::SongFolder packSong;
+  packSong.name = "Pack Song";
+  packSong.musicSeconds = test::SongFolder::kHoldTime + test::SongFolder::kHoldSeconds + 1.0;
+  const fs::path packs = work.Path() / "packs";
+  packSong.Write(packs / "Test Pack" / packSong.name);
+  const std::vector<std::string> imported = ImportPack(packs);
+  ASSERT_EQ(imported.size(), 1u);
+  const std::string packCode = imported.front();
+  ++songs;
+  ASSERT_TRUE(FetchServerCatalogues(packCode));
+  before = SaveShow(data.Path());
+  std::vector<Win> wins = PlaySession({0});
+  ExpectSaved("song pack", before, wins, songs);
+  EXPECT_EQ(ResultsOf(SaveShow(data.Path())).count({packCode, 0}), 1u)
+      << "the pack song was not played";
+
+  // The server is gone: the downloaded song and the pack song play from the cache.
   server.reset();
   before = SaveShow(data.Path());
   ExpectSaved("offline", before, PlaySession({2}), songs);
-  EXPECT_EQ(ResultsOf(SaveShow(data.Path())).size(), 3 * songs) << "every song at every difficulty";
+  EXPECT_EQ(ResultsOf(SaveShow(data.Path())).size(), 3 * (songs - 1) + 2)
+      << "every song at every difficulty, the pack song at two";
 
-  // A damaged backup beside a good save: nothing is lost, and every song is
-  // played again on a save where all were played.
+  // The same pack imported again keeps its song's code, so its results stay
+  // its own. A damaged backup beside a good save: nothing is lost, and every
+  // song is played again on a save where all were played.
+  EXPECT_EQ(ImportPack(packs), imported);
+  server = std::make_unique<test::ContentHttpServer>(content.Path());
+  run.contentSource = server->BaseUrl();
+  ASSERT_TRUE(FetchServerCatalogues(packCode));
   std::ofstream(data.Path() / "prefs.json.bak", std::ios::trunc) << "not a save";
   before = SaveShow(data.Path());
-  ExpectSaved("damaged backup", before, PlaySession({0, 1, 2}), 3 * songs);
+  wins = PlaySession({0, 1, 2});
+  ExpectSaved("reimported pack, damaged backup", before, wins, 3 * songs);
+  const auto packWins =
+      std::count_if(wins.begin(), wins.end(), [&](const Win& win) { return win.code == packCode; });
+  EXPECT_EQ(packWins, 3) << "the reimported pack song was not listed under its code";
+  EXPECT_EQ(ResultsOf(SaveShow(data.Path())).size(), 3 * songs);
 }
 
 }  // namespace
