@@ -59,7 +59,7 @@ phase "the sanitizer tests"
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 if [ "$FUZZ_SECONDS" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz "${BUILD[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSQG_BUILD_FUZZ=ON \
-    -DSQG_BUILD_TESTS=OFF -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=OFF -DSQG_WERROR=OFF
+    -DSQG_BUILD_TESTS=OFF -DSQG_BUILD_BENCH=OFF -DSQG_BUILD_CONTENT=OFF -DSQG_WERROR=ON
   cmake --build build/fuzz -j"$JOBS" --target sqg_fuzz_audio_decode sqg_fuzz_save sqg_fuzz_charts
   phase "the fuzz build"
   for target in audio/sqg_fuzz_audio_decode save/sqg_fuzz_save charts/sqg_fuzz_charts; do

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 
 namespace sqg {
@@ -33,7 +32,7 @@ struct DepthGuard {
 
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : m_time(time), m_log(log) {
+RoutineScheduler::RoutineScheduler(const Time& time) : m_time(time) {
   m_entries.reserve(32);
   m_calls.reserve(16);
 }

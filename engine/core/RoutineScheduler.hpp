@@ -12,7 +12,6 @@
 namespace sqg {
 
 class Component;
-class Log;
 class Time;
 
 // Runs the routines and delayed calls of one engine instance. Every started
@@ -20,7 +19,7 @@ class Time;
 // owner's object being deactivated or destroyed stops its routines.
 class RoutineScheduler {
  public:
-  RoutineScheduler(const Time& time, Log& log);
+  explicit RoutineScheduler(const Time& time);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -80,7 +79,6 @@ class RoutineScheduler {
   bool IsLive(const DelayedCall& call) const;
 
   const Time& m_time;
-  Log& m_log;
   std::vector<Entry> m_entries;
   std::vector<DelayedCall> m_calls;
   // An owner's cancellations since the last step: the newest id at the

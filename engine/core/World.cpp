@@ -8,7 +8,7 @@ namespace sqg {
 World::World(std::unique_ptr<IPlatform> platform, LaunchExtras extras)
     : m_extras(std::move(extras)),
       m_platform(std::move(platform)),
-      m_routines(m_time, m_log),
+      m_routines(m_time),
       m_scenes(*this) {
   if (!m_platform) throw std::invalid_argument("World needs a platform");
   m_live.reserve(256);
