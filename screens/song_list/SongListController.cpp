@@ -201,17 +201,19 @@ void SongListController::OnTrackSelected(SongTrackScript& entry) {
       *track, difficulty, {},
       Cancellable(*this, [this](bool success, AudioClipPtr clip, PlaylistTrackData* arrived,
                                 const std::string&) {
+        // Music loads can overtake each other: only the selected song's answer
+        // counts, a failure included (an older song's failure must not drop
+        // the newer selection).
+        const PlaylistTrackData* selected =
+            m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
+        if (arrived != nullptr && !arrived->Track().isFromPhone &&
+            (selected == nullptr || selected->Code() != arrived->Code()))
+          return;
         if (!success || clip == nullptr || arrived == nullptr) {
           Unselect();
           Toast(Localized("AnalyzingLocalSongFailed"));
           return;
         }
-        // Music loads can overtake each other: only the selected song's counts.
-        const PlaylistTrackData* selected =
-            m_listController != nullptr ? m_listController->SelectedTrack() : nullptr;
-        if (!arrived->Track().isFromPhone &&
-            (selected == nullptr || selected->Code() != arrived->Code()))
-          return;
         m_sessionData->Data().clipSongSelected = clip;
         if (m_musicPlayer != nullptr) {
           m_musicPlayer->Stop();

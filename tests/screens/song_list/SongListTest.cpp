@@ -120,6 +120,23 @@ TEST(SongList, OnlyTheLastSelectedSongsMusicIsKept) {
   EXPECT_EQ(s.unlock->txtSongPrice->GetText(), "F\u00fcr 50 kaufen");
 }
 
+// A song whose music fails after the player has moved on to another must not
+// drop the newer selection nor tell of its failure.
+TEST(SongList, AnOlderSongsFailedMusicLeavesTheNewerSelection) {
+  SongListRig s;
+  std::filesystem::remove(s.source.Path() / "locked.pack");
+  s.Open();
+  s.Select("locked");
+  s.Select("free");  // before the locked song's music failed
+  ASSERT_TRUE(s.StepUntil([&] { return s.PreviewPlaying(); }));
+  s.rig.StepSeconds(0.5);
+  EXPECT_TRUE(s.PreviewPlaying());
+  ASSERT_NE(s.list->SelectedTrack(), nullptr);
+  EXPECT_EQ(s.list->SelectedTrack()->Code(), "free");
+  for (const std::string& toast : s.rig.bridge.toasts)
+    EXPECT_EQ(toast.find("AnalyzingLocalSongFailed"), std::string::npos) << toast;
+}
+
 TEST(SongList, UnlockWithCoinsOrTheStoreWhenShort) {
   struct Case {
     int coins;
