@@ -32,9 +32,11 @@ TimingSettingsPopup& PlayOptionsPages::BuildTiming(Scene& scene, GameObject& own
              72.0f);
   page.Label(panel, "Hint", "CalibrationHint", "Tap any key or click on each beat", {0.5f, 0.16f},
              {880.0f, 150.0f}, 48.0f, 2);
-  // The pad shows how many taps were counted and, once they agree, the offset.
+  // The pad shows how many taps were counted (0 before the first, so it reads as a counter
+  // under a note to tap) and, once they agree, the offset.
   widgets.tapPad = &ScreenLayout::Button(panel, "TapPad", "", {0.5f, 0.32f}, {820.0f, 280.0f},
                                          kOptionsSecondary);
+  ScreenLayout::AddIcon(*widgets.tapPad, render::Icon::Note);
   widgets.measured = ScreenLayout::LabelOf(*widgets.tapPad);
   widgets.offsetValue =
       &ScreenLayout::Label(panel, "OffsetValue", "0 ms", {0.5f, 0.48f}, {600.0f, 100.0f}, 60.0f);

@@ -81,7 +81,7 @@ void TimingSettingsPopup::Open() {
   ShowOffset(PlayPreferences::OffsetMs(*m_preferences));
   if (m_widgets.offset != nullptr)
     m_widgets.offset->SetValueWithoutNotify(static_cast<float>(OffsetMs()));
-  if (m_widgets.measured != nullptr) m_widgets.measured->SetText("");
+  if (m_widgets.measured != nullptr) m_widgets.measured->SetText("0");
   SfxController().StopMusicMenu();
   m_nextBeat = GetWorld().GetTime().RealtimeSinceStartup() + kBeatSeconds;
   m_running = true;

@@ -116,6 +116,11 @@ TEST(TimingSettingsPopup, ItsSwitchesShowTheirStateAndTurnBothWays) {
     page.Open();
     world.Step(2);
     ui::Widget& pageRoot = pageCanvas->GetCanvas().Root();
+    // Before the first tap the pad already counts: a note and 0.
+    auto* pad = dynamic_cast<ui::Button*>(pageRoot.Find("TapPad"));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_NE(pad->Find("Icon"), nullptr);
+    EXPECT_EQ(ScreenLayout::LabelOf(*pad)->GetText(), "0");
     for (const char* key : {PlayPreferences::kTimingMarker, PlayPreferences::kHitSounds}) {
       const std::string name =
           key == PlayPreferences::kTimingMarker ? "TimingMarkerSwitch" : "HitSoundsSwitch";
