@@ -60,7 +60,7 @@ void* DiContainer::Instance(detail::Binding& binding) {
   if (binding.making)
     throw ResolveError("Circular dependency while making " + binding.concreteName);
   binding.making = true;
-  m_building.push_back(binding.concreteName);
+  m_building.push_back(&binding.concreteName);
   void* made = nullptr;
   try {
     World::ConstructionScope scope(m_world);
@@ -86,7 +86,7 @@ void* DiContainer::ResolveRaw(std::type_index contract, const std::string& typeN
   }
   if (!required) return nullptr;
   std::string message = "Unable to resolve " + typeName;
-  if (!m_building.empty()) message += " while building " + m_building.back();
+  if (!m_building.empty()) message += " while building " + *m_building.back();
   throw ResolveError(message);
 }
 
@@ -105,7 +105,7 @@ void DiContainer::InjectGameObject(GameObject& root) {
   for (std::size_t i = 0; i < root.Components().size(); ++i) {
     Component& c = *root.Components()[i];
     if (c.NeedsInjection()) {
-      m_building.push_back(root.Name());
+      m_building.push_back(&root.Name());
       try {
         c.RunInjection(*this);
       } catch (...) {

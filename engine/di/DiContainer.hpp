@@ -194,7 +194,9 @@ class DiContainer {
   std::vector<std::unique_ptr<void, void (*)(void*)>> m_owned;
   std::vector<std::function<void()>> m_injectQueue;
   std::vector<IInitializable*> m_initializables;
-  std::vector<std::string> m_building;  // types being made, for error messages
+  // Names of what is being made, for error messages. Each points at a name
+  // that outlives the making (a type's, a binding's, an object's).
+  std::vector<const std::string*> m_building;
   bool m_rootsResolved = false;
   bool m_initialized = false;
 };
@@ -477,7 +479,7 @@ void DiContainer::Inject(T& object) {
   if constexpr (std::is_base_of_v<Component, T>) {
     static_cast<Component&>(object).RunInjection(*this);
   } else if constexpr (requires { typename T::Injections; }) {
-    m_building.push_back(TypeName<T>());
+    m_building.push_back(&TypeName<T>());
     T::Injections::template Apply<T>(object, *this);
     m_building.pop_back();
   }

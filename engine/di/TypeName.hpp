@@ -17,10 +17,16 @@ std::type_index TypeKey() {
   return std::type_index(typeid(T*));
 }
 
+// Spelt out once per type, on first use: resolving asks for the name of every
+// type it looks up (for the message of a failed lookup), and objects made in
+// thousands would otherwise pay a demangling each time.
 template <class T>
-std::string TypeName() {
-  std::string name = Demangle(typeid(T*).name());
-  if (!name.empty() && name.back() == '*') name.pop_back();
+const std::string& TypeName() {
+  static const std::string name = [] {
+    std::string spelt = Demangle(typeid(T*).name());
+    if (!spelt.empty() && spelt.back() == '*') spelt.pop_back();
+    return spelt;
+  }();
   return name;
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/di/Factory.hpp"
 #include "engine/di/MemoryPool.hpp"
@@ -85,6 +90,39 @@ TEST_F(Fixture, ChildSeesParentAndMissingBindingNamesTheType) {
     FAIL();
   } catch (const di::ResolveError& e) {
     EXPECT_NE(std::string(e.what()).find("IClock"), std::string::npos);
+  }
+}
+
+struct NeedsClock {
+  void Construct(IClock&) {}
+  using Injections = di::Inject<&NeedsClock::Construct>;
+};
+
+// A failed lookup names the type looked up and the innermost thing being made,
+// whether that is a bound type or an object handed over for injection.
+TEST_F(Fixture, FailedLookupNamesWhatWasBeingMade) {
+  const std::string expected = "Unable to resolve " + di::TypeName<IClock>() + " while building " +
+                               di::TypeName<NeedsClock>();
+  const std::vector<std::pair<const char*, std::function<void(DiContainer&)>>> cases{
+      {"bound", [](DiContainer& c) { c.Resolve<NeedsClock>(); }},
+      {"injected",
+       [](DiContainer& c) {
+         NeedsClock object;
+         c.Inject(object);
+       }},
+  };
+  for (const auto& [label, make] : cases) {
+    SCOPED_TRACE(label);
+    DiContainer c(world);
+    c.Bind<NeedsClock>().AsTransient();
+    c.Bind<Clock>().AsSingle();
+    c.Resolve<Clock>();  // a making that ended leaves nothing behind
+    try {
+      make(c);
+      FAIL();
+    } catch (const di::ResolveError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
   }
 }
 
