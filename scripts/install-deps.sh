@@ -10,7 +10,7 @@ PACKAGES=(
   libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core python3 clang lame
+  fonts-dejavu-core python3 clang clang-format lame
 )
 
 # Free song packs (song.ini + notes.mid + Ogg per song, about 60 MB): the game
