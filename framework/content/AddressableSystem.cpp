@@ -281,6 +281,18 @@ std::vector<const ContentPackage*> AddressableSystem::MissingPackages(const std:
   return {package};
 }
 
+bool AddressableSystem::IsInCache(const std::string& key) {
+  PollCatalogueRefresh();
+  const ContentEntry* entry = m_catalogue.Find(key);
+  if (entry == nullptr) return false;
+  const ContentPackage* package = m_catalogue.FindPackage(entry->package);
+  try {
+    return package != nullptr && m_cache.HasFileOfSize(*package);
+  } catch (const std::exception&) {
+    return false;  // a name that may not be looked up is not in the cache
+  }
+}
+
 std::shared_ptr<ContentOperation<std::vector<ResourceLocation>>>
 AddressableSystem::LoadResourceLocationsAsync(const std::string& key) {
   PollCatalogueRefresh();

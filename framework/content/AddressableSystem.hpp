@@ -120,6 +120,11 @@ class AddressableSystem {
       const std::string& key);
   // Bytes still to download for the key; fails for an unknown key.
   std::shared_ptr<ContentOperation<std::int64_t>> GetDownloadSizeAsync(const std::string& key);
+  // The key's package is in the cache at the catalogue's size, without
+  // reading it: what a list of many songs can ask of each. The bytes are
+  // checked when the key is loaded or its dependencies are downloaded, and
+  // a damaged package is then fetched again. False for an unknown key.
+  bool IsInCache(const std::string& key);
   // Downloads the packages the key needs; progress is the fraction of bytes.
   std::shared_ptr<ContentOperation<bool>> DownloadDependenciesAsync(const std::string& key);
 

@@ -93,6 +93,14 @@ bool ContentCache::IsValid(const ContentPackage& package) {
   return true;
 }
 
+bool ContentCache::HasFileOfSize(const ContentPackage& package) const {
+  std::error_code error;
+  const fs::path path = PathOf(package.file);
+  if (!fs::is_regular_file(path, error)) return false;
+  const auto size = fs::file_size(path, error);
+  return !error && size == package.size;
+}
+
 void ContentCache::Commit(const ContentPackage& package) {
   const fs::path part = PartPathOf(package.file);
   std::error_code error;

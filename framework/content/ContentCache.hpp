@@ -28,6 +28,9 @@ class ContentCache {
   // there but does not match is removed. Checks are remembered while the file
   // keeps its size and time.
   bool IsValid(const ContentPackage& package);
+  // The file is there with the catalogue's size; its bytes are not read (a
+  // load checks them with IsValid). Cheap enough to ask for every song.
+  bool HasFileOfSize(const ContentPackage& package) const;
   // Checks the finished ".part" file and moves it into place; on a mismatch
   // it is deleted and std::runtime_error says why.
   void Commit(const ContentPackage& package);

@@ -107,7 +107,9 @@ bool SongTrackScript::IsLocked() const {
 bool SongTrackScript::DataDownloaded() const {
   if (m_track == nullptr) return false;
   if (m_preferences == nullptr) return !m_track->Track().toDownload;
-  return m_track->Track().DataDownloaded(*m_preferences);
+  const TrackData& track = m_track->Track();
+  return track.jsonDowloaded &&
+         AddressableAudioClipDownloader::IsDownloaded(m_addressables, *m_preferences, track);
 }
 
 void SongTrackScript::UpdateGraphic() {

@@ -17,6 +17,15 @@ void AddressableAudioClipDownloader::GetAudioClip(AddressableSystem& system,
                                           std::move(onDownloaded)));
 }
 
+bool AddressableAudioClipDownloader::IsDownloaded(AddressableSystem* system,
+                                                  Preferences& preferences,
+                                                  const TrackData& track) {
+  if (track.OggDownloaded(preferences)) return true;
+  if (system == nullptr || !system->IsInCache(track.GetFileSystemPath())) return false;
+  track.OggDownloaded(preferences, true);
+  return true;
+}
+
 Routine AddressableAudioClipDownloader::CheckDownloadSize(
     AddressableSystem& system, Preferences* preferences, Component& runner,
     PlaylistTrackData& track, ProgressCallback onProgress, AudioClipCallback onDownloaded) {

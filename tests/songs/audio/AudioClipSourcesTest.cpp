@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
@@ -9,6 +10,7 @@
 #include "engine/prefs/Preferences.hpp"
 #include "framework/content/AddressableDownloader.hpp"
 #include "framework/scenes/AsyncProcessor.hpp"
+#include "songs/audio/AddressableAudioClipDownloader.hpp"
 #include "songs/audio/AudioClipManager.hpp"
 #include "songs/audio/DesktopMp3CopyBridge.hpp"
 #include "songs/audio/FileSystemAudioClipLoader.hpp"
@@ -18,6 +20,7 @@
 #include "tests/framework/content/ContentFixture.hpp"
 
 namespace sqg {
+namespace fs = std::filesystem;
 namespace {
 
 struct Result {
@@ -193,6 +196,50 @@ TEST_F(AudioClipSourcesTest, BuiltInMusicThatFailsToLoadStaysMarkedDownloaded) {
   ASSERT_TRUE(StepUntil([&] { return none.calls > 0; }));
   EXPECT_EQ(none.error, "Invalid key: Songs/missing.ogg");
   EXPECT_FALSE(missing.Track().OggDownloaded(preferences));
+}
+
+// A reset preference store loses the downloaded marks; a package already
+// complete in the cache gives the mark back, anything else does not.
+TEST_F(AudioClipSourcesTest, PackageAlreadyInTheCacheRestoresTheDownloadedMark) {
+  const std::string pack = test::ReadText(source.Path() / "songs/good.pack");
+  const struct {
+    const char* name;
+    std::optional<std::string> cached;
+    bool downloaded;
+  } cases[] = {
+      {"complete", pack, true},
+      {"partial", pack.substr(0, pack.size() / 2), false},
+      {"over-size", pack + "trailing bytes", false},
+      {"absent", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(cache.Path() / "songs");
+    if (c.cached) test::WriteText(cache.Path() / "songs/good.pack", *c.cached);
+    Preferences fresh{data.Path() / c.name};
+    PlaylistTrackData track = BuiltIn("good");
+    EXPECT_EQ(AddressableAudioClipDownloader::IsDownloaded(&system, fresh, track.Track()),
+              c.downloaded);
+    EXPECT_EQ(track.Track().OggDownloaded(fresh), c.downloaded);
+    EXPECT_EQ(Preferences(data.Path() / c.name).HasKey("good_downloaded"), c.downloaded);
+  }
+  // Only the size is looked at: a package of the right size but damaged
+  // bytes shows as present, and playing it fetches it again.
+  std::string damaged = pack;
+  damaged.back() ^= 0x5A;
+  test::WriteText(cache.Path() / "songs/good.pack", damaged);
+  PlaylistTrackData track = BuiltIn("good");
+  ASSERT_TRUE(AddressableAudioClipDownloader::IsDownloaded(&system, preferences, track.Track()));
+  Result result;
+  clips.LoadAudioClip(track, 0, {}, result.Callback());
+  ASSERT_TRUE(StepUntil([&] { return result.calls > 0; }));
+  EXPECT_TRUE(result.success) << result.error;
+  EXPECT_EQ(test::ReadText(cache.Path() / "songs/good.pack"), pack);
+
+  // Without a content system only the mark counts.
+  Preferences none{data.Path() / "none"};
+  EXPECT_FALSE(
+      AddressableAudioClipDownloader::IsDownloaded(nullptr, none, BuiltIn("good").Track()));
 }
 
 TEST_F(AudioClipSourcesTest, ChartsComeFromContentOrFromTheGenerator) {
