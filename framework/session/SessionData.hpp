@@ -11,7 +11,7 @@
 namespace sqg {
 
 class AudioClip;
-class TrackLevelVersion;
+struct TrackLevelVersion;
 class PlaylistTrackData;
 namespace render {
 class Sprite;

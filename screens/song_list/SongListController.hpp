@@ -23,7 +23,7 @@ class PopupController;
 class PopupInterRewardedController;
 class SongListControllerTemp;
 class SongTrackScript;
-class TrackLevelVersion;
+struct TrackLevelVersion;
 class TrackLevelVersionManager;
 class UnlockSongPopupController;
 namespace render {

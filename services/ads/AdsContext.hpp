@@ -9,7 +9,7 @@
 
 namespace sqg {
 
-class AdsConfigData;
+struct AdsConfigData;
 class AdsIntervalController;
 class Component;
 class IRemoteConfig;

@@ -9,8 +9,7 @@ namespace sqg::consent {
 
 ConsentClient::ConsentClient(Preferences& preferences, ConsentSettings settings, World* world,
                              render::DrawRegistry* drawables, ui::EventSystem* events)
-    : m_preferences(preferences),
-      m_information(preferences),
+    : m_information(preferences),
       m_settings(std::move(settings)),
       m_world(world),
       m_drawables(drawables),

@@ -37,7 +37,6 @@ class ConsentClient {
   void SetLocalize(ConsentForm::Localize localize) { m_localize = std::move(localize); }
 
  private:
-  Preferences& m_preferences;
   ConsentInformation m_information;
   ConsentSettings m_settings;
   ConsentForm::Localize m_localize;
