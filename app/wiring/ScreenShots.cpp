@@ -89,8 +89,16 @@ LaunchExtras ExtrasFor(bool showConsent) {
   return LaunchExtras(std::map<std::string, std::string>{{"consent", "accept"}});
 }
 
+// The games services' lists, opened from the global scores popup.
+constexpr const char* kAchievements = "Achievements";
+constexpr const char* kLeaderboard = "Leaderboard";
+bool IsGamesServicesList(const std::string& scene) {
+  return scene == kAchievements || scene == kLeaderboard;
+}
+
 bool IsPopupScene(const std::string& scene) {
-  return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup;
+  return scene == Consts::Scenes::SocialPopup || scene == Consts::Scenes::GlobalScoresPopup ||
+         IsGamesServicesList(scene);
 }
 
 // The play screen and the offers it makes while a song plays.
@@ -227,6 +235,17 @@ struct ScreenShots::Tour::State {
       return;
     }
     if (current == "Consent") Press("BtnAccept");
+    if (IsGamesServicesList(current)) {
+      Press("GsClose");
+      current = Consts::Scenes::GlobalScoresPopup;
+    }
+    if (IsGamesServicesList(scene)) {
+      Visit(Consts::Scenes::GlobalScoresPopup);
+      Press(scene);
+      for (int i = 0; i < kFps / 2; ++i) world.Step(1);
+      current = scene;
+      return;
+    }
     if (browser != nullptr) {
       browser.reset();
       world.Step(2);
@@ -392,6 +411,8 @@ const std::vector<std::string>& ScreenShots::Screens() {
                                                 "Store",
                                                 "SocialPopup",
                                                 "GlobalScoresPopup",
+                                                kAchievements,
+                                                kLeaderboard,
                                                 Consts::Scenes::GameScene,
                                                 kDoubleCoinsPopup,
                                                 kContinuePopup};

@@ -126,28 +126,33 @@ std::vector<GamesServicesClient::Score> GamesServicesClient::LeaderboardScores(
 }
 
 void GamesServicesClient::ShowAchievementsUI() {
-  std::vector<std::string> lines;
+  using Row = GamesServicesScreen::Row;
+  std::vector<Row> rows;
   for (const Known& known : kKnownAchievements) {
     const Achievement& entry = m_achievements.at(known.id);
     const std::string key = std::string("Achievement") + known.key;
-    lines.push_back(fmt::format("{} <b>{}</b> - {}", entry.unlocked ? "[x]" : "[ ]",
-                                Text(key, entry.title), Text(key + "Text", entry.description)));
+    rows.push_back(Row{Text(key, entry.title),
+                       Text(key + "Text", entry.description),
+                       {},
+                       entry.unlocked ? Row::Mark::Unlocked : Row::Mark::Locked,
+                       0});
   }
-  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events,
-                                                   Text("Achievements", "Achievements"),
-                                                   std::move(lines), Text("Close", "Close"));
+  m_screen = std::make_unique<GamesServicesScreen>(
+      m_world, m_drawables, m_events, GamesServicesScreen::Kind::Achievements,
+      Text("Achievements", "Achievements"), std::move(rows), Text("Close", "Close"));
 }
 
 void GamesServicesClient::ShowLeaderboardUI() {
-  std::vector<std::string> lines;
+  using Row = GamesServicesScreen::Row;
+  std::vector<Row> rows;
   int rank = 1;
   for (const Score& score : LeaderboardScores(GamesServicesIds::leaderboard_best_scores)) {
-    lines.push_back(fmt::format("{}. {}  <b>{}</b>", rank++, score.playerName, score.value));
+    rows.push_back(Row{score.playerName, {}, std::to_string(score.value), Row::Mark::None, rank++});
   }
-  if (lines.empty()) lines.push_back(Text("NoScoresYet", "No scores yet"));
-  m_screen = std::make_unique<GamesServicesScreen>(m_world, m_drawables, m_events,
-                                                   Text("Leaderboard", "Best scores"),
-                                                   std::move(lines), Text("Close", "Close"));
+  if (rows.empty()) rows.push_back(Row{Text("NoScoresYet", "No scores yet"), {}, {}, {}, 0});
+  m_screen = std::make_unique<GamesServicesScreen>(
+      m_world, m_drawables, m_events, GamesServicesScreen::Kind::Leaderboard,
+      Text("Leaderboard", "Best scores"), std::move(rows), Text("Close", "Close"));
 }
 
 bool GamesServicesClient::Save() {

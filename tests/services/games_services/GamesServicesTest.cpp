@@ -9,6 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/headless/HeadlessPlatform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/DrawRegistry.hpp"
+#include "engine/ui/CanvasComponent.hpp"
+#include "engine/ui/EventSystem.hpp"
 #include "framework/localization/ILocalizationManager.hpp"
 #include "framework/localization/LocalizationManager.hpp"
 #include "framework/scenes/AsyncManager.hpp"
@@ -141,9 +146,9 @@ TEST(GamesServicesTest, ScoresAndUnlocksAreKeptAndFailuresShowOneToast) {
   reread.ShowAchievementsUI();
   ASSERT_NE(reread.OpenScreen(), nullptr);
   EXPECT_EQ(reread.OpenScreen()->Title(), "Achievements");
-  EXPECT_EQ(reread.OpenScreen()->Lines().size(), 7u);
-  EXPECT_NE(reread.OpenScreen()->Lines()[4].find("[x]"), std::string::npos)
-      << reread.OpenScreen()->Lines()[4];
+  ASSERT_EQ(reread.OpenScreen()->Rows().size(), 7u);
+  EXPECT_EQ(reread.OpenScreen()->Rows()[4].mark, GamesServicesScreen::Row::Mark::Unlocked);
+  EXPECT_EQ(reread.OpenScreen()->Rows()[3].mark, GamesServicesScreen::Row::Mark::Locked);
 
   f.client.SetFailReports(true);
   f.games.SendScoreToLeaderboard();
@@ -222,17 +227,72 @@ TEST(GamesServicesTest, ScreensAreWrittenInThePlayersLanguage) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Title(), text("Achievements"));
     EXPECT_EQ(screen->CloseLabel(), text("Close"));
-    ASSERT_EQ(screen->Lines().size(), 7U);
-    EXPECT_NE(screen->Lines()[2].find(text("AchievementRockStar")), std::string::npos)
-        << screen->Lines()[2];
-    EXPECT_NE(screen->Lines()[6].find(text("AchievementCollectorText")), std::string::npos)
-        << screen->Lines()[6];
+    ASSERT_EQ(screen->Rows().size(), 7U);
+    EXPECT_EQ(screen->Rows()[2].title, text("AchievementRockStar"));
+    EXPECT_EQ(screen->Rows()[6].detail, text("AchievementCollectorText"));
 
     fixture.client.ShowLeaderboardUI();
     screen = fixture.client.OpenScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Title(), text("Leaderboard"));
-    EXPECT_EQ(screen->Lines(), std::vector<std::string>{text("NoScoresYet")});
+    ASSERT_EQ(screen->Rows().size(), 1U);
+    EXPECT_EQ(screen->Rows()[0].title, text("NoScoresYet"));
+  }
+}
+
+// Rows are as tall as their wrapped texts: a long translated name or
+// description pushes the next row down instead of running into it.
+TEST(GamesServicesTest, ListRowsGrowWithTheirTextsAndNeverOverlap) {
+  using Row = GamesServicesScreen::Row;
+  const std::string longText =
+      "Erreiche auf jedem einzelnen Lied im schweren Schwierigkeitsgrad eine Punktzahl, "
+      "ganz ohne Unterbrechung";
+  const struct {
+    GamesServicesScreen::Kind kind;
+    std::vector<Row> rows;
+  } cases[] = {
+      {GamesServicesScreen::Kind::Achievements,
+       {Row{"Rookie", "Score on every song at easy", {}, Row::Mark::Unlocked, 0},
+        Row{"Unermüdlicher Straßenmusikant der Extraklasse", longText, {}, Row::Mark::Locked, 0},
+        Row{"Rock Star", "Short", {}, Row::Mark::Locked, 0}}},
+      {GamesServicesScreen::Kind::Leaderboard,
+       {Row{"Ann", {}, "90000", Row::Mark::None, 1},
+        Row{"A player with a remarkably long name indeed", {}, "1200", Row::Mark::None, 2},
+        Row{"Bo", {}, "10", Row::Mark::None, 3}}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(static_cast<int>(test.kind));
+    World world{std::make_unique<HeadlessPlatform>(60.0)};
+    world.Scenes().CreateScene("Menu");
+    render::DrawRegistry drawables;
+    ui::EventSystem events;
+    GamesServicesScreen screen(&world, &drawables, &events, test.kind, "Title", test.rows);
+    world.Step(1);
+    GameObject* object = world.Find("GamesServicesScreen");
+    ASSERT_NE(object, nullptr);
+    ui::Widget& root = object->GetComponent<ui::CanvasComponent>()->GetCanvas().Root();
+    if (test.kind == GamesServicesScreen::Kind::Achievements) {
+      EXPECT_GT(GamesServicesScreen::RowHeight(test.rows[1]),
+                GamesServicesScreen::RowHeight(test.rows[0]));
+    }
+    float previousBottom = -1.0f;
+    for (std::size_t i = 0; i < test.rows.size(); ++i) {
+      ui::Widget* card = root.Find("GsRow" + std::to_string(i));
+      ASSERT_NE(card, nullptr) << i;
+      const render::RectF box = card->WorldRect();
+      EXPECT_GE(box.y, previousBottom) << "row " << i << " overlaps the one above";
+      previousBottom = box.y + box.h;
+      for (const char* part : {"Title", "Detail", "Value", "Medallion"}) {
+        ui::Widget* child = card->Find(part);
+        if (child == nullptr) continue;
+        const render::RectF inner = child->WorldRect();
+        EXPECT_GE(inner.y, box.y) << i << " " << part;
+        EXPECT_LE(inner.y + inner.h, box.y + box.h + 0.5f) << i << " " << part;
+      }
+    }
+    ASSERT_NE(root.Find("GsClose"), nullptr);
+    EXPECT_GE(root.Find("GsClose")->WorldRect().y,
+              root.Find("GsList")->WorldRect().y + root.Find("GsList")->WorldRect().h);
   }
 }
 
