@@ -84,6 +84,8 @@ void AddMedallion(ui::Widget& card, const Row& row, float height) {
     number.rect = ui::RectTransform::Stretch(8.0f);
     number.fontSize = Theme::Type::kBody;
     number.bold = true;
+    // Dark on the gold disc, which white barely shows on.
+    if (row.rank == 1) number.color = render::Color{40, 28, 8, 255};
     number.SetText(std::to_string(row.rank));
     return;
   }
