@@ -12,6 +12,7 @@
 #include "framework/scenes/flow/SceneFlowManager.hpp"
 #include "framework/social/IFacebookManager.hpp"
 #include "framework/wiring/Consts.hpp"
+#include "screens/rewards/FreeCoinsVideo.hpp"
 #include "screens/rewards/OfflineEarningsPopupController.hpp"
 #include "screens/social/InstagramLikePopupController.hpp"
 #include "services/ads/IAdsImplementation.hpp"
@@ -110,18 +111,9 @@ void MenuUIControllerSQ2::btnFreeCoins_Click() {
   ButtonSound();
   if (m_adsImplementation == nullptr) return;
   const int coins = m_configurator->CoinsEarneadPerVideoWatched();
-  // The reward may arrive after the menu has gone: the confirmation goes
-  // through the bridge, which lives for the whole run.
-  ISaveData* save = m_saveData;
-  INativeBridge* bridge = m_nativeBridge;
-  const std::string confirmation =
-      fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins);
-  m_adsImplementation->ShowRewardedVideo([] {},
-                                         [save, bridge, coins, confirmation] {
-                                           if (save) save->AddCoins(coins);
-                                           if (bridge) bridge->ShowToast(confirmation);
-                                         },
-                                         "menu");
+  ShowFreeCoinsVideo(
+      *m_adsImplementation, *m_saveData, *m_nativeBridge, coins,
+      fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins), "menu");
 }
 
 }  // namespace sqg

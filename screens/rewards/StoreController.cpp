@@ -8,6 +8,7 @@
 #include "framework/popups/PopupsManager.hpp"
 #include "framework/save/ISaveData.hpp"
 #include "framework/scenes/flow/SceneFlowManager.hpp"
+#include "screens/rewards/FreeCoinsVideo.hpp"
 #include "services/ads/IAdsImplementation.hpp"
 #include "songs/native/INativeBridge.hpp"
 
@@ -26,18 +27,10 @@ void StoreController::ShowReward() {
   PlaySoundButton();
   if (m_adsImplementation == nullptr) return;
   const int coins = m_configurator->CoinsEarneadPerVideoWatched();
-  // Confirmed as on the menu: the reward may arrive after the store has gone, so the save and
-  // the bridge (both alive for the whole run) are held rather than the screen.
-  ISaveData* save = m_saveData;
-  INativeBridge* bridge = m_nativeBridge;
-  const std::string confirmation =
-      fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins);
-  m_adsImplementation->ShowRewardedVideo([] {},
-                                         [save, bridge, coins, confirmation] {
-                                           save->AddCoins(coins);
-                                           bridge->ShowToast(confirmation);
-                                         },
-                                         kPlacement);
+  ShowFreeCoinsVideo(
+      *m_adsImplementation, *m_saveData, *m_nativeBridge, coins,
+      fmt::format(fmt::runtime(Localized("CoinsReceived", "You got {0} coins")), coins),
+      kPlacement);
 }
 
 void StoreController::PlaySoundButton() {

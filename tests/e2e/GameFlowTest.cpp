@@ -432,39 +432,32 @@ TEST_F(GameFlowTest, SongDownloadedFromTheContentServerIsPlayedAndStillPlaysOffl
   ASSERT_NE(song, nullptr);
   EXPECT_GT(song->at("score")[0].get<int>(), 0);
 
+  // The downloaded song shows no download button and plays from the cache.
+  const auto playFromTheCache = [](const char* why) {
+    return [why](GameDriver& game) {
+      ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
+      ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
+      ASSERT_NE(entry, nullptr) << game.DescribeScreen();
+      ui::Widget* download = entry->Find("DownloadButton");
+      ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy()) << why;
+      ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
+      PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
+                    [] { return false; });
+      ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
+    };
+  };
+
   // The next start has no server: the kept catalogues list the songs and the
   // downloaded one plays from the cache.
   server.reset();
-  run.Run([](GameDriver& game) {
-    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
-    ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
-    ASSERT_NE(entry, nullptr) << game.DescribeScreen();
-    ui::Widget* download = entry->Find("DownloadButton");
-    ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy())
-        << "the downloaded song asks for a download";
-    ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
-    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
-                  [] { return false; });
-    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
-  });
+  run.Run(playFromTheCache("the downloaded song asks for a download"));
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1)
       << "played offline without a new download";
 
   // A damaged preference store is put aside with the downloaded mark in it;
   // the package still in the cache is enough for the song to need no download.
   test::WriteText(data.Path() / "preferences.json", "{ damaged");
-  run.Run([](GameDriver& game) {
-    ASSERT_TRUE(ReachSongList(game)) << game.DescribeScreen();
-    ui::Widget* entry = game.FindWidgetShowing("Track", E2eContent::kDownloadName);
-    ASSERT_NE(entry, nullptr) << game.DescribeScreen();
-    ui::Widget* download = entry->Find("DownloadButton");
-    ASSERT_TRUE(download == nullptr || !download->IsActiveInHierarchy())
-        << "the song in the cache asks for a download after a preferences reset";
-    ASSERT_TRUE(StartSong(game, E2eContent::kDownloadName)) << game.DescribeScreen();
-    PlayByTouches(game, E2eContent::ShortTaps(), E2eContent::ShortHold(), 0.0,
-                  [] { return false; });
-    ASSERT_TRUE(game.RunUntilActive("LevelWon")) << game.DescribeScreen();
-  });
+  run.Run(playFromTheCache("the song in the cache asks for a download after a preferences reset"));
   EXPECT_EQ(CountEvents(data.Path(), "TrackDownloadStart"), 1);
   EXPECT_TRUE(ReadJson(data.Path() / "preferences.json")
                   .contains(std::string(E2eContent::kDownloadSong) + "_downloaded"));
