@@ -262,10 +262,12 @@ TEST(GamesServicesTest, ListRowsGrowWithTheirTextsAndNeverOverlap) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(static_cast<int>(test.kind));
-    World world{std::make_unique<HeadlessPlatform>(60.0)};
-    world.Scenes().CreateScene("Menu");
+    // The screen's canvas leaves the registry and the event system when the
+    // world goes, so both are made before the world and outlive it.
     render::DrawRegistry drawables;
     ui::EventSystem events;
+    World world{std::make_unique<HeadlessPlatform>(60.0)};
+    world.Scenes().CreateScene("Menu");
     GamesServicesScreen screen(&world, &drawables, &events, test.kind, "Title", test.rows);
     world.Step(1);
     GameObject* object = world.Find("GamesServicesScreen");
