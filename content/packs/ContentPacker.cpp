@@ -1,5 +1,6 @@
 #include "content/packs/ContentPacker.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -75,9 +76,19 @@ void ContentPacker::AddSong(const TrackListInfo& track, const fs::path& music,
   WritePackage("songs/" + track.internalCode + ".pack", assets);
 
   auto& tracks = m_songs.MutableTracks();
-  std::erase_if(tracks,
-                [&](const TrackListInfo& t) { return t.internalCode == track.internalCode; });
-  tracks.push_back(track);
+  const auto same = std::ranges::find(tracks, track.internalCode, &TrackListInfo::internalCode);
+  if (same != tracks.end()) {
+    *same = track;
+  } else {
+    tracks.push_back(track);
+  }
+}
+
+void ContentPacker::PutFirst(const std::vector<std::string>& codes) {
+  auto rank = [&](const TrackListInfo& t) {
+    return static_cast<std::size_t>(std::ranges::find(codes, t.internalCode) - codes.begin());
+  };
+  std::ranges::stable_sort(m_songs.MutableTracks(), {}, rank);
 }
 
 void ContentPacker::AddScene(const std::string& sceneName) {

@@ -17,7 +17,8 @@ namespace sqg {
 //   <out>/tracks.json      the song catalogue ({"m_tracks": [...]})
 //   <out>/songs/<code>.pack one package per song: music, charts, track info
 // A folder packed before is read first, so songs are added to it (a song of
-// the same code is replaced). Packages are written through a temporary file.
+// the same code is replaced where it stands in the song catalogue).
+// Packages are written through a temporary file.
 class ContentPacker {
  public:
   explicit ContentPacker(std::filesystem::path outDir);
@@ -28,6 +29,11 @@ class ContentPacker {
   // Charts are checked with the chart loader first; throws on bad input.
   void AddSong(const TrackListInfo& track, const std::filesystem::path& music,
                const std::array<std::filesystem::path, 3>& charts);
+  // Puts the songs of these codes first, in this order; the others (songs
+  // imported earlier) follow in the order they were first added. Call it
+  // after adding the built-in songs so that the song list keeps one order
+  // however the folder was filled.
+  void PutFirst(const std::vector<std::string>& codes);
   // A scene delivered as content: {"scene": name} under its scene key.
   void AddScene(const std::string& sceneName);
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "content/packs/ContentPacker.hpp"
 #include "framework/content/AddressableSystem.hpp"
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
       packer.AddSong(track, fs::path(audioDir) / (track.internalCode + ".ogg"),
                      {folder / "easy.json", folder / "medium.json", folder / "hard.json"});
     }
+    // The built-in songs lead the song list in their authored order.
+    std::vector<std::string> codes;
+    for (const sqg::TrackListInfo& track : songs.Tracks()) codes.push_back(track.internalCode);
+    packer.PutFirst(codes);
     for (const std::string& scene : scenes) packer.AddScene(scene);
     packer.Write();
   } catch (const std::exception& e) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessPlatform.hpp"
 #include "engine/core/Log.hpp"
@@ -77,6 +79,41 @@ TEST_F(ContentPackerTest, PackedSongsLoadThroughTheInstalledContentSystem) {
   ASSERT_TRUE(chart->Result()) << chart->Error();
   EXPECT_EQ(chart->Result()->Notes.size(), 1u);
   EXPECT_NE(SongDataBase::Parse(system.FetchText("tracks.json")).Tracks().size(), 0u);
+}
+
+TEST_F(ContentPackerTest, BuiltInSongsLeadTheSongListHoweverTheFolderWasFilled) {
+  // What the folder held before this pack, and the order this pack adds the
+  // built-in songs one and two in: the song list comes out the same.
+  using Codes = std::vector<std::string>;
+  struct Case {
+    Codes before, added;
+  };
+  const Case cases[] = {
+      {Codes{}, Codes{"one", "two"}},
+      {Codes{"pack_x", "pack_y"}, Codes{"one", "two"}},
+      {Codes{"one", "two", "pack_x", "pack_y"}, Codes{"two", "one"}},
+      {Codes{"pack_x", "two", "pack_y", "one"}, Codes{"one", "two"}},
+  };
+  for (const auto& [before, added] : cases) {
+    test::TempDir folder;
+    {
+      ContentPacker packer(folder.Path());
+      for (const std::string& code : before)
+        packer.AddSong(Song(code), input.Path() / "music.wav", Charts());
+      packer.Write();
+    }
+    ContentPacker packer(folder.Path());
+    for (const std::string& code : added)
+      packer.AddSong(Song(code), input.Path() / "music.wav", Charts());
+    packer.PutFirst(Codes{"one", "two"});
+    packer.Write();
+    const SongDataBase songs = SongDataBase::LoadFile(folder.Path() / "tracks.json");
+    Codes order;
+    for (const TrackListInfo& t : songs.Tracks()) order.push_back(t.internalCode);
+    const Codes expected =
+        before.empty() ? Codes{"one", "two"} : Codes{"one", "two", "pack_x", "pack_y"};
+    EXPECT_EQ(order, expected) << testing::PrintToString(before);
+  }
 }
 
 TEST_F(ContentPackerTest, RefusesChartsTheLoaderRejectsAndUnsafeCodes) {
