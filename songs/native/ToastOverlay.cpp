@@ -1,17 +1,21 @@
 #include "songs/native/ToastOverlay.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/World.hpp"
 #include "engine/ui/CanvasComponent.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "framework/ui/ScreenLayout.hpp"
 
 namespace sqg {
 
 namespace {
 constexpr int kToastSortingOrder = 950;  // above screens and popups
-}
+constexpr float kFontSize = 40.0f;
+constexpr float kTextWidth = ToastOverlay::kBand.w - 40.0f;
+}  // namespace
 
 ToastOverlay::ToastOverlay(World& world, render::DrawRegistry* drawables, ui::EventSystem* events)
     : m_world(world), m_drawables(drawables), m_events(events) {
@@ -53,7 +57,12 @@ void ToastOverlay::PutUp(const std::string& text) {
   m_current = text;
   m_remaining = kShowSeconds;
   if (m_text == nullptr && !BuildOverlay()) return;
-  m_text->SetText(text);
+  // Two lines at most in the band's height, shrunk to fit when longer.
+  auto wrapped = ScreenLayout::WrapToFit(text, kTextWidth, kFontSize, 2);
+  if (wrapped.text.find('\n') != std::string::npos)
+    wrapped.fontSize = std::min(wrapped.fontSize, kBand.h / 2.6f);
+  m_text->fontSize = wrapped.fontSize;
+  m_text->SetText(wrapped.text);
   m_object->SetActive(true);
 }
 
@@ -78,12 +87,12 @@ bool ToastOverlay::BuildOverlay() {
                            .GetCanvas();
 
   auto& band = canvas.Root().AddChild<ui::Image>("ToastBand");
-  band.rect = ui::RectTransform::At({0.5f, 0.85f}, {900.0f, 150.0f});
+  band.rect = ui::RectTransform::Covering(kBand);
   band.look = ui::Image::Look::Plain;
   band.color = render::Color{20, 20, 24, 220};
   auto& text = band.AddChild<ui::Text>("ToastText");
   text.rect = ui::RectTransform::Stretch();
-  text.fontSize = 42.0f;
+  text.fontSize = kFontSize;
   canvas.Layout();
   m_object = object;
   m_text = &text;

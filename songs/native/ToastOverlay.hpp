@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Event.hpp"
+#include "engine/render/RectF.hpp"
 
 namespace sqg {
 
@@ -18,13 +19,18 @@ class EventSystem;
 class Text;
 }  // namespace ui
 
-// Short messages on screen: a dark band near the bottom that shows for two
-// seconds. Like a phone's toast, a message asked for before the previous one
-// was put up replaces it (the newest text wins). Every message is also
-// logged; without a screen (no draw registry) the log is all there is.
+// Short messages on screen: a dark band near the top, just below the top bar
+// (back button, coins, pause), that shows for two seconds. There it hides no
+// button of any screen (the bottom rows are full of them) and no note of the
+// play scene; it catches no touch either, so a press goes to what is under it. Like a phone's
+// toast, a message asked for before the previous one was put up replaces it (the newest text wins).
+// Every message is also logged; without a screen (no draw registry) the log is all there is.
 class ToastOverlay {
  public:
   static constexpr double kShowSeconds = 2.0;
+  // The band on the 1080x1920 reference canvas: below the top bar's buttons
+  // (which end at 161), above the first row any screen puts under its title.
+  static constexpr render::RectF kBand{90.0f, 166.0f, 900.0f, 90.0f};
 
   ToastOverlay(World& world, render::DrawRegistry* drawables, ui::EventSystem* events);
   ~ToastOverlay();

@@ -18,6 +18,7 @@
 #include "engine/render/RenderQueue.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "framework/localization/LocalizationManager.hpp"
+#include "songs/native/ToastOverlay.hpp"
 #include "sqg/BuildInfo.hpp"
 
 namespace sqg {
@@ -105,6 +106,25 @@ TEST_P(ScreenTextsTest, EveryScreenShowsTranslatedTextsThatFitAndStayOutOfTheBan
         EXPECT_FALSE(Overlaps(button.box, contents.banner))
             << code << " " << screen << " " << button.widget << " is under the banner";
       }
+    }
+  }
+}
+
+// A toast may go up over any screen: none keeps a button where it shows.
+TEST(ScreenToastTest, NoScreenHasAButtonWhereAToastShows) {
+  auto device = SdlRenderDevice::CreateOffscreen(540, 960);
+  render::TextureCache textures(*device);
+  render::RenderQueue queue;
+  ScreenShots::Tour tour("en", true);
+  const render::RectF band = ToastOverlay::kBand;
+  const render::RectF onScreen{band.x / 2.0f, band.y / 2.0f, band.w / 2.0f, band.h / 2.0f};
+  for (const auto& screen : ScreenShots::Screens()) {
+    ASSERT_NO_THROW(tour.Visit(screen)) << screen;
+    queue.Begin();
+    const ScreenContents contents = tour.Draw(*device, queue, textures);
+    queue.Flush(*device);
+    for (const auto& button : contents.buttons) {
+      EXPECT_FALSE(Overlaps(button.box, onScreen)) << screen << " " << button.widget;
     }
   }
 }

@@ -24,6 +24,7 @@
 #include "songs/native/NativeBridgeInstaller.hpp"
 #include "songs/native/NativeUtils.hpp"
 #include "songs/native/PersistentSongCopy.hpp"
+#include "songs/native/ToastOverlay.hpp"
 #include "tests/songs/local/LocalSongFakes.hpp"
 
 namespace sqg {
@@ -343,6 +344,37 @@ TEST(DesktopNativeBridgeTest, OnScreenTheToastAndBrowserAreCanvasesThatWork) {
   fixture.world.Step(1);
   EXPECT_EQ(fixture.world.FindObjectsOfType<ui::CanvasComponent>().size(),
             1u);  // the browser is gone
+}
+
+TEST(DesktopNativeBridgeTest, AToastShowsInItsBandAndLetsPressesThrough) {
+  BridgeFixture fixture(nullptr, true);
+  // A screen's button right where the toast goes up.
+  GameObject& screen = fixture.world.CreateGameObject("Screen");
+  ui::Canvas& canvas =
+      ui::CanvasComponent::AddOverlay(screen, "Screen", &fixture.drawables, &fixture.events, 0)
+          .GetCanvas();
+  auto& button = canvas.Root().AddChild<ui::Button>("Under");
+  button.rect = ui::RectTransform::Covering(ToastOverlay::kBand);
+  canvas.Layout();
+  int clicks = 0;
+  auto token = button.OnClick().Subscribe([&] { ++clicks; });
+
+  fixture.bridge->ShowToast("A message long enough to need a second line in the band at the top");
+  fixture.world.Step(2);
+  ui::Widget* band = nullptr;
+  for (auto* c : fixture.world.FindObjectsOfType<ui::CanvasComponent>()) {
+    if (auto* found = c->GetCanvas().Root().Find("ToastBand")) band = found;
+  }
+  ASSERT_NE(band, nullptr);
+  ASSERT_TRUE(band->IsActiveInHierarchy());
+  const render::RectF r = band->WorldRect();
+  EXPECT_EQ(r.y, ToastOverlay::kBand.y);  // where every screen keeps its buttons clear of
+  EXPECT_EQ(r.h, ToastOverlay::kBand.h);
+
+  const render::Vec2 centre{r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+  fixture.events.PointerDown(0, centre);
+  fixture.events.PointerUp(0, centre);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(DesktopNativeBridgeTest, ConnectivityProbeAnswersOnTheGivenComponent) {
