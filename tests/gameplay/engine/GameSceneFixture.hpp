@@ -20,21 +20,27 @@
 
 namespace sqg::testing {
 
+// The game settings every play test starts from: speed 10 at slider 0.5, a
+// pulse of 0.1 + 0.1 s, easy-to-read grade thresholds.
+inline nlohmann::json BaseGameConfig() {
+  return {{"TimeToScaleNoteUpInButtonEffect", 0.1},
+          {"TimeToScaleNoteDownInButtonEffect", 0.1},
+          {"ComboHitDistanceValue", {0.05, 0.15, 0.3}},
+          {"ScoresNormalNote", {100, 25, 8}},
+          {"NoteHitManiaIncrement", 2},
+          {"NoteMissManiaLoss", 6},
+          {"ScoreLargeNote", 200},
+          {"ScoreConnectedNote", 500},
+          {"SpecialModeScoreToMultiplyPerHit", 2},
+          {"SpecialModeDuration", 10.0},
+          {"PercentOfHitsToReachSpecialMode", 0.6},
+          {"HitRateToEarnStars", {70, 90}},
+          {"SecondsInTheFutureToSpawnNotes", 5.0},
+          {"SecondsToDestroynote", 2.0}};
+}
+
 inline Configurator MakeConfig(const nlohmann::json& overrides = nlohmann::json::object()) {
-  nlohmann::json game = {{"TimeToScaleNoteUpInButtonEffect", 0.1},
-                         {"TimeToScaleNoteDownInButtonEffect", 0.1},
-                         {"ComboHitDistanceValue", {0.05, 0.15, 0.3}},
-                         {"ScoresNormalNote", {100, 25, 8}},
-                         {"NoteHitManiaIncrement", 2},
-                         {"NoteMissManiaLoss", 6},
-                         {"ScoreLargeNote", 200},
-                         {"ScoreConnectedNote", 500},
-                         {"SpecialModeScoreToMultiplyPerHit", 2},
-                         {"SpecialModeDuration", 10.0},
-                         {"PercentOfHitsToReachSpecialMode", 0.6},
-                         {"HitRateToEarnStars", {70, 90}},
-                         {"SecondsInTheFutureToSpawnNotes", 5.0},
-                         {"SecondsToDestroynote", 2.0}};
+  nlohmann::json game = BaseGameConfig();
   game.update(overrides);
   auto settings = ConfigLoader::LoadShipped();
   const nlohmann::json doc{{"m_GameConfigInit", {{{"gameName", "SQ_1"}, {"gameConfig", game}}}}};

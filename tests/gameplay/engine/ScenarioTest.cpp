@@ -20,6 +20,7 @@
 #include "gameplay/scene/PlaySimulator.hpp"
 #include "screens/autoplay/AutoPlayController.hpp"
 #include "sqg/BuildInfo.hpp"
+#include "tests/gameplay/engine/GameSceneFixture.hpp"
 
 namespace sqg {
 namespace {
@@ -47,23 +48,8 @@ json ReadJson(const fs::path& path) {
   return json::parse(text.str());
 }
 
-// The configuration every scenario starts from: speed 10 at slider 0.5, a
-// pulse of 0.1 + 0.1 s, easy-to-read grade thresholds.
 json BaseConfig() {
-  return {{"TimeToScaleNoteUpInButtonEffect", 0.1},
-          {"TimeToScaleNoteDownInButtonEffect", 0.1},
-          {"ComboHitDistanceValue", {0.05, 0.15, 0.3}},
-          {"ScoresNormalNote", {100, 25, 8}},
-          {"NoteHitManiaIncrement", 2},
-          {"NoteMissManiaLoss", 6},
-          {"ScoreLargeNote", 200},
-          {"ScoreConnectedNote", 500},
-          {"SpecialModeScoreToMultiplyPerHit", 2},
-          {"SpecialModeDuration", 10.0},
-          {"PercentOfHitsToReachSpecialMode", 0.6},
-          {"HitRateToEarnStars", {70, 90}},
-          {"SecondsInTheFutureToSpawnNotes", 5.0},
-          {"SecondsToDestroynote", 2.0}};
+  return sqg::testing::BaseGameConfig();
 }
 
 std::string ChartText(const json& notes) {
